@@ -1,0 +1,26 @@
+# make          build for PYTHON into BUILD; PYTHONPATH=BUILD/python then imports pexalo.svg
+# make example  install what is missing, build, and run the main job on a sample
+# make test     install what is missing, build for every supported interpreter found, run all tests
+PYTHON ?= python3
+BUILD ?= build
+JOBS ?= $(shell nproc)
+
+.PHONY: all example test format clean
+
+all:
+	cmake -S . -B $(BUILD) -G Ninja -DPython_EXECUTABLE=$$(command -v $(PYTHON))
+	cmake --build $(BUILD) -j $(JOBS)
+
+example:
+	scripts/setup.sh
+	$(MAKE) all
+	PYTHONPATH=$(BUILD)/python $(PYTHON) examples/main_job.py
+
+test:
+	BUILD=$(BUILD) PYTHON=$(PYTHON) JOBS=$(JOBS) scripts/test.sh
+
+format:
+	git ls-files -z -- '*.c' '*.cc' '*.cpp' '*.h' '*.hpp' | xargs -0 -r clang-format -i
+
+clean:
+	rm -rf $(BUILD) $(BUILD)-py* $(BUILD)-sanitize
