@@ -1,0 +1,81 @@
+// Scoped owners for Python references and pending errors.
+#pragma once
+
+#include "bridge/py_compat.h"
+
+#include <utility>
+
+namespace pexalo {
+
+// Owns one strong reference (or none). Construct with steal() for a new reference, with borrow() to add one.
+class PyRef {
+public:
+    PyRef() = default;
+    static PyRef steal(PyObject* obj) { return PyRef(obj); }
+    static PyRef borrow(PyObject* obj) { return PyRef(Py_XNewRef(obj)); }
+    PyRef(const PyRef& other) : m_obj(Py_XNewRef(other.m_obj)) {}
+    PyRef(PyRef&& other) noexcept : m_obj(std::exchange(other.m_obj, nullptr)) {}
+    PyRef& operator=(PyRef other) noexcept {
+        std::swap(m_obj, other.m_obj);
+        return *this;
+    }
+    ~PyRef() { Py_XDECREF(m_obj); }
+
+    PyObject* get() const { return m_obj; }
+    explicit operator bool() const { return m_obj != nullptr; }
+    // Gives the reference away: the caller owns it now.
+    PyObject* release() { return std::exchange(m_obj, nullptr); }
+    // A new reference for a caller that returns it.
+    PyObject* new_ref() const { return Py_XNewRef(m_obj); }
+    void reset(PyObject* stolen = nullptr) { Py_XDECREF(std::exchange(m_obj, stolen)); }
+
+private:
+    explicit PyRef(PyObject* obj) : m_obj(obj) {}
+    PyObject* m_obj = nullptr;
+};
+
+// The pending error, taken out of the interpreter; put back with restore() or dropped with the owner.
+class PendingError {
+public:
+    // Takes the pending error (if any) out of the interpreter.
+    static PendingError fetch() {
+        PendingError e;
+        PyErr_Fetch(&e.m_type, &e.m_value, &e.m_traceback);
+        return e;
+    }
+    PendingError() = default;
+    PendingError(PendingError&& other) noexcept
+        : m_type(std::exchange(other.m_type, nullptr)), m_value(std::exchange(other.m_value, nullptr)),
+          m_traceback(std::exchange(other.m_traceback, nullptr)) {}
+    PendingError& operator=(PendingError&&) = delete;
+    PendingError(const PendingError&) = delete;
+    ~PendingError() { clear(); }
+
+    bool empty() const { return m_type == nullptr; }
+    // Makes the value an exception instance of the type.
+    void normalize() {
+        if (m_type != nullptr)
+            PyErr_NormalizeException(&m_type, &m_value, &m_traceback);
+    }
+    PyObject* type() const { return m_type; }
+    PyObject* value() const { return m_value; }
+    PyObject* traceback() const { return m_traceback; }
+    // Makes this the interpreter's pending error again (replacing any other).
+    void restore() {
+        PyErr_Restore(m_type, m_value, m_traceback);
+        m_type = m_value = m_traceback = nullptr;
+    }
+    void clear() {
+        Py_XDECREF(m_type);
+        Py_XDECREF(m_value);
+        Py_XDECREF(m_traceback);
+        m_type = m_value = m_traceback = nullptr;
+    }
+
+private:
+    PyObject* m_type = nullptr;
+    PyObject* m_value = nullptr;
+    PyObject* m_traceback = nullptr;
+};
+
+} // namespace pexalo

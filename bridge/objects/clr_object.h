@@ -1,0 +1,45 @@
+// The Python object of every wrapper type, and the slot functions its types share.
+#pragma once
+
+#include "bridge/abi/records.h"
+#include "bridge/py_compat.h"
+
+// The object header followed by the managed handle the object owns (null while it holds nothing).
+// No GC support, no weak references, no instance dictionary.
+struct PyClrObject {
+    PyObject_HEAD
+    ClrHandle handle;
+};
+
+// Reference wrappers (managed classes and interfaces).
+void wrapClrObject_tp_dealloc(PyObject* self);
+Py_hash_t wrapClrObject_hash(PyObject* self);
+PyObject* wrapClrObject_tp_richcompare(PyObject* self, PyObject* other, int op);
+PyObject* wrapClrObject_str(PyObject* self);
+PyObject* wrapClrObject_get_type(PyObject* self, PyObject* args);
+int wrapClrObject_tp_init_fault(PyObject* self, PyObject* args, PyObject* kwds);
+
+// Value wrappers (managed value types): the same through the value operations of the object host.
+void wrapClrStruct_tp_dealloc(PyObject* self);
+Py_hash_t wrapClrStruct_hash(PyObject* self);
+PyObject* wrapClrStruct_tp_richcompare(PyObject* self, PyObject* other, int op);
+PyObject* wrapClrStruct_str(PyObject* self);
+PyObject* wrapClrStruct_get_type(PyObject* self, PyObject* args);
+
+// Argument side: recognising wrapper objects and taking their handle. None of these raises.
+bool fn_is_this_module_clr_instance(PyObject* obj, int* kind);
+int fn_conv_py_obj_to_clr_refobj_not_null_handle(PyObject* obj, void** handle);
+int fn_conv_py_obj_to_clr_gen_not_null_handle(PyObject* obj, VariantArg* out);
+int fn_conv_py_obj_to_clr_gen_handle(PyObject* obj, VariantArg* out);
+
+// Result side: each consumes the handle and returns a new reference, or NULL with an error set.
+PyObject* fn_py_clr_type_generic_new(void* handle, PyTypeObject* type);
+PyObject* fn_conv_clr_clsobj_to_py_clsobj(void* handle, PyTypeObject* type);
+PyObject* fn_conv_clr_ifcimpl_to_py_ifcimpl(const PyObjectOutArg& res, PyTypeObject* declared);
+PyObject* fn_conv_clr_ifcimpl_to_py_ifcimpl_wps(const PyCollectionArg& res, PyTypeObject* declared);
+PyObject* fn_conv_clr_absobj_to_py_absobj(const PyCollectionArg& res, PyTypeObject* declared);
+PyObject* fn_conv_clr_btpobj_to_py_btpobj(const PyCollectionArg& res, PyTypeObject* declared);
+
+// Type-object callbacks handed to managed code (slot 0 of the write table; the type-object API table).
+extern "C" PyObject* fn_write_py_tpo(void* handle, long key);
+extern "C" int fn_try_write_py_tpo(void* handle, long key, PyObject** out);

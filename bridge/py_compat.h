@@ -1,0 +1,93 @@
+// Every difference between the CPython versions we build against (3.8, 3.10, 3.11) lives here, so that the
+// rest of the bridge is written once against the newest spelling.
+#pragma once
+
+#include <Python.h>
+
+#if PY_VERSION_HEX < 0x03080000
+#error "pexalo.svg needs CPython 3.8 or newer"
+#endif
+
+// 3.9 added the setters of the object header and the one-argument call helpers.
+#if PY_VERSION_HEX < 0x03090000
+static inline void pexalo_set_type(PyObject* obj, PyTypeObject* type) { Py_TYPE(obj) = type; }
+#define Py_SET_TYPE(obj, type) pexalo_set_type((PyObject*)(obj), (type))
+static inline PyObject* PyObject_CallNoArgs(PyObject* callable) {
+    return PyObject_CallFunctionObjArgs(callable, nullptr);
+}
+static inline PyObject* PyObject_CallOneArg(PyObject* callable, PyObject* arg) {
+    return PyObject_CallFunctionObjArgs(callable, arg, nullptr);
+}
+static inline PyObject* PyObject_CallMethodNoArgs(PyObject* obj, PyObject* name) {
+    return PyObject_CallMethodObjArgs(obj, name, nullptr);
+}
+static inline PyObject* PyObject_CallMethodOneArg(PyObject* obj, PyObject* name, PyObject* arg) {
+    return PyObject_CallMethodObjArgs(obj, name, arg, nullptr);
+}
+#endif
+
+// 3.10 added the strong-reference helpers, the None/True/False tests and PyModule_AddObjectRef.
+#if PY_VERSION_HEX < 0x030A0000
+static inline PyObject* Py_NewRef(PyObject* obj) {
+    Py_INCREF(obj);
+    return obj;
+}
+static inline PyObject* Py_XNewRef(PyObject* obj) {
+    Py_XINCREF(obj);
+    return obj;
+}
+#define Py_Is(x, y) ((x) == (y))
+#define Py_IsNone(x) Py_Is((x), Py_None)
+#define Py_IsTrue(x) Py_Is((x), Py_True)
+#define Py_IsFalse(x) Py_Is((x), Py_False)
+static inline int PyModule_AddObjectRef(PyObject* module, const char* name, PyObject* value) {
+    if (value == nullptr) {
+        if (!PyErr_Occurred())
+            PyErr_SetString(PyExc_SystemError, "PyModule_AddObjectRef() must be called with an exception raised "
+                                               "if value is NULL");
+        return -1;
+    }
+    Py_INCREF(value);
+    if (PyModule_AddObject(module, name, value) < 0) {
+        Py_DECREF(value);
+        return -1;
+    }
+    return 0;
+}
+#endif
+
+// In 3.8 the index, iterator and buffer checks are macros that read the type record directly; from 3.10 on
+// they are functions. These wrappers give one callable spelling (usable where a function pointer is needed).
+static inline int pexalo_index_check(PyObject* obj) { return PyIndex_Check(obj); }
+static inline int pexalo_iter_check(PyObject* obj) { return PyIter_Check(obj); }
+static inline int pexalo_buffer_check(PyObject* obj) { return PyObject_CheckBuffer(obj); }
+
+// An attribute lookup that tells "missing" (0, nothing pending) from "failed" (-1, error pending).
+// 3.13 renamed the private helper; 3.8 to 3.12 have _PyObject_LookupAttr.
+static inline int pexalo_lookup_attr(PyObject* obj, PyObject* name, PyObject** result) {
+#if PY_VERSION_HEX >= 0x030D0000
+    return PyObject_GetOptionalAttr(obj, name, result);
+#else
+    return _PyObject_LookupAttr(obj, name, result);
+#endif
+}
+
+// Strings: from 3.12 every str is ready; earlier a legacy string may need PyUnicode_READY first.
+static inline int pexalo_unicode_ready(PyObject* str) {
+#if PY_VERSION_HEX >= 0x030C0000
+    (void)str;
+    return 0;
+#else
+    return PyUnicode_READY(str);
+#endif
+}
+
+// The GC tracking test became public API in 3.9.
+static inline int pexalo_gc_is_tracked(PyObject* obj) {
+#if PY_VERSION_HEX >= 0x03090000
+    return PyObject_GC_IsTracked(obj);
+#else
+    return _PyObject_GC_IS_TRACKED(obj);
+#endif
+}
+

@@ -1,0 +1,50 @@
+// Managed exceptions of the stand-in. Behaviour code throws them; the marshalling layer turns each into the
+// exception callback, which Python sees as RuntimeError "Proxy error(<type>): <message>".
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace pexalo::standin {
+
+class ManagedError : public std::runtime_error {
+public:
+    ManagedError(std::string type, const std::string& message)
+        : std::runtime_error(message), m_type(std::move(type)) {}
+    // The managed exception's type name, for example "ArgumentException".
+    const std::string& type_name() const { return m_type; }
+
+private:
+    std::string m_type;
+};
+
+#define PEXALO_MANAGED_ERROR(Name, Managed)                                                                    \
+    struct Name : ManagedError {                                                                               \
+        explicit Name(const std::string& message) : ManagedError(Managed, message) {}                          \
+    };
+
+PEXALO_MANAGED_ERROR(NotSupported, "NotSupportedException")
+PEXALO_MANAGED_ERROR(ArgumentError, "ArgumentException")
+PEXALO_MANAGED_ERROR(ArgumentNull, "ArgumentNullException")
+PEXALO_MANAGED_ERROR(ArgumentOutOfRange, "ArgumentOutOfRangeException")
+PEXALO_MANAGED_ERROR(InvalidOperation, "InvalidOperationException")
+PEXALO_MANAGED_ERROR(InvalidCast, "InvalidCastException")
+PEXALO_MANAGED_ERROR(NullReference, "NullReferenceException")
+PEXALO_MANAGED_ERROR(ObjectDisposed, "ObjectDisposedException")
+PEXALO_MANAGED_ERROR(IndexOutOfRange, "IndexOutOfRangeException")
+PEXALO_MANAGED_ERROR(KeyNotFound, "KeyNotFoundException")
+PEXALO_MANAGED_ERROR(FormatError, "FormatException")
+PEXALO_MANAGED_ERROR(IOError, "IOException")
+PEXALO_MANAGED_ERROR(FileNotFound, "FileNotFoundException")
+PEXALO_MANAGED_ERROR(OverflowError, "OverflowException")
+
+#undef PEXALO_MANAGED_ERROR
+
+// Thrown when a Python callback failed and left its error pending: the marshalling layer returns without
+// reporting anything further, so the Python error is what the caller sees.
+struct PythonErrorPending {};
+
+// The standard refusal of an entry point that has no behaviour: "<Type>.<Member> is not supported".
+[[noreturn]] void not_supported(const std::string& type, const std::string& member);
+
+} // namespace pexalo::standin

@@ -1,0 +1,52 @@
+// The root of every managed object of the stand-in. Behaviour classes derive from it; handles hold them
+// through std::shared_ptr, so an object lives while any handle or other object refers to it.
+#pragma once
+
+#include "standin/runtime/type_graph.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace pexalo::standin {
+
+class Object : public std::enable_shared_from_this<Object> {
+public:
+    virtual ~Object() = default;
+    virtual const TypeInfo& type() const = 0;
+
+    // System.Object members. The defaults are those of a managed reference type: identity equality, an
+    // identity hash and the full type name as the text form.
+    virtual std::u16string to_string() const;
+    virtual std::int32_t hash_code() const;
+    virtual bool equals(const Object& other) const { return this == &other; }
+
+    // IDisposable, for the types that implement it. After dispose() every member but dispose() itself
+    // refuses with ObjectDisposedException (the marshalling layer checks it).
+    virtual void dispose() { m_disposed = true; }
+    bool disposed() const { return m_disposed; }
+
+protected:
+    Object() = default;
+
+private:
+    bool m_disposed = false;
+};
+
+// An object of a fixed type and no behaviour of its own: what the test controls hand out, and a base for
+// simple behaviour classes.
+class PlainObject : public Object {
+public:
+    explicit PlainObject(const TypeInfo& type) : m_type(type) {}
+    const TypeInfo& type() const override { return m_type; }
+
+private:
+    const TypeInfo& m_type;
+};
+
+std::u16string to_u16(const std::string& utf8);
+// Appends one code point as UTF-16 (a surrogate pair above the basic plane).
+void append_utf16(std::u16string& out, char32_t cp);
+std::string to_utf8(const std::u16string& text);
+
+} // namespace pexalo::standin

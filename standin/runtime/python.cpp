@@ -1,0 +1,143 @@
+#include "standin/runtime/python.h"
+
+#include "standin/runtime/errors.h"
+#include "standin/runtime/object.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <limits>
+
+namespace pexalo::standin::py {
+
+namespace {
+
+std::atomic<bool> g_exiting{false};
+
+void on_exit() { g_exiting = true; }
+
+template <class Fn> Fn object_api(abi::ObjectApiSlot slot) {
+    void** table = callbacks().object_api;
+    return table == nullptr ? nullptr : reinterpret_cast<Fn>(table[slot]);
+}
+
+std::int32_t checked_count(std::size_t n) {
+    if (n > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+        throw OverflowError("the text or buffer is too long to hand over");
+    return static_cast<std::int32_t>(n);
+}
+
+} // namespace
+
+Callbacks& callbacks() {
+    // Never destroyed, and the exit hook is registered on first use: the interpreter has finished by the
+    // time exit handlers run, so references are no longer touched from then on.
+    static Callbacks* c = [] {
+        std::atexit(on_exit);
+        return new Callbacks;
+    }();
+    return *c;
+}
+
+bool interpreter_alive() { return !g_exiting.load(); }
+
+void** static_table(abi::StaticTable which) {
+    void*** tables = callbacks().static_tables;
+    void** table = tables == nullptr ? nullptr : tables[which];
+    if (table == nullptr)
+        throw NotSupported("the Python callback table " + std::to_string(int(which)) + " was not handed over");
+    return table;
+}
+
+PyObj* new_none() {
+    auto fn = object_api<abi::PyNoneGetter>(abi::ObjApiGetNone);
+    if (fn == nullptr)
+        throw NotSupported("the Python object API was not handed over");
+    return fn();
+}
+
+void incref(PyObj* obj) {
+    if (obj == nullptr || !interpreter_alive())
+        return;
+    if (auto fn = object_api<abi::PyRefChanger>(abi::ObjApiXIncRef))
+        fn(obj);
+}
+
+void decref(PyObj* obj) {
+    if (obj == nullptr || !interpreter_alive())
+        return;
+    if (auto fn = object_api<abi::PyRefChanger>(abi::ObjApiXDecRef))
+        fn(obj);
+}
+
+PyObj* make_str(std::u16string_view text) {
+    auto fn = callbacks().string;
+    if (fn == nullptr)
+        throw NotSupported("the Python string builder was not handed over");
+    PyObj* s = fn(text.data(), checked_count(text.size()));
+    if (s == nullptr)
+        throw PythonErrorPending{};
+    return s;
+}
+
+PyObj* make_bytes(const void* data, std::size_t length) {
+    auto fn = callbacks().bytes;
+    if (fn == nullptr)
+        throw NotSupported("the Python bytes builder was not handed over");
+    PyObj* b = fn(static_cast<const char*>(data), checked_count(length));
+    if (b == nullptr)
+        throw PythonErrorPending{};
+    return b;
+}
+
+std::u16string* make_u16(std::u16string_view text) {
+    auto fn = callbacks().u16_buffer;
+    if (fn == nullptr)
+        throw NotSupported("the UTF-16 builder was not handed over");
+    return fn(text.data(), checked_count(text.size()));
+}
+
+void raise_exception(const std::string& type, const std::string& message) {
+    Callbacks& c = callbacks();
+    if (c.exception == nullptr || !interpreter_alive())
+        return;
+    // Texts that cannot be built become null, which the callback shows as "<unknown>".
+    auto build = [&](const std::string& text) -> PyObj* {
+        if (c.unraisable_string == nullptr)
+            return nullptr;
+        std::u16string u = to_u16(text);
+        return c.unraisable_string(u.data(), static_cast<std::int32_t>(std::min<std::size_t>(u.size(), INT32_MAX)));
+    };
+    PyObj* first = nullptr;
+    PyObj* second = nullptr;
+    try {
+        first = build(type);
+        second = build(message);
+    } catch (const std::exception&) {
+        // an undecodable text: leave it null
+    }
+    c.exception(first, second); // takes both
+}
+
+std::u16string take_error_text() {
+    Callbacks& c = callbacks();
+    if (c.catch_and_clear == nullptr || !interpreter_alive())
+        return {};
+    PyObj* owner = nullptr;
+    PyStringArg view{-1, 0, nullptr};
+    if (c.catch_and_clear(&owner, &view) != 0)
+        return {};
+    std::u16string text;
+    if (view.length > 0 && view.data != nullptr) {
+        text.reserve(static_cast<std::size_t>(view.length));
+        for (std::int32_t i = 0; i < view.length; ++i) {
+            char32_t cp = view.width == 1   ? static_cast<const std::uint8_t*>(view.data)[i]
+                          : view.width == 2 ? static_cast<const std::uint16_t*>(view.data)[i]
+                                            : static_cast<const std::uint32_t*>(view.data)[i];
+            append_utf16(text, cp);
+        }
+    }
+    decref(owner);
+    return text;
+}
+
+} // namespace pexalo::standin::py

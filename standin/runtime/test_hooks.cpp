@@ -1,0 +1,88 @@
+#include "standin/runtime/test_hooks.h"
+
+#include "standin/runtime/handles.h"
+#include "standin/runtime/marshal.h"
+#include "standin/runtime/python.h"
+
+#include <cstring>
+
+namespace pexalo::standin {
+
+TestHooks& TestHooks::instance() {
+    static TestHooks* hooks = new TestHooks; // never destroyed, as every stand-in registry
+    return *hooks;
+}
+
+bool TestHooks::binding_fails(const std::string& type, const std::string& method) const {
+    return m_failing.count(type + "." + method) != 0 || m_failing.count(type + ".*") != 0;
+}
+
+void TestHooks::record(const char* entry) {
+    std::lock_guard guard(m_calls_lock);
+    m_calls.emplace_back(entry);
+}
+
+std::vector<std::string> TestHooks::take_calls() {
+    std::lock_guard guard(m_calls_lock);
+    return std::exchange(m_calls, {});
+}
+
+const TestHooks::Factory* TestHooks::factory(const std::string& name) const {
+    auto it = m_factories.find(name);
+    return it == m_factories.end() ? nullptr : &it->second;
+}
+
+} // namespace pexalo::standin
+
+// The controls, reached by the test module through dlsym. Not part of any managed contract.
+using pexalo::standin::TestHooks;
+
+#define PEXALO_TESTCTL extern "C" __attribute__((visibility("default")))
+
+PEXALO_TESTCTL void pexalo_testctl_fail_binding(const char* name) { TestHooks::instance().fail_binding(name); }
+PEXALO_TESTCTL void pexalo_testctl_clear_failures() { TestHooks::instance().clear_failures(); }
+PEXALO_TESTCTL void pexalo_testctl_record_calls(int on) { TestHooks::instance().recording = on != 0; }
+
+// Writes the calls recorded since the last take, one per line, into `buffer` (cut at `size`); returns the
+// length of the full text.
+PEXALO_TESTCTL long pexalo_testctl_take_calls(char* buffer, long size) {
+    std::string text;
+    for (const std::string& call : TestHooks::instance().take_calls())
+        text += call + "\n";
+    if (buffer != nullptr && size > 0) {
+        long n = std::min<long>(size - 1, static_cast<long>(text.size()));
+        std::memcpy(buffer, text.data(), static_cast<std::size_t>(n));
+        buffer[n] = '\0';
+    }
+    return static_cast<long>(text.size());
+}
+
+PEXALO_TESTCTL long pexalo_testctl_live_handles() { return static_cast<long>(pexalo::standin::live_handle_count()); }
+
+// Makes an object with the named factory: 0 with a new handle and its runtime-type key, -1 when there is no
+// such factory, -2 when the factory failed (its error is reported to Python).
+PEXALO_TESTCTL int pexalo_testctl_make(const char* factory, const char* arg, void** handle, long long* key) {
+    const TestHooks::Factory* make = TestHooks::instance().factory(factory);
+    if (make == nullptr)
+        return -1;
+    try {
+        std::shared_ptr<pexalo::standin::Object> object = (*make)(arg != nullptr ? arg : "");
+        *key = object ? object->type().key : 0;
+        *handle = pexalo::standin::make_handle(std::move(object));
+        return 0;
+    } catch (...) {
+        pexalo::standin::report_current_exception();
+        return -2;
+    }
+}
+
+namespace {
+// "plain": an object of no behaviour, of the class named by the argument (defined on first use).
+const pexalo::standin::TestFactory plain_factory{"plain", [](const std::string& type_name) {
+    auto& graph = pexalo::standin::TypeGraph::instance();
+    const pexalo::standin::TypeInfo* type = graph.find(type_name);
+    if (type == nullptr)
+        type = &graph.define_class(type_name, nullptr);
+    return std::make_shared<pexalo::standin::PlainObject>(*type);
+}};
+} // namespace

@@ -1,0 +1,48 @@
+// Managed types of the stand-in: full names, base class, interfaces and a stable 64-bit runtime-type key.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace pexalo::standin {
+
+struct TypeInfo {
+    std::string full_name; // namespace and name, nested types after "+"
+    const TypeInfo* base = nullptr;
+    std::vector<const TypeInfo*> interfaces; // directly implemented
+    bool value_type = false;
+    bool interface = false;
+    std::int64_t key = 0; // the runtime-type key handed to Python with every object of this type
+
+    // True when an object of this type can stand where `target` is expected.
+    bool is_assignable_to(const TypeInfo& target) const;
+};
+
+class TypeGraph {
+public:
+    static TypeGraph& instance();
+
+    // Defines a type once; a second definition of the same name returns the first.
+    const TypeInfo& define_class(const std::string& full_name, const TypeInfo* base,
+                                 std::initializer_list<const TypeInfo*> interfaces = {});
+    const TypeInfo& define_value(const std::string& full_name, std::initializer_list<const TypeInfo*> interfaces = {});
+    const TypeInfo& define_interface(const std::string& full_name,
+                                     std::initializer_list<const TypeInfo*> interfaces = {});
+    // Null when no such type is defined.
+    const TypeInfo* find(const std::string& full_name) const;
+
+    // System.Object, the root of every class.
+    const TypeInfo& object_type();
+
+private:
+    TypeGraph() = default;
+    TypeInfo& add(const std::string& full_name);
+    std::vector<TypeInfo*> m_types;
+};
+
+// The key of a type name: FNV-1a over the name, stable across runs and processes.
+std::int64_t type_key_of(const std::string& full_name);
+
+} // namespace pexalo::standin
