@@ -1,0 +1,341 @@
+"""The sibling packages graphix, introspex, lifekeep and trellum: their Python surface and the capsule
+entries through which the extension uses them."""
+import ctypes
+import io
+import struct
+import subprocess
+import sys
+import textwrap
+import unittest
+
+import pexalo.graphix as graphix
+import pexalo.introspex as introspex
+import pexalo.lifekeep as lifekeep
+import pexalo.trellum as trellum
+
+_api = ctypes.pythonapi
+_api.PyCapsule_GetPointer.restype = ctypes.c_void_p
+_api.PyCapsule_GetPointer.argtypes = [ctypes.py_object, ctypes.c_char_p]
+
+# Entry signatures, all called with the interpreter lock held and checked for a raised error.
+ARG_CONVERTER = ctypes.PYFUNCTYPE(ctypes.c_int, ctypes.py_object, ctypes.c_void_p)
+RECORD_TO_PY = ctypes.PYFUNCTYPE(ctypes.py_object, ctypes.c_void_p)
+HANDLE_FROM_PY = ctypes.PYFUNCTYPE(ctypes.c_int, ctypes.py_object, ctypes.POINTER(ctypes.c_void_p))
+CAST_RESULT_NEW = ctypes.PYFUNCTYPE(ctypes.py_object, ctypes.c_int32, ctypes.c_void_p)
+
+
+def entries(module, attribute, *types):
+    """The entries of the capsule `module.attribute`, named as the extension imports it."""
+    name = "%s.%s" % (module.__name__, attribute)
+    capsule = getattr(module, attribute)
+    table = (ctypes.c_void_p * len(types)).from_address(_api.PyCapsule_GetPointer(capsule, name.encode()))
+    return [kind(table[i]) for i, kind in enumerate(types)]
+
+
+def float32(value):
+    return struct.unpack("f", struct.pack("f", value))[0]
+
+
+def new_cast_result(status, obj=None):
+    (new,) = entries(lifekeep, "_C_APIF", CAST_RESULT_NEW)
+    return new(status, None if obj is None else id(obj))
+
+
+class GeometryTest(unittest.TestCase):
+    SHAPES = [
+        (graphix.PointF, ("x", "y"), "_C_APITV1_PointF", "2f"),
+        (graphix.SizeF, ("width", "height"), "_C_APITV1_SizeF", "2f"),
+        (graphix.RectangleF, ("x", "y", "width", "height"), "_C_APITV1_RectangleF", "4f"),
+    ]
+
+    def test_fields_by_position_and_keyword(self):
+        for cls, fields, _, _ in self.SHAPES:
+            with self.subTest(cls=cls.__name__):
+                values = [1, -2.5, 0.1, 1e30][: len(fields)]
+                by_position = cls(*values)
+                by_keyword = cls(**dict(zip(fields, values)))
+                self.assertEqual(by_position, by_keyword)
+                self.assertEqual([getattr(by_position, f) for f in fields], [float32(v) for v in values])
+                self.assertEqual(hash(by_position), hash(by_keyword))
+                self.assertEqual(eval(repr(by_position), {cls.__name__: cls}), by_position)
+                with self.assertRaises(AttributeError):
+                    setattr(by_position, fields[0], 3.0)
+
+    def test_refused_arguments(self):
+        cases = [
+            ((1, "2"), TypeError, "'y' must be a real number, not 'str'"),
+            ((None, 2), TypeError, "'x' must be a real number, not 'NoneType'"),
+            ((1e39, 0), OverflowError, "'x' is out of the range of a 32-bit float"),
+            ((1,), TypeError, "missing"),
+            ((1, 2, 3), TypeError, "at most 2"),
+        ]
+        for args, error, text in cases:
+            with self.subTest(args=args):
+                with self.assertRaisesRegex(error, text):
+                    graphix.PointF(*args)
+        self.assertEqual(graphix.PointF(float("inf"), 0).x, float("inf"))
+
+    def test_equality_is_by_type_and_value(self):
+        self.assertEqual(graphix.PointF(0.0, 1), graphix.PointF(-0.0, 1.0))
+        self.assertEqual(hash(graphix.PointF(0.0, 1)), hash(graphix.PointF(-0.0, 1.0)))
+        self.assertNotEqual(graphix.PointF(1, 2), graphix.SizeF(1, 2))
+        self.assertNotEqual(graphix.PointF(1, 2), (1.0, 2.0))
+        nan = graphix.PointF(float("nan"), 0)
+        self.assertNotEqual(nan, graphix.PointF(float("nan"), 0))
+
+    def test_capsule_converters(self):
+        for cls, fields, attribute, layout in self.SHAPES:
+            with self.subTest(cls=cls.__name__):
+                to_record, to_py = entries(graphix, attribute, ARG_CONVERTER, RECORD_TO_PY)
+                value = cls(*range(1, len(fields) + 1))
+                record = ctypes.create_string_buffer(struct.calcsize(layout))
+                self.assertEqual(to_record(value, ctypes.addressof(record)), 1)
+                self.assertEqual(struct.unpack(layout, record.raw), tuple(range(1, len(fields) + 1)))
+                self.assertEqual(to_py(ctypes.addressof(record)), value)
+                with self.assertRaisesRegex(TypeError, "can't build %s value from 'tuple'" % cls.__name__):
+                    to_record((1, 2), ctypes.addressof(record))
+                with self.assertRaises(SystemError):
+                    to_py(None)
+
+    def test_not_subclassable(self):
+        for cls, _, _, _ in self.SHAPES + [(graphix.Color, 0, 0, 0)]:
+            with self.assertRaises(TypeError):
+                type("Derived", (cls,), {})
+
+
+class ColorTest(unittest.TestCase):
+    def test_channels(self):
+        color = graphix.Color.from_argb(255, 1, 128, 3)
+        self.assertEqual((color.a, color.r, color.g, color.b), (255, 1, 128, 3))
+        self.assertEqual(color, graphix.Color.from_argb(a=255, r=1, g=128, b=3))
+        self.assertNotEqual(color, graphix.Color.from_argb(254, 1, 128, 3))
+        self.assertEqual(hash(color), hash(graphix.Color.from_argb(255, 1, 128, 3)))
+        self.assertEqual(repr(color), "Color(a=255, r=1, g=128, b=3)")
+
+    def test_refused_channels(self):
+        cases = [(256, ValueError), (-1, ValueError), (2**70, ValueError), (1.0, TypeError), ("1", TypeError)]
+        for value, error in cases:
+            with self.subTest(value=value):
+                with self.assertRaises(error):
+                    graphix.Color.from_argb(0, 0, value, 0)
+        with self.assertRaises(TypeError):
+            graphix.Color()
+
+    def test_capsule_converters(self):
+        to_record, to_py = entries(graphix, "_C_APITV1_Color", ARG_CONVERTER, RECORD_TO_PY)
+        record = ctypes.create_string_buffer(8)
+        self.assertEqual(to_record(graphix.Color.from_argb(4, 3, 2, 1), ctypes.addressof(record)), 1)
+        self.assertEqual(record.raw, bytes([4, 3, 2, 1, 0, 0, 0, 0]))
+        self.assertEqual(to_py(ctypes.addressof(ctypes.create_string_buffer(bytes([9, 8, 7, 6]), 8))),
+                         graphix.Color.from_argb(9, 8, 7, 6))
+        with self.assertRaisesRegex(TypeError, "can't build Color value from 'int'"):
+            to_record(0xFF000000, ctypes.addressof(record))
+
+
+class CastResultTest(unittest.TestCase):
+    def test_unpacks_as_ok_and_value(self):
+        target = object()
+        refs = sys.getrefcount(target)
+        result = new_cast_result(7, target)
+        ok, value = result
+        self.assertIs(ok, True)
+        self.assertIs(value, target)
+        self.assertTrue(result)
+        self.assertEqual((result.ok, result.value, result.status, len(result)), (True, target, 7, 2))
+        self.assertIs(result[-1], target)
+        with self.assertRaises(IndexError):
+            result[2]
+        del ok, value, result
+        self.assertEqual(sys.getrefcount(target), refs)  # the object was not consumed, nor leaked
+
+    def test_failed_cast(self):
+        result = new_cast_result(0)
+        self.assertFalse(result)
+        self.assertEqual(tuple(result), (False, None))
+        self.assertEqual(result, new_cast_result(0))
+        self.assertNotEqual(result, new_cast_result(1))
+        self.assertNotEqual(result, (False, None))
+        self.assertEqual(repr(result), "CastOpResult(ok=False, value=None, status=0)")
+
+    def test_immutable_and_not_constructible(self):
+        result = new_cast_result(1, 5)
+        with self.assertRaises(AttributeError):
+            result.value = 6
+        with self.assertRaises(TypeError):
+            type(result)(1, 5)
+
+    def test_cycle_through_the_value_is_collected(self):
+        import gc
+        import weakref
+
+        class Holder:
+            pass
+
+        holder = Holder()
+        holder.result = new_cast_result(1, holder)
+        probe = weakref.ref(holder)
+        del holder
+        gc.collect()
+        self.assertIsNone(probe())
+
+
+class IntrospexTest(unittest.TestCase):
+    KINDS = [("_C_APIT_Type", introspex.Type), ("_C_APIT_Object", introspex.Object), ("_C_APIT_Enum", introspex.Enum)]
+
+    def test_kinds(self):
+        self.assertTrue(issubclass(introspex.Type, introspex.Object))
+        self.assertTrue(issubclass(introspex.Enum, introspex.Object))
+        for cls in (introspex.Object, introspex.Type, introspex.Enum):
+            with self.assertRaises(TypeError):
+                cls()
+            with self.assertRaises(TypeError):
+                type("Derived", (cls,), {})
+
+    def test_capsules_without_a_managed_object(self):
+        for attribute, cls in self.KINDS:
+            with self.subTest(capsule=attribute):
+                to_clr, to_py, handle_of = entries(introspex, attribute, ARG_CONVERTER, RECORD_TO_PY, HANDLE_FROM_PY)
+                interim = (ctypes.c_void_p * 2)(1234, None)
+                self.assertEqual(to_clr(None, ctypes.addressof(interim)), 1)
+                self.assertEqual(list(interim), [None, None])
+                with self.assertRaisesRegex(TypeError, "can't build %s value from 'int'" % cls.__name__):
+                    to_clr(3, ctypes.addressof(interim))
+                self.assertIsNone(to_py(None))  # a null handle
+                handle = ctypes.c_void_p(99)
+                self.assertEqual(handle_of(3, ctypes.byref(handle)), 0)
+                self.assertEqual(handle.value, 99)
+
+    def test_without_the_runtime_every_managed_service_raises(self):
+        # A fresh interpreter that has not loaded the runtime: an object made from a handle can't reach
+        # the managed side, and says so instead of crashing, down to its release.
+        script = textwrap.dedent(
+            """
+            import ctypes, sys
+            sys.path[:0] = %r
+            from test_siblings import entries, ARG_CONVERTER, RECORD_TO_PY, HANDLE_FROM_PY
+            import pexalo.introspex as introspex
+            _, to_py, handle_of = entries(introspex, "_C_APIT_Type", ARG_CONVERTER, RECORD_TO_PY, HANDLE_FROM_PY)
+            obj = to_py(0x1000)
+            handle = ctypes.c_void_p()
+            assert handle_of(obj, ctypes.byref(handle)) == 1 and handle.value == 0x1000
+            for operation in (str, repr, hash, lambda o: o == to_py(0x2000)):
+                try:
+                    operation(obj)
+                except RuntimeError as error:
+                    assert "the managed runtime is not loaded" in str(error), error
+                else:
+                    raise AssertionError("no error")
+            del obj
+            print("done")
+            """
+            % (sys.path,)
+        )
+        run = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, timeout=60)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertEqual(run.stdout, "done\n")
+        self.assertIn("FreeInstance", run.stderr)  # the failed release is reported as unraisable
+
+
+class BytesAsStreamTest(unittest.TestCase):
+    def test_behaves_like_an_in_memory_binary_file(self):
+        # The same operations on a BytesAsStream and on io.BytesIO give the same results.
+        operations = [
+            ("read", 2), ("tell",), ("read",), ("read", 5), ("seek", 1), ("write", b"XYZ"), ("tell",),
+            ("seek", 0), ("read", None), ("seek", 10), ("write", b"end"), ("getvalue",), ("seek", -3, 2),
+            ("read", -1), ("seek", -100, 1), ("tell",), ("truncate", 4), ("tell",), ("getvalue",),
+            ("truncate",), ("getvalue",), ("seek", 0, 2), ("truncate", 20), ("getvalue",), ("seek", 2),
+            ("write", memoryview(b"--")), ("getvalue",), ("readable",), ("writable",), ("seekable",),
+            ("flush",),
+        ]
+        ours, theirs = trellum.BytesAsStream(b"abcdef"), io.BytesIO(b"abcdef")
+        for name, *args in operations:
+            with self.subTest(operation=(name, *args)):
+                self.assertEqual(getattr(ours, name)(*args), getattr(theirs, name)(*args))
+
+    def test_readinto(self):
+        stream = trellum.BytesAsStream(bytearray(b"0123456789"))
+        target = bytearray(4)
+        self.assertEqual(stream.readinto(target), 4)
+        self.assertEqual(stream.readinto(memoryview(target)[1:3]), 2)
+        self.assertEqual(target, b"0453")
+        stream.seek(0, 2)
+        self.assertEqual(stream.readinto(target), 0)
+        with self.assertRaises(TypeError):
+            stream.readinto(b"read-only")
+        with self.assertRaises(TypeError):
+            stream.readinto(None)
+
+    def test_refused_arguments(self):
+        stream = trellum.BytesAsStream()
+        cases = [
+            (stream.write, ("text",), TypeError),
+            (stream.write, (None,), TypeError),
+            (stream.seek, (-1,), ValueError),
+            (stream.seek, (0, 3), ValueError),
+            (stream.seek, (0, -1), ValueError),
+            (stream.seek, (1.5,), TypeError),
+            (stream.seek, (sys.maxsize, 0), None),
+            (stream.seek, (1, 1), OverflowError),
+            (stream.read, (1.5,), TypeError),
+            (stream.truncate, (-1,), ValueError),
+            (trellum.BytesAsStream, ("text",), TypeError),
+        ]
+        for method, args, error in cases:
+            with self.subTest(method=method.__name__, args=args):
+                if error is None:
+                    method(*args)
+                else:
+                    with self.assertRaises(error):
+                        method(*args)
+        with self.assertRaises(OverflowError):  # at the largest position no byte fits any more
+            stream.write(b"x")
+
+    def test_closed(self):
+        with trellum.BytesAsStream(b"data") as stream:
+            self.assertIs(stream.closed, False)
+        self.assertIs(stream.closed, True)
+        stream.close()
+        for name, args in [("read", ()), ("write", (b"x",)), ("seek", (0,)), ("tell", ()), ("getvalue", ()),
+                           ("readinto", (bytearray(1),)), ("truncate", ()), ("flush", ()), ("readable", ())]:
+            with self.subTest(method=name):
+                with self.assertRaisesRegex(ValueError, "closed file"):
+                    getattr(stream, name)(*args)
+
+
+class VersionTest(unittest.TestCase):
+    PACKAGES = [graphix, introspex, lifekeep, trellum]
+
+    def test_version_window_admits_the_extension(self):
+        for package in self.PACKAGES:
+            with self.subTest(package=package.__name__):
+                version, threshold = package.VERSION, package._BACKWARD_COMPATIBILITY_THRESHOLD
+                parts = lambda v: (v.major, v.minor, v.patch, v.sub)
+                self.assertLessEqual(parts(threshold), (24, 5, 3, 0))
+                self.assertLessEqual((24, 5, 3, 0), parts(version))
+                self.assertEqual((str(version), version.view), ("26.9.0.0", "26.9.0.0"))
+                self.assertEqual(str(threshold), "22.6.0.0")
+                self.assertEqual(repr(version), "<%s._ModuleVersionType: 26.9.0.0>" % package.__name__)
+                self.assertIs(type(version), package._ModuleVersionType)
+
+    def test_version_objects(self):
+        version, threshold = graphix.VERSION, graphix._BACKWARD_COMPATIBILITY_THRESHOLD
+        self.assertLess(threshold, version)
+        self.assertEqual(version, version)
+        self.assertNotEqual(version, "26.9.0.0")
+        self.assertNotEqual(version, lifekeep.VERSION)  # another package's version type
+        with self.assertRaises(TypeError):
+            version < 26
+        fnv = 2166136261
+        for byte in struct.pack("<4i", 26, 9, 0, 0):
+            fnv = ((fnv ^ byte) * 16777619) % 2**32
+        self.assertEqual(hash(version), fnv - 2**32 if fnv >= 2**31 else fnv)
+        with self.assertRaises(TypeError):
+            type(version)()
+        with self.assertRaises(TypeError):
+            type("Derived", (type(version),), {})
+        with self.assertRaises(AttributeError):
+            version.major = 1
+
+
+if __name__ == "__main__":
+    unittest.main()
