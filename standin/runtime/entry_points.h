@@ -17,7 +17,8 @@ class EntryPoints {
 public:
     static EntryPoints& instance();
 
-    template <class Signature> void add(const char* type, const char* method, std::type_identity_t<Signature> fn) {
+    template <class Signature>
+    void add(const char* type, const char* method, std::type_identity_t<Signature> fn) {
         static_assert(std::is_pointer_v<Signature> && std::is_function_v<std::remove_pointer_t<Signature>>,
                       "an entry point's signature is a function pointer type");
         add_raw(type, method, reinterpret_cast<void*>(fn));

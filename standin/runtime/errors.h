@@ -18,9 +18,9 @@ private:
     std::string m_type;
 };
 
-#define PEXALO_MANAGED_ERROR(Name, Managed)                                                                    \
-    struct Name : ManagedError {                                                                               \
-        explicit Name(const std::string& message) : ManagedError(Managed, message) {}                          \
+#define PEXALO_MANAGED_ERROR(Name, Managed)                                                                  \
+    struct Name : ManagedError {                                                                             \
+        explicit Name(const std::string& message) : ManagedError(Managed, message) {}                        \
     };
 
 PEXALO_MANAGED_ERROR(NotSupported, "NotSupportedException")

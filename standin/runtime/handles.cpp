@@ -69,7 +69,8 @@ std::shared_ptr<Object> checked_object(ClrHandle handle, bool allow_disposed) {
         throw InvalidOperation("The handle does not refer to a live object.");
     const std::shared_ptr<Object>& object = static_cast<HandleBox*>(handle)->object;
     if (!allow_disposed && object->disposed())
-        throw ObjectDisposed("Cannot access a disposed object. Object name: '" + object->type().full_name + "'.");
+        throw ObjectDisposed("Cannot access a disposed object. Object name: '" + object->type().full_name +
+                             "'.");
     return object;
 }
 

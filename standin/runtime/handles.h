@@ -34,7 +34,8 @@ template <class T> std::shared_ptr<T> unwrap(ClrHandle handle, bool allow_dispos
     std::shared_ptr<Object> object = checked_object(handle, allow_disposed);
     std::shared_ptr<T> typed = std::dynamic_pointer_cast<T>(object);
     if (!typed)
-        throw InvalidCast("Unable to cast object of type '" + object->type().full_name + "' to the expected type.");
+        throw InvalidCast("Unable to cast object of type '" + object->type().full_name +
+                          "' to the expected type.");
     return typed;
 }
 

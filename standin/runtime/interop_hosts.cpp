@@ -25,26 +25,41 @@ using py::PyObj;
 // ---- ExchangeHost ----------------------------------------------------------------------------------
 
 std::u16string* get_type_name(ClrHandle handle) {
-    return guarded("ExchangeHost.GetTypeName", static_cast<std::u16string*>(nullptr), [&] {
-        return py::make_u16(to_u16(checked_object(handle, true)->type().full_name));
-    });
+    return guarded("ExchangeHost.GetTypeName", static_cast<std::u16string*>(nullptr),
+                   [&] { return py::make_u16(to_u16(checked_object(handle, true)->type().full_name)); });
 }
 
-template <auto Member, class T> void store(T value) { py::callbacks().*Member = value; }
+template <auto Member, class T> void store(T value) {
+    py::callbacks().*Member = value;
+}
 
-void set_exception_callback(void* cb) { store<&py::Callbacks::exception>(reinterpret_cast<abi::ExceptionCallback>(cb)); }
+void set_exception_callback(void* cb) {
+    store<&py::Callbacks::exception>(reinterpret_cast<abi::ExceptionCallback>(cb));
+}
 void set_catch_and_clear(void* cb) {
     store<&py::Callbacks::catch_and_clear>(reinterpret_cast<abi::CatchAndClearErrorCallback>(cb));
 }
-void set_u16_builder(void* cb) { store<&py::Callbacks::u16_buffer>(reinterpret_cast<abi::U16BufferBuilder>(cb)); }
-void set_str_builder(void* cb) { store<&py::Callbacks::string>(reinterpret_cast<abi::PyStringBuilder>(cb)); }
+void set_u16_builder(void* cb) {
+    store<&py::Callbacks::u16_buffer>(reinterpret_cast<abi::U16BufferBuilder>(cb));
+}
+void set_str_builder(void* cb) {
+    store<&py::Callbacks::string>(reinterpret_cast<abi::PyStringBuilder>(cb));
+}
 void set_unraisable_builder(void* cb) {
     store<&py::Callbacks::unraisable_string>(reinterpret_cast<abi::PyStringBuilder>(cb));
 }
-void set_bytes_builder(void* cb) { store<&py::Callbacks::bytes>(reinterpret_cast<abi::PyBytesBuilder>(cb)); }
-void set_obj_api(void** table) { py::callbacks().object_api = table; }
-void set_static_tables(void*** tables) { py::callbacks().static_tables = tables; }
-void set_generic_tables(void*** tables) { py::callbacks().generic_tables = tables; }
+void set_bytes_builder(void* cb) {
+    store<&py::Callbacks::bytes>(reinterpret_cast<abi::PyBytesBuilder>(cb));
+}
+void set_obj_api(void** table) {
+    py::callbacks().object_api = table;
+}
+void set_static_tables(void*** tables) {
+    py::callbacks().static_tables = tables;
+}
+void set_generic_tables(void*** tables) {
+    py::callbacks().generic_tables = tables;
+}
 
 // Argument records own nothing in this runtime, so there is nothing pending to free.
 void free_pending_args(VariantArg*, int) {}
@@ -74,8 +89,8 @@ ClrHandle box_stc_target(ClrHandle handle) {
 std::shared_ptr<Object> object_of_kind(ClrHandle handle, bool value_kind) {
     std::shared_ptr<Object> object = checked_object(handle, true);
     if (object->type().value_type != value_kind)
-        throw InvalidCast(std::string("expected a ") + (value_kind ? "value" : "reference") + " object, got '" +
-                          object->type().full_name + "'");
+        throw InvalidCast(std::string("expected a ") + (value_kind ? "value" : "reference") +
+                          " object, got '" + object->type().full_name + "'");
     return object;
 }
 
@@ -109,7 +124,8 @@ void is_type_of(ClrHandle, VariantArg*) {
 }
 
 void object_type_name(VariantArg*, void**) {
-    guarded("ObjectHost.GetTypeName", [] { not_supported("Pexalo.WrpGen.Interop.ObjectHost", "GetTypeName"); });
+    guarded("ObjectHost.GetTypeName",
+            [] { not_supported("Pexalo.WrpGen.Interop.ObjectHost", "GetTypeName"); });
 }
 
 template <bool Value> int type_of(ClrHandle handle, ClrHandle* out) {

@@ -15,7 +15,8 @@ void report_current_exception() {
     } catch (const ManagedError& e) {
         py::raise_exception(e.type_name(), e.what());
     } catch (const std::bad_alloc&) {
-        py::raise_exception("OutOfMemoryException", "Insufficient memory to continue the execution of the program.");
+        py::raise_exception("OutOfMemoryException",
+                            "Insufficient memory to continue the execution of the program.");
     } catch (const std::out_of_range& e) {
         py::raise_exception("ArgumentOutOfRangeException", e.what());
     } catch (const std::invalid_argument& e) {

@@ -7,7 +7,9 @@
 
 namespace pexalo::standin {
 
-std::u16string Object::to_string() const { return to_u16(type().full_name); }
+std::u16string Object::to_string() const {
+    return to_u16(type().full_name);
+}
 
 std::int32_t Object::hash_code() const {
     auto bits = reinterpret_cast<std::uintptr_t>(this);
@@ -69,7 +71,8 @@ std::string to_utf8(const std::u16string& text) {
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         char32_t cp = text[i];
-        if (cp >= 0xD800 && cp < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
+        if (cp >= 0xD800 && cp < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] < 0xE000) {
             cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
             ++i;
         } else if (cp >= 0xD800 && cp < 0xE000) {

@@ -13,7 +13,9 @@ namespace {
 
 std::atomic<bool> g_exiting{false};
 
-void on_exit() { g_exiting = true; }
+void on_exit() {
+    g_exiting = true;
+}
 
 template <class Fn> Fn object_api(abi::ObjectApiSlot slot) {
     void** table = callbacks().object_api;
@@ -38,13 +40,16 @@ Callbacks& callbacks() {
     return *c;
 }
 
-bool interpreter_alive() { return !g_exiting.load(); }
+bool interpreter_alive() {
+    return !g_exiting.load();
+}
 
 void** static_table(abi::StaticTable which) {
     void*** tables = callbacks().static_tables;
     void** table = tables == nullptr ? nullptr : tables[which];
     if (table == nullptr)
-        throw NotSupported("the Python callback table " + std::to_string(int(which)) + " was not handed over");
+        throw NotSupported("the Python callback table " + std::to_string(int(which)) +
+                           " was not handed over");
     return table;
 }
 
@@ -105,7 +110,8 @@ void raise_exception(const std::string& type, const std::string& message) {
         if (c.unraisable_string == nullptr)
             return nullptr;
         std::u16string u = to_u16(text);
-        return c.unraisable_string(u.data(), static_cast<std::int32_t>(std::min<std::size_t>(u.size(), INT32_MAX)));
+        return c.unraisable_string(u.data(),
+                                   static_cast<std::int32_t>(std::min<std::size_t>(u.size(), INT32_MAX)));
     };
     PyObj* first = nullptr;
     PyObj* second = nullptr;

@@ -39,9 +39,15 @@ using pexalo::standin::TestHooks;
 
 #define PEXALO_TESTCTL extern "C" __attribute__((visibility("default")))
 
-PEXALO_TESTCTL void pexalo_testctl_fail_binding(const char* name) { TestHooks::instance().fail_binding(name); }
-PEXALO_TESTCTL void pexalo_testctl_clear_failures() { TestHooks::instance().clear_failures(); }
-PEXALO_TESTCTL void pexalo_testctl_record_calls(int on) { TestHooks::instance().recording = on != 0; }
+PEXALO_TESTCTL void pexalo_testctl_fail_binding(const char* name) {
+    TestHooks::instance().fail_binding(name);
+}
+PEXALO_TESTCTL void pexalo_testctl_clear_failures() {
+    TestHooks::instance().clear_failures();
+}
+PEXALO_TESTCTL void pexalo_testctl_record_calls(int on) {
+    TestHooks::instance().recording = on != 0;
+}
 
 // Writes the calls recorded since the last take, one per line, into `buffer` (cut at `size`); returns the
 // length of the full text.
@@ -57,7 +63,9 @@ PEXALO_TESTCTL long pexalo_testctl_take_calls(char* buffer, long size) {
     return static_cast<long>(text.size());
 }
 
-PEXALO_TESTCTL long pexalo_testctl_live_handles() { return static_cast<long>(pexalo::standin::live_handle_count()); }
+PEXALO_TESTCTL long pexalo_testctl_live_handles() {
+    return static_cast<long>(pexalo::standin::live_handle_count());
+}
 
 // Makes an object with the named factory: 0 with a new handle and its runtime-type key, -1 when there is no
 // such factory, -2 when the factory failed (its error is reported to Python).
@@ -78,11 +86,12 @@ PEXALO_TESTCTL int pexalo_testctl_make(const char* factory, const char* arg, voi
 
 namespace {
 // "plain": an object of no behaviour, of the class named by the argument (defined on first use).
-const pexalo::standin::TestFactory plain_factory{"plain", [](const std::string& type_name) {
-    auto& graph = pexalo::standin::TypeGraph::instance();
-    const pexalo::standin::TypeInfo* type = graph.find(type_name);
-    if (type == nullptr)
-        type = &graph.define_class(type_name, nullptr);
-    return std::make_shared<pexalo::standin::PlainObject>(*type);
-}};
+const pexalo::standin::TestFactory plain_factory{
+    "plain", [](const std::string& type_name) {
+        auto& graph = pexalo::standin::TypeGraph::instance();
+        const pexalo::standin::TypeInfo* type = graph.find(type_name);
+        if (type == nullptr)
+            type = &graph.define_class(type_name, nullptr);
+        return std::make_shared<pexalo::standin::PlainObject>(*type);
+    }};
 } // namespace

@@ -31,7 +31,8 @@ std::int64_t type_key_of(const std::string& full_name) {
 }
 
 const TypeInfo* TypeGraph::find(const std::string& full_name) const {
-    auto it = std::find_if(m_types.begin(), m_types.end(), [&](const TypeInfo* t) { return t->full_name == full_name; });
+    auto it = std::find_if(m_types.begin(), m_types.end(),
+                           [&](const TypeInfo* t) { return t->full_name == full_name; });
     return it == m_types.end() ? nullptr : *it;
 }
 
@@ -60,7 +61,8 @@ const TypeInfo& TypeGraph::define_class(const std::string& full_name, const Type
     return t;
 }
 
-const TypeInfo& TypeGraph::define_value(const std::string& full_name, std::initializer_list<const TypeInfo*> interfaces) {
+const TypeInfo& TypeGraph::define_value(const std::string& full_name,
+                                        std::initializer_list<const TypeInfo*> interfaces) {
     if (const TypeInfo* t = find(full_name))
         return *t;
     const TypeInfo* root = &object_type();

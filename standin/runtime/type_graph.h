@@ -27,7 +27,8 @@ public:
     // Defines a type once; a second definition of the same name returns the first.
     const TypeInfo& define_class(const std::string& full_name, const TypeInfo* base,
                                  std::initializer_list<const TypeInfo*> interfaces = {});
-    const TypeInfo& define_value(const std::string& full_name, std::initializer_list<const TypeInfo*> interfaces = {});
+    const TypeInfo& define_value(const std::string& full_name,
+                                 std::initializer_list<const TypeInfo*> interfaces = {});
     const TypeInfo& define_interface(const std::string& full_name,
                                      std::initializer_list<const TypeInfo*> interfaces = {});
     // Null when no such type is defined.

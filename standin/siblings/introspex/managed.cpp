@@ -1,27 +1,18 @@
 #include "standin/siblings/introspex/managed.h"
 
-#include <dlfcn.h>
+#include "bridge/abi/interop_hosts.h"
 
-#include <cstdint>
+#include <dlfcn.h>
 
 namespace pexalo::introspex {
 namespace {
 
-constexpr const char* kAssembly = "WrpInterop.Pexalo.Svg";
-constexpr const char* kExchangeHost = "Pexalo.WrpGen.Interop.ExchangeHost";
-constexpr const char* kObjectHost = "Pexalo.WrpGen.Interop.ObjectHost";
+using abi::ExchangeHostType;
+using abi::InteropAssembly;
+using abi::ObjectHostType;
 
-// The handle form of a managed operand: kind 0 is a reference object.
-struct HandleArg {
-    std::int32_t kind;
-    void* value;
-};
-
+// The wrapper library's binding entry.
 using CreateDelegate = int (*)(const char* assembly, const char* type, const char* method, void** out);
-using FreeInstance = void (*)(void* handle);
-using ToStringOfObj = int (*)(void* handle, PyObject** out);
-using GetHashOfObj = int (*)(void* handle);
-using IsEqualsOfObj = bool (*)(void* handle, HandleArg* other);
 
 // Binds `method` of `type` into `*slot` once; a failure raises TypeError and is tried again next time.
 template <class Fn> bool bind(const char* type, const char* method, Fn* slot) {
@@ -37,28 +28,28 @@ template <class Fn> bool bind(const char* type, const char* method, Fn* slot) {
         return false;
     }
     void* pointer = nullptr;
-    int code = create(kAssembly, type, method, &pointer);
+    int code = create(InteropAssembly, type, method, &pointer);
     if (code != 0 || pointer == nullptr) {
         PyErr_Format(
             PyExc_TypeError,
             "While initializing the host for the '%s (Assembly=%s)' type, an error occurred - Method "
             "'%s' not found (error=%d)",
-            type, kAssembly, method, code);
+            type, InteropAssembly, method, code);
         return false;
     }
     *slot = reinterpret_cast<Fn>(pointer);
     return true;
 }
 
-FreeInstance free_instance = nullptr;
-ToStringOfObj to_string_of_obj = nullptr;
-GetHashOfObj get_hash_of_obj = nullptr;
-IsEqualsOfObj is_equals_of_obj = nullptr;
+abi::XhFreeInstance free_instance = nullptr;
+abi::OhToString to_string_of_obj = nullptr;
+abi::OhGetHashCode get_hash_of_obj = nullptr;
+abi::OhEquals is_equals_of_obj = nullptr;
 
 } // namespace
 
 bool free_handle(void* handle) {
-    if (!bind(kExchangeHost, "FreeInstance", &free_instance)) {
+    if (!bind(ExchangeHostType, "FreeInstance", &free_instance)) {
         return false;
     }
     free_instance(handle);
@@ -67,7 +58,7 @@ bool free_handle(void* handle) {
 
 PyObject* text_of(void* handle, bool* has_text) {
     *has_text = false;
-    if (!bind(kObjectHost, "ToStringOfObj", &to_string_of_obj)) {
+    if (!bind(ObjectHostType, "ToStringOfObj", &to_string_of_obj)) {
         return nullptr;
     }
     PyObject* text = nullptr;
@@ -81,7 +72,7 @@ PyObject* text_of(void* handle, bool* has_text) {
 }
 
 bool hash_code_of(void* handle, int* out) {
-    if (!bind(kObjectHost, "GetHashOfObj", &get_hash_of_obj)) {
+    if (!bind(ObjectHostType, "GetHashOfObj", &get_hash_of_obj)) {
         return false;
     }
     *out = get_hash_of_obj(handle);
@@ -89,10 +80,10 @@ bool hash_code_of(void* handle, int* out) {
 }
 
 int equals(void* handle, void* other) {
-    if (!bind(kObjectHost, "IsEqualsOfObj", &is_equals_of_obj)) {
+    if (!bind(ObjectHostType, "IsEqualsOfObj", &is_equals_of_obj)) {
         return -1;
     }
-    HandleArg arg{0, other};
+    VariantArg arg{VariantHandleRef, other};
     bool equal = is_equals_of_obj(handle, &arg);
     return PyErr_Occurred() ? -1 : equal;
 }
