@@ -16,7 +16,7 @@ namespace {
 enum class DomainState { not_created, running, shut_down };
 
 struct Domain {
-    std::mutex lock;
+    std::recursive_mutex lock; // an assembly loading during a bind may ask the runtime again
     DomainState state = DomainState::not_created;
     std::string name;
     std::string exe_path;
