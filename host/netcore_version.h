@@ -8,7 +8,8 @@ struct NetcoreVersion {
     int32_t minor;
 
     NetcoreVersion() = default; // both unset until parsed
-    NetcoreVersion(int major, int minor) : major(major), minor(minor) {}
+    // Braces: some system headers define major() and minor() as macros.
+    NetcoreVersion(int major, int minor) : major{major}, minor{minor} {}
 };
 
 bool operator<(const NetcoreVersion& left, const NetcoreVersion& right);
