@@ -1,9 +1,75 @@
-// Module entry: a placeholder until the start-up sequence lands.
-#include <Python.h>
+// The module entry: the start-up sequence of `import pexalo.svg`. Each step that fails raises ImportError
+// "One or more errors occurred while loading the module 'pexalo.svg' (<code>)", chained to its cause.
+#include "bridge/core/errors.h"
+#include "bridge/core/imports.h"
+#include "bridge/core/interned.h"
+#include "bridge/core/py_ref.h"
+#include "bridge/core/version.h"
+#include "bridge/startup/clr_start.h"
+#include "bridge/startup/root_module.h"
+#include "bridge/startup/sibling_links.h"
 
-static PyModuleDef svg_module = {
-    PyModuleDef_HEAD_INIT, "pexalo.svg", nullptr, -1, nullptr, nullptr, nullptr, nullptr, nullptr};
+#include <exception>
+
+using pexalo::PyRef;
+
+namespace {
+
+constexpr const char* kModule = "pexalo.svg";
+
+PyObject* fail(int code) {
+    PyShlErr_ModulePyInitError(kModule, code);
+    return nullptr;
+}
+
+// Adds a version object under `name`; false with the error pending.
+bool add_version(PyObject* root, const char* name, int major, int minor, int patch, int sub, const char* text) {
+    PyRef version = PyRef::steal(PyShVersionAttr_Create(major, minor, patch, sub, text));
+    return version && PyModule_AddObjectRef(root, name, version.get()) == 0;
+}
+
+// Steps 6 to 9 on the built root module.
+bool add_common_attributes(PyObject* root, int& code) {
+    code = PyShInit_CommonWrappers;
+    if (wrpPye_mlit_FFFFFFFF_common_wrappers(root) == nullptr)
+        return false;
+    code = PyShInit_AddVersionType;
+    if (PyShModule_AddType(root, &wrpPye_tyds_FFFFFFFF_ModuleVersion, "_ModuleVersionType") < 0)
+        return false;
+    code = PyShInit_AddVersion;
+    if (!add_version(root, "VERSION", 26, 9, 0, 0, "26.9.0.0"))
+        return false;
+    code = PyShInit_AddThreshold;
+    return add_version(root, "_BACKWARD_COMPATIBILITY_THRESHOLD", 22, 6, 0, 0, "22.6.0.0");
+}
+
+PyObject* start_up() {
+    if (!fn_intern_identifiers())
+        return fail(PyShInit_CreateModule); // out of memory before anything else could run
+    if (wrpPyl_ciap_AA8C5C8B_svg() < 0)
+        return fail(PyShInit_LinkGraphixIntrospex);
+    if (wrpPyl_link_lifekeep() < 0)
+        return fail(PyShInit_LinkLifekeep);
+    if (initialize_clr_host("", "WrpInterop.Pexalo.Svg", false, "pexalo", "svg") < 0)
+        return fail(PyShInit_StartRuntime);
+    PyRef root = PyRef::steal(wrpPy_mlit_AA8C5C8B_svg());
+    if (!root)
+        return fail(PyShInit_RootModule);
+    int code = 0;
+    if (!add_common_attributes(root.get(), code))
+        return fail(code); // the partly built root goes with its owner
+    return root.release();
+}
+
+} // namespace
 
 extern "C" __attribute__((visibility("default"))) PyObject* PyInit_svg() {
-    return PyModule_Create(&svg_module);
+    try {
+        return start_up();
+    } catch (...) {
+        // Nothing the implementation throws may reach the interpreter.
+        if (!PyErr_Occurred())
+            PyErr_NoMemory();
+        return fail(PyShInit_StartRuntime);
+    }
 }

@@ -26,6 +26,10 @@ static inline PyObject* PyObject_CallMethodOneArg(PyObject* obj, PyObject* name,
 }
 #endif
 
+#if PY_VERSION_HEX < 0x03090000
+#define Py_IS_TYPE(obj, type) (Py_TYPE(obj) == (type))
+#endif
+
 // 3.10 added the strong-reference helpers, the None/True/False tests and PyModule_AddObjectRef.
 #if PY_VERSION_HEX < 0x030A0000
 static inline PyObject* Py_NewRef(PyObject* obj) {
@@ -91,3 +95,8 @@ static inline int pexalo_gc_is_tracked(PyObject* obj) {
 #endif
 }
 
+
+// The start of a static type record written with designated initialisers:
+//     PyTypeObject T = {PEXALO_TYPE_HEAD, .tp_name = "...", ...};
+// Trailing fields (3.8 has one more, tp_print) stay zero.
+#define PEXALO_TYPE_HEAD .ob_base = PyVarObject_HEAD_INIT(nullptr, 0).tp_name

@@ -39,3 +39,25 @@ int fn_conv_py_string_to_clr_string_value(PyObject* obj, PyStringArg* out) {
     out->data = PyUnicode_DATA(obj);
     return 1;
 }
+
+#include "bridge/core/errors.h"
+#include "bridge/startup/root_module.h"
+
+// Until the builtin wrapper modules are in place: an empty `_wrpgen` with empty `_interop` and `_generic`.
+PyObject* wrpPye_mlit_FFFFFFFF_common_wrappers(PyObject* parent) {
+    PyObject* wrpgen = PyModule_New("pexalo.svg._wrpgen");
+    if (wrpgen == nullptr || PyModule_AddObject(parent, "_wrpgen", wrpgen) < 0) {
+        Py_XDECREF(wrpgen);
+        PyShlErr_ModuleInitializationInternalError(PyShInit_AddSubmodule, "pexalo.svg", "_wrpgen");
+        return nullptr;
+    }
+    for (const char* name : {"_interop", "_generic"}) {
+        PyObject* child = PyModule_New(name[1] == 'i' ? "pexalo.svg._wrpgen._interop" : "pexalo.svg._wrpgen._generic");
+        if (child == nullptr || PyModule_AddObject(wrpgen, name, child) < 0) {
+            Py_XDECREF(child);
+            PyShlErr_ModuleInitializationInternalError(PyShInit_AddSubmodule, "pexalo.svg._wrpgen", name);
+            return nullptr;
+        }
+    }
+    return wrpgen;
+}

@@ -1,0 +1,41 @@
+// The process-wide registry from managed type names, and after a first lookup from runtime-type keys, to
+// the static wrapper types.
+#pragma once
+
+#include "bridge/py_compat.h"
+
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+class PyWrpTypesMap {
+public:
+    static PyWrpTypesMap* get_instance();
+
+    // The name map is filled by the module initialisers during the import, before any lookup.
+    void add(const std::u16string& name, PyTypeObject* type) { m_name_map[name] = type; }
+    bool find(const std::u16string& name, PyTypeObject*& type) const;
+
+    // Keys whose type was found.
+    void add(long key, PyTypeObject* type);
+    bool find(long key, PyTypeObject*& type);
+
+    // Keys with their answer, null meaning "no wrapper type registered".
+    void add_weak(long key, PyTypeObject* type);
+    bool find_weak(long key, PyTypeObject*& type);
+
+private:
+    PyWrpTypesMap() = default;
+    std::unordered_map<std::u16string, PyTypeObject*> m_name_map;
+    std::unordered_map<long, PyTypeObject*> m_key_map;
+    std::unordered_map<long, PyTypeObject*> m_weak_key_map;
+    std::mutex m_key_lock;
+    std::mutex m_weak_key_lock;
+};
+
+// The wrapper type of the object behind `handle` with runtime-type key `key`, by the strong path
+// (misses are not remembered); null when none is registered.
+PyTypeObject* get_py_type_object_by_obj(void* handle, long key);
+
+// The same by the weak path (misses are remembered too).
+PyTypeObject* get_py_type_object_by_obj_weak(void* handle, long key);
