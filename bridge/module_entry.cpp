@@ -23,7 +23,8 @@ PyObject* fail(int code) {
 }
 
 // Adds a version object under `name`; false with the error pending.
-bool add_version(PyObject* root, const char* name, int major, int minor, int patch, int sub, const char* text) {
+bool add_version(PyObject* root, const char* name, int major, int minor, int patch, int sub,
+                 const char* text) {
     PyRef version = PyRef::steal(PyShVersionAttr_Create(major, minor, patch, sub, text));
     return version && PyModule_AddObjectRef(root, name, version.get()) == 0;
 }

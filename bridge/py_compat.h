@@ -10,7 +10,9 @@
 
 // 3.9 added the setters of the object header and the one-argument call helpers.
 #if PY_VERSION_HEX < 0x03090000
-static inline void pexalo_set_type(PyObject* obj, PyTypeObject* type) { Py_TYPE(obj) = type; }
+static inline void pexalo_set_type(PyObject* obj, PyTypeObject* type) {
+    Py_TYPE(obj) = type;
+}
 #define Py_SET_TYPE(obj, type) pexalo_set_type((PyObject*)(obj), (type))
 static inline PyObject* PyObject_CallNoArgs(PyObject* callable) {
     return PyObject_CallFunctionObjArgs(callable, nullptr);
@@ -47,8 +49,9 @@ static inline PyObject* Py_XNewRef(PyObject* obj) {
 static inline int PyModule_AddObjectRef(PyObject* module, const char* name, PyObject* value) {
     if (value == nullptr) {
         if (!PyErr_Occurred())
-            PyErr_SetString(PyExc_SystemError, "PyModule_AddObjectRef() must be called with an exception raised "
-                                               "if value is NULL");
+            PyErr_SetString(PyExc_SystemError,
+                            "PyModule_AddObjectRef() must be called with an exception raised "
+                            "if value is NULL");
         return -1;
     }
     Py_INCREF(value);
@@ -62,9 +65,15 @@ static inline int PyModule_AddObjectRef(PyObject* module, const char* name, PyOb
 
 // In 3.8 the index, iterator and buffer checks are macros that read the type record directly; from 3.10 on
 // they are functions. These wrappers give one callable spelling (usable where a function pointer is needed).
-static inline int pexalo_index_check(PyObject* obj) { return PyIndex_Check(obj); }
-static inline int pexalo_iter_check(PyObject* obj) { return PyIter_Check(obj); }
-static inline int pexalo_buffer_check(PyObject* obj) { return PyObject_CheckBuffer(obj); }
+static inline int pexalo_index_check(PyObject* obj) {
+    return PyIndex_Check(obj);
+}
+static inline int pexalo_iter_check(PyObject* obj) {
+    return PyIter_Check(obj);
+}
+static inline int pexalo_buffer_check(PyObject* obj) {
+    return PyObject_CheckBuffer(obj);
+}
 
 // An attribute lookup that tells "missing" (0, nothing pending) from "failed" (-1, error pending).
 // 3.13 renamed the private helper; 3.8 to 3.12 have _PyObject_LookupAttr.
@@ -94,7 +103,6 @@ static inline int pexalo_gc_is_tracked(PyObject* obj) {
     return _PyObject_GC_IS_TRACKED(obj);
 #endif
 }
-
 
 // The start of a static type record written with designated initialisers:
 //     PyTypeObject T = {PEXALO_TYPE_HEAD, .tp_name = "...", ...};

@@ -18,7 +18,7 @@ inline constexpr const char* InteropAssembly = "WrpInterop.Pexalo.Svg";
 
 // Callbacks handed over at start-up (the Python side's functions, called by managed code).
 extern "C" {
-using ExceptionCallback = void (*)(PyObj* exception_type, PyObj* message);        // both owned by the callee
+using ExceptionCallback = void (*)(PyObj* exception_type, PyObj* message);         // both owned by the callee
 using CatchAndClearErrorCallback = int (*)(PyObj** text_owner, PyStringArg* text); // 0 with a text
 using U16BufferBuilder = std::u16string* (*)(const char16_t* text, std::int32_t count);
 using PyStringBuilder = PyObj* (*)(const char16_t* text, std::int32_t count);
@@ -46,25 +46,25 @@ enum StaticTable {
 
 // ExchangeHost entry points, in binding order (managed method name in the comment).
 extern "C" {
-using XhGetTypeName = std::u16string* (*)(ClrHandle handle);       // "GetTypeName"
-using XhSetCallback = void (*)(void* callback);                    // "Set...Callback", the five single ones
-using XhSetTable = void (*)(void** table);                         // "SetPyObjApiCallbacks"
-using XhSetTables = void (*)(void*** tables);                      // "SetPyStaticCallbacks", "SetPyGenericCallbacks"
-using XhFreePendingArgs = void (*)(VariantArg* args, int count);   // "FreePendingArgs"
-using XhFreeInstance = void (*)(ClrHandle handle);                 // "FreeInstance"
-using XhInitServices = void (*)();                                 // "InitServices"
-using XhBoxStcTarget = ClrHandle (*)(ClrHandle handle);            // "BoxStcTarget"
+using XhGetTypeName = std::u16string* (*)(ClrHandle handle); // "GetTypeName"
+using XhSetCallback = void (*)(void* callback);              // "Set...Callback", the five single ones
+using XhSetTable = void (*)(void** table);                   // "SetPyObjApiCallbacks"
+using XhSetTables = void (*)(void*** tables); // "SetPyStaticCallbacks", "SetPyGenericCallbacks"
+using XhFreePendingArgs = void (*)(VariantArg* args, int count); // "FreePendingArgs"
+using XhFreeInstance = void (*)(ClrHandle handle);               // "FreeInstance"
+using XhInitServices = void (*)();                               // "InitServices"
+using XhBoxStcTarget = ClrHandle (*)(ClrHandle handle);          // "BoxStcTarget"
 }
 
 // ObjectHost entry points, in binding order.
 extern "C" {
-using OhToString = int (*)(ClrHandle handle, PyObj** out);         // "ToStringOfObj", "ToStringOfStc"
-using OhGetHashCode = int (*)(ClrHandle handle);                   // "GetHashOfObj", "GetHashOfStc"
-using OhEquals = bool (*)(ClrHandle handle, VariantArg* other);    // "IsEqualsOfObj", "IsEqualsOfStc"
-using OhIsTypeOf = void (*)(ClrHandle handle, VariantArg* type);   // "IsTypeOf"
-using OhGetTypeName = void (*)(VariantArg* value, void** out);     // "GetTypeName"
-using OhGetType = int (*)(ClrHandle handle, ClrHandle* out);       // "GetObjType", "GetStcType"
-using OhDispose = void (*)(ClrHandle handle);                      // "Dispose"
+using OhToString = int (*)(ClrHandle handle, PyObj** out);       // "ToStringOfObj", "ToStringOfStc"
+using OhGetHashCode = int (*)(ClrHandle handle);                 // "GetHashOfObj", "GetHashOfStc"
+using OhEquals = bool (*)(ClrHandle handle, VariantArg* other);  // "IsEqualsOfObj", "IsEqualsOfStc"
+using OhIsTypeOf = void (*)(ClrHandle handle, VariantArg* type); // "IsTypeOf"
+using OhGetTypeName = void (*)(VariantArg* value, void** out);   // "GetTypeName"
+using OhGetType = int (*)(ClrHandle handle, ClrHandle* out);     // "GetObjType", "GetStcType"
+using OhDispose = void (*)(ClrHandle handle);                    // "Dispose"
 }
 
 } // namespace pexalo::abi

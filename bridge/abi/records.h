@@ -60,8 +60,8 @@ enum CollectionArgKind : std::int32_t {
 };
 
 struct PyCollectionArg {
-    std::int32_t kind;    // CollectionArgKind
-    void* value;          // kinds 0, 1: handle owned by the receiver; kind 2: a borrowed Python object
+    std::int32_t kind;     // CollectionArgKind
+    void* value;           // kinds 0, 1: handle owned by the receiver; kind 2: a borrowed Python object
     std::int64_t type_key; // kinds 0 and 1
 };
 
@@ -82,7 +82,8 @@ struct PyBytesArg {
 // Managed strings passed to the builders: UTF-16 code units in machine order and a count of units.
 // Managed byte arrays: a pointer and a count of bytes.
 
-// Decimal: the unsigned 96-bit integer in three words, then flags (bits 16-23 the scale 0-28, bit 31 the sign).
+// Decimal: the unsigned 96-bit integer in three words, then flags (bits 16-23 the scale 0-28, bit 31 the
+// sign).
 struct ClrDecimal {
     std::uint32_t low;
     std::uint32_t middle;

@@ -6,14 +6,16 @@ bool fn_check_args_count_out_of_range(Py_ssize_t given, const char* name, Py_ssi
     bool too_few = given < min;
     Py_ssize_t bound = too_few ? min : max;
     const char* how = min == max ? "exactly" : too_few ? "at least" : "at most";
-    PyErr_Format(PyExc_TypeError, "%.150s%s takes %s %d argument%s (%zd given)", name != nullptr ? name : "function",
-                 name != nullptr ? "()" : "", how, static_cast<int>(bound), bound == 1 ? "" : "s", given);
+    PyErr_Format(PyExc_TypeError, "%.150s%s takes %s %d argument%s (%zd given)",
+                 name != nullptr ? name : "function", name != nullptr ? "()" : "", how,
+                 static_cast<int>(bound), bound == 1 ? "" : "s", given);
     return true;
 }
 
 int fn_conv_py_obj_to_ssize_t(PyObject* obj, Py_ssize_t* out) {
     if (!pexalo_index_check(obj)) {
-        PyErr_Format(PyExc_TypeError, "argument should be integer or None, not '%.200s'", Py_TYPE(obj)->tp_name);
+        PyErr_Format(PyExc_TypeError, "argument should be integer or None, not '%.200s'",
+                     Py_TYPE(obj)->tp_name);
         return 0;
     }
     Py_ssize_t value = PyNumber_AsSsize_t(obj, PyExc_OverflowError);

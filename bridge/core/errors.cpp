@@ -66,15 +66,17 @@ void PyShlErr_TypeInitializationInternalError(int code, const char* first, const
 }
 
 void PyShlErr_DependencyImportError(const char* module) {
-    raise_import_error("Unable to import module dependencies. Cannot import the %s module. The module not found or "
-                       "errors occurred while initializing it.",
-                       module);
+    raise_import_error(
+        "Unable to import module dependencies. Cannot import the %s module. The module not found or "
+        "errors occurred while initializing it.",
+        module);
 }
 
 void PyShlErr_UnableToImportModule(const char* module) {
-    raise_import_error("Unable to import the specified module %s. The module not found or errors occurred while "
-                       "initializing it.",
-                       module);
+    raise_import_error(
+        "Unable to import the specified module %s. The module not found or errors occurred while "
+        "initializing it.",
+        module);
 }
 
 void PyShlErr_UnableToImportType(PyObject* type_name, const char* module) {
@@ -84,9 +86,12 @@ void PyShlErr_UnableToImportType(PyObject* type_name, const char* module) {
                            "<unknown>", module);
         return;
     }
-    raise_import_error("Unable to import the specified type %U from the module %s. The type not found or errors "
-                       "occurred while initializing it.",
-                       type_name, module);
+    raise_import_error(
+        "Unable to import the specified type %U from the module %s. The type not found or errors "
+        "occurred while initializing it.",
+        type_name, module);
 }
 
-void PyShlErr_CapsuleImportError(const char* capsule) { raise_import_error("can't import capsule '%s'", capsule); }
+void PyShlErr_CapsuleImportError(const char* capsule) {
+    raise_import_error("can't import capsule '%s'", capsule);
+}

@@ -33,8 +33,9 @@ PyObject* fn_get_pyinstaller_hook_dirs(PyModuleDef* def, const char** names, Py_
     if (!list)
         return nullptr;
     for (Py_ssize_t i = 0; i <= count; ++i) {
-        PyObject* path = i == 0 ? PyObject_CallFunction(join.get(), "Os", folder.get(), subfolder)
-                                : PyObject_CallFunction(join.get(), "Oss", folder.get(), names[i - 1], subfolder);
+        PyObject* path =
+            i == 0 ? PyObject_CallFunction(join.get(), "Os", folder.get(), subfolder)
+                   : PyObject_CallFunction(join.get(), "Oss", folder.get(), names[i - 1], subfolder);
         if (path == nullptr)
             return nullptr; // the list goes with its owner
         PyList_SET_ITEM(list.get(), i, path);

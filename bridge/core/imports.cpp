@@ -9,7 +9,6 @@ using pexalo::PyRef;
 
 namespace {
 
-
 // The sibling's version attribute `name`, checked to have the version layout; NULL with ImportError set
 // (replacing any error of the lookup) when it is missing or of another kind.
 PyRef version_attr(PyObject* sibling, PyObject* name, const char* module, const char* missing_text) {
@@ -29,33 +28,37 @@ PyObject* PyShImport_ImportRefModule(const char* importer, const char* module, c
         PyShlErr_DependencyImportError(module);
         return nullptr;
     }
-    PyRef version = version_attr(sibling.get(), PyWrpIdOwn_Version, module,
-                                 "Unable to import module dependencies. Cannot import the %s module. The %s module "
-                                 "found does not have 'VERSION' attribute to check version compatibility.");
+    PyRef version =
+        version_attr(sibling.get(), PyWrpIdOwn_Version, module,
+                     "Unable to import module dependencies. Cannot import the %s module. The %s module "
+                     "found does not have 'VERSION' attribute to check version compatibility.");
     if (!version)
         return nullptr;
     if (PyShVersionAttr_Compare(reference, version.get()) > 0) {
-        PyErr_Format(PyExc_ImportError,
-                     "Unable to import module dependencies. Cannot import the %s module. The %s module found has a "
-                     "version ('%U') that is lower than the referenced version of that module ('%i.%i.%i.%i').",
-                     module, module, PyShVersionAttr_GetView(version.get()), reference[0], reference[1],
-                     reference[2], reference[3]);
+        PyErr_Format(
+            PyExc_ImportError,
+            "Unable to import module dependencies. Cannot import the %s module. The %s module found has a "
+            "version ('%U') that is lower than the referenced version of that module ('%i.%i.%i.%i').",
+            module, module, PyShVersionAttr_GetView(version.get()), reference[0], reference[1], reference[2],
+            reference[3]);
         return nullptr;
     }
-    PyRef threshold = version_attr(sibling.get(), PyWrpIdOwn_BackwardCompatibilityThreshold, module,
-                                   "Unable to import module dependencies. Cannot import the %s module. The %s module "
-                                   "found does not have 'BACKWARD_COMPATIBILITY_THRESHOLD' attribute to check "
-                                   "version compatibility.");
+    PyRef threshold =
+        version_attr(sibling.get(), PyWrpIdOwn_BackwardCompatibilityThreshold, module,
+                     "Unable to import module dependencies. Cannot import the %s module. The %s module "
+                     "found does not have 'BACKWARD_COMPATIBILITY_THRESHOLD' attribute to check "
+                     "version compatibility.");
     if (!threshold)
         return nullptr;
     if (PyShVersionAttr_Compare(reference, threshold.get()) < 0) {
-        PyErr_Format(PyExc_ImportError,
-                     "Unable to import module dependencies. Cannot import the %s module. The installed version of the "
-                     "module ('%U') is not compatible with the referenced vesion of the module ('%i.%i.%i.%i'). The "
-                     "installed version of the module is not compatible with the module versions < '%U'. Update "
-                     "dendend module '%s' to a latest version.",
-                     module, PyShVersionAttr_GetView(version.get()), reference[0], reference[1], reference[2],
-                     reference[3], PyShVersionAttr_GetView(threshold.get()), importer);
+        PyErr_Format(
+            PyExc_ImportError,
+            "Unable to import module dependencies. Cannot import the %s module. The installed version of the "
+            "module ('%U') is not compatible with the referenced vesion of the module ('%i.%i.%i.%i'). The "
+            "installed version of the module is not compatible with the module versions < '%U'. Update "
+            "dendend module '%s' to a latest version.",
+            module, PyShVersionAttr_GetView(version.get()), reference[0], reference[1], reference[2],
+            reference[3], PyShVersionAttr_GetView(threshold.get()), importer);
         return nullptr;
     }
     return sibling.release();

@@ -15,8 +15,8 @@ bool intern(PyObject*& slot, const char* text) {
 } // namespace
 
 bool fn_intern_identifiers() {
-#define PEXALO_MAKE_INTERNED(name, text)                                                                         \
-    if (!intern(PyWrpId##name, text))                                                                          \
+#define PEXALO_MAKE_INTERNED(name, text)                                                                     \
+    if (!intern(PyWrpId##name, text))                                                                        \
         return false;
     PEXALO_INTERNED_NAMES(PEXALO_MAKE_INTERNED)
 #undef PEXALO_MAKE_INTERNED

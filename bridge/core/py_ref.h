@@ -47,7 +47,15 @@ public:
     PendingError(PendingError&& other) noexcept
         : m_type(std::exchange(other.m_type, nullptr)), m_value(std::exchange(other.m_value, nullptr)),
           m_traceback(std::exchange(other.m_traceback, nullptr)) {}
-    PendingError& operator=(PendingError&&) = delete;
+    PendingError& operator=(PendingError&& other) noexcept {
+        if (this != &other) {
+            clear();
+            m_type = std::exchange(other.m_type, nullptr);
+            m_value = std::exchange(other.m_value, nullptr);
+            m_traceback = std::exchange(other.m_traceback, nullptr);
+        }
+        return *this;
+    }
     PendingError(const PendingError&) = delete;
     ~PendingError() { clear(); }
 

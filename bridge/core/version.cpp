@@ -1,18 +1,24 @@
 #include "bridge/core/version.h"
 
+#include <initializer_list>
+
 #include <cstring>
 #include <structmember.h>
 
 namespace {
 
-PyShVersionObject* as_version(PyObject* obj) { return reinterpret_cast<PyShVersionObject*>(obj); }
+PyShVersionObject* as_version(PyObject* obj) {
+    return reinterpret_cast<PyShVersionObject*>(obj);
+}
 
 void version_dealloc(PyObject* self) {
     Py_CLEAR(as_version(self)->fields.view);
     Py_TYPE(self)->tp_free(self);
 }
 
-PyObject* version_str(PyObject* self) { return Py_NewRef(as_version(self)->fields.view); }
+PyObject* version_str(PyObject* self) {
+    return Py_NewRef(as_version(self)->fields.view);
+}
 
 PyObject* version_repr(PyObject* self) {
     return PyUnicode_FromFormat("<%s: %U>", Py_TYPE(self)->tp_name, as_version(self)->fields.view);
@@ -88,10 +94,13 @@ PyObject* PyShVersionAttr_Create(int major, int minor, int patch, int sub, const
 
 int PyShVersionAttr_Compare(const int reference[4], PyObject* version) {
     const ShlVersionFields& v = as_version(version)->fields;
-    return compare_fields(ShlVersionFields{reference[0], reference[1], reference[2], reference[3], nullptr}, v);
+    return compare_fields(ShlVersionFields{reference[0], reference[1], reference[2], reference[3], nullptr},
+                          v);
 }
 
-PyObject* PyShVersionAttr_GetView(PyObject* version) { return as_version(version)->fields.view; }
+PyObject* PyShVersionAttr_GetView(PyObject* version) {
+    return as_version(version)->fields.view;
+}
 
 bool PyShVersionAttr_Check(PyObject* obj) {
     PyTypeObject* type = Py_TYPE(obj);
@@ -101,7 +110,8 @@ bool PyShVersionAttr_Check(PyObject* obj) {
         if (n <= suffix || std::strcmp(name + n - suffix, kShlVersionTypeSuffix) != 0)
             return false;
         if ((type->tp_flags & (Py_TPFLAGS_BASETYPE | Py_TPFLAGS_HEAPTYPE)) != 0 ||
-            type->tp_basicsize != static_cast<Py_ssize_t>(sizeof(PyShVersionObject)) || type->tp_itemsize != 0)
+            type->tp_basicsize != static_cast<Py_ssize_t>(sizeof(PyShVersionObject)) ||
+            type->tp_itemsize != 0)
             return false;
     }
     PyObject* view = as_version(obj)->fields.view;

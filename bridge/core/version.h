@@ -6,8 +6,7 @@
 
 // The instance layout; the sibling packages' version objects share it.
 struct PyShVersionObject {
-    PyObject_HEAD
-    ShlVersionFields fields;
+    PyObject_HEAD ShlVersionFields fields;
 };
 
 extern PyTypeObject wrpPye_tyds_FFFFFFFF_ModuleVersion;

@@ -4,8 +4,12 @@
 
 namespace {
 
-template <class T> T* as(PyObject* obj) { return reinterpret_cast<T*>(obj); }
-PyObject* type_obj(PyTypeObject* t) { return reinterpret_cast<PyObject*>(t); }
+template <class T> T* as(PyObject* obj) {
+    return reinterpret_cast<T*>(obj);
+}
+PyObject* type_obj(PyTypeObject* t) {
+    return reinterpret_cast<PyObject*>(t);
+}
 
 // The type test of class-level reads. Reads without a type (only a direct __get__(instance) call omits it)
 // fall back to the instance's type, or fail cleanly when there is neither.
@@ -17,13 +21,16 @@ PyTypeObject* read_type(const char* name, PyObject* obj, PyObject* type) {
         return nullptr;
     }
     if (!PyType_Check(type)) {
-        PyErr_Format(PyExc_TypeError, "descriptor '%s' needs a type, not '%s', as arg 2", name, Py_TYPE(type)->tp_name);
+        PyErr_Format(PyExc_TypeError, "descriptor '%s' needs a type, not '%s', as arg 2", name,
+                     Py_TYPE(type)->tp_name);
         return nullptr;
     }
     return reinterpret_cast<PyTypeObject*>(type);
 }
 
-bool is_instance_read(PyObject* obj) { return obj != nullptr && obj != Py_None; }
+bool is_instance_read(PyObject* obj) {
+    return obj != nullptr && obj != Py_None;
+}
 
 // ---- slots shared by the four types ------------------------------------------------------------------
 
@@ -48,9 +55,15 @@ template <class T> int descr_traverse(PyObject* self, visitproc visit, void* arg
     return 0;
 }
 
-const PyMethodDef* def_of(PyShInstanceMethodDescrObject* d) { return d->def; }
-const PyMethodDef* def_of(PyShStaticMethodDescrObject* d) { return d->def; }
-const PyMethodDef* def_of(PyShMixMethodDescrObject* d) { return d->instance_def; }
+const PyMethodDef* def_of(PyShInstanceMethodDescrObject* d) {
+    return d->def;
+}
+const PyMethodDef* def_of(PyShStaticMethodDescrObject* d) {
+    return d->def;
+}
+const PyMethodDef* def_of(PyShMixMethodDescrObject* d) {
+    return d->instance_def;
+}
 
 template <class T> PyObject* method_descr_repr(PyObject* self) {
     T* d = as<T>(self);
@@ -66,7 +79,9 @@ PyObject* field_descr_repr(PyObject* self) {
     return PyUnicode_FromFormat("<attribute '%s' of '%s' objects>", d->getset->name, d->owner->tp_name);
 }
 
-PyObject* field_descr_doc(PyObject* self, void*) { return PyShDescr_DocOf(as<PyShFieldDescrObject>(self)->getset->doc); }
+PyObject* field_descr_doc(PyObject* self, void*) {
+    return PyShDescr_DocOf(as<PyShFieldDescrObject>(self)->getset->doc);
+}
 
 // ---- reads -------------------------------------------------------------------------------------------
 
@@ -113,7 +128,8 @@ PyObject* field_get(PyObject* self, PyObject* obj, PyObject* type) {
     return d->getset->get(nullptr, d->getset->closure);
 }
 
-template <class T> PyGetSetDef method_descr_getset[] = {
+template <class T>
+PyGetSetDef method_descr_getset[] = {
     {"__doc__", method_descr_doc<T>, nullptr, nullptr, nullptr},
     {nullptr, nullptr, nullptr, nullptr, nullptr},
 };
@@ -135,16 +151,16 @@ template <class T> PyObject* alloc(PyTypeObject* type, PyTypeObject* owner) {
 
 } // namespace
 
-#define PEXALO_METHOD_DESCR_TYPE(Record, Name, Layout, Get)                                                    \
-    PyTypeObject Record = {                                                                                    \
-        PEXALO_TYPE_HEAD = "pexalo.svg." Name,                                                                 \
-        .tp_basicsize = sizeof(Layout),                                                                        \
-        .tp_dealloc = descr_dealloc<Layout>,                                                                   \
-        .tp_repr = method_descr_repr<Layout>,                                                                  \
-        .tp_flags = Py_TPFLAGS_DEFAULT | Py_TPFLAGS_HAVE_GC,                                                   \
-        .tp_traverse = descr_traverse<Layout>,                                                                 \
-        .tp_getset = method_descr_getset<Layout>,                                                              \
-        .tp_descr_get = Get,                                                                                   \
+#define PEXALO_METHOD_DESCR_TYPE(Record, Name, Layout, Get)                                                  \
+    PyTypeObject Record = {                                                                                  \
+        PEXALO_TYPE_HEAD = "pexalo.svg." Name,                                                               \
+        .tp_basicsize = sizeof(Layout),                                                                      \
+        .tp_dealloc = descr_dealloc<Layout>,                                                                 \
+        .tp_repr = method_descr_repr<Layout>,                                                                \
+        .tp_flags = Py_TPFLAGS_DEFAULT | Py_TPFLAGS_HAVE_GC,                                                 \
+        .tp_traverse = descr_traverse<Layout>,                                                               \
+        .tp_getset = method_descr_getset<Layout>,                                                            \
+        .tp_descr_get = Get,                                                                                 \
     };
 
 PEXALO_METHOD_DESCR_TYPE(wrpPye_tyds_FFFFFFFF_InstanceMethodDescr, "_InstanceMethodDescrType",

@@ -5,28 +5,24 @@
 #include "bridge/py_compat.h"
 
 struct PyShInstanceMethodDescrObject {
-    PyObject_HEAD
-    PyTypeObject* owner;
+    PyObject_HEAD PyTypeObject* owner;
     PyMethodDef* def;
 };
 
 struct PyShStaticMethodDescrObject {
-    PyObject_HEAD
-    PyTypeObject* owner;
+    PyObject_HEAD PyTypeObject* owner;
     PyMethodDef* def;
     PyObject* method; // the prebuilt method object, without self
 };
 
 struct PyShMixMethodDescrObject {
-    PyObject_HEAD
-    PyTypeObject* owner;
+    PyObject_HEAD PyTypeObject* owner;
     PyObject* static_method; // prebuilt from the class-level definition
     PyMethodDef* instance_def;
 };
 
 struct PyShFieldDescrObject {
-    PyObject_HEAD
-    PyTypeObject* owner;
+    PyObject_HEAD PyTypeObject* owner;
     PyGetSetDef* getset;
 };
 

@@ -1,10 +1,13 @@
 #include "bridge/descr/method_object.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace {
 
-PyShCMethodObject* as_method(PyObject* obj) { return reinterpret_cast<PyShCMethodObject*>(obj); }
+PyShCMethodObject* as_method(PyObject* obj) {
+    return reinterpret_cast<PyShCMethodObject*>(obj);
+}
 
 bool no_keywords(PyShCMethodObject* m, PyObject* kwargs) {
     if (kwargs != nullptr && PyDict_Check(kwargs) && PyDict_GET_SIZE(kwargs) != 0) {
@@ -20,7 +23,8 @@ bool arg_count(PyShCMethodObject* m, Py_ssize_t given, Py_ssize_t wanted) {
     if (wanted == 0)
         PyErr_Format(PyExc_TypeError, "%.200s() takes no arguments (%zd given)", m->def->ml_name, given);
     else
-        PyErr_Format(PyExc_TypeError, "%.200s() takes exactly one argument (%zd given)", m->def->ml_name, given);
+        PyErr_Format(PyExc_TypeError, "%.200s() takes exactly one argument (%zd given)", m->def->ml_name,
+                     given);
     return false;
 }
 
@@ -100,7 +104,8 @@ PyObject* method_call(PyObject* self, PyObject* args, PyObject* kwargs) {
 PyObject* method_repr(PyObject* self) {
     PyShCMethodObject* m = as_method(self);
     if (m->self == nullptr)
-        return PyUnicode_FromFormat("<extension method %s of '%s' objects>", m->def->ml_name, m->owner->tp_name);
+        return PyUnicode_FromFormat("<extension method %s of '%s' objects>", m->def->ml_name,
+                                    m->owner->tp_name);
     return PyUnicode_FromFormat("<extension method %s of %s object at %p>", m->def->ml_name,
                                 Py_TYPE(m->self)->tp_name, m->self);
 }
@@ -147,7 +152,9 @@ void method_dealloc(PyObject* self) {
     PyObject_GC_Del(self);
 }
 
-PyObject* method_doc(PyObject* self, void*) { return PyShDescr_DocOf(as_method(self)->def->ml_doc); }
+PyObject* method_doc(PyObject* self, void*) {
+    return PyShDescr_DocOf(as_method(self)->def->ml_doc);
+}
 
 PyGetSetDef method_getset[] = {
     {"__doc__", method_doc, nullptr, nullptr, nullptr},
@@ -188,8 +195,8 @@ PyObject* PyShCMethod_New(PyTypeObject* owner, PyMethodDef* def, PyObject* self)
 bool PyShDescr_CheckOwner(const char* name, PyTypeObject* owner, PyObject* obj) {
     if (PyObject_TypeCheck(obj, owner))
         return true;
-    PyErr_Format(PyExc_TypeError, "descriptor '%s' for '%.100s' objects doesn't apply to a '%.100s' object", name,
-                 owner->tp_name, Py_TYPE(obj)->tp_name);
+    PyErr_Format(PyExc_TypeError, "descriptor '%s' for '%.100s' objects doesn't apply to a '%.100s' object",
+                 name, owner->tp_name, Py_TYPE(obj)->tp_name);
     return false;
 }
 

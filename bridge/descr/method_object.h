@@ -5,9 +5,8 @@
 #include "bridge/py_compat.h"
 
 struct PyShCMethodObject {
-    PyObject_HEAD
-    PyMethodDef* def; // borrowed, from a static table
-    PyObject* self;   // the bound object, or null
+    PyObject_HEAD PyMethodDef* def; // borrowed, from a static table
+    PyObject* self;                 // the bound object, or null
     PyObject* weakreflist;
     PyTypeObject* owner;
     ternaryfunc call; // the call variant chosen at creation

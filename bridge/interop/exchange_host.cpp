@@ -5,7 +5,9 @@
 
 namespace {
 
-template <class Fn> void** slot_of(Fn& fn) { return reinterpret_cast<void**>(&fn); }
+template <class Fn> void** slot_of(Fn& fn) {
+    return reinterpret_cast<void**>(&fn);
+}
 
 } // namespace
 
@@ -24,12 +26,15 @@ bool ExchangeHost::set_method_ptr(const HostEnvironment& host, const char* name,
 
 bool ExchangeHost::initialize(const char* assembly) {
     m_assembly = assembly;
-    const HostEnvironment& host = *HostEnvironment::instance(nullptr, false, nullptr, nullptr, nullptr, nullptr);
+    const HostEnvironment& host =
+        *HostEnvironment::instance(nullptr, false, nullptr, nullptr, nullptr, nullptr);
     return set_method_ptr(host, "GetTypeName", slot_of(m_get_type_name)) &&
            set_method_ptr(host, "SetExceptionCallback", slot_of(m_set_exception_callback)) &&
-           set_method_ptr(host, "SetCatchAndClearErrorCallback", slot_of(m_set_catch_and_clear_error_callback)) &&
+           set_method_ptr(host, "SetCatchAndClearErrorCallback",
+                          slot_of(m_set_catch_and_clear_error_callback)) &&
            set_method_ptr(host, "SetU16StrBuilderCallback", slot_of(m_set_u16_bytes_builder_callback)) &&
-           set_method_ptr(host, "SetPyUnraisableStrBuilderCallback", slot_of(m_set_py_unraisable_str_builder)) &&
+           set_method_ptr(host, "SetPyUnraisableStrBuilderCallback",
+                          slot_of(m_set_py_unraisable_str_builder)) &&
            set_method_ptr(host, "SetPyStrBuilderCallback", slot_of(m_set_py_str_builder_callback)) &&
            set_method_ptr(host, "SetPyBytesBuilderCallback", slot_of(m_set_py_bytes_builder_callback)) &&
            set_method_ptr(host, "SetPyObjApiCallbacks", slot_of(m_set_py_obj_api_callbacks)) &&

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "bridge/abi/interop_hosts.h"
+#include "bridge/interop/delegate_call.h"
 
 #include <string>
 
@@ -18,21 +19,27 @@ public:
     const char* get_assembly_name() const { return m_assembly; }
     const std::string& error_msg() const { return m_error; }
 
-    std::u16string* get_type_name(void* handle) const { return call(m_get_type_name, handle); }
-    void set_exception_callback(void* cb) const { call(m_set_exception_callback, cb); }
-    void set_catch_and_clear_error_callback(void* cb) const { call(m_set_catch_and_clear_error_callback, cb); }
-    void set_u16_bytes_builder_callback(void* cb) const { call(m_set_u16_bytes_builder_callback, cb); }
-    void set_py_str_builder_callback(void* cb) const { call(m_set_py_str_builder_callback, cb); }
-    void set_py_unraisable_str_builder(void* cb) const { call(m_set_py_unraisable_str_builder, cb); }
-    void set_py_bytes_builder_callback(void* cb) const { call(m_set_py_bytes_builder_callback, cb); }
-    void set_py_obj_api_callbacks(void** table) const { call(m_set_py_obj_api_callbacks, table); }
-    void set_py_static_callbacks(void*** tables) const { call(m_set_py_static_callbacks, tables); }
-    void set_py_generic_callbacks(void*** tables) const { call(m_set_py_generic_callbacks, tables); }
-    void free_pending_args(VariantArg* args, int count) const { call(m_free_pending_args, args, count); }
-    void free_instance(void* handle) const { call(m_free_instance, handle); }
-    void free_struct(void* handle) const { call(m_free_struct, handle); }
-    void init_services() const { call(m_init_services); }
-    void* box_stc_target(void* handle) const { return call(m_box_stc_target, handle); }
+    std::u16string* get_type_name(void* handle) const { return call_delegate(m_get_type_name, handle); }
+    void set_exception_callback(void* cb) const { call_delegate(m_set_exception_callback, cb); }
+    void set_catch_and_clear_error_callback(void* cb) const {
+        call_delegate(m_set_catch_and_clear_error_callback, cb);
+    }
+    void set_u16_bytes_builder_callback(void* cb) const {
+        call_delegate(m_set_u16_bytes_builder_callback, cb);
+    }
+    void set_py_str_builder_callback(void* cb) const { call_delegate(m_set_py_str_builder_callback, cb); }
+    void set_py_unraisable_str_builder(void* cb) const { call_delegate(m_set_py_unraisable_str_builder, cb); }
+    void set_py_bytes_builder_callback(void* cb) const { call_delegate(m_set_py_bytes_builder_callback, cb); }
+    void set_py_obj_api_callbacks(void** table) const { call_delegate(m_set_py_obj_api_callbacks, table); }
+    void set_py_static_callbacks(void*** tables) const { call_delegate(m_set_py_static_callbacks, tables); }
+    void set_py_generic_callbacks(void*** tables) const { call_delegate(m_set_py_generic_callbacks, tables); }
+    void free_pending_args(VariantArg* args, int count) const {
+        call_delegate(m_free_pending_args, args, count);
+    }
+    void free_instance(void* handle) const { call_delegate(m_free_instance, handle); }
+    void free_struct(void* handle) const { call_delegate(m_free_struct, handle); }
+    void init_services() const { call_delegate(m_init_services); }
+    void* box_stc_target(void* handle) const { return call_delegate(m_box_stc_target, handle); }
 
     ExchangeHost(const ExchangeHost&) = delete;
     ExchangeHost& operator=(const ExchangeHost&) = delete;
@@ -40,14 +47,6 @@ public:
 private:
     ExchangeHost() = default;
     bool set_method_ptr(const HostEnvironment& host, const char* name, void** slot);
-
-    // An unbound entry point (the start-up failed before binding it) does nothing and gives a zero result.
-    template <class Fn, class... Args> static auto call(Fn fn, Args... args) {
-        using Result = decltype(fn(args...));
-        if (fn == nullptr)
-            return Result();
-        return fn(args...);
-    }
 
     pexalo::abi::XhGetTypeName m_get_type_name = nullptr;
     pexalo::abi::XhSetCallback m_set_exception_callback = nullptr;

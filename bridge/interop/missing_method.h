@@ -3,4 +3,5 @@
 
 #include <string>
 
-std::string missing_method_error_message(const char* assembly, const char* type, const char* method, int code);
+std::string missing_method_error_message(const char* assembly, const char* type, const char* method,
+                                         int code);

@@ -6,7 +6,9 @@
 
 namespace {
 
-template <class Fn> void** slot_of(Fn& fn) { return reinterpret_cast<void**>(&fn); }
+template <class Fn> void** slot_of(Fn& fn) {
+    return reinterpret_cast<void**>(&fn);
+}
 
 } // namespace
 
@@ -16,7 +18,8 @@ ObjectHost* ObjectHost::get_instance() {
 }
 
 ObjectHost::ObjectHost() : m_assembly(ExchangeHost::get_instance()->get_assembly_name()) {
-    const HostEnvironment& host = *HostEnvironment::instance(nullptr, false, nullptr, nullptr, nullptr, nullptr);
+    const HostEnvironment& host =
+        *HostEnvironment::instance(nullptr, false, nullptr, nullptr, nullptr, nullptr);
     (void)(set_method_ptr(host, "ToStringOfObj", slot_of(m_to_string_of_obj)) &&
            set_method_ptr(host, "ToStringOfStc", slot_of(m_to_string_of_stc)) &&
            set_method_ptr(host, "GetHashOfObj", slot_of(m_get_hash_code_of_obj)) &&

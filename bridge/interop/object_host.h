@@ -3,6 +3,7 @@
 #pragma once
 
 #include "bridge/abi/interop_hosts.h"
+#include "bridge/interop/delegate_call.h"
 #include "bridge/py_compat.h"
 
 #include <string>
@@ -18,17 +19,25 @@ public:
 
     // Each forwards to its managed entry point; an unbound one answers as a failure with nothing pending
     // (zero / false), which only happens when the start-up failed.
-    int to_string_of_obj(void* handle, PyObject** out) const { return call(m_to_string_of_obj, handle, out); }
-    int to_string_of_stc(void* handle, PyObject** out) const { return call(m_to_string_of_stc, handle, out); }
-    int get_hash_code_of_obj(void* handle) const { return call(m_get_hash_code_of_obj, handle); }
-    int get_hash_code_of_stc(void* handle) const { return call(m_get_hash_code_of_stc, handle); }
-    bool equals_of_obj(void* handle, VariantArg* other) const { return call(m_equals_of_obj, handle, other); }
-    bool equals_of_stc(void* handle, VariantArg* other) const { return call(m_equals_of_stc, handle, other); }
-    void is_type_of(void* handle, VariantArg* type) const { call(m_is_type_of, handle, type); }
-    void get_type_name(VariantArg* value, void** out) const { call(m_get_type_name, value, out); }
-    int get_obj_type(void* handle, void** out) const { return call(m_get_obj_type, handle, out); }
-    int get_stc_type(void* handle, void** out) const { return call(m_get_stc_type, handle, out); }
-    void dispose(void* handle) const { call(m_dispose, handle); }
+    int to_string_of_obj(void* handle, PyObject** out) const {
+        return call_delegate(m_to_string_of_obj, handle, out);
+    }
+    int to_string_of_stc(void* handle, PyObject** out) const {
+        return call_delegate(m_to_string_of_stc, handle, out);
+    }
+    int get_hash_code_of_obj(void* handle) const { return call_delegate(m_get_hash_code_of_obj, handle); }
+    int get_hash_code_of_stc(void* handle) const { return call_delegate(m_get_hash_code_of_stc, handle); }
+    bool equals_of_obj(void* handle, VariantArg* other) const {
+        return call_delegate(m_equals_of_obj, handle, other);
+    }
+    bool equals_of_stc(void* handle, VariantArg* other) const {
+        return call_delegate(m_equals_of_stc, handle, other);
+    }
+    void is_type_of(void* handle, VariantArg* type) const { call_delegate(m_is_type_of, handle, type); }
+    void get_type_name(VariantArg* value, void** out) const { call_delegate(m_get_type_name, value, out); }
+    int get_obj_type(void* handle, void** out) const { return call_delegate(m_get_obj_type, handle, out); }
+    int get_stc_type(void* handle, void** out) const { return call_delegate(m_get_stc_type, handle, out); }
+    void dispose(void* handle) const { call_delegate(m_dispose, handle); }
 
     ObjectHost(const ObjectHost&) = delete;
     ObjectHost& operator=(const ObjectHost&) = delete;
@@ -36,13 +45,6 @@ public:
 private:
     ObjectHost();
     bool set_method_ptr(const HostEnvironment& host, const char* name, void** slot);
-
-    template <class Fn, class... Args> static auto call(Fn fn, Args... args) {
-        using Result = decltype(fn(args...));
-        if (fn == nullptr)
-            return Result();
-        return fn(args...);
-    }
 
     pexalo::abi::OhToString m_to_string_of_obj = nullptr;
     pexalo::abi::OhToString m_to_string_of_stc = nullptr;

@@ -27,7 +27,9 @@ constexpr ManagedOps kStcOps = {&ExchangeHost::free_struct, &ObjectHost::to_stri
                                 &ObjectHost::get_hash_code_of_stc, &ObjectHost::equals_of_stc,
                                 &ObjectHost::get_stc_type};
 
-void*& handle_of(PyObject* self) { return reinterpret_cast<PyClrObject*>(self)->handle; }
+void*& handle_of(PyObject* self) {
+    return reinterpret_cast<PyClrObject*>(self)->handle;
+}
 
 void dealloc(PyObject* self, const ManagedOps& ops) {
     if (void* handle = handle_of(self)) {
@@ -96,23 +98,39 @@ PyObject* get_type(PyObject* self, const ManagedOps& ops) {
 
 } // namespace
 
-void wrapClrObject_tp_dealloc(PyObject* self) { dealloc(self, kRefOps); }
-Py_hash_t wrapClrObject_hash(PyObject* self) { return hash(self, kRefOps); }
+void wrapClrObject_tp_dealloc(PyObject* self) {
+    dealloc(self, kRefOps);
+}
+Py_hash_t wrapClrObject_hash(PyObject* self) {
+    return hash(self, kRefOps);
+}
 PyObject* wrapClrObject_tp_richcompare(PyObject* self, PyObject* other, int op) {
     return richcompare(self, other, op, kRefOps);
 }
-PyObject* wrapClrObject_str(PyObject* self) { return text_form(self, kRefOps); }
-PyObject* wrapClrObject_get_type(PyObject* self, PyObject*) { return get_type(self, kRefOps); }
+PyObject* wrapClrObject_str(PyObject* self) {
+    return text_form(self, kRefOps);
+}
+PyObject* wrapClrObject_get_type(PyObject* self, PyObject*) {
+    return get_type(self, kRefOps);
+}
 
 int wrapClrObject_tp_init_fault(PyObject*, PyObject*, PyObject*) {
     PyErr_SetString(PyExc_TypeError, "type has no available constructor");
     return -1;
 }
 
-void wrapClrStruct_tp_dealloc(PyObject* self) { dealloc(self, kStcOps); }
-Py_hash_t wrapClrStruct_hash(PyObject* self) { return hash(self, kStcOps); }
+void wrapClrStruct_tp_dealloc(PyObject* self) {
+    dealloc(self, kStcOps);
+}
+Py_hash_t wrapClrStruct_hash(PyObject* self) {
+    return hash(self, kStcOps);
+}
 PyObject* wrapClrStruct_tp_richcompare(PyObject* self, PyObject* other, int op) {
     return richcompare(self, other, op, kStcOps);
 }
-PyObject* wrapClrStruct_str(PyObject* self) { return text_form(self, kStcOps); }
-PyObject* wrapClrStruct_get_type(PyObject* self, PyObject*) { return get_type(self, kStcOps); }
+PyObject* wrapClrStruct_str(PyObject* self) {
+    return text_form(self, kStcOps);
+}
+PyObject* wrapClrStruct_get_type(PyObject* self, PyObject*) {
+    return get_type(self, kStcOps);
+}

@@ -7,8 +7,7 @@
 // The object header followed by the managed handle the object owns (null while it holds nothing).
 // No GC support, no weak references, no instance dictionary.
 struct PyClrObject {
-    PyObject_HEAD
-    ClrHandle handle;
+    PyObject_HEAD ClrHandle handle;
 };
 
 // Reference wrappers (managed classes and interfaces).

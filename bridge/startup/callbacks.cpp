@@ -10,7 +10,9 @@ using pexalo::PyRef;
 
 // Managed code may drop references it keeps while the process exits, after the interpreter has finished:
 // those are ignored rather than followed into freed memory.
-PyObject* fn_get_py_none() { return Py_NewRef(Py_None); }
+PyObject* fn_get_py_none() {
+    return Py_NewRef(Py_None);
+}
 
 void fn_xinc_ref(PyObject* obj) {
     if (obj != nullptr && Py_IsInitialized())
@@ -50,10 +52,10 @@ PyRef formatted_traceback(const PendingError& error) {
     PyRef format = PyRef::steal(PyObject_GetAttr(module.get(), name));
     if (!format || !PyCallable_Check(format.get()))
         return {};
-    PyRef lines = PyRef::steal(with_tb ? PyObject_CallFunctionObjArgs(format.get(), error.type(), error.value(),
-                                                                      error.traceback(), nullptr)
-                                       : PyObject_CallFunctionObjArgs(format.get(), error.type(), error.value(),
-                                                                      nullptr));
+    PyRef lines = PyRef::steal(
+        with_tb ? PyObject_CallFunctionObjArgs(format.get(), error.type(), error.value(), error.traceback(),
+                                               nullptr)
+                : PyObject_CallFunctionObjArgs(format.get(), error.type(), error.value(), nullptr));
     if (!lines)
         return {};
     return PyRef::steal(PyUnicode_Join(PyWrpIdStr_Empty, lines.get()));

@@ -26,7 +26,8 @@ void hand_over(const ExchangeHost& xh) {
 
 } // namespace
 
-int initialize_clr_host(std::string first, const char* assembly, bool debug, std::string suffix, std::string fourth) {
+int initialize_clr_host(std::string first, const char* assembly, bool debug, std::string suffix,
+                        std::string fourth) {
     try {
         HostEnvironment::instance(first.c_str(), debug, suffix.c_str(), fourth.c_str(), nullptr, nullptr);
     } catch (const std::exception& e) {

@@ -4,22 +4,50 @@
 
 namespace pexalo::handover {
 
-void* u16_buffer_builder() { return nullptr; }
-void* py_string_builder() { return nullptr; }
-void* py_unraisable_string_builder() { return nullptr; }
-void* py_bytes_builder() { return nullptr; }
+void* u16_buffer_builder() {
+    return nullptr;
+}
+void* py_string_builder() {
+    return nullptr;
+}
+void* py_unraisable_string_builder() {
+    return nullptr;
+}
+void* py_bytes_builder() {
+    return nullptr;
+}
 
-void** read_callbacks() { return nullptr; }
-void** write_callbacks() { return nullptr; }
-void** buffer_callbacks() { return nullptr; }
-void** tpo_api_callbacks() { return nullptr; }
-void** iter_callbacks() { return nullptr; }
-void** ucol_callbacks() { return nullptr; }
-void** olist_callbacks() { return nullptr; }
-void** oseq_callbacks() { return nullptr; }
-void** rawio_callbacks() { return nullptr; }
+void** read_callbacks() {
+    return nullptr;
+}
+void** write_callbacks() {
+    return nullptr;
+}
+void** buffer_callbacks() {
+    return nullptr;
+}
+void** tpo_api_callbacks() {
+    return nullptr;
+}
+void** iter_callbacks() {
+    return nullptr;
+}
+void** ucol_callbacks() {
+    return nullptr;
+}
+void** olist_callbacks() {
+    return nullptr;
+}
+void** oseq_callbacks() {
+    return nullptr;
+}
+void** rawio_callbacks() {
+    return nullptr;
+}
 
-void*** generic_callbacks() { return nullptr; }
+void*** generic_callbacks() {
+    return nullptr;
+}
 
 } // namespace pexalo::handover
 
@@ -51,8 +79,10 @@ PyObject* wrpPye_mlit_FFFFFFFF_common_wrappers(PyObject* parent) {
         PyShlErr_ModuleInitializationInternalError(PyShInit_AddSubmodule, "pexalo.svg", "_wrpgen");
         return nullptr;
     }
-    for (const char* name : {"_interop", "_generic"}) {
-        PyObject* child = PyModule_New(name[1] == 'i' ? "pexalo.svg._wrpgen._interop" : "pexalo.svg._wrpgen._generic");
+    const char* const children[][2] = {{"_interop", "pexalo.svg._wrpgen._interop"},
+                                       {"_generic", "pexalo.svg._wrpgen._generic"}};
+    for (const auto& [name, full_name] : children) {
+        PyObject* child = PyModule_New(full_name);
         if (child == nullptr || PyModule_AddObject(wrpgen, name, child) < 0) {
             Py_XDECREF(child);
             PyShlErr_ModuleInitializationInternalError(PyShInit_AddSubmodule, "pexalo.svg._wrpgen", name);

@@ -37,7 +37,15 @@ bool set_package_attributes(PyObject* module, const char* name) {
 } // namespace
 
 PyModuleDef wrpPy_mlds_AA8C5C8B_svg = {
-    PyModuleDef_HEAD_INIT, "pexalo.svg", nullptr, -1, wrpPy_mlmd_AA8C5C8B_svg, nullptr, nullptr, nullptr, nullptr,
+    PyModuleDef_HEAD_INIT,
+    "pexalo.svg",
+    nullptr,
+    -1,
+    wrpPy_mlmd_AA8C5C8B_svg,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
 };
 
 PyObject* wrpPy_mlit_AA8C5C8B_svg() {

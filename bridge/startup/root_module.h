@@ -7,7 +7,8 @@
 // an ImportError pending.
 PyObject* wrpPy_mlit_AA8C5C8B_svg();
 
-// Adds `_wrpgen` with `_interop` and `_generic` to `parent`: the module (borrowed), or NULL with an ImportError.
+// Adds `_wrpgen` with `_interop` and `_generic` to `parent`: the module (borrowed), or NULL with an
+// ImportError.
 PyObject* wrpPye_mlit_FFFFFFFF_common_wrappers(PyObject* parent);
 
 extern PyModuleDef wrpPy_mlds_AA8C5C8B_svg;

@@ -90,7 +90,9 @@ bool link_introspex() {
 
 } // namespace
 
-int wrpPyl_ciap_AA8C5C8B_svg() { return link_graphix() && link_introspex() ? 0 : -1; }
+int wrpPyl_ciap_AA8C5C8B_svg() {
+    return link_graphix() && link_introspex() ? 0 : -1;
+}
 
 int wrpPyl_link_lifekeep() {
     PyRef module = import_sibling("pexalo.lifekeep");
