@@ -4,31 +4,6 @@
 
 namespace pexalo::handover {
 
-void* u16_buffer_builder() {
-    return nullptr;
-}
-void* py_string_builder() {
-    return nullptr;
-}
-void* py_unraisable_string_builder() {
-    return nullptr;
-}
-void* py_bytes_builder() {
-    return nullptr;
-}
-
-void** read_callbacks() {
-    return nullptr;
-}
-void** write_callbacks() {
-    return nullptr;
-}
-void** buffer_callbacks() {
-    return nullptr;
-}
-void** tpo_api_callbacks() {
-    return nullptr;
-}
 void** iter_callbacks() {
     return nullptr;
 }
@@ -50,23 +25,6 @@ void*** generic_callbacks() {
 }
 
 } // namespace pexalo::handover
-
-// Until the string conversions are in place: the plain view of a ready str.
-int fn_conv_py_string_to_clr_string_value(PyObject* obj, PyStringArg* out) {
-    if (pexalo_unicode_ready(obj) < 0) {
-        PyErr_SetString(PyExc_TypeError, "unicode object is not ready");
-        return 0;
-    }
-    Py_ssize_t length = PyUnicode_GET_LENGTH(obj);
-    if (length > INT32_MAX) {
-        PyErr_SetString(PyExc_OverflowError, "string is too long");
-        return 0;
-    }
-    out->length = static_cast<std::int32_t>(length);
-    out->width = PyUnicode_KIND(obj);
-    out->data = PyUnicode_DATA(obj);
-    return 1;
-}
 
 #include "bridge/core/errors.h"
 #include "bridge/startup/root_module.h"

@@ -1,0 +1,28 @@
+#include "bridge/convert/byref.h"
+
+int fn_conv_py_parbyref_to_clr_parbyref(PyObject* obj, PyParamByRef* ref) {
+    if (!PyList_CheckExact(obj)) {
+        PyErr_Format(PyExc_TypeError,
+                     "argument should be empty list or list contains default value, not '%.200s'",
+                     Py_TYPE(obj)->tp_name);
+        return 0;
+    }
+    ref->list = obj;
+    if (PyList_GET_SIZE(obj) == 0 || PyList_GET_ITEM(obj, 0) == Py_None)
+        return 1;
+    // The converter may run Python code that empties the list: hold the item while it converts.
+    PyObject* item = PyList_GET_ITEM(obj, 0);
+    Py_INCREF(item);
+    const int result = ref->converter(item, ref->target) == 1 ? 1 : 0;
+    Py_DECREF(item);
+    return result;
+}
+
+int fn_push_parbyref_outvalue(PyObject* list, PyObject* value) {
+    if (PyList_GET_SIZE(list) > 0)
+        return PyList_SetItem(list, 0, value); // steals value, releases the old item
+    if (PyList_Append(list, value) != 0)
+        return -1;
+    Py_DECREF(value);
+    return 0;
+}

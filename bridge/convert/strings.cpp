@@ -1,0 +1,163 @@
+#include "bridge/convert/strings.h"
+
+#include <limits>
+#include <new>
+
+#include "bridge/convert/scalars.h"
+#include "bridge/core/imports.h"
+#include "bridge/core/interned.h"
+
+namespace {
+
+const char* type_name(PyObject* obj) {
+    return Py_TYPE(obj)->tp_name;
+}
+
+bool is_surrogate(Py_UCS4 unit) {
+    return unit >= 0xD800 && unit <= 0xDFFF;
+}
+
+// The interpreter's own UTF-16 encoding decides: one code unit after the byte-order mark, or an error.
+int char_by_encoding(PyObject* str, uint16_t* out) {
+    PyObject* encoded = PyUnicode_AsUTF16String(str);
+    if (encoded == nullptr) {
+        if (!PyErr_Occurred())
+            PyErr_SetString(PyExc_TypeError, "cannot convert unicode object to byte string");
+        return 0;
+    }
+    int result = 0;
+    if (PyBytes_GET_SIZE(encoded) == 4) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(PyBytes_AS_STRING(encoded));
+        *out = static_cast<uint16_t>(bytes[2] | (bytes[3] << 8));
+        result = 1;
+    } else {
+        PyErr_SetString(PyExc_TypeError, "string must contain one UTF-16 code unit");
+    }
+    Py_DECREF(encoded);
+    return result;
+}
+
+bool is_bad_managed_text(const void* text, int32_t count, const char* builder) {
+    if (count >= 0 && (text != nullptr || count == 0))
+        return false;
+    PyErr_Format(PyExc_SystemError, "%s: invalid text (count %d)", builder, static_cast<int>(count));
+    return true;
+}
+
+} // namespace
+
+bool fn_fits_clr_length(Py_ssize_t length, int32_t* out) {
+    if (length > std::numeric_limits<int32_t>::max())
+        return false;
+    *out = static_cast<int32_t>(length);
+    return true;
+}
+
+int fn_conv_py_string_to_clr_string(PyObject* obj, PyStringArg* out) {
+    if (obj == Py_None) {
+        out->length = -1;
+        return 1;
+    }
+    if (!PyUnicode_Check(obj)) {
+        PyErr_Format(PyExc_TypeError, "can't build String from '%s'", type_name(obj));
+        return 0;
+    }
+    return fn_conv_py_string_to_clr_string_value(obj, out);
+}
+
+int fn_conv_py_string_to_clr_string_value(PyObject* str, PyStringArg* out) {
+    if (pexalo_unicode_ready(str) != 0) {
+        PyErr_SetString(PyExc_TypeError, "unicode object is not ready");
+        return 0;
+    }
+    const int kind = PyUnicode_KIND(str);
+    if (kind != PyUnicode_1BYTE_KIND && kind != PyUnicode_2BYTE_KIND && kind != PyUnicode_4BYTE_KIND) {
+        PyErr_Format(PyExc_TypeError, "unknown unicode encoding '%i'", kind);
+        return 0;
+    }
+    int32_t length = 0;
+    if (!fn_fits_clr_length(PyUnicode_GET_LENGTH(str), &length)) {
+        PyErr_SetString(PyExc_OverflowError, "string is too long");
+        return 0;
+    }
+    out->length = length;
+    out->width = kind;
+    // PyUnicode_DATA knows the three layouts: compact ASCII, compact, and a separate data block.
+    out->data = PyUnicode_DATA(str);
+    return 1;
+}
+
+int fn_conv_py_string_to_clr_char(PyObject* obj, uint16_t* out) {
+    if (!PyUnicode_Check(obj)) {
+        PyErr_Format(PyExc_TypeError, "can't build Char from '%s'", type_name(obj));
+        return 0;
+    }
+    if (pexalo_unicode_ready(obj) != 0) {
+        PyErr_SetString(PyExc_TypeError, "unicode object is not ready");
+        return 0;
+    }
+    // The common case without the encoder: one code point of the Basic Multilingual Plane.
+    if (PyUnicode_GET_LENGTH(obj) == 1) {
+        const Py_UCS4 unit = PyUnicode_READ_CHAR(obj, 0);
+        if (unit < 0x10000 && !is_surrogate(unit)) {
+            *out = static_cast<uint16_t>(unit);
+            return 1;
+        }
+    }
+    return char_by_encoding(obj, out);
+}
+
+PyObject* fn_conv_clr_char_to_py_string(uint16_t unit) {
+    if (!is_surrogate(unit))
+        return PyUnicode_FromOrdinal(unit);
+    // A lone surrogate: let the decoder raise its own error.
+    const unsigned char bytes[2] = {static_cast<unsigned char>(unit & 0xFF),
+                                    static_cast<unsigned char>(unit >> 8)};
+    int byteorder = -1;
+    return PyUnicode_DecodeUTF16(reinterpret_cast<const char*>(bytes), 2, "strict", &byteorder);
+}
+
+std::u16string* fn_create_u16_buffer(const char16_t* text, int32_t count) {
+    if (count < 0 || (text == nullptr && count != 0))
+        return nullptr;
+    try {
+        return count == 0 ? new std::u16string() : new std::u16string(text, static_cast<size_t>(count));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+PyObject* fn_conv_clr_string_to_py_string_value(const char16_t* text, int32_t count) {
+    if (is_bad_managed_text(text, count, "string builder"))
+        return nullptr;
+    if (count == 0)
+        return PyUnicode_New(0, 0);
+    int byteorder = -1; // little-endian, the machine's order
+    return PyUnicode_DecodeUTF16(reinterpret_cast<const char*>(text), Py_ssize_t{count} * 2, "strict",
+                                 &byteorder);
+}
+
+PyObject* fn_conv_clr_string_to_py_string(const char16_t* text, int32_t count) {
+    return fn_conv_clr_string_to_py_string_value(text, count);
+}
+
+PyObject* fn_conv_clr_string_to_py_unraisable(const char16_t* text, int32_t count) {
+    PyObject* str = fn_conv_clr_string_to_py_string_value(text, count);
+    if (str == nullptr)
+        PyErr_WriteUnraisable(PyWrpIdTraceBack_FormatExceptionWarning);
+    return str;
+}
+
+int fn_read_py_string(PyObject* str, PyStringArg* out) {
+    if (str == nullptr || out == nullptr)
+        return fn_refuse_null_out("fn_read_py_string");
+    if (!PyUnicode_Check(str)) {
+        PyErr_Format(PyExc_TypeError, "can't build String from '%s'", type_name(str));
+        return 0;
+    }
+    return fn_conv_py_string_to_clr_string_value(str, out);
+}
+
+PyObject* fn_write_py_char(uint16_t unit) {
+    return fn_conv_clr_char_to_py_string(unit);
+}
