@@ -1,0 +1,74 @@
+// Python values as behaviour code sees them: plain C++ values read from the views and variants the extension
+// hands over, and Python results built through the value callbacks it handed over at start-up.
+#pragma once
+
+#include "bridge/abi/records.h"
+#include "standin/runtime/object.h"
+#include "standin/runtime/python.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace pexalo::standin::py {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A time span, kept apart from the plain 64-bit integers it would otherwise be confused with.
+struct TimeSpan {
+    ClrTimeSpan ticks = 0;
+    bool operator==(const TimeSpan&) const = default;
+};
+
+// A Python list or tuple handed to an object-typed parameter; borrowed for the call, read through the
+// collection callbacks.
+struct Sequence {
+    PyObj* object = nullptr;
+    bool is_list = false;
+};
+
+// What an object-typed parameter received, boxed as managed code would box it.
+using Value = std::variant<std::monostate, // None
+                           std::shared_ptr<Object>, std::u16string, Bytes, bool, std::int32_t, std::int64_t,
+                           std::uint64_t, double, ClrDecimal, ClrDateTime, ClrDateTimeOffset, TimeSpan,
+                           ClrGuid, Sequence>;
+
+// Strings and bytes arguments. The plain forms refuse None with ArgumentNullException naming `parameter`;
+// UTF-8 forms refuse text with a lone surrogate (FormatException), which has no UTF-8 form.
+std::u16string read_u16(const PyStringArg& view, const char* parameter = "value");
+std::optional<std::u16string> read_optional_u16(const PyStringArg& view);
+std::string read_string(const PyStringArg& view, const char* parameter = "value");
+std::optional<std::string> read_optional_string(const PyStringArg& view);
+Bytes read_bytes(const PyBytesArg& view, const char* parameter = "value");
+std::optional<Bytes> read_optional_bytes(const PyBytesArg& view);
+
+// An object-typed argument (variant kinds 0 to 16). A Python error raised while reading throws
+// PythonErrorPending; an unknown kind is an ArgumentException.
+Value read_variant(const VariantArg& arg);
+
+// Python results; each returns a new reference or throws PythonErrorPending.
+PyObj* make_str(std::string_view utf8);
+PyObj* make_bool(bool value);
+PyObj* make_int(std::int32_t value);
+PyObj* make_int(std::uint32_t value);
+PyObj* make_int(std::int64_t value);
+PyObj* make_int(std::uint64_t value);
+PyObj* make_float(double value);
+PyObj* make_char(char16_t unit);
+PyObj* make_decimal(const ClrDecimal& value);
+PyObj* make_datetime(const ClrDateTime& value);
+PyObj* make_datetime(const ClrDateTimeOffset& value);
+PyObj* make_timedelta(TimeSpan value);
+// A fixed-offset timezone, named when `name` is given.
+PyObj* make_timezone(TimeSpan offset, std::optional<std::u16string_view> name = std::nullopt);
+PyObj* make_uuid(const ClrGuid& value);
+// The wrapper object of a managed object (None for null); the wrapper owns a new handle.
+PyObj* make_object(std::shared_ptr<Object> object);
+// Any value back into Python; a Sequence comes back as the same object.
+PyObj* make_value(const Value& value);
+
+} // namespace pexalo::standin::py
