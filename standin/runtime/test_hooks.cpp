@@ -49,18 +49,20 @@ PEXALO_TESTCTL void pexalo_testctl_record_calls(int on) {
     TestHooks::instance().recording = on != 0;
 }
 
-// Writes the calls recorded since the last take, one per line, into `buffer` (cut at `size`); returns the
-// length of the full text.
+// Writes the calls recorded since the last take, one per line, into `buffer` and returns the length of the
+// whole text. The calls count as taken only once the whole text fitted, so a first call with no buffer
+// asks for the size.
 PEXALO_TESTCTL long pexalo_testctl_take_calls(char* buffer, long size) {
-    std::string text;
+    static std::string* unread = new std::string;
     for (const std::string& call : TestHooks::instance().take_calls())
-        text += call + "\n";
-    if (buffer != nullptr && size > 0) {
-        long n = std::min<long>(size - 1, static_cast<long>(text.size()));
-        std::memcpy(buffer, text.data(), static_cast<std::size_t>(n));
-        buffer[n] = '\0';
+        *unread += call + "\n";
+    auto length = static_cast<long>(unread->size());
+    if (buffer != nullptr && size > length) {
+        std::memcpy(buffer, unread->data(), unread->size());
+        buffer[length] = '\0';
+        unread->clear();
     }
-    return static_cast<long>(text.size());
+    return length;
 }
 
 PEXALO_TESTCTL long pexalo_testctl_live_handles() {
@@ -95,3 +97,8 @@ const pexalo::standin::TestFactory plain_factory{
         return std::make_shared<pexalo::standin::PlainObject>(*type);
     }};
 } // namespace
+
+// Frees a handle that the controls made but could not hand on.
+PEXALO_TESTCTL void pexalo_testctl_free(void* handle) {
+    pexalo::standin::free_handle(handle);
+}

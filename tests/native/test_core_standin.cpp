@@ -1,0 +1,57 @@
+// The stand-in's spine seen from the bridge: binding by name, and the checks every handle passes.
+#include "bridge/abi/interop_hosts.h"
+#include "bridge/interop/exchange_host.h"
+#include "bridge/interop/object_host.h"
+#include "bridge/startup/handover.h"
+#include "host/host_environment.h"
+#include "standin/runtime/wrap/assembly_abi.h"
+#include "tests/native/core_support.h"
+
+#include <gtest/gtest.h>
+
+using namespace pexalo::testing;
+
+namespace {
+
+int bind(const char* type, const char* method) {
+    void* fn = nullptr;
+    const HostEnvironment* host = HostEnvironment::instance(nullptr, false, nullptr, nullptr, nullptr, nullptr);
+    return host->try_create_delegate(pexalo::abi::InteropAssembly, type, method, &fn);
+}
+
+TEST(CoreStandIn, BindingCodes) {
+    ASSERT_NE(started_root(), nullptr);
+    EXPECT_EQ(bind(pexalo::abi::ObjectHostType, "Dispose"), pexalo::runtime::kResolved);
+    EXPECT_EQ(bind(pexalo::abi::ObjectHostType, "NoSuchMethod"), pexalo::runtime::kMethodNotFound);
+    EXPECT_EQ(bind("Pexalo.NoSuchType", "Dispose"), pexalo::runtime::kTypeNotFound);
+    fail_binding("Pexalo.WrpGen.Interop.ObjectHost.Dispose");
+    EXPECT_EQ(bind(pexalo::abi::ObjectHostType, "Dispose"), pexalo::runtime::kMethodNotFound);
+    clear_failures();
+    EXPECT_EQ(bind(pexalo::abi::ObjectHostType, "Dispose"), pexalo::runtime::kResolved);
+}
+
+// Every managed failure arrives as the exception callback's RuntimeError; nothing is followed blindly.
+TEST(CoreStandIn, HandlesAreChecked) {
+    ASSERT_NE(started_root(), nullptr);
+    if (pexalo::handover::py_unraisable_string_builder() == nullptr)
+        GTEST_SKIP() << "the string builders are not handed over";
+    ObjectHost* oh = ObjectHost::get_instance();
+    ExchangeHost* xh = ExchangeHost::get_instance();
+    void* stale = make_object("plain", "Pexalo.Tests.Plain");
+    xh->free_instance(stale);
+    xh->free_instance(stale); // a second release is ignored
+    oh->get_hash_code_of_obj(stale);
+    EXPECT_EQ(take_error(), "RuntimeError: Proxy error(InvalidOperationException): The handle does not refer to a "
+                            "live object.");
+    oh->get_hash_code_of_obj(nullptr);
+    EXPECT_EQ(take_error(), "RuntimeError: Proxy error(NullReferenceException): Object reference not set to an "
+                            "instance of an object.");
+    void* object = make_object("plain", "Pexalo.Tests.Plain");
+    oh->get_hash_code_of_stc(object); // a reference object where a value is expected
+    EXPECT_EQ(take_error().rfind("RuntimeError: Proxy error(InvalidCastException)", 0), 0u);
+    EXPECT_EQ(oh->get_obj_type(object, nullptr), 0);
+    EXPECT_EQ(take_error().rfind("RuntimeError: Proxy error(ArgumentNullException)", 0), 0u);
+    xh->free_instance(object);
+}
+
+} // namespace

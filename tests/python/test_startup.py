@@ -1,0 +1,194 @@
+"""The start-up of ``import pexalo.svg``: its result, the version objects, and every failing step's code and
+cause. Failing imports run in a fresh interpreter, since a process imports the module only once."""
+
+import os
+import subprocess
+import sys
+import textwrap
+import unittest
+
+import pexalo.svg as svg
+
+
+def run_python(code, **env):
+    """Runs `code` in a fresh interpreter with the test's path and `env`; returns (exit status, output)."""
+    full_env = dict(os.environ)
+    full_env.update(env)
+    proc = subprocess.run([sys.executable, "-c", textwrap.dedent(code)], env=full_env, capture_output=True,
+                          text=True, timeout=60)
+    return proc.returncode, proc.stdout + proc.stderr
+
+
+# Prints the ImportError and its chain of causes, one "<type>: <message>" line each.
+REPORT_IMPORT = """
+try:
+    import pexalo.svg
+    print("imported")
+except ImportError as e:
+    err = e
+    while err is not None:
+        print("%s: %s" % (type(err).__name__, err))
+        err = err.__cause__
+"""
+
+
+class StartUpResult(unittest.TestCase):
+    def test_versions(self):
+        self.assertEqual(str(svg.VERSION), "26.9.0.0")
+        self.assertEqual(repr(svg.VERSION), "<pexalo.svg._ModuleVersionType: 26.9.0.0>")
+        self.assertEqual((svg.VERSION.major, svg.VERSION.minor, svg.VERSION.patch, svg.VERSION.sub), (26, 9, 0, 0))
+        self.assertEqual(svg.VERSION.view, "26.9.0.0")
+        self.assertEqual(str(svg._BACKWARD_COMPATIBILITY_THRESHOLD), "22.6.0.0")
+        self.assertIs(type(svg.VERSION), svg._ModuleVersionType)
+
+    def test_version_hash_is_fnv1a_of_the_four_numbers(self):
+        h = 2166136261
+        for byte in b"".join(n.to_bytes(4, "little", signed=True) for n in (26, 9, 0, 0)):
+            h = ((h ^ byte) * 16777619) % 2**32
+        if h >= 2**31:
+            h -= 2**32
+        self.assertEqual(hash(svg.VERSION), -2 if h == -1 else h)
+
+    def test_version_comparisons(self):
+        v, t = svg.VERSION, svg._BACKWARD_COMPATIBILITY_THRESHOLD
+        self.assertTrue(v == v)
+        self.assertTrue(t < v and v > t and t <= v and v >= t and v != t)
+        self.assertNotEqual(v, "26.9.0.0")
+        self.assertNotEqual(v, (26, 9, 0, 0))
+        with self.assertRaises(TypeError):
+            v < 1
+
+    def test_version_type_is_closed(self):
+        with self.assertRaises(TypeError):
+            svg._ModuleVersionType()
+        with self.assertRaises(TypeError):
+            type("Sub", (svg._ModuleVersionType,), {})
+        with self.assertRaises(AttributeError):
+            svg.VERSION.major = 1
+
+    def test_module_attributes(self):
+        self.assertEqual(svg._FieldDescrType.__name__, "_FieldDescrType")
+        self.assertEqual(svg._MixMethodDescrType.__name__, "_MixMethodDescrType")
+        self.assertEqual(svg.__package__, "pexalo.svg")
+        self.assertEqual(svg.__path__, [])
+        self.assertNotIn("pexalo.svg._wrpgen", sys.modules)
+        self.assertEqual(svg._wrpgen._interop.__name__, "pexalo.svg._wrpgen._interop")
+
+    def test_pyinstaller_hook_dirs(self):
+        dirs = svg.get_pyinstaller_hook_dirs()
+        here = os.path.dirname(svg.__file__)
+        expected = [os.path.join(here, "__pyinstaller")] + [
+            os.path.join(here, name, "__pyinstaller") for name in ("svg", "graphix", "introspex", "lifekeep", "trellum")
+        ]
+        self.assertEqual(dirs, expected)
+        self.assertIn("PyInstaller hooks", svg.get_pyinstaller_hook_dirs.__doc__)
+
+
+class StartUpFailures(unittest.TestCase):
+    """Each failing step gives its code, chained to the reason."""
+
+    def expect_report(self, prelude, lines, **env):
+        status, out = run_python(prelude + REPORT_IMPORT, **env)
+        self.assertEqual(status, 0, out)
+        got = out.strip().splitlines()
+        self.assertEqual(len(got), len(lines), out)
+        for line, expected in zip(got, lines):
+            self.assertTrue(line.startswith(expected), "%r does not start with %r\n%s" % (line, expected, out))
+
+    def test_missing_sibling(self):
+        cases = [
+            ("pexalo.graphix", -1009),
+            ("pexalo.introspex", -1009),
+            ("pexalo.lifekeep", -1008),
+        ]
+        for module, code in cases:
+            with self.subTest(module=module):
+                self.expect_report(
+                    "import sys; sys.modules[%r] = None\n" % module,
+                    [
+                        "ImportError: One or more errors occurred while loading the module 'pexalo.svg' (%d)" % code,
+                        "ImportError: Unable to import module dependencies. Cannot import the %s module. The module "
+                        "not found" % module,
+                        "ModuleNotFoundError: import of %s halted" % module,
+                    ],
+                )
+
+    def test_sibling_version_attributes_of_another_kind_are_refused(self):
+        for value in ("'24.5.3.0'", "object()", "None"):
+            with self.subTest(value=value):
+                prelude = (
+                    "import sys, types\n"
+                    "fake = types.ModuleType('pexalo.graphix'); fake.VERSION = %s\n"
+                    "fake._BACKWARD_COMPATIBILITY_THRESHOLD = fake.VERSION\n"
+                    "sys.modules['pexalo.graphix'] = fake\n" % value
+                )
+                self.expect_report(
+                    prelude,
+                    [
+                        "ImportError: One or more errors occurred while loading the module 'pexalo.svg' (-1009)",
+                        "ImportError: Unable to import module dependencies. Cannot import the pexalo.graphix module. "
+                        "The pexalo.graphix module found does not have 'VERSION' attribute",
+                    ],
+                )
+
+    def test_sibling_without_a_capsule(self):
+        prelude = "import pexalo.introspex as x; del x._C_APIT_Enum\n"
+        self.expect_report(
+            prelude,
+            [
+                "ImportError: One or more errors occurred while loading the module 'pexalo.svg' (-1009)",
+                "ImportError: can't import capsule 'pexalo.introspex._C_APIT_Enum'",
+                "AttributeError:",
+            ],
+        )
+
+    def test_binding_failures(self):
+        cases = [
+            ("Pexalo.WrpGen.Interop.ExchangeHost.InitServices", "ExchangeHost", "InitServices"),
+            ("Pexalo.WrpGen.Interop.ExchangeHost.SetPyStrBuilderCallback", "ExchangeHost", "SetPyStrBuilderCallback"),
+            ("Pexalo.WrpGen.Interop.ObjectHost.Dispose", "ObjectHost", "Dispose"),
+        ]
+        for binding, host, method in cases:
+            with self.subTest(binding=binding):
+                prelude = "import pexalo, _pexalo_testctl as t; t.fail_binding(%r)\n" % binding
+                self.expect_report(
+                    prelude,
+                    [
+                        "ImportError: One or more errors occurred while loading the module 'pexalo.svg' (-1007)",
+                        "TypeError: While initializing the host for the 'Pexalo.WrpGen.Interop.%s "
+                        "(Assembly=WrpInterop.Pexalo.Svg)' type, an error occurred - Method '%s' not found (error="
+                        % (host, method),
+                    ],
+                )
+
+    def test_runtime_folder_without_the_wrapper_library(self):
+        empty = os.path.dirname(os.path.abspath(__file__))
+        self.expect_report(
+            "",
+            [
+                "ImportError: One or more errors occurred while loading the module 'pexalo.svg' (-1007)",
+                "RuntimeError:",
+            ],
+            NETCORE_WRAPPER_NETCORE_DIR_pexalo=empty,
+        )
+
+    def test_second_import_after_a_failed_one(self):
+        code = """
+            import pexalo, _pexalo_testctl as t
+            t.fail_binding("Pexalo.WrpGen.Interop.ExchangeHost.InitServices")
+            try:
+                import pexalo.svg
+            except ImportError as e:
+                print("first:", e)
+            t.clear_failures()
+            import pexalo.svg
+            print("second:", pexalo.svg.VERSION)
+        """
+        status, out = run_python(code)
+        self.assertEqual(status, 0, out)
+        self.assertIn("first: One or more errors occurred while loading the module 'pexalo.svg' (-1007)", out)
+        self.assertIn("second: 26.9.0.0", out)
+
+
+if __name__ == "__main__":
+    unittest.main()
