@@ -5,7 +5,7 @@
 #include "bridge/convert/decimal_arg_in_builder.h"
 #include "bridge/convert/decimal_arg_out_builder.h"
 #include "bridge/convert/scalars.h"
-#include "bridge/core/imports.h"
+#include "bridge/convert/stdlib_types.h"
 #include "bridge/core/interned.h"
 
 namespace {
@@ -19,15 +19,6 @@ constexpr int64_t exponent_clamp = int64_t{1} << 40;
 int too_large() {
     PyErr_SetString(PyExc_OverflowError, "value too large for .Net decimal");
     return 0;
-}
-
-int is_instance_of(PyObject* obj, PyObject* name) {
-    PyObject* type = PyShImport_ImportType("decimal", name);
-    if (type == nullptr)
-        return -1;
-    const int result = PyObject_IsInstance(obj, type);
-    Py_DECREF(type);
-    return result;
 }
 
 // The exponent of a decimal tuple; false with an error for the special values and foreign types.
@@ -136,11 +127,11 @@ int convert_digits(PyObject* digits, int sign, int64_t exponent, uint32_t words[
 } // namespace
 
 int fn_is_py_decimal_tuple(PyObject* obj) {
-    return is_instance_of(obj, PyWrpIdTypeName_DecimalTuple);
+    return fn_conv_is_stdlib_instance(obj, "decimal", PyWrpIdTypeName_DecimalTuple);
 }
 
 int fn_is_py_decimal(PyObject* obj) {
-    return is_instance_of(obj, PyWrpIdTypeName_Decimal);
+    return fn_conv_is_stdlib_instance(obj, "decimal", PyWrpIdTypeName_Decimal);
 }
 
 int fn_conv_py_decimal_tuple_to_clr_decimal(PyObject* tuple, uint32_t words[4]) {
@@ -197,7 +188,7 @@ PyObject* fn_conv_clr_decimal_to_py_decimal(uint32_t words[4]) {
     PyObject* tuple = Py_BuildValue("(iNi)", parts.sign(), digits, -parts.exponent());
     if (tuple == nullptr)
         return nullptr;
-    PyObject* type = PyShImport_ImportType("decimal", PyWrpIdTypeName_Decimal);
+    PyObject* type = fn_conv_stdlib_type("decimal", PyWrpIdTypeName_Decimal);
     PyObject* result = type == nullptr ? nullptr : PyObject_CallFunctionObjArgs(type, tuple, nullptr);
     Py_XDECREF(type);
     Py_DECREF(tuple);

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "bridge/convert/scalars.h"
-#include "bridge/core/imports.h"
+#include "bridge/convert/stdlib_types.h"
 #include "bridge/core/interned.h"
 
 namespace {
@@ -13,16 +13,11 @@ constexpr Py_ssize_t guid_size = 16;
 } // namespace
 
 int fn_is_py_uuid(PyObject* obj) {
-    PyObject* type = PyShImport_ImportType("uuid", PyWrpIdTypeName_Uuid);
-    if (type == nullptr)
-        return -1;
-    const int result = PyObject_IsInstance(obj, type);
-    Py_DECREF(type);
-    return result;
+    return fn_conv_is_stdlib_instance(obj, "uuid", PyWrpIdTypeName_Uuid);
 }
 
 PyObject* fn_conv_clr_guid_to_py_uuid(const uint8_t bytes[16]) {
-    PyObject* type = PyShImport_ImportType("uuid", PyWrpIdTypeName_Uuid);
+    PyObject* type = fn_conv_stdlib_type("uuid", PyWrpIdTypeName_Uuid);
     if (type == nullptr)
         return nullptr;
     PyObject* result = nullptr;

@@ -72,6 +72,15 @@ int fn_conv_py_variant_to_clr_variant(PyObject* obj, VariantArg* out) {
         return set_kind(out, VariantInt);
     if (PyFloat_Check(obj))
         return set_kind(out, VariantFloat);
+    // Dates and strings before the instance tests of the decimal and uuid types: no class can derive from
+    // both sides (their layouts conflict), so the order changes no answer, and these need no lookup.
+    const int datetime_kind = fn_classify_py_datetime(obj);
+    if (datetime_kind < 0)
+        return 0;
+    if (datetime_kind > 0)
+        return set_kind(out, datetime_kind);
+    if (PyUnicode_Check(obj))
+        return set_kind(out, VariantStr);
     // The tuple test comes first: a DecimalTuple is a named tuple, and no Decimal.
     using InstanceTest = int (*)(PyObject*);
     const std::pair<InstanceTest, VariantKind> instance_tests[] = {
@@ -85,13 +94,6 @@ int fn_conv_py_variant_to_clr_variant(PyObject* obj, VariantArg* out) {
         if (found > 0)
             return set_kind(out, kind);
     }
-    const int datetime_kind = fn_classify_py_datetime(obj);
-    if (datetime_kind < 0)
-        return 0;
-    if (datetime_kind > 0)
-        return set_kind(out, datetime_kind);
-    if (PyUnicode_Check(obj))
-        return set_kind(out, VariantStr);
     if (offers_bytes(obj))
         return set_kind(out, VariantBuffer);
     if (PyList_CheckExact(obj))
