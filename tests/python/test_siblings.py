@@ -236,6 +236,80 @@ class IntrospexTest(unittest.TestCase):
         self.assertIn("FreeInstance", run.stderr)  # the failed release is reported as unraisable
 
 
+class IntrospexManagedTest(unittest.TestCase):
+    """Introspex objects over real handles of the bundled runtime, made with its test controls."""
+
+    @classmethod
+    def setUpClass(cls):
+        import os
+        import pexalo.svg  # noqa: F401  (starts the runtime)
+
+        folder = os.environ["NETCORE_WRAPPER_ASSEMBLY_DIR_pexalo"]
+        cls.controls = ctypes.PyDLL(os.path.join(folder, "svg", "WrpInterop.Pexalo.Svg.so"))
+        cls.controls.pexalo_testctl_live_handles.restype = ctypes.c_long
+        create = ctypes.PyDLL(None).coreclr_wrap_create_delegate
+        create.argtypes = [ctypes.c_char_p] * 3 + [ctypes.POINTER(ctypes.c_void_p)]
+        pointer = ctypes.c_void_p()
+        assert create(b"WrpInterop.Pexalo.Svg", b"Pexalo.WrpGen.Interop.ObjectHost", b"GetObjType",
+                      ctypes.byref(pointer)) == 0
+        cls.get_obj_type = ctypes.PYFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.POINTER(ctypes.c_void_p))(
+            pointer.value)
+
+    def make(self, type_name):
+        handle, key = ctypes.c_void_p(), ctypes.c_longlong()
+        status = self.controls.pexalo_testctl_make(b"plain", type_name.encode(), ctypes.byref(handle),
+                                                   ctypes.byref(key))
+        self.assertEqual(status, 0)
+        return handle.value
+
+    def wrap(self, attribute, handle):
+        _, to_py, _ = entries(introspex, attribute, ARG_CONVERTER, RECORD_TO_PY, HANDLE_FROM_PY)
+        return to_py(handle)
+
+    def type_handle(self, handle):
+        out = ctypes.c_void_p()
+        self.assertNotEqual(self.get_obj_type(handle, ctypes.byref(out)), 0)
+        return out.value
+
+    def test_object_text_hash_equality_and_release(self):
+        live = self.controls.pexalo_testctl_live_handles()
+        first = self.wrap("_C_APIT_Object", self.make("Sample.Thing"))
+        second = self.wrap("_C_APIT_Object", self.make("Sample.Thing"))
+        self.assertEqual(self.controls.pexalo_testctl_live_handles(), live + 2)
+        self.assertIsInstance(first, introspex.Object)
+        self.assertEqual(str(first), "Sample.Thing")
+        self.assertEqual(repr(first), "<pexalo.introspex.Object: Sample.Thing>")
+        self.assertEqual(hash(first), hash(first))
+        self.assertEqual(first, first)
+        self.assertNotEqual(first, second)  # managed identity
+        self.assertNotEqual(first, "Sample.Thing")
+        del first, second
+        self.assertEqual(self.controls.pexalo_testctl_live_handles(), live)
+
+    def test_types_of_one_managed_type_are_equal(self):
+        thing = self.make("Sample.Other")
+        try:
+            one = self.wrap("_C_APIT_Type", self.type_handle(thing))
+            two = self.wrap("_C_APIT_Type", self.type_handle(thing))
+        finally:
+            self.wrap("_C_APIT_Object", thing)  # released with the wrapper
+        self.assertIsInstance(one, introspex.Type)
+        self.assertIsNot(one, two)
+        self.assertEqual(one, two)
+        self.assertEqual(str(one), "Sample.Other")
+        to_clr, _, handle_of = entries(introspex, "_C_APIT_Type", ARG_CONVERTER, RECORD_TO_PY, HANDLE_FROM_PY)
+        interim = (ctypes.c_void_p * 2)()
+        self.assertEqual(to_clr(one, ctypes.addressof(interim)), 1)
+        handle = ctypes.c_void_p()
+        self.assertEqual(handle_of(one, ctypes.byref(handle)), 1)
+        self.assertEqual((interim[0], interim[1]), (handle.value, None))
+        # A Type is an Object, but an Object is no Type.
+        _, _, object_handle_of = entries(introspex, "_C_APIT_Object", ARG_CONVERTER, RECORD_TO_PY, HANDLE_FROM_PY)
+        self.assertEqual(object_handle_of(one, ctypes.byref(handle)), 1)
+        plain = self.wrap("_C_APIT_Object", self.make("Sample.Other"))
+        self.assertEqual(handle_of(plain, ctypes.byref(handle)), 0)
+
+
 class BytesAsStreamTest(unittest.TestCase):
     def test_behaves_like_an_in_memory_binary_file(self):
         # The same operations on a BytesAsStream and on io.BytesIO give the same results.
