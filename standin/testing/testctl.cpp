@@ -21,7 +21,8 @@ void* assembly() {
     if (g_assembly == nullptr) {
         const char* dir = getenv("NETCORE_WRAPPER_ASSEMBLY_DIR_pexalo");
         if (dir == nullptr) {
-            PyErr_SetString(PyExc_RuntimeError, "the interop assembly is not loaded and its folder is not set");
+            PyErr_SetString(PyExc_RuntimeError,
+                            "the interop assembly is not loaded and its folder is not set");
             return nullptr;
         }
         std::string path = std::string(dir) + "/svg/" + kAssemblyFile;
@@ -117,7 +118,8 @@ PyObject* make(PyObject*, PyObject* args) {
     if (status != 0)
         return nullptr; // the factory's managed error is pending
     if (type_obj == Py_None)
-        return Py_BuildValue("(KL)", static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(handle)), key);
+        return Py_BuildValue("(KL)",
+                             static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(handle)), key);
     auto* type = reinterpret_cast<PyTypeObject*>(type_obj);
     PyObject* empty = PyTuple_New(0);
     PyObject* obj = empty != nullptr ? type->tp_new(type, empty, nullptr) : nullptr;
@@ -134,13 +136,15 @@ PyObject* make(PyObject*, PyObject* args) {
 // handle_of(obj): the handle a wrapper object holds, as an integer (0 for none).
 PyObject* handle_of(PyObject*, PyObject* obj) {
     PyTypeObject* type = Py_TYPE(obj);
-    if ((type->tp_flags & Py_TPFLAGS_HEAPTYPE) != 0 || type->tp_basicsize < static_cast<Py_ssize_t>(sizeof(PyClrObject)))
+    if ((type->tp_flags & Py_TPFLAGS_HEAPTYPE) != 0 ||
+        type->tp_basicsize < static_cast<Py_ssize_t>(sizeof(PyClrObject)))
         return PyErr_Format(PyExc_TypeError, "'%s' is no wrapper type", type->tp_name);
     return PyLong_FromVoidPtr(reinterpret_cast<PyClrObject*>(obj)->handle);
 }
 
 PyMethodDef methods[] = {
-    {"fail_binding", fail_binding, METH_O, "Makes the binding 'Type.Method' (or 'Type.*') resolve as missing."},
+    {"fail_binding", fail_binding, METH_O,
+     "Makes the binding 'Type.Method' (or 'Type.*') resolve as missing."},
     {"clear_failures", clear_failures, METH_NOARGS, "Lets every binding resolve again."},
     {"record_calls", record_calls, METH_O, "Starts or stops recording entry-point calls."},
     {"take_calls", take_calls, METH_NOARGS, "The calls recorded since the last take, oldest first."},
@@ -150,9 +154,18 @@ PyMethodDef methods[] = {
     {nullptr, nullptr, 0, nullptr},
 };
 
-PyModuleDef module = {PyModuleDef_HEAD_INIT, "_pexalo_testctl", "Test controls of the interop assembly.", -1,
-                      methods, nullptr, nullptr, nullptr, nullptr};
+PyModuleDef module = {PyModuleDef_HEAD_INIT,
+                      "_pexalo_testctl",
+                      "Test controls of the interop assembly.",
+                      -1,
+                      methods,
+                      nullptr,
+                      nullptr,
+                      nullptr,
+                      nullptr};
 
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) PyObject* PyInit__pexalo_testctl() { return PyModule_Create(&module); }
+extern "C" __attribute__((visibility("default"))) PyObject* PyInit__pexalo_testctl() {
+    return PyModule_Create(&module);
+}

@@ -19,7 +19,9 @@ PyObject* started_root() {
     return root;
 }
 
-PyObject* item(const PyRef& ns, const char* name) { return PyDict_GetItemString(ns.get(), name); }
+PyObject* item(const PyRef& ns, const char* name) {
+    return PyDict_GetItemString(ns.get(), name);
+}
 
 PyRef run(const std::string& code, PyObject* extra) {
     PyRef globals = PyRef::steal(PyDict_New());
@@ -57,7 +59,8 @@ void* control(const char* name) {
 }
 
 void* make_object(const char* factory, const char* arg, long long* key) {
-    auto make = reinterpret_cast<int (*)(const char*, const char*, void**, long long*)>(control("pexalo_testctl_make"));
+    auto make = reinterpret_cast<int (*)(const char*, const char*, void**, long long*)>(
+        control("pexalo_testctl_make"));
     void* handle = nullptr;
     long long k = 0;
     EXPECT_EQ(make(factory, arg, &handle, &k), 0);
@@ -66,10 +69,18 @@ void* make_object(const char* factory, const char* arg, long long* key) {
     return handle;
 }
 
-long live_handles() { return reinterpret_cast<long (*)()>(control("pexalo_testctl_live_handles"))(); }
-void record_calls(bool on) { reinterpret_cast<void (*)(int)>(control("pexalo_testctl_record_calls"))(on); }
-void fail_binding(const char* name) { reinterpret_cast<void (*)(const char*)>(control("pexalo_testctl_fail_binding"))(name); }
-void clear_failures() { reinterpret_cast<void (*)()>(control("pexalo_testctl_clear_failures"))(); }
+long live_handles() {
+    return reinterpret_cast<long (*)()>(control("pexalo_testctl_live_handles"))();
+}
+void record_calls(bool on) {
+    reinterpret_cast<void (*)(int)>(control("pexalo_testctl_record_calls"))(on);
+}
+void fail_binding(const char* name) {
+    reinterpret_cast<void (*)(const char*)>(control("pexalo_testctl_fail_binding"))(name);
+}
+void clear_failures() {
+    reinterpret_cast<void (*)()>(control("pexalo_testctl_clear_failures"))();
+}
 
 std::string take_calls() {
     auto take = reinterpret_cast<long (*)(char*, long)>(control("pexalo_testctl_take_calls"));

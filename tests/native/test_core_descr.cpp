@@ -15,11 +15,16 @@ PyObject* report(PyObject* self, PyObject* arg) {
     return Py_BuildValue("(OO)", self != nullptr ? self : Py_None, arg != nullptr ? arg : Py_None);
 }
 PyObject* report_kw(PyObject* self, PyObject* args, PyObject* kwargs) {
-    return Py_BuildValue("(OOO)", self != nullptr ? self : Py_None, args, kwargs != nullptr ? kwargs : Py_None);
+    return Py_BuildValue("(OOO)", self != nullptr ? self : Py_None, args,
+                         kwargs != nullptr ? kwargs : Py_None);
 }
 // No-argument functions ignore their second argument, which the interpreter leaves unspecified.
-PyObject* report_noargs(PyObject* self, PyObject*) { return report(self, nullptr); }
-PyObject* other_report(PyObject* self, PyObject*) { return report(self, nullptr); }
+PyObject* report_noargs(PyObject* self, PyObject*) {
+    return report(self, nullptr);
+}
+PyObject* other_report(PyObject* self, PyObject*) {
+    return report(self, nullptr);
+}
 
 int g_field_reads = 0;
 PyObject* field_getter(PyObject* self, void*) {
@@ -32,8 +37,8 @@ PyMethodDef defs[] = {
     {"_type_of", report_noargs, METH_NOARGS | METH_STATIC, nullptr},
     {"_cast_to", report, METH_O | METH_STATIC, ""},
     {"_cast_from", report, METH_O, nullptr},
-    {"varargs", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(report_kw)), METH_VARARGS | METH_KEYWORDS,
-     nullptr},
+    {"varargs", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(report_kw)),
+     METH_VARARGS | METH_KEYWORDS, nullptr},
     {"other", other_report, METH_NOARGS, nullptr},
     {"mixed_static", report_noargs, METH_NOARGS | METH_STATIC, nullptr},
 };
@@ -90,11 +95,14 @@ TEST_F(CoreDescr, ArgumentErrors) {
         {"m.get_type(1)", "get_type() takes no arguments (1 given)"},
         {"E.get_type(m, 1)", "get_type() takes no arguments (1 given)"},
         {"E._cast_from(m)", "_cast_from() takes exactly one argument (0 given)"},
-        {"E.__dict__['get_type'].__get__(1, int)", "descriptor 'get_type' for 'E' objects doesn't apply to a 'int' object"},
-        {"E.__dict__['_type_of'].__get__(None, 1)", "descriptor '_type_of' needs a type, not 'int', as arg 2"},
+        {"E.__dict__['get_type'].__get__(1, int)",
+         "descriptor 'get_type' for 'E' objects doesn't apply to a 'int' object"},
+        {"E.__dict__['_type_of'].__get__(None, 1)",
+         "descriptor '_type_of' needs a type, not 'int', as arg 2"},
     };
     for (const Case& c : cases) {
-        std::string code = std::string("try:\n    ") + c.call + "\nexcept TypeError as e:\n    text = str(e)\n";
+        std::string code =
+            std::string("try:\n    ") + c.call + "\nexcept TypeError as e:\n    text = str(e)\n";
         PyRef ns = run(code, env.get());
         ASSERT_TRUE(ns) << c.call;
         PyObject* text = item(ns, "text");
@@ -136,7 +144,8 @@ TEST_F(CoreDescr, ReadsWithoutAType) {
                 "assert d['_type_of'].__get__(m)() == (None, None)\n"
                 "assert d['mixed'].__get__(m)() == (m, None)\n"
                 "assert isinstance(d['CONSTANT'].__get__(m), int)\n");
-    PyObject* descr = PyDict_GetItemString(reinterpret_cast<PyTypeObject*>(item(env, "E"))->tp_dict, "_type_of");
+    PyObject* descr =
+        PyDict_GetItemString(reinterpret_cast<PyTypeObject*>(item(env, "E"))->tp_dict, "_type_of");
     ASSERT_NE(descr, nullptr);
     for (descrgetfunc get : {Py_TYPE(descr)->tp_descr_get}) {
         EXPECT_EQ(get(descr, nullptr, nullptr), nullptr);

@@ -29,7 +29,8 @@ TEST_F(CoreErrors, ImportErrorIsChainedToThePendingError) {
     e.normalize();
     ASSERT_TRUE(PyErr_GivenExceptionMatches(e.type(), PyExc_ImportError));
     PyRef text = PyRef::steal(PyObject_Str(e.value()));
-    EXPECT_STREQ(PyUnicode_AsUTF8(text.get()), "One or more errors occurred while loading the module 'pexalo.svg' (-1006)");
+    EXPECT_STREQ(PyUnicode_AsUTF8(text.get()),
+                 "One or more errors occurred while loading the module 'pexalo.svg' (-1006)");
     PyRef cause = PyRef::steal(PyException_GetCause(e.value()));
     PyRef context = PyRef::steal(PyException_GetContext(e.value()));
     ASSERT_TRUE(cause);
@@ -47,15 +48,18 @@ TEST_F(CoreErrors, MessagesOfTheImportErrors) {
         void (*raise)();
         const char* text;
     } cases[] = {
-        {[] { PyShlErr_ModuleInitializationInternalError(-1003, "m"); }, "Module initialization internal error (-1003) <m>"},
+        {[] { PyShlErr_ModuleInitializationInternalError(-1003, "m"); },
+         "Module initialization internal error (-1003) <m>"},
         {[] { PyShlErr_ModuleInitializationInternalError(-1002, "m", "n"); },
          "Module initialization internal error (-1002) <m,n>"},
-        {[] { PyShlErr_TypeInitializationInternalError(-1015, "T"); }, "Type initialization internal error (-1015) <T>"},
+        {[] { PyShlErr_TypeInitializationInternalError(-1015, "T"); },
+         "Type initialization internal error (-1015) <T>"},
         {[] { PyShlErr_TypeInitializationInternalError(-1014, "m", "T"); },
          "Type initialization internal error (-1014) <m,T>"},
         {[] { PyShlErr_CapsuleImportError("a.b"); }, "can't import capsule 'a.b'"},
         {[] { PyShlErr_UnableToImportType(nullptr, "m"); },
-         "Unable to import the specified type <unknown> from the module m. The type not found or errors occurred while "
+         "Unable to import the specified type <unknown> from the module m. The type not found or errors "
+         "occurred while "
          "initializing it."},
     };
     for (const Case& c : cases) {
@@ -76,7 +80,8 @@ PyRef fake_sibling(PyObject* version, PyObject* threshold) {
 }
 
 PyRef version(int a, int b, int c, int d) {
-    std::string text = std::to_string(a) + "." + std::to_string(b) + "." + std::to_string(c) + "." + std::to_string(d);
+    std::string text =
+        std::to_string(a) + "." + std::to_string(b) + "." + std::to_string(c) + "." + std::to_string(d);
     return PyRef::steal(PyShVersionAttr_Create(a, b, c, d, text.c_str()));
 }
 
@@ -84,13 +89,17 @@ TEST_F(CoreErrors, SiblingVersionWindow) {
     const int reference[4] = {24, 5, 3, 0};
     struct Case {
         PyRef version, threshold;
-        const char* error; // prefix of the error after "Cannot import the pexalo_fake_sibling module. ", or null
+        const char*
+            error; // prefix of the error after "Cannot import the pexalo_fake_sibling module. ", or null
     } cases[] = {
         {version(24, 5, 3, 0), version(22, 0, 0, 0), nullptr},
         {version(30, 0, 0, 0), version(24, 5, 3, 0), nullptr},
-        {version(24, 5, 2, 9), version(22, 0, 0, 0), "The pexalo_fake_sibling module found has a version ('24.5.2.9')"},
-        {version(25, 0, 0, 0), version(24, 5, 3, 1), "The installed version of the module ('25.0.0.0') is not compatible"},
-        {PyRef(), version(22, 0, 0, 0), "The pexalo_fake_sibling module found does not have 'VERSION' attribute"},
+        {version(24, 5, 2, 9), version(22, 0, 0, 0),
+         "The pexalo_fake_sibling module found has a version ('24.5.2.9')"},
+        {version(25, 0, 0, 0), version(24, 5, 3, 1),
+         "The installed version of the module ('25.0.0.0') is not compatible"},
+        {PyRef(), version(22, 0, 0, 0),
+         "The pexalo_fake_sibling module found does not have 'VERSION' attribute"},
         {PyRef::steal(PyUnicode_FromString("24.5.3.0")), version(22, 0, 0, 0),
          "The pexalo_fake_sibling module found does not have 'VERSION' attribute"},
         {version(24, 5, 3, 0), PyRef::steal(PyLong_FromLong(1)),
@@ -105,8 +114,9 @@ TEST_F(CoreErrors, SiblingVersionWindow) {
         }
         EXPECT_FALSE(got);
         std::string error = take_error();
-        std::string prefix = "ImportError: Unable to import module dependencies. Cannot import the pexalo_fake_sibling "
-                             "module. ";
+        std::string prefix =
+            "ImportError: Unable to import module dependencies. Cannot import the pexalo_fake_sibling "
+            "module. ";
         EXPECT_EQ(error.rfind(prefix + c.error, 0), 0u) << error;
     }
     PyDict_DelItemString(PyImport_GetModuleDict(), "pexalo_fake_sibling");
@@ -114,7 +124,8 @@ TEST_F(CoreErrors, SiblingVersionWindow) {
 
 TEST_F(CoreErrors, VersionCompare) {
     PyRef v = version(26, 9, 0, 0);
-    const int lower[4] = {26, 8, 9, 9}, equal[4] = {26, 9, 0, 0}, higher[4] = {26, 9, 0, 1}, negative[4] = {-1, 99, 0, 0};
+    const int lower[4] = {26, 8, 9, 9}, equal[4] = {26, 9, 0, 0}, higher[4] = {26, 9, 0, 1},
+              negative[4] = {-1, 99, 0, 0};
     EXPECT_EQ(PyShVersionAttr_Compare(lower, v.get()), -1);
     EXPECT_EQ(PyShVersionAttr_Compare(equal, v.get()), 0);
     EXPECT_EQ(PyShVersionAttr_Compare(higher, v.get()), 1);

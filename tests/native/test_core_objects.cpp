@@ -16,25 +16,27 @@ using namespace pexalo::testing;
 
 namespace {
 
-PyObject* plain_new(PyTypeObject* type, PyObject*, PyObject*) { return type->tp_alloc(type, 0); }
+PyObject* plain_new(PyTypeObject* type, PyObject*, PyObject*) {
+    return type->tp_alloc(type, 0);
+}
 
 PyMethodDef wrapper_methods[] = {
     {"get_type", wrapClrObject_get_type, METH_NOARGS, nullptr},
     {nullptr, nullptr, 0, nullptr},
 };
 
-#define TEST_WRAPPER_TYPE(Record, Name)                                                                        \
-    PyTypeObject Record = {                                                                                    \
-        PEXALO_TYPE_HEAD = Name,                                                                               \
-        .tp_basicsize = sizeof(PyClrObject),                                                                   \
-        .tp_dealloc = wrapClrObject_tp_dealloc,                                                                \
-        .tp_repr = wrapClrObject_str,                                                                          \
-        .tp_hash = wrapClrObject_hash,                                                                         \
-        .tp_flags = Py_TPFLAGS_DEFAULT,                                                                        \
-        .tp_richcompare = wrapClrObject_tp_richcompare,                                                        \
-        .tp_methods = wrapper_methods,                                                                         \
-        .tp_init = wrapClrObject_tp_init_fault,                                                                \
-        .tp_new = plain_new,                                                                                   \
+#define TEST_WRAPPER_TYPE(Record, Name)                                                                      \
+    PyTypeObject Record = {                                                                                  \
+        PEXALO_TYPE_HEAD = Name,                                                                             \
+        .tp_basicsize = sizeof(PyClrObject),                                                                 \
+        .tp_dealloc = wrapClrObject_tp_dealloc,                                                              \
+        .tp_repr = wrapClrObject_str,                                                                        \
+        .tp_hash = wrapClrObject_hash,                                                                       \
+        .tp_flags = Py_TPFLAGS_DEFAULT,                                                                      \
+        .tp_richcompare = wrapClrObject_tp_richcompare,                                                      \
+        .tp_methods = wrapper_methods,                                                                       \
+        .tp_init = wrapClrObject_tp_init_fault,                                                              \
+        .tp_new = plain_new,                                                                                 \
     };
 
 TEST_WRAPPER_TYPE(TestPlain, "pexalo.tests.Plain")
@@ -43,8 +45,9 @@ TEST_WRAPPER_TYPE(TestImpl, "pexalo.tests.Impl")   // implements IThing
 TEST_WRAPPER_TYPE(TestOther, "pexalo.tests.Other") // registered, but lists no interface
 
 // Texts and names cross through the string builders; without them managed code cannot answer.
-#define NEEDS_BUILDERS()                                                                                       \
-    if (pexalo::handover::py_string_builder() == nullptr || pexalo::handover::u16_buffer_builder() == nullptr)   \
+#define NEEDS_BUILDERS()                                                                                     \
+    if (pexalo::handover::py_string_builder() == nullptr ||                                                  \
+        pexalo::handover::u16_buffer_builder() == nullptr)                                                   \
     GTEST_SKIP() << "the string builders are not handed over"
 
 class CoreObjects : public ::testing::Test {
@@ -125,15 +128,16 @@ TEST_F(CoreObjects, HandlesAreFreedWithTheirObject) {
 TEST_F(CoreObjects, ObjectWithoutHandle) {
     NEEDS_BUILDERS();
     PyRef env = ns_of({{"T", reinterpret_cast<PyObject*>(&TestPlain)}});
-    PyRef ns = run("t = T.__new__(T)\n"
-                   "for probe in (repr, hash, lambda o: o.get_type(), lambda o: o == T.__new__(T)):\n"
-                   "    try:\n        probe(t)\n"
-                   "    except RuntimeError as e:\n"
-                   "        assert str(e).startswith('Proxy error(NullReferenceException)'), e\n"
-                   "    else:\n        raise AssertionError(probe)\n"
-                   "try:\n    T()\nexcept TypeError as e:\n    assert str(e) == 'type has no available constructor'\n"
-                   "del t\n",
-                   env.get());
+    PyRef ns = run(
+        "t = T.__new__(T)\n"
+        "for probe in (repr, hash, lambda o: o.get_type(), lambda o: o == T.__new__(T)):\n"
+        "    try:\n        probe(t)\n"
+        "    except RuntimeError as e:\n"
+        "        assert str(e).startswith('Proxy error(NullReferenceException)'), e\n"
+        "    else:\n        raise AssertionError(probe)\n"
+        "try:\n    T()\nexcept TypeError as e:\n    assert str(e) == 'type has no available constructor'\n"
+        "del t\n",
+        env.get());
     EXPECT_TRUE(ns);
 }
 
@@ -143,9 +147,9 @@ TEST_F(CoreObjects, InterfaceResultsTakeTheRegisteredTypeThatListsThem) {
         const char* managed;
         PyTypeObject* expected;
     } cases[] = {
-        {"Pexalo.Tests.Impl", &TestImpl},     // registered and lists IThing
-        {"Pexalo.Tests.Other", &TestIfc},     // registered, lists nothing
-        {"Pexalo.Tests.Unknown", &TestIfc},   // not registered
+        {"Pexalo.Tests.Impl", &TestImpl},   // registered and lists IThing
+        {"Pexalo.Tests.Other", &TestIfc},   // registered, lists nothing
+        {"Pexalo.Tests.Unknown", &TestIfc}, // not registered
     };
     for (const Case& c : cases) {
         long long key = 0;
@@ -258,11 +262,34 @@ TEST(CoreCallbacks, ErrorToText) {
 }
 
 TEST(CoreBinding, MissingMethodMessage) {
-    EXPECT_EQ(missing_method_error_message("WrpInterop.Pexalo.Svg", "Pexalo.WrpGen.Interop.ExchangeHost", "GetTypeName", -1),
-              "While initializing the host for the 'Pexalo.WrpGen.Interop.ExchangeHost (Assembly=WrpInterop.Pexalo.Svg)' "
+    EXPECT_EQ(missing_method_error_message("WrpInterop.Pexalo.Svg", "Pexalo.WrpGen.Interop.ExchangeHost",
+                                           "GetTypeName", -1),
+              "While initializing the host for the 'Pexalo.WrpGen.Interop.ExchangeHost "
+              "(Assembly=WrpInterop.Pexalo.Svg)' "
               "type, an error occurred - Method 'GetTypeName' not found (error=-1)");
-    EXPECT_EQ(missing_method_error_message("A", "T", "M", 0), "While initializing the host for the 'T (Assembly=A)' type, "
-                                                              "an error occurred - Method 'M' not found (error=0)");
+    EXPECT_EQ(missing_method_error_message("A", "T", "M", 0),
+              "While initializing the host for the 'T (Assembly=A)' type, "
+              "an error occurred - Method 'M' not found (error=0)");
+}
+
+} // namespace
+
+namespace {
+
+// The process ends while wrapper objects are alive: some are released while the interpreter finishes, one
+// never is, and the runtime shuts down after the interpreter has gone.
+TEST_F(CoreObjects, ExitWithLiveObjects) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            PyRef kept = wrap(&TestPlain, "Pexalo.Tests.Plain");
+            PyObject* main = PyImport_AddModule("__main__");
+            PyObject_SetAttrString(main, "kept", kept.get());
+            wrap(&TestPlain, "Pexalo.Tests.Plain").release(); // never released
+            Py_FinalizeEx();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

@@ -15,7 +15,8 @@ namespace {
 
 int bind(const char* type, const char* method) {
     void* fn = nullptr;
-    const HostEnvironment* host = HostEnvironment::instance(nullptr, false, nullptr, nullptr, nullptr, nullptr);
+    const HostEnvironment* host =
+        HostEnvironment::instance(nullptr, false, nullptr, nullptr, nullptr, nullptr);
     return host->try_create_delegate(pexalo::abi::InteropAssembly, type, method, &fn);
 }
 
@@ -41,11 +42,13 @@ TEST(CoreStandIn, HandlesAreChecked) {
     xh->free_instance(stale);
     xh->free_instance(stale); // a second release is ignored
     oh->get_hash_code_of_obj(stale);
-    EXPECT_EQ(take_error(), "RuntimeError: Proxy error(InvalidOperationException): The handle does not refer to a "
-                            "live object.");
+    EXPECT_EQ(take_error(),
+              "RuntimeError: Proxy error(InvalidOperationException): The handle does not refer to a "
+              "live object.");
     oh->get_hash_code_of_obj(nullptr);
-    EXPECT_EQ(take_error(), "RuntimeError: Proxy error(NullReferenceException): Object reference not set to an "
-                            "instance of an object.");
+    EXPECT_EQ(take_error(),
+              "RuntimeError: Proxy error(NullReferenceException): Object reference not set to an "
+              "instance of an object.");
     void* object = make_object("plain", "Pexalo.Tests.Plain");
     oh->get_hash_code_of_stc(object); // a reference object where a value is expected
     EXPECT_EQ(take_error().rfind("RuntimeError: Proxy error(InvalidCastException)", 0), 0u);
