@@ -19,10 +19,16 @@ int fn_conv_py_parbyref_to_clr_parbyref(PyObject* obj, PyParamByRef* ref) {
 }
 
 int fn_push_parbyref_outvalue(PyObject* list, PyObject* value) {
-    if (PyList_GET_SIZE(list) > 0)
-        return PyList_SetItem(list, 0, value); // steals value, releases the old item
-    if (PyList_Append(list, value) != 0)
+    if (list == nullptr || !PyList_Check(list)) {
+        PyErr_SetString(PyExc_SystemError, "fn_push_parbyref_outvalue needs the by-reference list");
         return -1;
-    Py_DECREF(value);
-    return 0;
+    }
+    // Managed code that leaves the out slot empty returned a null object: the list must not hold a null item.
+    PyObject* item = value != nullptr ? value : Py_NewRef(Py_None);
+    if (PyList_GET_SIZE(list) > 0)
+        return PyList_SetItem(list, 0, item); // steals item, releases the old one
+    const int appended = PyList_Append(list, item);
+    if (appended == 0 || item != value)
+        Py_DECREF(item); // the list holds its own reference; a failed append keeps the caller's
+    return appended == 0 ? 0 : -1;
 }

@@ -90,6 +90,9 @@ TEST(ConvByRef, OutValueReplacesItemZeroOrIsAppended) {
     EXPECT_EQ(repr(empty.get()), "['out']");
     EXPECT_EQ(Py_REFCNT(value), 2); // the list's and ours
     Py_DECREF(value);
+    // An out slot that managed code left empty reads as None, never as a null item.
+    EXPECT_EQ(fn_push_parbyref_outvalue(empty.get(), nullptr), 0);
+    EXPECT_EQ(repr(empty.get()), "[None]");
 }
 
 TEST(ConvByRef, StackReleasesWhatWasNotHandedOn) {
