@@ -33,10 +33,12 @@ void* m_py_obj_api_callbacks[3] = {
 void on_clr_exception(PyObject* first, PyObject* second) {
     PyRef type = PyRef::steal(first);
     PyRef message = PyRef::steal(second);
-    PyObject* unknown = PyWrpIdTraceBack_Unknown;
+    // Anything but a str (managed code hands over strings it built) shows as "<unknown>".
+    auto text = [](const PyRef& s) {
+        return s && PyUnicode_Check(s.get()) ? s.get() : PyWrpIdTraceBack_Unknown;
+    };
     PyErr_Clear();
-    PyErr_Format(PyExc_RuntimeError, "Proxy error(%U): %U", type ? type.get() : unknown,
-                 message ? message.get() : unknown);
+    PyErr_Format(PyExc_RuntimeError, "Proxy error(%U): %U", text(type), text(message));
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "standin/runtime/test_hooks.h"
 
 #include <new>
+#include <string>
 
 namespace pexalo::standin {
 
@@ -26,6 +27,24 @@ void report_current_exception() {
     } catch (...) {
         py::raise_exception("Exception", "An unknown error occurred.");
     }
+}
+
+std::int64_t checked_enum(std::int64_t value, std::int64_t lo, std::int64_t hi, const char* parameter) {
+    if (value < lo || value > hi)
+        throw ArgumentOutOfRange("The value " + std::to_string(value) +
+                                 " is not valid for this enumeration. "
+                                 "(Parameter '" +
+                                 parameter + "')");
+    return value;
+}
+
+std::uint64_t checked_flags(std::uint64_t value, std::uint64_t mask, const char* parameter) {
+    if ((value & ~mask) != 0)
+        throw ArgumentOutOfRange("The value " + std::to_string(value) +
+                                 " has flags this enumeration does not "
+                                 "define. (Parameter '" +
+                                 parameter + "')");
+    return value;
 }
 
 void record_call(const char* entry) {

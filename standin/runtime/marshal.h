@@ -5,10 +5,16 @@
 #include "standin/runtime/errors.h"
 #include "standin/runtime/handles.h"
 
+#include <cstdint>
 #include <exception>
 #include <utility>
 
 namespace pexalo::standin {
+
+// An enumeration argument, checked: a value outside lo..hi (or, for flags, with bits outside `mask`) is
+// refused with ArgumentOutOfRangeException naming the parameter.
+std::int64_t checked_enum(std::int64_t value, std::int64_t lo, std::int64_t hi, const char* parameter);
+std::uint64_t checked_flags(std::uint64_t value, std::uint64_t mask, const char* parameter);
 
 // Reports the exception in flight to Python (call only from a catch block).
 void report_current_exception();

@@ -141,6 +141,33 @@ TEST_F(CoreObjects, ObjectWithoutHandle) {
     EXPECT_TRUE(ns);
 }
 
+// The text form keeps an error in flight; its own failure then goes to the unraisable hook.
+TEST_F(CoreObjects, TextFormWhileAnErrorIsPending) {
+    NEEDS_BUILDERS();
+    PyRef a = wrap(&TestPlain, "Pexalo.Tests.Plain");
+    PyErr_SetString(PyExc_KeyError, "k");
+    PyRef text = PyRef::steal(wrapClrObject_str(a.get()));
+    ASSERT_TRUE(text);
+    EXPECT_STREQ(PyUnicode_AsUTF8(text.get()), "Pexalo.Tests.Plain");
+    EXPECT_EQ(take_error(), "KeyError: 'k'");
+
+    PyRef hook = PyRef::steal(PyImport_ImportModule("sys"));
+    PyRef saved = PyRef::steal(PyObject_GetAttrString(hook.get(), "unraisablehook"));
+    PyRef ns = run("import sys\nseen = []\nsys.unraisablehook = lambda u: seen.append(str(u.exc_value))\n");
+    ASSERT_TRUE(ns);
+    PyRef empty = PyRef::steal(PyTuple_New(0));
+    PyRef bare = PyRef::steal(TestPlain.tp_new(&TestPlain, empty.get(), nullptr)); // holds no handle
+    PyErr_SetString(PyExc_KeyError, "k");
+    EXPECT_FALSE(PyRef::steal(wrapClrObject_str(bare.get())));
+    EXPECT_EQ(take_error(), "KeyError: 'k'");
+    PyObject_SetAttrString(hook.get(), "unraisablehook", saved.get());
+    PyObject* seen = item(ns, "seen");
+    ASSERT_EQ(PyList_GET_SIZE(seen), 1);
+    EXPECT_EQ(std::string(PyUnicode_AsUTF8(PyList_GET_ITEM(seen, 0)))
+                  .rfind("Proxy error(NullReferenceException)", 0),
+              0u);
+}
+
 TEST_F(CoreObjects, InterfaceResultsTakeTheRegisteredTypeThatListsThem) {
     NEEDS_BUILDERS();
     struct Case {
