@@ -126,8 +126,8 @@ class ColorTest(unittest.TestCase):
         record = ctypes.create_string_buffer(8)
         self.assertEqual(to_record(graphix.Color.from_argb(4, 3, 2, 1), ctypes.addressof(record)), 1)
         self.assertEqual(record.raw, bytes([4, 3, 2, 1, 0, 0, 0, 0]))
-        self.assertEqual(to_py(ctypes.addressof(ctypes.create_string_buffer(bytes([9, 8, 7, 6]), 8))),
-                         graphix.Color.from_argb(9, 8, 7, 6))
+        filled = ctypes.create_string_buffer(bytes([9, 8, 7, 6]), 8)  # kept alive across the call
+        self.assertEqual(to_py(ctypes.addressof(filled)), graphix.Color.from_argb(9, 8, 7, 6))
         with self.assertRaisesRegex(TypeError, "can't build Color value from 'int'"):
             to_record(0xFF000000, ctypes.addressof(record))
 
