@@ -1,0 +1,12 @@
+// The common wrapper module `_wrpgen` and its `_interop` submodule with the builtin wrapper types.
+#pragma once
+
+#include "bridge/py_compat.h"
+
+// Adds `_wrpgen` (with `_interop` and `_generic`) to `parent`; the module (borrowed: the parent holds it), or
+// NULL with an ImportError set.
+PyObject* wrpPye_mlit_FFFFFFFF_common_wrappers(PyObject* parent);
+// A new `_interop` module, or NULL with an ImportError set.
+PyObject* wrpPye_mlit_FFFFFFFF_interop_wrappers();
+// A new `_generic` module, or NULL with an ImportError set.
+PyObject* wrpPygn_mlit_FFFFFFFF_generic_wrappers();
