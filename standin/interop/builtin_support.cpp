@@ -1,0 +1,86 @@
+#include "standin/interop/builtin_support.h"
+
+#include "standin/runtime/handles.h"
+#include "standin/runtime/marshal.h"
+#include "standin/runtime/type_object.h"
+
+namespace pexalo::standin::interop {
+
+const TypeInfo& idisposable_type() {
+    static const TypeInfo& type = TypeGraph::instance().define_interface("System.IDisposable");
+    return type;
+}
+
+const TypeInfo& ienumerable_type() {
+    static const TypeInfo& type = TypeGraph::instance().define_interface("System.Collections.IEnumerable");
+    return type;
+}
+
+const TypeInfo& ienumerator_type() {
+    static const TypeInfo& type = TypeGraph::instance().define_interface("System.Collections.IEnumerator");
+    return type;
+}
+
+const TypeInfo& stream_type() {
+    static const TypeInfo& type = TypeGraph::instance().define_class(
+        "System.IO.Stream", &TypeGraph::instance().object_type(), {&idisposable_type()});
+    return type;
+}
+
+namespace {
+
+void require_out(void** out) {
+    if (out == nullptr)
+        throw ArgumentNull("Value cannot be null. (Parameter 'out')");
+}
+
+} // namespace
+
+int32_t builtin_is_assignable(const char* entry, const TypeInfo& target, void* handle) {
+    return guarded(entry, 0, [&] {
+        Object* object = peek(handle);
+        return object != nullptr && object->type().is_assignable_to(target) ? 1 : 0;
+    });
+}
+
+int32_t builtin_type_of(const char* entry, const TypeInfo& target, void** out) {
+    return guarded(entry, 0, [&] {
+        require_out(out);
+        *out = make_handle(std::make_shared<TypeObject>(target));
+        return 1;
+    });
+}
+
+int32_t builtin_cast(const char* entry, const TypeInfo& target, const VariantArg* source, void** out,
+                     bool as) {
+    return guarded(entry, -1, [&] {
+        require_out(out);
+        if (source == nullptr || source->value == nullptr) {
+            *out = nullptr; // a null reference casts to any reference type
+            return 1;
+        }
+        std::shared_ptr<Object> object = checked_object(source->value, true);
+        if (!object->type().is_assignable_to(target)) {
+            if (as)
+                return 0;
+            throw InvalidCast("Unable to cast object of type '" + object->type().full_name + "' to type '" +
+                              target.full_name + "'.");
+        }
+        *out = make_handle(std::move(object));
+        return 1;
+    });
+}
+
+int32_t builtin_reinterpret(const char* entry, const TypeInfo& target, void* object_handle, void** out) {
+    return guarded(entry, 0, [&] {
+        require_out(out);
+        std::shared_ptr<Object> object = checked_object(object_handle, true);
+        if (!object->type().is_assignable_to(target))
+            throw InvalidCast("Unable to cast object of type '" + object->type().full_name + "' to type '" +
+                              target.full_name + "'.");
+        *out = make_handle(std::move(object));
+        return 1;
+    });
+}
+
+} // namespace pexalo::standin::interop
