@@ -33,7 +33,17 @@ int32_t transfer_count(PyObject* result, int32_t asked, const char* method) {
     return count;
 }
 
+// A negative count would describe a buffer of negative size to Python.
+bool valid_count(int32_t count) {
+    if (count >= 0)
+        return true;
+    PyErr_Format(PyExc_ValueError, "negative byte count %d", count);
+    return false;
+}
+
 int32_t write_block(PyObject* file, const void* source, int32_t count) {
+    if (!valid_count(count))
+        return -1;
     PyObject* view = fn_create_shlbuffer_view(source, count, true);
     if (view == nullptr)
         return -1;
@@ -45,6 +55,8 @@ int32_t write_block(PyObject* file, const void* source, int32_t count) {
 
 // `file.readinto(view)`; the bytes read are copied into `destination`. The count, or -1.
 int32_t read_block(PyObject* file, void* destination, int32_t count) {
+    if (!valid_count(count))
+        return -1;
     PyObject* view = fn_create_shlbuffer_view(destination, count, false);
     if (view == nullptr)
         return -1;

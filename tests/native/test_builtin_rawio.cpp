@@ -70,6 +70,9 @@ TEST_F(RawIo, CountsOutsideTheRequestAreRefused) {
         EXPECT_EQ(fn_clbk_rawio_write(file.get(), "abcd", 4), -1) << c.answer;
         EXPECT_TRUE(pending(c.error)) << c.answer;
     }
+    PyRef bytes_io = eval("io.BytesIO(b'abc')");
+    EXPECT_EQ(fn_clbk_rawio_read(bytes_io.get(), block, -1), -1);
+    EXPECT_TRUE(pending(PyExc_ValueError));
     PyRef none = eval("Scripted(None)");
     EXPECT_EQ(fn_clbk_rawio_readbyte(none.get()), -2);
     EXPECT_EQ(pending_text(), "no bytes are available for reading");

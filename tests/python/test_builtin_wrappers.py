@@ -83,6 +83,19 @@ class FrameTest(unittest.TestCase):
         ):
             interop._StreamWrapper._reinterpret_obj(5)
 
+    def test_objects_without_a_handle_fail_cleanly(self):
+        cases = [
+            (interop._StreamWrapper, lambda o: o.read()),
+            (interop._StreamWrapper, lambda o: o.__exit__(None, None, None)),
+            (interop._IterWrapper, next),
+            (interop._IterableWrapper, iter),
+            (interop._IDisposableWrapper, lambda o: o.get_type()),
+        ]
+        for wrapper_type, op in cases:
+            with self.subTest(type=wrapper_type.__name__):
+                with self.assertRaisesRegex(RuntimeError, r"Proxy error\(NullReferenceException\)"):
+                    op(wrapper_type.__new__(wrapper_type))
+
     def test_binding_failure(self):
         code = textwrap.dedent(
             """
