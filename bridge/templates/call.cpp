@@ -1,0 +1,236 @@
+#include "bridge/templates/call.h"
+
+#include "bridge/core/py_ref.h"
+#include "bridge/interop/exchange_host.h"
+#include "bridge/objects/clr_object.h"
+
+#include <cstring>
+
+namespace pexalo::tpl {
+
+namespace {
+
+// Does the call fit the signature, as the parser would take it: at most `count` positional arguments, every
+// keyword one of the signature's and none given by position too, every parameter given? Fills `argv`
+// (borrowed) in keyword order.
+bool fits(const Sig& sig, PyObject* args, PyObject* kwargs, PyObject** argv) {
+    Py_ssize_t nargs = PyTuple_GET_SIZE(args);
+    if (nargs > sig.count)
+        return false;
+    for (Py_ssize_t i = 0; i < nargs; ++i)
+        argv[i] = PyTuple_GET_ITEM(args, i);
+    Py_ssize_t nkw = kwargs != nullptr ? PyDict_GET_SIZE(kwargs) : 0;
+    if (nargs + nkw != sig.count)
+        return false;
+    for (int i = static_cast<int>(nargs); i < sig.count; ++i)
+        argv[i] = nullptr;
+    if (nkw == 0)
+        return true;
+    Py_ssize_t pos = 0;
+    PyObject* key;
+    PyObject* value;
+    while (PyDict_Next(kwargs, &pos, &key, &value)) {
+        if (!PyUnicode_Check(key))
+            return false;
+        int found = -1;
+        for (int i = 0; i < sig.count; ++i) {
+            if (PyUnicode_CompareWithASCIIString(key, sig.keywords[i]) == 0) {
+                found = i;
+                break;
+            }
+        }
+        if (found < nargs || argv[found] != nullptr)
+            return false;
+        argv[found] = value;
+    }
+    return true;
+}
+
+// Runs the converters in keyword order; false with the first converter's error pending.
+bool convert(const Sig& sig, PyObject* const* argv, void* const* records) {
+    for (int i = 0; i < sig.count; ++i)
+        if (!convert_value(sig.converters[i], argv[i], records[i]))
+            return false;
+    return true;
+}
+
+// The interpreter's own parser over the same signature: its messages for calls that do not fit.
+bool parse(const Sig& sig, PyObject* args, PyObject* kwargs, void* const* records) {
+    auto kw = const_cast<char**>(sig.keywords);
+    const char* f = sig.format;
+    const Converter* c = sig.converters;
+    void* const* r = records;
+    switch (sig.count) {
+    case 0: return PyArg_ParseTupleAndKeywords(args, kwargs, f, kw);
+#define C(i) c[i], r[i]
+    case 1: return PyArg_ParseTupleAndKeywords(args, kwargs, f, kw, C(0));
+    case 2: return PyArg_ParseTupleAndKeywords(args, kwargs, f, kw, C(0), C(1));
+    case 3: return PyArg_ParseTupleAndKeywords(args, kwargs, f, kw, C(0), C(1), C(2));
+    case 4: return PyArg_ParseTupleAndKeywords(args, kwargs, f, kw, C(0), C(1), C(2), C(3));
+    case 5: return PyArg_ParseTupleAndKeywords(args, kwargs, f, kw, C(0), C(1), C(2), C(3), C(4));
+    case 6: return PyArg_ParseTupleAndKeywords(args, kwargs, f, kw, C(0), C(1), C(2), C(3), C(4), C(5));
+    case 7: return PyArg_ParseTupleAndKeywords(args, kwargs, f, kw, C(0), C(1), C(2), C(3), C(4), C(5), C(6));
+    case 8:
+        return PyArg_ParseTupleAndKeywords(args, kwargs, f, kw, C(0), C(1), C(2), C(3), C(4), C(5), C(6), C(7));
+    case 9:
+        return PyArg_ParseTupleAndKeywords(args, kwargs, f, kw, C(0), C(1), C(2), C(3), C(4), C(5), C(6), C(7),
+                                           C(8));
+    case 10:
+        return PyArg_ParseTupleAndKeywords(args, kwargs, f, kw, C(0), C(1), C(2), C(3), C(4), C(5), C(6), C(7),
+                                           C(8), C(9));
+    case 11:
+        return PyArg_ParseTupleAndKeywords(args, kwargs, f, kw, C(0), C(1), C(2), C(3), C(4), C(5), C(6), C(7),
+                                           C(8), C(9), C(10));
+    case 12:
+        return PyArg_ParseTupleAndKeywords(args, kwargs, f, kw, C(0), C(1), C(2), C(3), C(4), C(5), C(6), C(7),
+                                           C(8), C(9), C(10), C(11));
+#undef C
+    }
+    PyErr_SetString(PyExc_SystemError, "too many parameters");
+    return false;
+}
+
+// One signature, with the parser's exact errors: true with the records filled.
+bool take(const Sig& sig, PyObject* args, PyObject* kwargs, void* const* records) {
+    PyObject* argv[MaxParams];
+    if (fits(sig, args, kwargs, argv))
+        return convert(sig, argv, records);
+    return parse(sig, args, kwargs, records) != 0;
+}
+
+// Errors that end an overload trial instead of counting as a refusal.
+bool fatal_error() {
+    return PyErr_ExceptionMatches(PyExc_KeyboardInterrupt) || PyErr_ExceptionMatches(PyExc_MemoryError);
+}
+
+// The value of the pending error, its type and traceback dropped.
+PyRef take_error_value() {
+    PyObject* type;
+    PyObject* value;
+    PyObject* traceback;
+    PyErr_Fetch(&type, &value, &traceback);
+    PyErr_NormalizeException(&type, &value, &traceback);
+    Py_XDECREF(type);
+    Py_XDECREF(traceback);
+    return PyRef::steal(value);
+}
+
+// The first overload whose arguments parse, its records filled; -1 with the error pending otherwise (the
+// TypeError whose single argument is the list of every overload's message, in trial order).
+int choose(PyObject* args, PyObject* kwargs, int count, const Sig* const* sigs, void* const* const* records) {
+    PyObject* argv[MaxParams];
+    PyRef errors[MaxOverloads];
+    bool parsed_later[MaxOverloads] = {};
+    for (int k = 0; k < count; ++k) {
+        if (!fits(*sigs[k], args, kwargs, argv)) {
+            parsed_later[k] = true; // its message is made only if every overload fails
+            continue;
+        }
+        if (convert(*sigs[k], argv, records[k]))
+            return k;
+        if (fatal_error())
+            return -1;
+        errors[k] = take_error_value();
+    }
+    for (int k = 0; k < count; ++k) {
+        if (!parsed_later[k])
+            continue;
+        if (parse(*sigs[k], args, kwargs, records[k]))
+            return k; // the parser took what the fit test refused: its word is final
+        if (fatal_error())
+            return -1;
+        errors[k] = take_error_value();
+    }
+    PyRef list = PyRef::steal(PyList_New(count));
+    if (!list)
+        return -1;
+    for (int k = 0; k < count; ++k) {
+        PyObject* text = errors[k] ? PyObject_Str(errors[k].get()) : PyUnicode_FromString("");
+        if (text == nullptr)
+            return -1;
+        PyList_SET_ITEM(list.get(), k, text);
+    }
+    PyRef error = PyRef::steal(PyObject_CallOneArg(PyExc_TypeError, list.get()));
+    if (error)
+        PyErr_SetObject(PyExc_TypeError, error.get());
+    return -1;
+}
+
+template <class T> int choose_of(PyObject* args, PyObject* kwargs, const T* trials, int count) {
+    const Sig* sigs[MaxOverloads];
+    void* const* records[MaxOverloads];
+    for (int k = 0; k < count; ++k) {
+        sigs[k] = trials[k].sig;
+        records[k] = trials[k].records;
+    }
+    return choose(args, kwargs, count, sigs, records);
+}
+
+// Stores the handle a constructor returned: only on success, freeing the handle held before.
+int store_handle(PyObject* self, ClrHandle handle) {
+    bool value = Py_TYPE(self)->tp_dealloc == &wrapClrStruct_tp_dealloc;
+    ExchangeHost* host = ExchangeHost::get_instance();
+    if (PyErr_Occurred()) {
+        if (handle != nullptr)
+            value ? host->free_struct(handle) : host->free_instance(handle);
+        return -1;
+    }
+    auto* object = reinterpret_cast<PyClrObject*>(self);
+    ClrHandle old = object->handle;
+    object->handle = handle;
+    if (old != nullptr)
+        value ? host->free_struct(old) : host->free_instance(old);
+    return 0;
+}
+
+} // namespace
+
+PyObject* call_one(PyObject* self, PyObject* args, PyObject* kwargs, const Trial& trial) {
+    if (!take(*trial.sig, args, kwargs, trial.records))
+        return nullptr;
+    return trial.invoke(self, trial.frame);
+}
+
+PyObject* call_group(PyObject* self, PyObject* args, PyObject* kwargs, const Trial* trials, int count) {
+    if (count == 1)
+        return call_one(self, args, kwargs, trials[0]);
+    int k = choose_of(args, kwargs, trials, count);
+    return k < 0 ? nullptr : trials[k].invoke(self, trials[k].frame);
+}
+
+int init_group(PyObject* self, PyObject* args, PyObject* kwargs, const CtorTrial* trials, int count) {
+    int k = 0;
+    if (count == 1) {
+        if (!take(*trials[0].sig, args, kwargs, trials[0].records))
+            return -1;
+    } else {
+        k = choose_of(args, kwargs, trials, count);
+        if (k < 0)
+            return -1;
+    }
+    return store_handle(self, trials[k].invoke(trials[k].frame));
+}
+
+ClrHandle handle_of(PyObject* self) {
+    return reinterpret_cast<PyClrObject*>(self)->handle;
+}
+
+bool convert_value(Converter converter, PyObject* value, void* record) {
+    int ok = converter(value, record);
+    if (ok && !PyErr_Occurred())
+        return true;
+    if (!PyErr_Occurred())
+        PyErr_Format(PyExc_TypeError, "can't convert '%.100s'", Py_TYPE(value)->tp_name);
+    return false;
+}
+
+int status_after_call() {
+    return PyErr_Occurred() ? -1 : 0;
+}
+
+int refuse_delete(const char* name) {
+    PyErr_Format(PyExc_AttributeError, "cannot delete attribute '%s'", name);
+    return -1;
+}
+
+} // namespace pexalo::tpl

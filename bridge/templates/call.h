@@ -1,0 +1,69 @@
+// Argument parsing and overload trial. A generated member describes each signature as a `Sig` (format,
+// keywords, converters) and hands over its argument records; everything else happens here, once.
+//
+// A call whose arguments fit a signature (count and keywords) is converted directly, without the
+// interpreter's parser. A call that does not fit is left for the parser, whose messages are the exact ones,
+// and an overload group asks the parser only once every overload has failed, so that no failing trial
+// builds an exception it does not need. No converter runs twice for one trial.
+#pragma once
+
+#include "bridge/abi/records.h"
+#include "bridge/py_compat.h"
+
+namespace pexalo::tpl {
+
+using Converter = int (*)(PyObject* obj, void* record);
+
+// An "O&" converter of any record type.
+template <class Record> Converter conv(int (*converter)(PyObject*, Record*)) {
+    return reinterpret_cast<Converter>(converter);
+}
+
+struct Sig {
+    const char* format;          // "O&" once per parameter
+    const char* const* keywords; // snake-case names, null-terminated
+    int count;
+    const Converter* converters;
+};
+
+// A method overload: converts the result of its call (self is null for static methods).
+using Invoke = PyObject* (*)(PyObject* self, void* frame);
+// A constructor overload: the new managed handle.
+using CtorInvoke = ClrHandle (*)(void* frame);
+
+struct Trial {
+    const Sig* sig;
+    void* const* records; // one per parameter, in keyword order
+    void* frame;
+    Invoke invoke;
+};
+
+struct CtorTrial {
+    const Sig* sig;
+    void* const* records;
+    void* frame;
+    CtorInvoke invoke;
+};
+
+// The largest parameter count a signature may have, and the largest overload group.
+constexpr int MaxParams = 12;
+constexpr int MaxOverloads = 64;
+
+PyObject* call_one(PyObject* self, PyObject* args, PyObject* kwargs, const Trial& trial);
+PyObject* call_group(PyObject* self, PyObject* args, PyObject* kwargs, const Trial* trials, int count);
+// tp_init: a group of one behaves as a single constructor.
+int init_group(PyObject* self, PyObject* args, PyObject* kwargs, const CtorTrial* trials, int count);
+
+// The handle of a wrapper object (null while it holds nothing).
+ClrHandle handle_of(PyObject* self);
+
+// A setter's value conversion: true with the record filled, false with an error pending.
+bool convert_value(Converter converter, PyObject* value, void* record);
+// 0, or -1 when the managed call left a Python error pending.
+int status_after_call();
+// `del obj.name`: AttributeError; nothing reaches the converter or managed code.
+int refuse_delete(const char* name);
+
+} // namespace pexalo::tpl
+
+namespace tpl = pexalo::tpl;

@@ -1,0 +1,51 @@
+// Results of managed calls as Python values. Each first tests for a pending Python error: then the call
+// failed, whatever it returned, and a handle or object it returned is released before NULL is returned.
+#pragma once
+
+#include "bridge/abi/records.h"
+#include "bridge/abi/siblings.h"
+#include "bridge/py_compat.h"
+
+#include <cstdint>
+#include <type_traits>
+
+namespace pexalo::tpl {
+
+PyObject* ret_none();
+PyObject* ret_bool(bool value);
+PyObject* ret_long(long long value);
+PyObject* ret_ulong(unsigned long long value);
+PyObject* ret_double(double value);
+PyObject* ret_char(std::uint16_t unit);
+template <class T> PyObject* ret_int(T value) {
+    if constexpr (std::is_signed_v<T>)
+        return ret_long(value);
+    else
+        return ret_ulong(value);
+}
+// A Python object that managed code built (a new reference, or null for a null string).
+PyObject* ret_object(PyObject* result);
+// A class or value-type handle through the type's result converter.
+PyObject* ret_handle(ClrHandle handle, PyObject* (*convert)(ClrHandle), bool value_type);
+// A handle as an object of exactly `type` (generic arrays).
+PyObject* ret_class(ClrHandle handle, PyTypeObject* type);
+PyObject* ret_interface(const PyObjectOutArg& result, PyObject* (*convert)(const PyObjectOutArg&));
+PyObject* ret_collection(const PyCollectionArg& result, PyTypeObject* declared);
+PyObject* ret_abstract(const PyCollectionArg& result, PyTypeObject* declared);
+PyObject* ret_polymorphic(const PyCollectionArg& result, PyTypeObject* declared);
+PyObject* ret_enum(long long value, PyObject* (*convert)(long));
+PyObject* ret_timespan(std::int64_t ticks);
+PyObject* ret_datetime(const ClrDateTime& value);
+PyObject* ret_introspex_type(ClrHandle handle);
+PyObject* ret_graphix_color(const ShlColorObject& value);
+PyObject* ret_graphix_pointf(const ShlPointFObject& value);
+PyObject* ret_graphix_rectanglef(const ShlRectangleFObject& value);
+
+// Parameter converters over the sibling capsules, which are only known once the start-up linked them.
+int conv_introspex_type(PyObject* obj, void* record);
+int conv_graphix_color(PyObject* obj, void* record);
+int conv_graphix_pointf(PyObject* obj, void* record);
+int conv_graphix_rectanglef(PyObject* obj, void* record);
+int conv_graphix_sizef(PyObject* obj, void* record);
+
+} // namespace pexalo::tpl

@@ -1,0 +1,95 @@
+// What the generated entry points of the described types use: the builtin casts over the type graph, and
+// the default of an entry point that has no behaviour (NotSupportedException), which records its call with
+// the arguments it received when the test controls ask for it.
+#pragma once
+
+#include "bridge/abi/records.h"
+#include "bridge/abi/siblings.h"
+#include "standin/runtime/entry_points.h"
+#include "standin/runtime/marshal.h"
+#include "standin/runtime/test_hooks.h"
+#include "standin/runtime/type_graph.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+
+namespace pexalo::standin::api {
+
+// Argument texts for the record of a call: handles by their object's type, strings by their text.
+std::string describe(ClrHandle handle);
+std::string describe(const PyStringArg* text);
+std::string describe(const VariantArg* value);
+std::string describe(const PyBytesArg* bytes);
+std::string describe(bool value);
+std::string describe(char16_t unit);
+std::string describe(double value);
+std::string describe(long long value);
+std::string describe(unsigned long long value);
+template <class T> std::string describe(T value) {
+    if constexpr (std::is_pointer_v<T>)
+        return "out";
+    else if constexpr (std::is_floating_point_v<T>)
+        return describe(static_cast<double>(value));
+    else if constexpr (std::is_signed_v<T>)
+        return describe(static_cast<long long>(value));
+    else
+        return describe(static_cast<unsigned long long>(value));
+}
+
+// Records "Type.entry(arg, ...)" when recording is on.
+void record_entry(const char* type, const char* entry, std::initializer_list<std::string> args);
+bool recording();
+
+// Raises NotSupportedException "<Type>.<Member> is not supported" through the exception callback.
+void refuse(const char* type, const char* member);
+
+template <class R, class... A> R unsupported(R failed, const char* type, const char* entry, const char* member, A... a) {
+    if (recording())
+        record_entry(type, entry, {describe(a)...});
+    refuse(type, member);
+    return failed;
+}
+
+template <class... A> void unsupported_void(const char* type, const char* entry, const char* member, A... a) {
+    if (recording())
+        record_entry(type, entry, {describe(a)...});
+    refuse(type, member);
+}
+
+// The builtins of classes, value types, interfaces and static classes, answered from the type graph.
+std::int32_t builtin_TypeOf(const TypeInfo& type, ClrHandle* out);
+std::int32_t builtin_CastTo(const TypeInfo& type, const VariantArg* source, ClrHandle* out);
+std::int32_t builtin_CastAs(const TypeInfo& type, ClrHandle source, ClrHandle* out);
+std::int32_t builtin_CastAs(const TypeInfo& type, const VariantArg* source, ClrHandle* out);
+std::int32_t builtin_ReInterpretObj(const TypeInfo& type, ClrHandle source, ClrHandle* out);
+std::int32_t builtin_IsAssignable(const TypeInfo& type, ClrHandle source);
+std::int32_t builtin_IsAssignable(const TypeInfo& type, const VariantArg* source);
+std::int32_t builtin_CastFrom(const TypeInfo& type, ClrHandle self, ClrHandle target, ClrHandle* out);
+
+// Enumerations: no managed object is an enumeration value here, so casts find nothing; the type and the
+// boxing of a value are not supported.
+std::int32_t enum_not_castable(const TypeInfo& type, const char* entry);
+template <class E> std::int32_t builtin_CastTo(const TypeInfo& type, const VariantArg*, E* out) {
+    *out = 0;
+    return enum_not_castable(type, "btp_CastTo");
+}
+template <class E> std::int32_t builtin_CastAs(const TypeInfo& type, ClrHandle, E* out) {
+    *out = 0;
+    return enum_not_castable(type, "btp_CastAs");
+}
+template <class E> std::int32_t builtin_ReInterpretObj(const TypeInfo& type, ClrHandle, E* out) {
+    *out = 0;
+    refuse(type.full_name.c_str(), "ReInterpretObj");
+    return 0;
+}
+template <class E> std::int32_t builtin_AsUniEnum(const TypeInfo& type, E, ClrHandle* out) {
+    *out = nullptr;
+    refuse(type.full_name.c_str(), "AsUniEnum");
+    return 0;
+}
+template <class E> std::int32_t builtin_GetType(const TypeInfo& type, E, ClrHandle* out) {
+    return builtin_TypeOf(type, out);
+}
+
+} // namespace pexalo::standin::api

@@ -1,0 +1,157 @@
+"""The API description's reader: naming rules, derived orders, and mistakes that stop the build."""
+import os
+import sys
+import tempfile
+import textwrap
+import unittest
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(ROOT, "generator"))
+
+from apigen import naming  # noqa: E402
+from apigen.entries import entries  # noqa: E402
+from apigen.model import ApiError  # noqa: E402
+from apigen.parser import read_tree  # noqa: E402
+from apigen.resolve import resolve  # noqa: E402
+
+ELEMENTS = "element string CBE911FC\n"
+
+
+def load(files, dedent=True):
+    with tempfile.TemporaryDirectory() as d:
+        api = os.path.join(d, "api")
+        os.makedirs(api)
+        for name, text in files.items():
+            with open(os.path.join(api, name), "w") as f:
+                f.write(textwrap.dedent(text) if dedent else text)
+        return resolve(read_tree(api))
+
+
+class NamingTest(unittest.TestCase):
+    def test_python_names(self):
+        cases = [
+            ("GetOverrideStyle", "get_override_style"), ("GetScreenCTM", "get_screen_ctm"),
+            ("GetBBox", "get_b_box"), ("HrefBase64FromFile", "href_base_64_from_file"), ("In1", "in1"),
+            ("URL", "url"), ("GetNamedItemNS", "get_named_item_ns"), ("RootElement", "root_element"),
+        ]
+        for managed, python in cases:
+            self.assertEqual(naming.snake(managed), python, managed)
+
+    def test_constant_names(self):
+        for managed, python in [("NonePhase", "NONE_PHASE"), ("KHz", "K_HZ"), ("Em", "EM"),
+                                ("SVG_WRONG_TYPE_ERR", "SVG_WRONG_TYPE_ERR")]:
+            self.assertEqual(naming.upper_snake(managed), python, managed)
+
+    def test_managed_wrapper_names(self):
+        self.assertEqual(naming.managed_wrapper_name("Pexalo.Svg", "SVGDocument", "015C461F"),
+                         "WrpNs_Pexalo.WrpNs_Svg.WrpCs_SVGDocum_015C461F")
+        self.assertEqual(naming.managed_wrapper_name("Pexalo.Svg", "Url", "E74D10A9"),
+                         "WrpNs_Pexalo.WrpNs_Svg.WrpCs_Url_E74D10A9")
+
+
+ROOT_API = """\
+    module Pexalo.Svg hash AA8C5C8B
+    class Doc hash 00000001 wrapper 00000011
+        marks _IDisposableWrapper
+        ready disposable
+        new()
+        new(address: string)
+        Save(path: string)
+        Load(url: string) -> Doc
+        Save(path: string, pretty: bool)
+        Title: string get
+        Mode: Mode get set
+        const ZeroValue: uint16
+        static Create() -> Doc
+    enum Mode : uint16 hash 00000002 wrapper 00000012
+        A
+        B = 4
+        C
+    interface IBase hash 00000003 wrapper 00000013
+        Name: string get
+        Ping(x: int32)
+        Pong() -> bool
+    interface IDerived hash 00000004 wrapper 00000014
+        marks IBase
+        ready IBase
+        use IBase.Ping
+        Own() -> int32
+        use IBase.*
+"""
+
+
+class DerivedTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.api = load({"_shared.api": ELEMENTS, "svg.api": ROOT_API, "svg.dom.api": """\
+            module Pexalo.Svg.Dom hash 0000000A
+            class Zed hash 00000005 wrapper 00000015
+            class Alpha : Zed hash 00000006 wrapper 00000016
+            class Alpha+Inner hash 00000007 wrapper 00000017
+            """})
+        cls.types = {t.name: t for m in cls.api.modules for t in m.types}
+
+    def test_binding_order(self):
+        names = [e.name for e in entries(self.types["Doc"])]
+        self.assertEqual(names, [
+            "ctor_000_Doc", "ctor_001_Doc", "call_000_Save", "call_001_Save", "call_000_Load", "call_000_Create",
+            "get_Title", "get_Mode", "set_Mode", "getsa_ZeroValue", "btp_TypeOf", "btp_CastTo",
+            "btp_ReInterpretObj", "btp_CastAs", "btp_IsAssignable"])
+        self.assertEqual([e.name for e in entries(self.types["IBase"])][-4:],
+                         ["btp_TypeOf", "btp_CastTo", "btp_CastAs", "btp_IsAssignable"])
+
+    def test_enumeration_values_count_on(self):
+        self.assertEqual([(m.name, m.value) for m in self.types["Mode"].members], [("A", 0), ("B", 4), ("C", 5)])
+
+    def test_shared_members_stand_where_used(self):
+        table = [(m.owner.name, m.pyname) for m in self.types["IDerived"].table]
+        self.assertEqual(table, [("IBase", "ping"), ("IDerived", "own"), ("IBase", "name"), ("IBase", "pong")])
+        self.assertTrue(all(getattr(m, "shared", False) for m in self.types["IBase"].members))
+
+    def test_module_tree_and_orders(self):
+        root = [m for m in self.api.modules if m.parent is None][0]
+        self.assertEqual([c.python_name for c in root.children], ["pexalo.svg.dom"])
+        dom = root.children[0]
+        self.assertEqual([t.name for t in dom.own_types], ["Alpha", "Alpha+Inner", "Zed"])
+        self.assertEqual(root.foreign_marks[0].name, "_IDisposableWrapper")
+
+    def test_converters_exist_where_used(self):
+        self.assertTrue(self.types["Doc"].uses_out)
+        self.assertFalse(self.types["Doc"].uses_in)
+        self.assertTrue(self.types["Mode"].uses_in and self.types["Mode"].uses_out)
+
+
+class MistakeTest(unittest.TestCase):
+    def assertStops(self, text, line, reason):
+        with self.assertRaises(ApiError) as caught:
+            load({"_shared.api": ELEMENTS, "svg.api": "module Pexalo.Svg hash AA8C5C8B\n" + text}, dedent=False)
+        self.assertEqual(caught.exception.where.line, line, str(caught.exception))
+        self.assertIn(reason, caught.exception.reason)
+        self.assertTrue(str(caught.exception).startswith("api/svg.api:%d: " % line))
+
+    def test_mistakes(self):
+        cases = [
+            ("class A hash 0000001 wrapper 00000011\n", 2, "eight upper-case"),
+            ("class A hash 00000001\n", 2, "both 'hash"),
+            ("class A hash 00000001 wrapper 00000011\nclass B hash 00000001 wrapper 00000012\n", 3, "taken by A"),
+            ("class A : Nowhere hash 00000001 wrapper 00000011\n", 2, "no base class named Nowhere"),
+            ("class A hash 00000001 wrapper 00000011\n    F(x: int32)\n    static F(x: bool)\n", 4,
+             "all static or all instance"),
+            ("class A hash 00000001 wrapper 00000011\n    F(pseudoElt: string)\n", 3, "snake case"),
+            ("class A hash 00000001 wrapper 00000011\n    F(x: int32, x: bool)\n", 3, "appears twice"),
+            ("class A hash 00000001 wrapper 00000011\n    F(x: Missing)\n", 3, "no type named Missing"),
+            ("class A hash 00000001 wrapper 00000011\n    marks _IDisposableWrapper\n", 2, "disposable"),
+            ("enum E : uint8 hash 00000001 wrapper 00000011\n    X = 256\n", 3, "does not fit"),
+            ("interface I hash 00000001 wrapper 00000011\n    new()\n", 3, "no constructor"),
+            ("class A hash 00000001 wrapper 00000011\n    iter iterable\n", 3, "_IterableWrapper"),
+            ("class A hash 00000001 wrapper 00000011\n    GetType() -> string\n", 3, "builtin"),
+            ("class A hash 00000001 wrapper 00000011\n\tF()\n", 3, "tabs"),
+            ("    F()\n", 2, "no type is open"),
+        ]
+        for text, line, reason in cases:
+            with self.subTest(text=text):
+                self.assertStops(text, line, reason)
+
+
+if __name__ == "__main__":
+    unittest.main()
