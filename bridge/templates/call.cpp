@@ -61,29 +61,38 @@ bool parse(const Sig& sig, PyObject* args, PyObject* kwargs, void* const* record
     const Converter* c = sig.converters;
     void* const* r = records;
     switch (sig.count) {
-    case 0: return PyArg_ParseTupleAndKeywords(args, kwargs, f, kw);
+    case 0:
+        return PyArg_ParseTupleAndKeywords(args, kwargs, f, kw);
 #define C(i) c[i], r[i]
-    case 1: return PyArg_ParseTupleAndKeywords(args, kwargs, f, kw, C(0));
-    case 2: return PyArg_ParseTupleAndKeywords(args, kwargs, f, kw, C(0), C(1));
-    case 3: return PyArg_ParseTupleAndKeywords(args, kwargs, f, kw, C(0), C(1), C(2));
-    case 4: return PyArg_ParseTupleAndKeywords(args, kwargs, f, kw, C(0), C(1), C(2), C(3));
-    case 5: return PyArg_ParseTupleAndKeywords(args, kwargs, f, kw, C(0), C(1), C(2), C(3), C(4));
-    case 6: return PyArg_ParseTupleAndKeywords(args, kwargs, f, kw, C(0), C(1), C(2), C(3), C(4), C(5));
-    case 7: return PyArg_ParseTupleAndKeywords(args, kwargs, f, kw, C(0), C(1), C(2), C(3), C(4), C(5), C(6));
+    case 1:
+        return PyArg_ParseTupleAndKeywords(args, kwargs, f, kw, C(0));
+    case 2:
+        return PyArg_ParseTupleAndKeywords(args, kwargs, f, kw, C(0), C(1));
+    case 3:
+        return PyArg_ParseTupleAndKeywords(args, kwargs, f, kw, C(0), C(1), C(2));
+    case 4:
+        return PyArg_ParseTupleAndKeywords(args, kwargs, f, kw, C(0), C(1), C(2), C(3));
+    case 5:
+        return PyArg_ParseTupleAndKeywords(args, kwargs, f, kw, C(0), C(1), C(2), C(3), C(4));
+    case 6:
+        return PyArg_ParseTupleAndKeywords(args, kwargs, f, kw, C(0), C(1), C(2), C(3), C(4), C(5));
+    case 7:
+        return PyArg_ParseTupleAndKeywords(args, kwargs, f, kw, C(0), C(1), C(2), C(3), C(4), C(5), C(6));
     case 8:
-        return PyArg_ParseTupleAndKeywords(args, kwargs, f, kw, C(0), C(1), C(2), C(3), C(4), C(5), C(6), C(7));
+        return PyArg_ParseTupleAndKeywords(args, kwargs, f, kw, C(0), C(1), C(2), C(3), C(4), C(5), C(6),
+                                           C(7));
     case 9:
-        return PyArg_ParseTupleAndKeywords(args, kwargs, f, kw, C(0), C(1), C(2), C(3), C(4), C(5), C(6), C(7),
-                                           C(8));
+        return PyArg_ParseTupleAndKeywords(args, kwargs, f, kw, C(0), C(1), C(2), C(3), C(4), C(5), C(6),
+                                           C(7), C(8));
     case 10:
-        return PyArg_ParseTupleAndKeywords(args, kwargs, f, kw, C(0), C(1), C(2), C(3), C(4), C(5), C(6), C(7),
-                                           C(8), C(9));
+        return PyArg_ParseTupleAndKeywords(args, kwargs, f, kw, C(0), C(1), C(2), C(3), C(4), C(5), C(6),
+                                           C(7), C(8), C(9));
     case 11:
-        return PyArg_ParseTupleAndKeywords(args, kwargs, f, kw, C(0), C(1), C(2), C(3), C(4), C(5), C(6), C(7),
-                                           C(8), C(9), C(10));
+        return PyArg_ParseTupleAndKeywords(args, kwargs, f, kw, C(0), C(1), C(2), C(3), C(4), C(5), C(6),
+                                           C(7), C(8), C(9), C(10));
     case 12:
-        return PyArg_ParseTupleAndKeywords(args, kwargs, f, kw, C(0), C(1), C(2), C(3), C(4), C(5), C(6), C(7),
-                                           C(8), C(9), C(10), C(11));
+        return PyArg_ParseTupleAndKeywords(args, kwargs, f, kw, C(0), C(1), C(2), C(3), C(4), C(5), C(6),
+                                           C(7), C(8), C(9), C(10), C(11));
 #undef C
     }
     PyErr_SetString(PyExc_SystemError, "too many parameters");

@@ -28,8 +28,9 @@ bool install_builtins(PyObject* cls, const char* name, const EnumBuiltin* builti
     auto* type = reinterpret_cast<PyTypeObject*>(cls);
     bool ok = true;
     for (int i = 0; i < count && ok; ++i) {
-        PyRef descr = PyRef::steal(builtins[i].is_static ? PyShDescr_NewStaticMethod(type, builtins[i].def)
-                                                         : PyShDescr_NewInstanceMethod(type, builtins[i].def));
+        PyRef descr =
+            PyRef::steal(builtins[i].is_static ? PyShDescr_NewStaticMethod(type, builtins[i].def)
+                                               : PyShDescr_NewInstanceMethod(type, builtins[i].def));
         if (!descr) {
             ok = false;
         } else if (PyDict_SetItemString(type->tp_dict, builtins[i].def->ml_name, descr.get()) < 0) {
@@ -71,8 +72,9 @@ PyObject* make_enum(PyObject** holder, const char* name, const EnumMember* membe
 }
 
 PyObject* enum_member(PyObject* cls, long long value, bool is_unsigned) {
-    PyRef number = PyRef::steal(is_unsigned ? PyLong_FromUnsignedLongLong(static_cast<unsigned long long>(value))
-                                            : PyLong_FromLongLong(value));
+    PyRef number =
+        PyRef::steal(is_unsigned ? PyLong_FromUnsignedLongLong(static_cast<unsigned long long>(value))
+                                 : PyLong_FromLongLong(value));
     if (!number)
         return nullptr;
     return PyObject_CallOneArg(cls, number.get());

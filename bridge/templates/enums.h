@@ -47,7 +47,8 @@ template <class E> const char* range_name() {
 
 template <class E> bool enum_value_of(PyObject* obj, E* out) {
     long long value = 0;
-    if (!enum_value(obj, std::numeric_limits<E>::min(), std::numeric_limits<E>::max(), range_name<E>(), &value))
+    if (!enum_value(obj, std::numeric_limits<E>::min(), std::numeric_limits<E>::max(), range_name<E>(),
+                    &value))
         return false;
     *out = static_cast<E>(value);
     return true;
@@ -126,7 +127,8 @@ template <class T> struct EnumBuiltins {
         if (!enum_value_of<E>(self, &value))
             return nullptr;
         ClrHandle out = nullptr;
-        return handle_result(T::host().btp_GetType(value, &out), out, wrpPyl_convcaps_clr_to_py_C08ECFAB_Type);
+        return handle_result(T::host().btp_GetType(value, &out), out,
+                             wrpPyl_convcaps_clr_to_py_C08ECFAB_Type);
     }
     static PyObject* as_uni_enum(PyObject* self, PyObject*) {
         if (T::invalidate())
@@ -135,7 +137,8 @@ template <class T> struct EnumBuiltins {
         if (!enum_value_of<E>(self, &value))
             return nullptr;
         ClrHandle out = nullptr;
-        return handle_result(T::host().btp_AsUniEnum(value, &out), out, wrpPyl_convcaps_clr_to_py_738AFABA_Enum);
+        return handle_result(T::host().btp_AsUniEnum(value, &out), out,
+                             wrpPyl_convcaps_clr_to_py_738AFABA_Enum);
     }
 };
 

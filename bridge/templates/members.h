@@ -2,8 +2,8 @@
 // builtins of each kind of type.
 #pragma once
 
-#include "bridge/convert/bytes.h"
 #include "bridge/convert/byref.h"
+#include "bridge/convert/bytes.h"
 #include "bridge/convert/datetime.h"
 #include "bridge/convert/interim_arg_builder.h"
 #include "bridge/convert/nullable.h"
@@ -13,8 +13,8 @@
 #include "bridge/objects/clr_object.h"
 #include "bridge/templates/call.h"
 #include "bridge/templates/ready.h"
-#include "modules/external.h"
 #include "bridge/templates/results.h"
 #include "bridge/templates/types.h"
+#include "modules/external.h"
 
 #include <string>

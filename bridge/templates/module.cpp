@@ -117,8 +117,9 @@ bool add_package_attributes(PyObject* module, const ModuleSpec& spec) {
 }
 
 bool fill(PyObject* module, const ModuleSpec& spec) {
-    if (spec.root && (PyShModule_AddType(module, &wrpPye_tyds_FFFFFFFF_FieldDescr, "_FieldDescrType") < 0 ||
-                      PyShModule_AddType(module, &wrpPye_tyds_FFFFFFFF_MixMethodDescr, "_MixMethodDescrType") < 0))
+    if (spec.root &&
+        (PyShModule_AddType(module, &wrpPye_tyds_FFFFFFFF_FieldDescr, "_FieldDescrType") < 0 ||
+         PyShModule_AddType(module, &wrpPye_tyds_FFFFFFFF_MixMethodDescr, "_MixMethodDescrType") < 0))
         return false;
     if (!add_submodules(module, spec))
         return false;

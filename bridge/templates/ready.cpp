@@ -4,7 +4,8 @@
 
 namespace pexalo::tpl {
 
-ReadyState ready_state(bool own_not_valid, const std::string& own_message, std::initializer_list<ReadyQuery> links) {
+ReadyState ready_state(bool own_not_valid, const std::string& own_message,
+                       std::initializer_list<ReadyQuery> links) {
     ReadyState state;
     if (own_not_valid) {
         state.not_valid = true;

@@ -19,7 +19,8 @@ struct ReadyState {
 using ReadyQuery = bool (*)(std::string& message);
 
 // The own host first; then the links in order, the first failing one giving its message.
-ReadyState ready_state(bool own_not_valid, const std::string& own_message, std::initializer_list<ReadyQuery> links);
+ReadyState ready_state(bool own_not_valid, const std::string& own_message,
+                       std::initializer_list<ReadyQuery> links);
 
 // The readiness check: true with TypeError raised (chained with "one or more refereced type is not
 // initialized" when the cause is a referenced type), false when the type is usable.

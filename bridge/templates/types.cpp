@@ -25,8 +25,9 @@ int refuse(PyObject* obj, const char* name) {
 }
 
 // A foreign wrapper accepted after the type's readiness check and the managed assignability test.
-template <class Source> int assignable_or_refuse(PyObject* obj, const char* name, Invalidate invalidate,
-                                                 bool (*assignable)(Source), Source source) {
+template <class Source>
+int assignable_or_refuse(PyObject* obj, const char* name, Invalidate invalidate, bool (*assignable)(Source),
+                         Source source) {
     if (invalidate())
         return 0;
     bool yes = assignable(source);
@@ -116,7 +117,8 @@ int item_stored(std::int32_t status) {
     if (status == 2) {
         PyErr_SetString(PyExc_IndexError, "list assignment index out of range");
     } else if (!PyErr_Occurred()) {
-        PyErr_Format(PyExc_RuntimeError, "the item could not be stored (status %d)", static_cast<int>(status));
+        PyErr_Format(PyExc_RuntimeError, "the item could not be stored (status %d)",
+                     static_cast<int>(status));
     }
     return -1;
 }

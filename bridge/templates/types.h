@@ -31,9 +31,11 @@ bool index_out_of_range(Py_ssize_t index, const char* range);
 template <class Index> bool index_fits(Py_ssize_t index, const char* range) {
     if (index < 0 && std::numeric_limits<Index>::is_signed == false)
         return index_out_of_range(index, range);
-    if (static_cast<unsigned long long>(index) > static_cast<unsigned long long>(std::numeric_limits<Index>::max()))
+    if (static_cast<unsigned long long>(index) >
+        static_cast<unsigned long long>(std::numeric_limits<Index>::max()))
         return index_out_of_range(index, range);
-    if (std::numeric_limits<Index>::is_signed && index < static_cast<long long>(std::numeric_limits<Index>::min()))
+    if (std::numeric_limits<Index>::is_signed &&
+        index < static_cast<long long>(std::numeric_limits<Index>::min()))
         return index_out_of_range(index, range);
     return true;
 }
@@ -151,7 +153,8 @@ template <class T> struct ManagedCastFrom {
             return nullptr;
         }
         ClrHandle out = nullptr;
-        std::int32_t status = T::host().btp_CastFrom(reinterpret_cast<PyClrObject*>(self)->handle, type, &out);
+        std::int32_t status =
+            T::host().btp_CastFrom(reinterpret_cast<PyClrObject*>(self)->handle, type, &out);
         return cast_from_result(status, out);
     }
 };

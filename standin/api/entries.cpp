@@ -137,8 +137,8 @@ std::int32_t builtin_ReInterpretObj(const TypeInfo& type, ClrHandle source, ClrH
         return 1;
     try {
         throw InvalidCast("Unable to cast object of type '" +
-                          (peek(source) ? peek(source)->type().full_name : std::string("null")) + "' to type '" +
-                          type.full_name + "'.");
+                          (peek(source) ? peek(source)->type().full_name : std::string("null")) +
+                          "' to type '" + type.full_name + "'.");
     } catch (...) {
         report_current_exception();
     }

@@ -44,7 +44,8 @@ bool recording();
 // Raises NotSupportedException "<Type>.<Member> is not supported" through the exception callback.
 void refuse(const char* type, const char* member);
 
-template <class R, class... A> R unsupported(R failed, const char* type, const char* entry, const char* member, A... a) {
+template <class R, class... A>
+R unsupported(R failed, const char* type, const char* entry, const char* member, A... a) {
     if (recording())
         record_entry(type, entry, {describe(a)...});
     refuse(type, member);
