@@ -1,5 +1,7 @@
 // The sibling packages' capsules, used through the very types the extension uses.
 #include "bridge/abi/siblings.h"
+#include "bridge/builtins/stream.h"
+#include "tests/native/builtin_support.h"
 
 #include <Python.h>
 #include <gtest/gtest.h>
@@ -87,6 +89,16 @@ TEST(Siblings, IntrospexRecognisesOnlyItsOwnObjects) {
     EXPECT_EQ(arg.handle, nullptr);
     EXPECT_EQ(api->clr_to_py(nullptr), Py_None);
     Py_DECREF(Py_None);
+}
+
+TEST(Siblings, BytesAsStreamIsTakenAsAStream) {
+    builtin_test::PyRef stream =
+        builtin_test::eval("__import__('pexalo.trellum').trellum.BytesAsStream(b'data')");
+    ASSERT_TRUE(stream);
+    VariantArg out{-1, nullptr};
+    EXPECT_EQ(wrpPye_conv_py_to_clr_stream(stream.get(), &out), 1);
+    EXPECT_EQ(out.kind, VariantPyObject);
+    EXPECT_EQ(out.value, stream.get()); // the object itself, borrowed
 }
 
 } // namespace

@@ -364,6 +364,23 @@ class BytesAsStreamTest(unittest.TestCase):
         with self.assertRaises(OverflowError):  # at the largest position no byte fits any more
             stream.write(b"x")
 
+    def test_managed_code_reads_and_writes_it(self):
+        from builtin_objects import copy_stream, file_stream, memory_stream
+
+        source = trellum.BytesAsStream(bytes(range(256)) * 20)
+        target = memory_stream()
+        self.assertEqual(copy_stream(file_stream(source), target, 700), 5120)
+        target.seek(0)
+        out = trellum.BytesAsStream()
+        self.assertEqual(copy_stream(target, file_stream(out), 999), 5120)
+        self.assertEqual(out.getvalue(), source.getvalue())
+        managed = file_stream(trellum.BytesAsStream(b"one\ntwo\n"))
+        self.assertEqual(list(managed), [b"one\n", b"two\n"])
+        managed.seek(2)
+        self.assertEqual(managed.truncate(), 2)
+        managed.seek(0)
+        self.assertEqual(managed.read(), b"on")
+
     def test_closed(self):
         with trellum.BytesAsStream(b"data") as stream:
             self.assertIs(stream.closed, False)
