@@ -8,19 +8,42 @@
 using pexalo::PendingError;
 using pexalo::PyRef;
 
-// Managed code may drop references it keeps while the process exits, after the interpreter has finished:
-// those are ignored rather than followed into freed memory.
+namespace {
+
+// Managed code may drop references it keeps while the process exits. While the interpreter finishes they are
+// still released (a kept file is then flushed and closed as usual); once it has finished they are ignored
+// rather than followed into freed memory.
+bool g_end_hook_registered = false;
+bool g_interpreter_finished = false;
+
+void on_interpreter_finished() {
+    g_interpreter_finished = true;
+}
+
+bool references_usable() {
+    if (g_interpreter_finished)
+        return false;
+    return g_end_hook_registered || Py_IsInitialized();
+}
+
+} // namespace
+
+void fn_watch_interpreter_end() {
+    if (!g_end_hook_registered)
+        g_end_hook_registered = Py_AtExit(on_interpreter_finished) == 0;
+}
+
 PyObject* fn_get_py_none() {
     return Py_NewRef(Py_None);
 }
 
 void fn_xinc_ref(PyObject* obj) {
-    if (obj != nullptr && Py_IsInitialized())
+    if (obj != nullptr && references_usable())
         Py_INCREF(obj);
 }
 
 void fn_xdec_ref(PyObject* obj) {
-    if (obj != nullptr && Py_IsInitialized())
+    if (obj != nullptr && references_usable())
         Py_DECREF(obj);
 }
 

@@ -16,6 +16,9 @@ void on_clr_exception(PyObject* first, PyObject* second);
 int fn_catch_and_clear_py_error(PyObject** text_owner, PyStringArg* text);
 }
 
+// Makes the reference callbacks ignore calls once the interpreter has finished (called at start-up).
+void fn_watch_interpreter_end();
+
 // The object API table: fn_get_py_none, fn_xinc_ref, fn_xdec_ref.
 extern void* m_py_obj_api_callbacks[3];
 

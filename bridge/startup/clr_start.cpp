@@ -42,6 +42,7 @@ int initialize_clr_host(std::string first, const char* assembly, bool debug, std
         PyErr_SetString(PyExc_TypeError, xh->error_msg().c_str());
         return -1;
     }
+    fn_watch_interpreter_end();
     hand_over(*xh);
     xh->init_services();
     if (PyErr_Occurred())

@@ -313,7 +313,10 @@ TEST_F(CoreObjects, ExitWithLiveObjects) {
             PyObject* main = PyImport_AddModule("__main__");
             PyObject_SetAttrString(main, "kept", kept.get());
             wrap(&TestPlain, "Pexalo.Tests.Plain").release(); // never released
+            PyObject* late = PyUnicode_FromString("dropped after the end");
             Py_FinalizeEx();
+            fn_xinc_ref(late); // managed code letting go once the interpreter is gone: ignored
+            fn_xdec_ref(late);
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "");
