@@ -79,7 +79,8 @@ template <class T> struct EnumBuiltins {
         if (T::invalidate())
             return nullptr;
         ClrHandle out = nullptr;
-        return type_of_result(T::host().btp_TypeOf(&out), out);
+        std::int32_t status = T::host().btp_TypeOf(&out);
+        return type_of_result(status, out);
     }
     static PyObject* cast_to(PyObject*, PyObject* obj) {
         if (T::invalidate())
@@ -127,8 +128,8 @@ template <class T> struct EnumBuiltins {
         if (!enum_value_of<E>(self, &value))
             return nullptr;
         ClrHandle out = nullptr;
-        return handle_result(T::host().btp_GetType(value, &out), out,
-                             wrpPyl_convcaps_clr_to_py_C08ECFAB_Type);
+        std::int32_t status = T::host().btp_GetType(value, &out);
+        return handle_result(status, out, wrpPyl_convcaps_clr_to_py_C08ECFAB_Type);
     }
     static PyObject* as_uni_enum(PyObject* self, PyObject*) {
         if (T::invalidate())
@@ -137,8 +138,8 @@ template <class T> struct EnumBuiltins {
         if (!enum_value_of<E>(self, &value))
             return nullptr;
         ClrHandle out = nullptr;
-        return handle_result(T::host().btp_AsUniEnum(value, &out), out,
-                             wrpPyl_convcaps_clr_to_py_738AFABA_Enum);
+        std::int32_t status = T::host().btp_AsUniEnum(value, &out);
+        return handle_result(status, out, wrpPyl_convcaps_clr_to_py_738AFABA_Enum);
     }
 };
 

@@ -72,6 +72,8 @@ def emit_standin(api, module):
         out.extend(type_entries(t))
     out.append("const EntryPoints::Registrar registrar{[](EntryPoints& e) {")
     for t in module.types:
+        out.append("    %s(); // every type is in the graph from the start" % graph_fn(t))
+    for t in module.types:
         for e in entries(t):
             fn = ("%s ? &%s : &d_%s_%s" % (hook(t, e), hook(t, e), t.hash, e.name)) if e.role != "builtin" \
                 else "&d_%s_%s" % (t.hash, e.name)

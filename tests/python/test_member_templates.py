@@ -1,0 +1,198 @@
+"""The member templates on generated types: overload trial and its messages, converters, properties,
+enumeration widths, handles kept across a failed constructor, and readiness failures."""
+import subprocess
+import sys
+import unittest
+
+import _pexalo_testctl as testctl
+import pexalo.svg as svg
+
+NOT_SUPPORTED = "Proxy error(NotSupportedException): "
+
+
+class Recorded:
+    def __enter__(self):
+        testctl.record_calls(True)
+        testctl.take_calls()
+        return self
+
+    def __exit__(self, *exc):
+        self.calls = testctl.take_calls()
+        testctl.record_calls(False)
+
+
+def refused(call):
+    try:
+        call()
+    except RuntimeError as e:
+        assert str(e).startswith(NOT_SUPPORTED), e
+        return True
+    return False
+
+
+class OverloadTest(unittest.TestCase):
+    def test_first_fitting_overload_is_called(self):
+        cases = [((), {}, "PlatformException.ctor_000_PlatformException()"),
+                 (("text",), {}, "PlatformException.ctor_001_PlatformException('text')"),
+                 ((), {"message": None}, "PlatformException.ctor_001_PlatformException(None)")]
+        for args, kwargs, call in cases:
+            with self.subTest(args=args, kwargs=kwargs), Recorded() as r:
+                self.assertTrue(refused(lambda: svg.PlatformException(*args, **kwargs)))
+            self.assertEqual(r.calls, [call])
+
+    def test_no_fitting_overload_lists_every_message_in_trial_order(self):
+        with Recorded() as r:
+            with self.assertRaises(TypeError) as caught:
+                svg.PlatformException(5)
+        self.assertEqual(r.calls, [])
+        (messages,) = caught.exception.args
+        self.assertIsInstance(messages, list)
+        self.assertEqual(len(messages), 2)
+        self.assertIn("argument", messages[0])  # the interpreter's own count message
+        self.assertEqual(messages[1], "can't build String from 'int'")
+        with self.assertRaises(TypeError) as caught:
+            svg.PlatformException("a", "b")
+        self.assertEqual(len(caught.exception.args[0]), 2)
+
+    def test_single_signature_raises_the_parser_error_itself(self):
+        with self.assertRaises(TypeError) as caught:
+            svg.MimeType(5)
+        self.assertEqual(str(caught.exception), "can't build String from 'int'")
+        with self.assertRaises(TypeError) as caught:
+            svg.MimeType()
+        self.assertNotIsInstance(caught.exception.args[0], list)
+
+    def test_keyboard_interrupt_in_a_trial_propagates(self):
+        class Key(str):
+            # The parser compares the keyword with this key while it looks for "message".
+            def __hash__(self):
+                return hash("message")
+
+            def __eq__(self, other):
+                raise KeyboardInterrupt
+
+        with self.assertRaises(KeyboardInterrupt):
+            svg.PlatformException(**{Key("other"): 1})
+
+
+class ConverterTest(unittest.TestCase):
+    def test_interface_argument(self):
+        with Recorded() as r:
+            self.assertTrue(refused(lambda: svg.Configuration.set_extension(None)))
+        self.assertEqual(r.calls, ["Configuration.call_000_SetExtension(null)"])
+        with self.assertRaises(TypeError) as caught:
+            svg.Configuration.set_extension(5)
+        self.assertEqual(str(caught.exception), "can't build IConfigurationExtension value from 'int'")
+
+    def test_class_argument(self):
+        mime = testctl.make("plain", "Pexalo.Svg.MimeType", svg.MimeType)
+        with Recorded() as r:
+            self.assertTrue(refused(lambda: mime.equals(None)))
+        self.assertEqual(r.calls, ["MimeType.call_000_Equals(<Pexalo.Svg.MimeType>, null)"])
+        with self.assertRaises(TypeError) as caught:
+            mime.equals("text")
+        self.assertEqual(str(caught.exception), "can't build MimeType value from 'str'")
+
+    def test_enumeration_values_outside_their_width_overflow(self):
+        config = testctl.make("plain", "Pexalo.Svg.Configuration", svg.Configuration)
+        with self.assertRaises(OverflowError):
+            config.security = svg.Sandbox(2**40)
+        with self.assertRaises(OverflowError):
+            svg.SVGZoomAndPan(70000).get_type()
+        with self.assertRaises(TypeError):
+            config.security = 128
+        with Recorded() as r:
+            self.assertTrue(refused(lambda: setattr(config, "security", svg.Sandbox.SCRIPTS | svg.Sandbox.FORMS)))
+        self.assertEqual(r.calls, ["Configuration.set_Security(<Pexalo.Svg.Configuration>, 160)"])
+
+    def test_unsigned_16_bit_property(self):
+        zoom = testctl.make("plain", "Pexalo.Svg.ISVGZoomAndPan", svg.ISVGZoomAndPan)
+        with self.assertRaises(OverflowError):
+            zoom.zoom_and_pan = 70000
+        with self.assertRaises(TypeError):
+            zoom.zoom_and_pan = "1"
+
+
+class PropertyTest(unittest.TestCase):
+    def test_delete_raises_attribute_error_without_a_call(self):
+        config = testctl.make("plain", "Pexalo.Svg.Configuration", svg.Configuration)
+        with Recorded() as r:
+            with self.assertRaises(AttributeError):
+                del config.security
+        self.assertEqual(r.calls, [])
+
+    def test_read_only_property(self):
+        mime = testctl.make("plain", "Pexalo.Svg.MimeType", svg.MimeType)
+        with self.assertRaises(AttributeError):
+            mime.type = "x"
+
+
+class HandleTest(unittest.TestCase):
+    def test_failed_second_init_keeps_the_handle(self):
+        mime = testctl.make("plain", "Pexalo.Svg.MimeType", svg.MimeType)
+        before = testctl.handle_of(mime)
+        live = testctl.live_handles()
+        self.assertTrue(refused(lambda: mime.__init__("text/plain")))
+        self.assertEqual(testctl.handle_of(mime), before)
+        self.assertEqual(testctl.live_handles(), live)
+
+
+class BuiltinTest(unittest.TestCase):
+    def test_casts_from_the_type_graph(self):
+        error = testctl.make("plain", "Pexalo.Svg.SVGException", svg.SVGException)
+        result = svg.PlatformException._cast_to(error)
+        self.assertEqual(result.status, 1)
+        self.assertIs(type(result.value), svg.PlatformException)
+        self.assertTrue(svg.PlatformException._is_assignable(error))
+        self.assertFalse(svg.MimeType._is_assignable(error))
+        self.assertEqual(svg.SVGException._cast_as(None).status, 0)
+        self.assertFalse(svg.SVGException._is_assignable(42))
+        self.assertEqual(error._cast_from(str).status, 0)
+
+    def test_interface_builtins(self):
+        with self.assertRaises(TypeError) as caught:
+            svg.ISVGUnitTypes._reinterpret_obj(5)
+        self.assertEqual(str(caught.exception), "cannot convert from  'int' to 'pexalo.svg.ISVGUnitTypes'")
+        with self.assertRaises(TypeError) as caught:
+            svg.ISVGUnitTypes()
+        self.assertEqual(str(caught.exception), "type has no available constructor")
+
+    def test_reinterpret_wants_a_managed_object(self):
+        with self.assertRaises(TypeError) as caught:
+            svg.MimeType._reinterpret_obj("x")
+        self.assertEqual(str(caught.exception),
+                         "_reinterpret_obj() expects a .Net Object argument, got a str object")
+
+
+class ReadinessTest(unittest.TestCase):
+    def run_fresh(self, script):
+        code = "import pexalo.svg as svg, _pexalo_testctl as testctl\n" + script
+        return subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, check=True).stdout
+
+    def test_a_failed_base_chains_its_message(self):
+        out = self.run_fresh(
+            "testctl.fail_binding('WrpNs_Pexalo.WrpNs_Svg.WrpCs_Platform_0C90CB25.btp_CastTo')\n"
+            "for attempt in range(2):\n"
+            "    try: svg.SVGException(1)\n"
+            "    except TypeError as e: print(e, '|', e.__cause__)\n")
+        lines = out.splitlines()
+        self.assertEqual(len(lines), 2)
+        self.assertTrue(lines[0].startswith("one or more refereced type is not initialized | While initializing"))
+        self.assertIn("Method 'btp_CastTo' not found", lines[0])
+        self.assertEqual(lines[0], lines[1])
+
+    def test_a_static_member_checks_its_own_host(self):
+        out = self.run_fresh(
+            "testctl.fail_binding('WrpNs_Pexalo.WrpNs_Svg.WrpCs_MimeType_30E76F6C.get_Type')\n"
+            "try: svg.MimeType.from_file_extension('a.svg')\n"
+            "except TypeError as e: print(e.__cause__ is None, e)\n"
+            "print(svg.Sandbox.NONE._cast_from(None).status)\n")
+        first, second = out.splitlines()
+        self.assertTrue(first.startswith("True While initializing the host for the "
+                                         "'WrpNs_Pexalo.WrpNs_Svg.WrpCs_MimeType_30E76F6C (Assembly="))
+        self.assertIn("Method 'get_Type' not found", first)
+        self.assertEqual(second, "0")
+
+
+if __name__ == "__main__":
+    unittest.main()
