@@ -1,0 +1,537 @@
+#include "bridge/builtins/collection_ops.h"
+
+namespace pexalo::builtins {
+namespace {
+
+int to_variant(PyObject* obj, void* out) { return fn_conv_py_variant_to_clr_variant(obj, static_cast<VariantArg*>(out)); }
+
+bool has_sequence_length(PyObject* obj) {
+    PySequenceMethods* sq = Py_TYPE(obj)->tp_as_sequence;
+    return PySequence_Check(obj) && sq && sq->sq_length;
+}
+
+// A managed call that answered with a status: 0 is success unless an error is pending.
+bool status_ok(int32_t status, const char* out_of_range) {
+    if (status == kStatusOk)
+        return !PyErr_Occurred();
+    if (status == kStatusOutOfRange) {
+        PyErr_SetString(PyExc_IndexError, out_of_range);
+    } else if (!PyErr_Occurred()) {
+        PyErr_Format(PyExc_RuntimeError, "the managed collection failed with status %d", int(status));
+    }
+    return false;
+}
+
+// The new list of `length` elements and `extra` further slots, refusing sizes that do not exist.
+PyObject* new_list(Py_ssize_t length, Py_ssize_t extra) {
+    if (extra > PY_SSIZE_T_MAX - length)
+        return PyErr_NoMemory();
+    return PyList_New(length + extra);
+}
+
+void store_copies(PyObject* list, Py_ssize_t i, Py_ssize_t length, Py_ssize_t copies, PyObject* element) {
+    if (copies == 0) {
+        Py_DECREF(element);
+        return;
+    }
+    for (Py_ssize_t c = 1; c < copies; ++c) {
+        Py_INCREF(element);
+        PyList_SET_ITEM(list, i + c * length, element);
+    }
+    PyList_SET_ITEM(list, i, element);
+}
+
+// A slice step only matters when the slice covers two elements or more, and then it fits: keep a step
+// of one or no element inside 32 bits.
+Py_ssize_t narrow_step(Py_ssize_t step, Py_ssize_t count) {
+    if (count <= 1 && !fits_int32(step))
+        return step > 0 ? 1 : -1;
+    return step;
+}
+
+PyObject* read_slice(const SeqAccess& seq, PyObject* self, Py_ssize_t start, Py_ssize_t step, Py_ssize_t count) {
+    if (count <= 0)
+        return PyList_New(0);
+    PyObject* list = PyList_New(count);
+    if (!list)
+        return nullptr;
+    void* handle = handle_of(self);
+    for (Py_ssize_t k = 0; k < count; ++k) {
+        PyObject* element = seq.get_item_nocheck(handle, int32_t(start + k * step));
+        if (!element || PyErr_Occurred()) {
+            Py_XDECREF(element);
+            Py_DECREF(list);
+            if (!PyErr_Occurred())
+                set_missing_element_error();
+            return nullptr;
+        }
+        PyList_SET_ITEM(list, k, element);
+    }
+    return list;
+}
+
+bool store_unchecked(const SeqAccess& seq, void* handle, Py_ssize_t position, PyObject* item) {
+    VariantArg arg{};
+    if (!fn_conv_py_variant_to_clr_variant(item, &arg))
+        return false;
+    seq.set_item_nocheck(handle, int32_t(position), &arg);
+    return !PyErr_Occurred();
+}
+
+void set_size_mismatch(Py_ssize_t given, Py_ssize_t count) {
+    PyErr_Format(PyExc_ValueError, "attempt to assign sequence of size %zd to extended slice of size %zd", given,
+                 count);
+}
+
+int assign_slice(const SeqAccess& seq, PyObject* self, Py_ssize_t start, Py_ssize_t step, Py_ssize_t count,
+                 PyObject* value) {
+    void* handle = handle_of(self);
+    if (PyList_CheckExact(value) || PyTuple_CheckExact(value)) {
+        PyObject* fast = PySequence_Fast(value, "must assign iterable to extended slice");
+        if (!fast)
+            return -1;
+        Py_ssize_t size = PySequence_Fast_GET_SIZE(fast);
+        bool ok = size == count;
+        if (!ok)
+            set_size_mismatch(size, count);
+        // The size is read again on every step: storing may run code that changes a list.
+        for (Py_ssize_t i = 0; ok && i < count; ++i) {
+            if (i >= PySequence_Fast_GET_SIZE(fast)) {
+                PyErr_SetString(PyExc_RuntimeError, "list changed size during iteration");
+                ok = false;
+                break;
+            }
+            PyObject* item = PySequence_Fast_GET_ITEM(fast, i);
+            Py_INCREF(item);
+            ok = store_unchecked(seq, handle, start + i * step, item);
+            Py_DECREF(item);
+        }
+        Py_DECREF(fast);
+        return ok ? 0 : -1;
+    }
+    if (!has_sequence_length(value)) {
+        PyErr_SetString(PyExc_TypeError, "must assign iterable to extended slice");
+        return -1;
+    }
+    Py_ssize_t size = PySequence_Size(value);
+    if (size < 0)
+        return -1;
+    if (size != count) {
+        set_size_mismatch(size, count);
+        return -1;
+    }
+    VariantArg source{};
+    if (managed_source(value, &source)) {
+        int32_t done = seq.set_items(handle, &source, int32_t(start), int32_t(count), int32_t(step));
+        if (PyErr_Occurred())
+            return -1;
+        if (done == 1)
+            return 0;
+    }
+    for (Py_ssize_t i = 0; i < count; ++i) {
+        PyObject* item = PySequence_GetItem(value, i);
+        if (!item)
+            return -1;
+        // The item is released only after the store: the argument record merely borrows it.
+        bool ok = store_unchecked(seq, handle, start + i * step, item);
+        Py_DECREF(item);
+        if (!ok)
+            return -1;
+    }
+    return 0;
+}
+
+int delete_slice(const SeqAccess& seq, PyObject* self, Py_ssize_t start, Py_ssize_t step, Py_ssize_t count) {
+    if (step > 0) {
+        start += (count - 1) * step;
+        step = -step;
+    }
+    if (seq.range_removal_from_lowest && step == -1)
+        start = start - count + 1;
+    if (start < 0)
+        start = 0;
+    seq.remove_items(handle_of(self), int32_t(start), int32_t(count), int32_t(step));
+    return PyErr_Occurred() ? -1 : 0;
+}
+
+void set_removal_unsupported() { PyErr_SetString(PyExc_ValueError, "elements removing not supported"); }
+
+void set_bad_key(PyObject* key) {
+    PyErr_Format(PyExc_TypeError, "list indices must be integers or slices, not %.200s", Py_TYPE(key)->tp_name);
+}
+
+// The key of a subscript as an index counted from the end once; false with an error pending.
+bool index_key(PyObject* key, Py_ssize_t length, Py_ssize_t* index) {
+    *index = PyNumber_AsSsize_t(key, PyExc_IndexError);
+    if (*index == -1 && PyErr_Occurred())
+        return false;
+    if (*index < 0)
+        *index += length;
+    return true;
+}
+
+} // namespace
+
+bool check_index_range(Py_ssize_t index) {
+    if (fits_int32(index))
+        return true;
+    PyErr_Format(PyExc_OverflowError, "the index (%zi) is out of the INT32 range", index);
+    return false;
+}
+
+bool check_count_range(Py_ssize_t count) {
+    if (fits_int32(count))
+        return true;
+    PyErr_Format(PyExc_OverflowError, "the value of 'count' (%zi) is out of the INT32 range", count);
+    return false;
+}
+
+Py_ssize_t managed_length(int32_t answer) {
+    if (answer >= 0)
+        return answer;
+    if (!PyErr_Occurred())
+        PyErr_Format(PyExc_RuntimeError, "the managed collection reported a negative length (%d)", int(answer));
+    return -1;
+}
+
+void set_missing_element_error() {
+    PyErr_SetString(PyExc_ValueError, "the collection was modified during the operation");
+}
+
+bool managed_source(PyObject* obj, VariantArg* out) {
+    int kind = 0;
+    if (fn_is_this_module_clr_instance(obj, &kind)) {
+        out->kind = kind;
+        out->value = handle_of(obj);
+        return true;
+    }
+    return fn_conv_py_obj_to_clr_gen_not_null_handle(obj, out) != 0;
+}
+
+PyTypeObject collection_type_record(const char* name, PyMethodDef* methods, newfunc tp_new, PySequenceMethods* sequence,
+                                    PyMappingMethods* mapping, PyGetSetDef* properties) {
+    PyTypeObject type = builtin_type_record(name, sizeof(PyClrObject), methods, tp_new);
+    type.tp_iter = wrpPye_bltp_iterable_iter;
+    type.tp_as_sequence = sequence;
+    type.tp_as_mapping = mapping;
+    type.tp_getset = properties;
+    return type;
+}
+
+bool python_collection_arg(PyObject* obj, VariantArg* out) {
+    if (PyList_Check(obj)) {
+        *out = VariantArg{VariantPyObject, obj};
+        return true;
+    }
+    if (has_sequence_length(obj)) {
+        *out = VariantArg{VariantPySequence, obj};
+        return true;
+    }
+    return false;
+}
+
+int convert_class_collection_arg(const BuiltinKind& kind, PyObject* obj, VariantArg* out, const char* managed) {
+    if (obj == Py_None) {
+        *out = VariantArg{VariantHandleRef, nullptr};
+        return 1;
+    }
+    if (PyObject_TypeCheck(obj, kind.type)) {
+        *out = VariantArg{VariantHandleRef, handle_of(obj)};
+        return 1;
+    }
+    void* handle = nullptr;
+    if (fn_conv_py_obj_to_clr_refobj_not_null_handle(obj, &handle)) {
+        if (kind.invalidate())
+            return 0;
+        // A failure of the managed test counts as a refusal, whose error replaces it.
+        if (!kind.host()->btp_IsAssignable(handle) || PyErr_Occurred())
+            return refuse_arg(managed, obj);
+        *out = VariantArg{VariantHandleRef, handle};
+        return 1;
+    }
+    if (python_collection_arg(obj, out))
+        return 1;
+    return refuse_arg(managed, obj);
+}
+
+bool fill_by_index(const SeqAccess* seq, PyObject* self, PyObject* list, Py_ssize_t length, Py_ssize_t copies) {
+    void* handle = handle_of(self);
+    for (Py_ssize_t i = 0; i < length; ++i) {
+        PyObject* element = seq->get_item_nocheck(handle, int32_t(i));
+        if (!element || PyErr_Occurred()) {
+            Py_XDECREF(element);
+            if (!PyErr_Occurred())
+                set_missing_element_error();
+            return false;
+        }
+        store_copies(list, i, length, copies, element);
+    }
+    return true;
+}
+
+bool fill_by_iteration(const SeqAccess*, PyObject* self, PyObject* list, Py_ssize_t length, Py_ssize_t copies) {
+    PyObject* iterator = PyObject_GetIter(self);
+    if (!iterator) {
+        if (!PyErr_Occurred())
+            set_missing_element_error();
+        return false;
+    }
+    Py_ssize_t taken = 0;
+    while (PyObject* element = PyIter_Next(iterator)) {
+        if (taken == length) {
+            Py_DECREF(element);
+            PyErr_SetString(PyExc_ValueError, "argument must be iterable or sequence");
+            break;
+        }
+        store_copies(list, taken++, length, copies, element);
+    }
+    Py_DECREF(iterator);
+    if (!PyErr_Occurred() && taken < length)
+        PyErr_SetString(PyExc_ValueError, "argument must be iterable or sequence");
+    return !PyErr_Occurred();
+}
+
+PyObject* repeat_elements(const ElementReader& reader, PyObject* self, Py_ssize_t count) {
+    Py_ssize_t copies = count > 0 ? count : 0;
+    Py_ssize_t length = reader.length(self);
+    if (length < 0)
+        return nullptr;
+    // length * copies must not wrap around: a list that large cannot exist.
+    if (copies > 0 && length > PY_SSIZE_T_MAX / copies)
+        return PyErr_NoMemory();
+    PyObject* list = PyList_New(length * copies);
+    if (!list)
+        return nullptr;
+    if (!reader.fill(reader.seq, self, list, length, copies)) {
+        Py_DECREF(list);
+        return nullptr;
+    }
+    return list;
+}
+
+PyObject* concat_elements(const ElementReader& reader, PyObject* self, PyObject* other) {
+    Py_ssize_t length = reader.length(self);
+    if (length < 0)
+        return nullptr;
+    if (PyList_CheckExact(other) || PyTuple_CheckExact(other)) {
+        PyObject* fast = PySequence_Fast(other, "argument must be iterable");
+        if (!fast)
+            return nullptr;
+        Py_ssize_t size = PySequence_Fast_GET_SIZE(fast);
+        PyObject* list = new_list(length, size);
+        bool ok = list && reader.fill(reader.seq, self, list, length, 1);
+        if (ok && PySequence_Fast_GET_SIZE(fast) != size) {
+            PyErr_SetString(PyExc_RuntimeError, "list changed size during iteration");
+            ok = false;
+        }
+        for (Py_ssize_t j = 0; ok && j < size; ++j) {
+            PyObject* item = PySequence_Fast_GET_ITEM(fast, j);
+            Py_INCREF(item);
+            PyList_SET_ITEM(list, length + j, item);
+        }
+        Py_DECREF(fast);
+        if (!ok)
+            Py_XDECREF(list);
+        return ok ? list : nullptr;
+    }
+    if (has_sequence_length(other)) {
+        Py_ssize_t size = PySequence_Size(other);
+        if (size < 0)
+            return nullptr;
+        PyObject* list = new_list(length, size);
+        if (!list)
+            return nullptr;
+        bool ok = reader.fill(reader.seq, self, list, length, 1);
+        for (Py_ssize_t j = 0; ok && j < size; ++j) {
+            PyObject* item = PySequence_GetItem(other, j);
+            ok = item != nullptr;
+            if (ok)
+                PyList_SET_ITEM(list, length + j, item);
+        }
+        if (!ok) {
+            Py_DECREF(list);
+            return nullptr;
+        }
+        return list;
+    }
+    if (!PyShlObject_HasIter(other)) {
+        PyErr_SetString(PyExc_ValueError, "argument must be iterable or sequence");
+        return nullptr;
+    }
+    PyObject* list = PyList_New(length);
+    if (!list)
+        return nullptr;
+    if (!reader.fill(reader.seq, self, list, length, 1)) {
+        Py_DECREF(list);
+        return nullptr;
+    }
+    PyObject* iterator = PyObject_GetIter(other);
+    if (!iterator) {
+        if (!PyErr_Occurred())
+            PyErr_SetString(PyExc_ValueError, "argument must be iterable");
+        Py_DECREF(list);
+        return nullptr;
+    }
+    while (PyObject* item = PyIter_Next(iterator)) {
+        int appended = PyList_Append(list, item);
+        Py_DECREF(item);
+        if (appended < 0)
+            break;
+    }
+    Py_DECREF(iterator);
+    if (PyErr_Occurred()) {
+        Py_DECREF(list);
+        return nullptr;
+    }
+    return list;
+}
+
+PyObject* seq_item(const SeqAccess& seq, PyObject* self, Py_ssize_t index) {
+    if (!check_index_range(index))
+        return nullptr;
+    PyObject* out = nullptr;
+    int32_t status = seq.get_item(handle_of(self), int32_t(index), &out);
+    if (!status_ok(status, "list index out of range")) {
+        Py_XDECREF(out);
+        return nullptr;
+    }
+    if (!out)
+        set_missing_element_error();
+    return out;
+}
+
+int seq_ass_item(const SeqAccess& seq, PyObject* self, Py_ssize_t index, PyObject* value) {
+    if (!value && !seq.remove_at) {
+        set_removal_unsupported();
+        return -1;
+    }
+    if (!check_index_range(index))
+        return -1;
+    int32_t status;
+    if (value) {
+        VariantArg arg{};
+        if (!fn_conv_py_variant_to_clr_variant(value, &arg))
+            return -1;
+        status = seq.set_item(handle_of(self), int32_t(index), &arg);
+    } else {
+        status = seq.remove_at(handle_of(self), int32_t(index));
+    }
+    return status_ok(status, "list index out of range") ? 0 : -1;
+}
+
+PyObject* seq_subscript(const SeqAccess& seq, PyObject* self, PyObject* key) {
+    Py_ssize_t length = seq.length(self);
+    if (length < 0)
+        return nullptr;
+    if (PyIndex_Check(key)) {
+        Py_ssize_t index;
+        if (!index_key(key, length, &index))
+            return nullptr;
+        return seq_item(seq, self, index);
+    }
+    if (Py_TYPE(key) == &PySlice_Type) {
+        Py_ssize_t start, stop, step;
+        if (PySlice_Unpack(key, &start, &stop, &step) < 0)
+            return nullptr;
+        Py_ssize_t count = PySlice_AdjustIndices(length, &start, &stop, step);
+        return read_slice(seq, self, start, step, count);
+    }
+    set_bad_key(key);
+    return nullptr;
+}
+
+int seq_ass_subscript(const SeqAccess& seq, PyObject* self, PyObject* key, PyObject* value) {
+    Py_ssize_t length = seq.length(self);
+    if (length < 0)
+        return -1;
+    if (PyIndex_Check(key)) {
+        Py_ssize_t index;
+        if (!index_key(key, length, &index))
+            return -1;
+        return seq_ass_item(seq, self, index, value);
+    }
+    if (Py_TYPE(key) != &PySlice_Type) {
+        set_bad_key(key);
+        return -1;
+    }
+    Py_ssize_t start, stop, step;
+    if (PySlice_Unpack(key, &start, &stop, &step) < 0)
+        return -1;
+    Py_ssize_t count = PySlice_AdjustIndices(length, &start, &stop, step);
+    step = narrow_step(step, count);
+    if (value)
+        return assign_slice(seq, self, start, step, count, value);
+    if (!seq.remove_items) {
+        set_removal_unsupported();
+        return -1;
+    }
+    return delete_slice(seq, self, start, step, count);
+}
+
+int seq_contains(const SeqAccess& seq, PyObject* self, PyObject* value) {
+    VariantArg arg{};
+    if (!fn_conv_py_variant_to_clr_variant(value, &arg))
+        return -1;
+    int32_t found = seq.contains(handle_of(self), &arg);
+    if (PyErr_Occurred())
+        return -1;
+    return found != 0;
+}
+
+PyObject* seq_contains_method(const SeqAccess& seq, PyObject* self, PyObject* value) {
+    int found = seq_contains(seq, self, value);
+    return found < 0 ? nullptr : PyBool_FromLong(found);
+}
+
+PyObject* seq_count(const SeqAccess& seq, PyObject* self, PyObject* value) {
+    VariantArg arg{};
+    if (!fn_conv_py_variant_to_clr_variant(value, &arg))
+        return nullptr;
+    int32_t count = seq.count_of(handle_of(self), &arg);
+    if (PyErr_Occurred())
+        return nullptr;
+    return PyLong_FromLong(count);
+}
+
+PyObject* seq_index(const SeqAccess& seq, PyObject* self, PyObject* args) {
+    VariantArg arg{};
+    Py_ssize_t start = 0, stop = 0;
+    if (!PyArg_ParseTuple(args, "O&|nn:index", to_variant, &arg, &start, &stop))
+        return nullptr;
+    if (!check_index_range(start) || !check_index_range(stop))
+        return nullptr;
+    Py_ssize_t given = PyTuple_GET_SIZE(args);
+    int32_t position = seq.index_by(handle_of(self), given >= 2, int32_t(start), given >= 3, int32_t(stop), &arg);
+    if (PyErr_Occurred())
+        return nullptr;
+    if (position < 0) {
+        PyErr_SetString(PyExc_ValueError, "value is not in list");
+        return nullptr;
+    }
+    return PyLong_FromLong(position);
+}
+
+PyObject* seq_sort(const SeqAccess& seq, PyObject* self, PyObject* args, PyObject* kwds) {
+    static const char* keywords[] = {"key", "reverse", nullptr};
+    PyObject* key = nullptr;
+    int reverse = 0;
+    if (!PyArg_ParseTupleAndKeywords(args, kwds, "|Op:sort", const_cast<char**>(keywords), &key, &reverse))
+        return nullptr;
+    if (key && key != Py_None) {
+        PyErr_SetString(PyExc_ValueError, "custom sorting key is not supported");
+        return nullptr;
+    }
+    seq.sort(handle_of(self), reverse ? 1 : 0);
+    if (PyErr_Occurred())
+        return nullptr;
+    Py_RETURN_NONE;
+}
+
+PyObject* seq_reverse(const SeqAccess& seq, PyObject* self) {
+    seq.reverse(handle_of(self));
+    if (PyErr_Occurred())
+        return nullptr;
+    Py_RETURN_NONE;
+}
+
+} // namespace pexalo::builtins

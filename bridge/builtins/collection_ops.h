@@ -1,0 +1,108 @@
+// The sequence algorithms shared by the builtin list, array-list, array and collection wrappers.
+//
+// Each wrapper kind reaches its managed collection through a handful of entry points; `SeqAccess` names
+// them, and the functions below build the Python sequence protocol on top, once for all kinds. Nothing
+// here keeps a copy of the elements: every read and write is one managed call.
+#pragma once
+
+#include "bridge/builtins/collection_deps.h"
+
+#include <cstdint>
+
+namespace pexalo::builtins {
+
+// Status codes of the managed collection entry points.
+inline constexpr int32_t kStatusOk = 0;
+inline constexpr int32_t kStatusEmpty = 1;
+inline constexpr int32_t kStatusOutOfRange = 2;
+
+inline void* handle_of(PyObject* self) { return reinterpret_cast<PyClrObject*>(self)->handle; }
+
+// Indices, positions, steps and counts cross to managed code as 32-bit signed integers.
+inline bool fits_int32(Py_ssize_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
+// Each returns false with OverflowError set when the value does not fit.
+bool check_index_range(Py_ssize_t index);
+bool check_count_range(Py_ssize_t count);
+
+// The entry points of one managed sequence kind. Null members are operations the kind lacks.
+struct SeqAccess {
+    // The element count: >= 0, or -1 with an error pending.
+    Py_ssize_t (*length)(PyObject* self);
+    int32_t (*get_item)(void* handle, int32_t index, PyObject** out);
+    PyObject* (*get_item_nocheck)(void* handle, int32_t index);
+    int32_t (*set_item)(void* handle, int32_t index, VariantArg* value);
+    void (*set_item_nocheck)(void* handle, int32_t index, VariantArg* value);
+    // 1 when managed code copied the whole source into the slice itself.
+    int32_t (*set_items)(void* handle, VariantArg* source, int32_t start, int32_t count, int32_t step);
+    // Removal; both null for a sequence of fixed length.
+    int32_t (*remove_at)(void* handle, int32_t index);
+    void (*remove_items)(void* handle, int32_t start, int32_t count, int32_t step);
+    // Array lists take a contiguous range to remove by its lowest index.
+    bool range_removal_from_lowest;
+    int32_t (*contains)(void* handle, VariantArg* value);
+    int32_t (*count_of)(void* handle, VariantArg* value);
+    int32_t (*index_by)(void* handle, int32_t has_start, int32_t start, int32_t has_stop, int32_t stop,
+                        VariantArg* value);
+    void (*reverse)(void* handle);
+    void (*sort)(void* handle, int32_t descending);
+};
+
+// How a bulk operation reads the elements of `self`: `fill` stores element i of `length` elements at
+// positions i, i + length, ..., i + (copies - 1) * length of `list` (one reference each; released at
+// once when copies is 0), and returns false with an error pending when reading fails.
+struct ElementReader {
+    Py_ssize_t (*length)(PyObject* self);
+    bool (*fill)(const SeqAccess* seq, PyObject* self, PyObject* list, Py_ssize_t length, Py_ssize_t copies);
+    const SeqAccess* seq;
+};
+
+// Readers over an indexed sequence (unchecked reads) and over the object's own iterator.
+bool fill_by_index(const SeqAccess* seq, PyObject* self, PyObject* list, Py_ssize_t length, Py_ssize_t copies);
+bool fill_by_iteration(const SeqAccess* seq, PyObject* self, PyObject* list, Py_ssize_t length,
+                       Py_ssize_t copies);
+inline ElementReader indexed_reader(const SeqAccess& seq) { return {seq.length, fill_by_index, &seq}; }
+
+// Whole-sequence results: new plain Python lists.
+PyObject* repeat_elements(const ElementReader& reader, PyObject* self, Py_ssize_t count);
+PyObject* concat_elements(const ElementReader& reader, PyObject* self, PyObject* other);
+
+// A length answered by managed code, as the length slots return it: the count, or -1 with an error pending
+// (a negative count without an error is refused too, so that no list of negative size is ever made).
+Py_ssize_t managed_length(int32_t answer);
+
+// Shared failure texts.
+void set_missing_element_error();
+
+// Sequence and mapping slots.
+PyObject* seq_item(const SeqAccess& seq, PyObject* self, Py_ssize_t index);
+int seq_ass_item(const SeqAccess& seq, PyObject* self, Py_ssize_t index, PyObject* value);
+PyObject* seq_subscript(const SeqAccess& seq, PyObject* self, PyObject* key);
+int seq_ass_subscript(const SeqAccess& seq, PyObject* self, PyObject* key, PyObject* value);
+int seq_contains(const SeqAccess& seq, PyObject* self, PyObject* value);
+
+// Methods shared by lists and arrays.
+PyObject* seq_index(const SeqAccess& seq, PyObject* self, PyObject* args);
+PyObject* seq_count(const SeqAccess& seq, PyObject* self, PyObject* value);
+PyObject* seq_contains_method(const SeqAccess& seq, PyObject* self, PyObject* value);
+PyObject* seq_sort(const SeqAccess& seq, PyObject* self, PyObject* args, PyObject* kwds);
+PyObject* seq_reverse(const SeqAccess& seq, PyObject* self);
+
+// The handle kinds (0 reference, 1 value) of a managed object given where a collection is read, so that
+// managed code can be offered the whole copy; false for any other object.
+bool managed_source(PyObject* obj, VariantArg* out);
+
+// Python collections handed over as themselves: a list (or subclass) as kind 2, another sequence with a
+// length as kind 3. False for anything else.
+bool python_collection_arg(PyObject* obj, VariantArg* out);
+
+// The converter of a parameter whose managed type is a collection class (array, array list, collection
+// bases): None, the kind's own type or a subtype, a reference wrapper that managed code accepts, then a
+// Python collection; else TypeError "can't build <managed> value from '<type>'".
+int convert_class_collection_arg(const BuiltinKind& kind, PyObject* obj, VariantArg* out, const char* managed);
+
+// The type record of a builtin collection wrapper: the frame's record, iterated through the managed
+// enumerator, with the given protocol tables.
+PyTypeObject collection_type_record(const char* name, PyMethodDef* methods, newfunc tp_new, PySequenceMethods* sequence,
+                                    PyMappingMethods* mapping, PyGetSetDef* properties);
+
+} // namespace pexalo::builtins
