@@ -1,0 +1,433 @@
+// The support types of the non-generic collections: Pexalo.WrpGen.Interop.SiApiCntCollection,
+// SiApiCntList, SiApiArrayList, SiApiArray, SiApiCollectionBase and SiApiReadOnlyCollectionBase.
+//
+// Positions follow the Python list rules where the extension passes them as the caller gave them
+// (insertion, pop, index search), so that a managed list answers as a Python list would.
+#include "bridge/abi/builtin_tables.h"
+#include "bridge/abi/collection_tables.h"
+#include "standin/interop/collection_objects.h"
+#include "standin/runtime/entry_points.h"
+#include "standin/runtime/handles.h"
+#include "standin/runtime/marshal.h"
+#include "standin/runtime/type_object.h"
+
+#include <algorithm>
+
+namespace pexalo::standin {
+namespace {
+
+using py::PyObj;
+using List = std::shared_ptr<ObjectList>;
+
+constexpr std::int32_t kOk = 0, kEmpty = 1, kOutOfRange = 2, kFailed = -1;
+
+bool in_range(const ObjectList& list, std::int64_t index) {
+    return index >= 0 && index < static_cast<std::int64_t>(list.items.size());
+}
+
+// A Python-style position: negative counts from the end, then clamped to 0..size.
+std::size_t clamp_position(const ObjectList& list, std::int64_t position) {
+    auto size = static_cast<std::int64_t>(list.items.size());
+    if (position < 0)
+        position = std::max<std::int64_t>(0, position + size);
+    return static_cast<std::size_t>(std::min(position, size));
+}
+
+// The elements of another managed collection given whole, or null when it is something else.
+List other_collection(const VariantArg* source) {
+    if (source == nullptr || source->value == nullptr ||
+        (source->kind != VariantHandleRef && source->kind != VariantHandleStc))
+        return nullptr;
+    return std::dynamic_pointer_cast<ObjectList>(checked_object(source->value));
+}
+
+// ---- reading -------------------------------------------------------------------------------------
+
+std::int32_t sq_length(ClrHandle h) {
+    return guarded("SqLength", kFailed, [&] { return collection_of(h)->count(); });
+}
+
+std::int32_t sq_contains(ClrHandle h, VariantArg* v) {
+    return guarded("SqContains", 0, [&] {
+        List list = collection_of(h);
+        return std::int32_t(list->index_of(read_element(*v), 0, list->items.size()) >= 0);
+    });
+}
+
+std::int32_t count_of(ClrHandle h, VariantArg* v) {
+    return guarded("CountOf", 0, [&] { return collection_of(h)->count_of(read_element(*v)); });
+}
+
+std::int32_t get_item(ClrHandle h, std::int32_t i, PyObj** out) {
+    return guarded("SqGetItem", kFailed, [&] {
+        List list = collection_of(h);
+        if (!in_range(*list, i))
+            return kOutOfRange;
+        *out = write_element(list->items[static_cast<std::size_t>(i)]);
+        return kOk;
+    });
+}
+
+PyObj* get_item_nocheck(ClrHandle h, std::int32_t i) {
+    return guarded("SqGetItemNoCheck", static_cast<PyObj*>(nullptr), [&] {
+        List list = collection_of(h);
+        return write_element(list->items[list->checked_index(i)]);
+    });
+}
+
+std::int32_t index_by(ClrHandle h, std::int32_t has_start, std::int32_t start, std::int32_t has_stop,
+                      std::int32_t stop, VariantArg* v) {
+    return guarded("IndexBy", kFailed, [&] {
+        List list = collection_of(h);
+        std::size_t begin = has_start ? clamp_position(*list, start) : 0;
+        std::size_t end = has_stop ? clamp_position(*list, stop) : list->items.size();
+        return list->index_of(read_element(*v), begin, end);
+    });
+}
+
+// ---- writing in place ----------------------------------------------------------------------------
+
+std::int32_t set_item(ClrHandle h, std::int32_t i, VariantArg* v) {
+    return guarded("SqSetItem", kFailed, [&] {
+        List list = collection_of(h);
+        list->require_writable();
+        if (!in_range(*list, i))
+            return kOutOfRange;
+        list->items[static_cast<std::size_t>(i)] = read_element(*v);
+        return kOk;
+    });
+}
+
+std::int32_t set_item_nocheck(ClrHandle h, std::int32_t i, VariantArg* v) {
+    return guarded("SqSetItemNoCheck", kFailed, [&] {
+        List list = collection_of(h);
+        list->require_writable();
+        list->items[list->checked_index(i)] = read_element(*v);
+        return kOk;
+    });
+}
+
+std::int32_t set_items(ClrHandle h, VariantArg* source, std::int32_t start, std::int32_t count,
+                       std::int32_t step) {
+    return guarded("MpSetItems", kFailed, [&] {
+        List list = collection_of(h);
+        List other = other_collection(source);
+        if (!other || other->count() != count)
+            return 0;
+        list->require_writable();
+        std::vector<Element> values = other->items; // the source may be the list itself
+        for (std::int32_t k = 0; k < count; ++k)
+            list->items[list->checked_index(std::int64_t(start) + std::int64_t(k) * step)] = values[std::size_t(k)];
+        return 1;
+    });
+}
+
+std::int32_t reverse(ClrHandle h) {
+    return guarded("Reverse", kFailed, [&] {
+        List list = collection_of(h);
+        list->require_writable();
+        std::reverse(list->items.begin(), list->items.end());
+        return kOk;
+    });
+}
+
+std::int32_t sort(ClrHandle h, std::int32_t descending) {
+    return guarded("Sort", kFailed, [&] {
+        collection_of(h)->sort(descending != 0);
+        return kOk;
+    });
+}
+
+// ---- growing and shrinking -----------------------------------------------------------------------
+
+std::int32_t add(ClrHandle h, VariantArg* v) {
+    return guarded("Add", kFailed, [&] {
+        List list = collection_of(h);
+        list->require_growable();
+        list->grown_size(1);
+        list->items.push_back(read_element(*v));
+        return list->count() - 1;
+    });
+}
+
+std::int32_t insert(ClrHandle h, std::int32_t i, VariantArg* v) {
+    return guarded("Insert", kFailed, [&] {
+        List list = collection_of(h);
+        list->require_growable();
+        list->grown_size(1);
+        Element element = read_element(*v);
+        list->items.insert(list->items.begin() + std::ptrdiff_t(clamp_position(*list, i)), std::move(element));
+        return kOk;
+    });
+}
+
+std::int32_t remove(ClrHandle h, VariantArg* v) {
+    return guarded("Remove", 0, [&] {
+        List list = collection_of(h);
+        list->require_growable();
+        std::int32_t at = list->index_of(read_element(*v), 0, list->items.size());
+        if (at < 0)
+            return 0;
+        list->items.erase(list->items.begin() + at);
+        return 1;
+    });
+}
+
+std::int32_t remove_at(ClrHandle h, std::int32_t i) {
+    return guarded("RemoveAt", kFailed, [&] {
+        List list = collection_of(h);
+        list->require_growable();
+        if (!in_range(*list, i))
+            return kOutOfRange;
+        list->items.erase(list->items.begin() + i);
+        return kOk;
+    });
+}
+
+std::int32_t pop(ClrHandle h, std::int32_t given, std::int32_t i, PyObj** out) {
+    return guarded("Pop", kFailed, [&] {
+        List list = collection_of(h);
+        list->require_growable();
+        if (list->items.empty())
+            return kEmpty;
+        std::int64_t index = given ? i : list->count() - 1;
+        if (index < 0)
+            index += list->count();
+        if (!in_range(*list, index))
+            return kOutOfRange;
+        auto at = list->items.begin() + std::ptrdiff_t(index);
+        *out = write_element(*at);
+        list->items.erase(at);
+        return kOk;
+    });
+}
+
+std::int32_t clear(ClrHandle h) {
+    return guarded("Clear", kFailed, [&] {
+        List list = collection_of(h);
+        list->require_growable();
+        list->items.clear();
+        return kOk;
+    });
+}
+
+std::int32_t inplace_concat(ClrHandle h, VariantArg* other) {
+    return guarded("SqInplaceConcat", kFailed, [&] {
+        List list = collection_of(h);
+        List source = other_collection(other);
+        if (!source)
+            return 0;
+        list->require_growable();
+        list->items.reserve(list->grown_size(source->count()));
+        std::vector<Element> values = source->items; // the source may be the list itself
+        list->items.insert(list->items.end(), values.begin(), values.end());
+        return 1;
+    });
+}
+
+std::int32_t inplace_repeat(ClrHandle h, std::int32_t count) {
+    return guarded("SqInplaceRepeat", kFailed, [&] {
+        List list = collection_of(h);
+        list->require_growable();
+        if (count <= 0 || list->items.empty()) {
+            list->items.clear();
+            return kOk;
+        }
+        std::size_t size = list->items.size();
+        list->items.reserve(list->grown_size(std::int64_t(size) * (count - 1)));
+        for (std::int32_t c = 1; c < count; ++c)
+            list->items.insert(list->items.end(), list->items.begin(), list->items.begin() + std::ptrdiff_t(size));
+        return kOk;
+    });
+}
+
+// Removes `count` elements: at start, start + step, ... for a negative step, or, when `contiguous`,
+// the range that begins at start.
+void remove_items(ClrHandle h, std::int32_t start, std::int32_t count, std::int32_t step, bool contiguous) {
+    List list = collection_of(h);
+    list->require_growable();
+    if (count <= 0)
+        return;
+    if (contiguous) {
+        list->checked_index(start);
+        list->checked_index(std::int64_t(start) + count - 1);
+        list->items.erase(list->items.begin() + start, list->items.begin() + start + count);
+        return;
+    }
+    if (step >= 0)
+        throw ArgumentOutOfRange("the step of a removal must be negative (Parameter 'step')");
+    for (std::int32_t k = 0; k < count; ++k)
+        list->checked_index(std::int64_t(start) + std::int64_t(k) * step);
+    for (std::int32_t k = 0; k < count; ++k) // highest index first, so earlier positions stay valid
+        list->items.erase(list->items.begin() + (std::int64_t(start) + std::int64_t(k) * step));
+}
+
+std::int32_t list_remove_items(ClrHandle h, std::int32_t start, std::int32_t count, std::int32_t step) {
+    return guarded("MpRemoveItems", kFailed, [&] {
+        remove_items(h, start, count, step, false);
+        return kOk;
+    });
+}
+
+// Array lists take a contiguous range by its lowest index.
+std::int32_t arrlist_remove_items(ClrHandle h, std::int32_t start, std::int32_t count, std::int32_t step) {
+    return guarded("MpRemoveItems", kFailed, [&] {
+        remove_items(h, start, count, step, step == -1);
+        return kOk;
+    });
+}
+
+std::int32_t ensure_capacity(ClrHandle h, std::int32_t capacity) {
+    return guarded("EnsureCapacity", kFailed, [&] {
+        List list = collection_of(h);
+        list->items.reserve(list->grown_size(capacity));
+        return kOk;
+    });
+}
+
+std::int32_t create_unsupported(void*) {
+    return guarded("CreateInstanceFromPy", kFailed, [&]() -> std::int32_t {
+        not_supported("Pexalo.WrpGen.Interop.SiApiCollection", "CreateInstanceFromPy");
+    });
+}
+
+// ---- the builtin members of each support type ----------------------------------------------------
+
+template <const TypeInfo& (*Target)()> bool assignable(ClrHandle handle) {
+    Object* object = peek(handle);
+    return object != nullptr && checked_object(handle, true)->type().is_assignable_to(Target());
+}
+
+template <const TypeInfo& (*Target)()> std::int32_t is_assignable_ifc(VariantArg* value) {
+    return guarded("btp_IsAssignable", 0, [&] {
+        return std::int32_t(value != nullptr && (value->kind == VariantHandleRef || value->kind == VariantHandleStc) &&
+                            assignable<Target>(value->value));
+    });
+}
+
+template <const TypeInfo& (*Target)()> std::int32_t is_assignable_cls(void* handle) {
+    return guarded("btp_IsAssignable", 0, [&] { return std::int32_t(assignable<Target>(handle)); });
+}
+
+template <const TypeInfo& (*Target)()> std::int32_t type_of(void** out) {
+    return guarded("btp_TypeOf", 0, [&] {
+        *out = make_handle(std::make_shared<TypeObject>(Target()));
+        return 1;
+    });
+}
+
+// Casts hand out a new handle to the same object; 0 refuses an object of another type.
+template <const TypeInfo& (*Target)()> std::int32_t cast(const VariantArg* source, void** out) {
+    return guarded("btp_CastTo", -1, [&] {
+        *out = nullptr;
+        if (source == nullptr || source->value == nullptr)
+            return 1;
+        if (!assignable<Target>(source->value))
+            return 0;
+        *out = make_handle(checked_object(source->value));
+        return 1;
+    });
+}
+
+template <const TypeInfo& (*Target)()> std::int32_t reinterpret(void* object, void** out) {
+    return guarded("btp_ReInterpretObj", 0, [&] {
+        std::shared_ptr<Object> target = checked_object(object);
+        if (!target->type().is_assignable_to(Target()))
+            throw InvalidCast("Unable to cast object of type '" + target->type().full_name + "' to type '" +
+                              Target().full_name + "'.");
+        *out = make_handle(target);
+        return 1;
+    });
+}
+
+const TypeInfo& collection_type() { return collection_types().collection; }
+const TypeInfo& list_type() { return collection_types().list; }
+const TypeInfo& array_list_type() { return collection_types().array_list; }
+const TypeInfo& array_type() { return collection_types().object_array; }
+const TypeInfo& base_type() { return collection_types().collection_base; }
+const TypeInfo& ro_base_type() { return collection_types().read_only_collection_base; }
+
+template <const TypeInfo& (*Target)()> void add_interface_builtins(EntryPoints& e, const char* type) {
+    e.add<abi::BtpIsAssignableIfcFn>(type, "btp_IsAssignable", &is_assignable_ifc<Target>);
+    e.add<abi::BtpTypeOfFn>(type, "btp_TypeOf", &type_of<Target>);
+    e.add<abi::BtpCastFn>(type, "btp_CastTo", &cast<Target>);
+    e.add<abi::BtpCastFn>(type, "btp_CastAs", &cast<Target>);
+}
+
+template <const TypeInfo& (*Target)()> void add_class_builtins(EntryPoints& e, const char* type) {
+    e.add<abi::BtpIsAssignableClsFn>(type, "btp_IsAssignable", &is_assignable_cls<Target>);
+    e.add<abi::BtpTypeOfFn>(type, "btp_TypeOf", &type_of<Target>);
+    e.add<abi::BtpCastFn>(type, "btp_CastTo", &cast<Target>);
+    e.add<abi::BtpCastFn>(type, "btp_CastAs", &cast<Target>);
+    e.add<abi::BtpReInterpretObjFn>(type, "btp_ReInterpretObj", &reinterpret<Target>);
+}
+
+void add_creation(EntryPoints& e, const char* type, const char* second) {
+    e.add<abi::CollCreateFn>(type, "CreateInstanceFromPyList", &create_unsupported);
+    e.add<abi::CollCreateFn>(type, second, &create_unsupported);
+}
+
+// The list protocol, shared by lists and array lists (which differ in range removal and their extras).
+void add_list_protocol(EntryPoints& e, const char* type, const char* nocheck_store, abi::CollRemoveItemsFn removal) {
+    e.add<abi::CollGetItemFn>(type, "SqGetItem", &get_item);
+    e.add<abi::CollGetItemNoCheckFn>(type, "SqGetItemNoCheck", &get_item_nocheck);
+    e.add<abi::CollSetItemFn>(type, "SqSetItem", &set_item);
+    e.add<abi::CollSetItemFn>(type, nocheck_store, &set_item_nocheck);
+    e.add<abi::CollValueFn>(type, "Add", &add);
+    e.add<abi::CollSetItemFn>(type, "Insert", &insert);
+    e.add<abi::CollValueFn>(type, "Remove", &remove);
+    e.add<abi::CollIntFn>(type, "RemoveAt", &remove_at);
+    e.add<abi::CollPopFn>(type, "Pop", &pop);
+    e.add<abi::CollActionFn>(type, "Clear", &clear);
+    e.add<abi::CollValueFn>(type, "SqInplaceConcat", &inplace_concat);
+    e.add<abi::CollIntFn>(type, "SqInplaceRepeat", &inplace_repeat);
+    e.add<abi::CollSetItemsFn>(type, "MpSetItems", &set_items);
+    e.add<abi::CollRemoveItemsFn>(type, "MpRemoveItems", removal);
+    e.add<abi::CollActionFn>(type, "Reverse", &reverse);
+    e.add<abi::CollIntFn>(type, "Sort", &sort);
+    e.add<abi::CollIndexByFn>(type, "IndexBy", &index_by);
+    e.add<abi::CollValueFn>(type, "SqContains", &sq_contains);
+    e.add<abi::CollValueFn>(type, "CountOf", &count_of);
+    add_creation(e, type, "CreateInstanceFromPySequence");
+}
+
+const EntryPoints::Registrar registrar{[](EntryPoints& e) {
+    const char* c = abi::CollectionSupportType;
+    e.add<abi::CollLengthFn>(c, "SqLength", &sq_length);
+    e.add<abi::CollValueFn>(c, "SqContains", &sq_contains);
+    e.add<abi::CollValueFn>(c, "CountOf", &count_of);
+    add_creation(e, c, "CreateInstanceFromPyIterable");
+    add_interface_builtins<collection_type>(e, c);
+
+    add_list_protocol(e, abi::ListSupportType, "SqSetItemNoCheck", &list_remove_items);
+    add_interface_builtins<list_type>(e, abi::ListSupportType);
+
+    const char* al = abi::ArrayListSupportType;
+    add_list_protocol(e, al, "SqSetItemNoChek", &arrlist_remove_items);
+    e.add<abi::CollLengthFn>(al, "SqLength", &sq_length);
+    e.add<abi::CollIntFn>(al, "EnsureCapacity", &ensure_capacity);
+    add_class_builtins<array_list_type>(e, al);
+
+    const char* a = abi::ArraySupportType;
+    e.add<abi::CollLengthFn>(a, "SqLength", &sq_length);
+    e.add<abi::CollValueFn>(a, "SqContains", &sq_contains);
+    e.add<abi::CollGetItemFn>(a, "SqGetItem", &get_item);
+    e.add<abi::CollGetItemNoCheckFn>(a, "SqGetItemNoCheck", &get_item_nocheck);
+    e.add<abi::CollSetItemFn>(a, "SqSetItem", &set_item);
+    e.add<abi::CollSetItemFn>(a, "SqSetItemNoChek", &set_item_nocheck);
+    e.add<abi::CollSetItemsFn>(a, "MpSetItems", &set_items);
+    e.add<abi::CollActionFn>(a, "Reverse", &reverse);
+    e.add<abi::CollIntFn>(a, "Sort", &sort);
+    e.add<abi::CollIndexByFn>(a, "IndexBy", &index_by);
+    e.add<abi::CollValueFn>(a, "CountOf", &count_of);
+    add_creation(e, a, "CreateInstanceFromPySequence");
+    add_class_builtins<array_type>(e, a);
+
+    add_creation(e, abi::CollectionBaseSupportType, "CreateInstanceFromPySequence");
+    add_class_builtins<base_type>(e, abi::CollectionBaseSupportType);
+    add_creation(e, abi::ReadOnlyCollectionBaseSupportType, "CreateInstanceFromPySequence");
+    add_class_builtins<ro_base_type>(e, abi::ReadOnlyCollectionBaseSupportType);
+}};
+
+} // namespace
+} // namespace pexalo::standin
