@@ -16,8 +16,8 @@ namespace {
 template <class Table> const Table& table(abi::StaticTable which) {
     return *reinterpret_cast<const Table*>(py::static_table(which));
 }
-const PyReadCallbacks& reader() { return table<PyReadCallbacks>(abi::StaticRead); }
-const PyWriteCallbacks& writer() { return table<PyWriteCallbacks>(abi::StaticWrite); }
+const abi::PyReadCallbacks& reader() { return table<abi::PyReadCallbacks>(abi::StaticRead); }
+const abi::PyWriteCallbacks& writer() { return table<abi::PyWriteCallbacks>(abi::StaticWrite); }
 const abi::PyObjectListCallbacks& olist() { return table<abi::PyObjectListCallbacks>(abi::StaticOlist); }
 
 // A callback result that tells failure: the Python error it left is what the caller sees.
@@ -64,7 +64,7 @@ std::u16string read_text(py::PyObj* obj) {
 }
 
 std::vector<std::uint8_t> read_bytes(py::PyObj* obj) {
-    const auto& buffers = table<PyBufferCallbacks>(abi::StaticBuffer);
+    const auto& buffers = table<abi::PyBufferCallbacks>(abi::StaticBuffer);
     std::vector<std::uint8_t> record(static_cast<std::size_t>(buffers.sizeof_buffer()));
     buffers.create_buffer(record.data());
     PyBytesArg view{};
@@ -281,7 +281,7 @@ py::PyObj* write_element(const Element& element) {
     if (!element)
         return py::new_none();
     if (auto* v = dynamic_cast<const BoxedValue*>(element.get())) {
-        const PyWriteCallbacks& w = writer();
+        const abi::PyWriteCallbacks& w = writer();
         switch (v->kind) {
         case BoxKind::Bool:
             return checked(w.write_bool(v->integer != 0));

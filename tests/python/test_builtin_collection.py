@@ -1,0 +1,79 @@
+"""The builtin collection wrappers _IColWrapper and _RoColBaseWrapper: length, membership, counting,
+copies, repetition and concatenation, read through the managed enumerator."""
+import unittest
+
+from collection_controls import icollection, read_only_collection
+
+ITEMS = [1, "two", 3, 1]
+
+
+class CollectionKinds:
+    make = None
+
+    def new(self, items=ITEMS):
+        return type(self).make(items)
+
+    def test_answers(self):
+        cases = [
+            ("len", len, 4),
+            ("length", lambda c: c.length, 4),
+            ("in", lambda c: "two" in c, True),
+            ("not in", lambda c: 4 in c, False),
+            ("count", lambda c: c.count(1), 2),
+            ("copy", lambda c: c.copy(), ITEMS),
+            ("repeat", lambda c: c * 2, ITEMS * 2),
+            ("repeat from the left", lambda c: 3 * c, ITEMS * 3),
+            ("repeat no time", lambda c: c * 0, []),
+            ("repeat a negative count", lambda c: c * -2, []),
+            ("concatenate a tuple", lambda c: c + (5, 6), ITEMS + [5, 6]),
+            ("concatenate a list", lambda c: c + [5], ITEMS + [5]),
+            ("concatenate a string", lambda c: c + "ab", ITEMS + ["a", "b"]),
+            ("concatenate a dict", lambda c: c + {"k": 1}, ITEMS + ["k"]),
+            ("concatenate a range", lambda c: c + range(2), ITEMS + [0, 1]),
+            ("concatenate a generator", lambda c: c + (i for i in (7, 8)), ITEMS + [7, 8]),
+        ]
+        for name, operation, expected in cases:
+            with self.subTest(name):
+                self.assertEqual(operation(self.new()), expected)
+
+    def test_results_are_plain_lists(self):
+        c = self.new()
+        for result in (c.copy(), c * 2, c + ()):
+            self.assertIs(type(result), list)
+        repeated = self.new(["s"]) * 3
+        self.assertTrue(repeated[0] is repeated[1] is repeated[2])
+
+    def test_contains_and_count_answer_bool_and_int(self):
+        c = self.new()
+        self.assertIs(c.contains(1), True)
+        self.assertIs(c.contains(9), False)
+        self.assertIs(type(c.count(1)), int)
+
+    def test_errors(self):
+        c = self.new()
+        with self.assertRaisesRegex(ValueError, "^argument must be iterable or sequence$"):
+            c + 5
+        with self.assertRaisesRegex(TypeError, "^unknown variant type$"):
+            {1} in c
+        with self.assertRaises(TypeError):
+            c[0]
+        with self.assertRaises(MemoryError):
+            c * 2**62
+        with self.assertRaises(TypeError):
+            [1] + c
+
+    def test_empty(self):
+        c = self.new([])
+        self.assertEqual((len(c), c.copy(), c * 4, c + (1,)), (0, [], [], [1]))
+
+
+class ICollectionTest(CollectionKinds, unittest.TestCase):
+    make = staticmethod(icollection)
+
+
+class ReadOnlyCollectionBaseTest(CollectionKinds, unittest.TestCase):
+    make = staticmethod(read_only_collection)
+
+
+if __name__ == "__main__":
+    unittest.main()
