@@ -17,16 +17,16 @@ namespace pexalo::standin {
 namespace {
 
 using py::PyObj;
-using List = std::shared_ptr<ObjectList>;
+using List = std::shared_ptr<ManagedCollection>;
 
 constexpr std::int32_t kOk = 0, kEmpty = 1, kOutOfRange = 2, kFailed = -1;
 
-bool in_range(const ObjectList& list, std::int64_t index) {
+bool in_range(const ManagedCollection& list, std::int64_t index) {
     return index >= 0 && index < static_cast<std::int64_t>(list.items.size());
 }
 
 // A Python-style position: negative counts from the end, then clamped to 0..size.
-std::size_t clamp_position(const ObjectList& list, std::int64_t position) {
+std::size_t clamp_position(const ManagedCollection& list, std::int64_t position) {
     auto size = static_cast<std::int64_t>(list.items.size());
     if (position < 0)
         position = std::max<std::int64_t>(0, position + size);
@@ -38,7 +38,7 @@ List other_collection(const VariantArg* source) {
     if (source == nullptr || source->value == nullptr ||
         (source->kind != VariantHandleRef && source->kind != VariantHandleStc))
         return nullptr;
-    return std::dynamic_pointer_cast<ObjectList>(checked_object(source->value));
+    return std::dynamic_pointer_cast<ManagedCollection>(checked_object(source->value));
 }
 
 // ---- reading -------------------------------------------------------------------------------------
@@ -115,7 +115,7 @@ std::int32_t set_items(ClrHandle h, VariantArg* source, std::int32_t start, std:
         if (!other || other->count() != count)
             return 0;
         list->require_writable();
-        std::vector<Element> values = other->items; // the source may be the list itself
+        std::vector<ManagedValue> values = other->items; // the source may be the list itself
         for (std::int32_t k = 0; k < count; ++k)
             list->items[list->checked_index(std::int64_t(start) + std::int64_t(k) * step)] = values[std::size_t(k)];
         return 1;
@@ -155,7 +155,7 @@ std::int32_t insert(ClrHandle h, std::int32_t i, VariantArg* v) {
         List list = collection_of(h);
         list->require_growable();
         list->grown_size(1);
-        Element element = read_element(*v);
+        ManagedValue element = read_element(*v);
         list->items.insert(list->items.begin() + std::ptrdiff_t(clamp_position(*list, i)), std::move(element));
         return kOk;
     });
@@ -219,7 +219,7 @@ std::int32_t inplace_concat(ClrHandle h, VariantArg* other) {
             return 0;
         list->require_growable();
         list->items.reserve(list->grown_size(source->count()));
-        std::vector<Element> values = source->items; // the source may be the list itself
+        std::vector<ManagedValue> values = source->items; // the source may be the list itself
         list->items.insert(list->items.end(), values.begin(), values.end());
         return 1;
     });

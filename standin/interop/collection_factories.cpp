@@ -12,7 +12,7 @@
 namespace pexalo::standin {
 namespace {
 
-Element parse_item(const std::string& token) {
+ManagedValue parse_item(const std::string& token) {
     if (token == "None")
         return nullptr;
     std::int64_t value = 0;
@@ -22,8 +22,8 @@ Element parse_item(const std::string& token) {
     return box_string(to_u16(token));
 }
 
-std::vector<Element> parse_items(const std::string& text) {
-    std::vector<Element> items;
+std::vector<ManagedValue> parse_items(const std::string& text) {
+    std::vector<ManagedValue> items;
     if (text.empty())
         return items;
     std::size_t begin = 0;
@@ -36,22 +36,22 @@ std::vector<Element> parse_items(const std::string& text) {
     }
 }
 
-using S = ObjectList::Shape;
+using S = ManagedCollection::Shape;
 
 std::shared_ptr<Object> make(const TypeInfo& type, S shape, const std::string& text) {
-    return std::make_shared<ObjectList>(type, shape, parse_items(text));
+    return std::make_shared<ManagedCollection>(type, shape, parse_items(text));
 }
 
 const CollectionTypes& types() { return collection_types(); }
 
-const TestFactory array_list{"ArrayList", [](const std::string& t) { return make(types().array_list, S::Growable, t); }};
-const TestFactory object_array{"ObjectArray",
+const TestFactory array_list{"array_list", [](const std::string& t) { return make(types().array_list, S::Growable, t); }};
+const TestFactory object_array{"object_array",
                                [](const std::string& t) { return make(types().object_array, S::FixedSize, t); }};
-const TestFactory object_list{"ObjectList", [](const std::string& t) { return make(types().object_list, S::Growable, t); }};
-const TestFactory collection_base{"CollectionBase",
+const TestFactory object_list{"managed_list", [](const std::string& t) { return make(types().object_list, S::Growable, t); }};
+const TestFactory collection_base{"collection_base",
                                   [](const std::string& t) { return make(types().sample_collection, S::Growable, t); }};
 const TestFactory read_only_collection{
-    "ReadOnlyCollectionBase",
+    "read_only_collection_base",
     [](const std::string& t) { return make(types().sample_read_only_collection, S::ReadOnly, t); }};
 
 } // namespace

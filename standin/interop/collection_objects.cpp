@@ -30,60 +30,60 @@ const CollectionTypes& collection_types() {
             ro_base,
             g.define_class("Pexalo.Testing.SampleCollection", &base),
             g.define_class("Pexalo.Testing.SampleReadOnlyCollection", &ro_base),
-            g.define_class("Pexalo.Testing.ObjectList", &object, {&list, &collection, &enumerable}),
+            g.define_class("Pexalo.Testing.ManagedCollection", &object, {&list, &collection, &enumerable}),
         };
     }();
     return types;
 }
 
-void ObjectList::require_growable() const {
+void ManagedCollection::require_growable() const {
     if (m_shape == Shape::FixedSize)
         throw NotSupported("Collection was of a fixed size.");
     require_writable();
 }
 
-void ObjectList::require_writable() const {
+void ManagedCollection::require_writable() const {
     if (m_shape == Shape::ReadOnly)
         throw NotSupported("Collection is read-only.");
 }
 
-std::size_t ObjectList::checked_index(std::int64_t index) const {
+std::size_t ManagedCollection::checked_index(std::int64_t index) const {
     if (index < 0 || index >= static_cast<std::int64_t>(items.size()))
         throw ArgumentOutOfRange("Index was out of range. Must be non-negative and less than the size of the "
                                  "collection. (Parameter 'index')");
     return static_cast<std::size_t>(index);
 }
 
-std::size_t ObjectList::grown_size(std::int64_t extra) const {
+std::size_t ManagedCollection::grown_size(std::int64_t extra) const {
     std::int64_t size = static_cast<std::int64_t>(items.size()) + extra;
     if (extra < 0 || size > std::numeric_limits<std::int32_t>::max())
         throw ManagedError("OutOfMemoryException", "Array dimensions exceeded supported range.");
     return static_cast<std::size_t>(size);
 }
 
-std::int32_t ObjectList::index_of(const Element& value, std::size_t begin, std::size_t end) const {
+std::int32_t ManagedCollection::index_of(const ManagedValue& value, std::size_t begin, std::size_t end) const {
     for (std::size_t i = begin; i < end && i < items.size(); ++i)
         if (elements_equal(items[i], value))
             return static_cast<std::int32_t>(i);
     return -1;
 }
 
-std::int32_t ObjectList::count_of(const Element& value) const {
+std::int32_t ManagedCollection::count_of(const ManagedValue& value) const {
     return static_cast<std::int32_t>(
-        std::count_if(items.begin(), items.end(), [&](const Element& e) { return elements_equal(e, value); }));
+        std::count_if(items.begin(), items.end(), [&](const ManagedValue& e) { return elements_equal(e, value); }));
 }
 
-void ObjectList::sort(bool descending) {
+void ManagedCollection::sort(bool descending) {
     require_writable();
     // Compare a copy, so that a comparison that throws leaves the collection as it was.
-    std::vector<Element> sorted = items;
+    std::vector<ManagedValue> sorted = items;
     if (descending)
-        std::stable_sort(sorted.begin(), sorted.end(), [](const Element& a, const Element& b) { return element_less(b, a); });
+        std::stable_sort(sorted.begin(), sorted.end(), [](const ManagedValue& a, const ManagedValue& b) { return element_less(b, a); });
     else
         std::stable_sort(sorted.begin(), sorted.end(), element_less);
     items = std::move(sorted);
 }
 
-std::shared_ptr<ObjectList> collection_of(ClrHandle handle) { return unwrap<ObjectList>(handle); }
+std::shared_ptr<ManagedCollection> collection_of(ClrHandle handle) { return unwrap<ManagedCollection>(handle); }
 
 } // namespace pexalo::standin

@@ -24,11 +24,11 @@ struct CollectionTypes {
 };
 const CollectionTypes& collection_types();
 
-class ObjectList : public Object {
+class ManagedCollection : public Object {
 public:
     enum class Shape { Growable, FixedSize, ReadOnly };
 
-    ObjectList(const TypeInfo& type, Shape shape, std::vector<Element> items = {})
+    ManagedCollection(const TypeInfo& type, Shape shape, std::vector<ManagedValue> items = {})
         : m_type(type), m_shape(shape), items(std::move(items)) {}
     const TypeInfo& type() const override { return m_type; }
     Shape shape() const { return m_shape; }
@@ -44,8 +44,8 @@ public:
     // The number of elements after growing by `extra`, refused beyond the 32-bit range.
     std::size_t grown_size(std::int64_t extra) const;
 
-    std::int32_t index_of(const Element& value, std::size_t begin, std::size_t end) const;
-    std::int32_t count_of(const Element& value) const;
+    std::int32_t index_of(const ManagedValue& value, std::size_t begin, std::size_t end) const;
+    std::int32_t count_of(const ManagedValue& value) const;
     void sort(bool descending);
 
 private:
@@ -53,10 +53,10 @@ private:
     Shape m_shape;
 
 public:
-    std::vector<Element> items;
+    std::vector<ManagedValue> items;
 };
 
 // The managed collection behind a handle; InvalidCastException for any other object.
-std::shared_ptr<ObjectList> collection_of(ClrHandle handle);
+std::shared_ptr<ManagedCollection> collection_of(ClrHandle handle);
 
 } // namespace pexalo::standin

@@ -78,13 +78,13 @@ std::vector<std::uint8_t> read_bytes(py::PyObj* obj) {
 }
 
 // A Python list or tuple handed over as an object: a managed array list or array of its items.
-Element read_python_collection(py::PyObj* obj, bool tuple) {
+ManagedValue read_python_collection(py::PyObj* obj, bool tuple) {
     const auto& ucol = table<abi::PyUntypedCollectionCallbacks>(abi::StaticUcol);
     std::int32_t length = tuple ? ucol.sequence_length(obj) : ucol.list_length(obj);
     check(length >= 0);
     const CollectionTypes& t = collection_types();
-    auto result = std::make_shared<ObjectList>(tuple ? t.object_array : t.array_list,
-                                               tuple ? ObjectList::Shape::FixedSize : ObjectList::Shape::Growable);
+    auto result = std::make_shared<ManagedCollection>(tuple ? t.object_array : t.array_list,
+                                               tuple ? ManagedCollection::Shape::FixedSize : ManagedCollection::Shape::Growable);
     for (std::int32_t i = 0; i < length; ++i) {
         VariantArg item{};
         std::int32_t status = tuple ? table<abi::PyObjectSequenceCallbacks>(abi::StaticOseq).get_item(obj, i, &item)
@@ -96,7 +96,7 @@ Element read_python_collection(py::PyObj* obj, bool tuple) {
     return result;
 }
 
-template <class Fill> Element boxed(BoxKind kind, Fill fill) {
+template <class Fill> ManagedValue boxed(BoxKind kind, Fill fill) {
     auto value = std::make_shared<BoxedValue>(kind);
     fill(*value);
     return value;
@@ -174,22 +174,22 @@ bool BoxedValue::equals(const Object& other) const {
     }
 }
 
-Element box_int(std::int64_t value) {
+ManagedValue box_int(std::int64_t value) {
     bool small = value >= INT32_MIN && value <= INT32_MAX;
     return boxed(small ? BoxKind::Int32 : BoxKind::Int64, [&](BoxedValue& v) { v.integer = value; });
 }
 
-Element box_string(std::u16string text) {
+ManagedValue box_string(std::u16string text) {
     return boxed(BoxKind::String, [&](BoxedValue& v) { v.text = std::move(text); });
 }
 
-bool elements_equal(const Element& a, const Element& b) {
+bool elements_equal(const ManagedValue& a, const ManagedValue& b) {
     if (!a || !b)
         return !a && !b;
     return a.get() == b.get() || a->equals(*b);
 }
 
-bool element_less(const Element& a, const Element& b) {
+bool element_less(const ManagedValue& a, const ManagedValue& b) {
     if (!a || !b)
         return !a && b;
     auto* x = dynamic_cast<const BoxedValue*>(a.get());
@@ -219,7 +219,7 @@ bool element_less(const Element& a, const Element& b) {
     throw InvalidOperation("Failed to compare two elements in the array.");
 }
 
-Element read_element(const VariantArg& value) {
+ManagedValue read_element(const VariantArg& value) {
     auto* obj = static_cast<py::PyObj*>(value.value);
     switch (value.kind) {
     case VariantNone:
@@ -277,7 +277,7 @@ Element read_element(const VariantArg& value) {
     }
 }
 
-py::PyObj* write_element(const Element& element) {
+py::PyObj* write_element(const ManagedValue& element) {
     if (!element)
         return py::new_none();
     if (auto* v = dynamic_cast<const BoxedValue*>(element.get())) {
@@ -312,7 +312,7 @@ py::PyObj* write_element(const Element& element) {
     const CollectionTypes& t = collection_types();
     const TypeInfo& type = element->type();
     ClrHandle handle = make_handle(element);
-    if (dynamic_cast<const ObjectList*>(element.get())) {
+    if (dynamic_cast<const ManagedCollection*>(element.get())) {
         if (type.is_assignable_to(t.array))
             return checked(olist().write_clr_array(handle));
         if (type.is_assignable_to(t.array_list))

@@ -15,7 +15,7 @@
 
 namespace pexalo::standin {
 
-using Element = std::shared_ptr<Object>; // null is the managed null
+using ManagedValue = std::shared_ptr<Object>; // null is the managed null
 
 enum class BoxKind { Bool, Int32, Int64, UInt64, Double, String, Bytes, Decimal, DateTime, DateTimeOffset, TimeSpan, Guid };
 
@@ -37,20 +37,20 @@ public:
     bool equals(const Object& other) const override;
 };
 
-Element box_int(std::int64_t value);
-Element box_string(std::u16string text);
+ManagedValue box_int(std::int64_t value);
+ManagedValue box_string(std::u16string text);
 
 // Managed equality of two elements (object.Equals: values compare by kind and value, objects by identity or
 // their own equality).
-bool elements_equal(const Element& a, const Element& b);
+bool elements_equal(const ManagedValue& a, const ManagedValue& b);
 // The default comparer: null first; numbers by value, strings by code units, dates and spans by ticks.
 // Elements that cannot be compared raise InvalidOperationException.
-bool element_less(const Element& a, const Element& b);
+bool element_less(const ManagedValue& a, const ManagedValue& b);
 
 // An object-typed argument as an element. Python lists and tuples become managed array lists and arrays of
 // their items. Throws on a kind it cannot read.
-Element read_element(const VariantArg& value);
+ManagedValue read_element(const VariantArg& value);
 // The Python value of an element: a new reference (throws PythonErrorPending when the callback failed).
-py::PyObj* write_element(const Element& element);
+py::PyObj* write_element(const ManagedValue& element);
 
 } // namespace pexalo::standin

@@ -23,8 +23,8 @@ AS_ILIST, AS_ARRLIST, AS_ARRAY = 0, 1, 2
 
 
 def make(factory, items=(), wrap=AS_ARRLIST):
-    """A new managed collection of `factory` ("ArrayList", "ObjectArray", "ObjectList", "CollectionBase",
-    "ReadOnlyCollectionBase") holding the integers, strings or None of `items`, wrapped as `wrap`."""
+    """A new managed collection of `factory` ("array_list", "object_array", "managed_list", "collection_base",
+    "read_only_collection_base") holding the integers, strings or None of `items`, wrapped as `wrap`."""
     out = []
     text = ",".join("None" if item is None else str(item) for item in items)
     if _make(factory.encode(), text.encode(), wrap, out) != 0:
@@ -41,24 +41,24 @@ def cast(wrapper_type, obj):
 
 
 def array_list(items=()):
-    return make("ArrayList", items, AS_ARRLIST)
+    return make("array_list", items, AS_ARRLIST)
 
 
 def ilist(items=()):
-    return make("ObjectList", items, AS_ILIST)
+    return make("managed_list", items, AS_ILIST)
 
 
 def collection_base(items=()):
-    return cast(_interop._ColBaseWrapper, make("CollectionBase", items, AS_ILIST))
+    return cast(_interop._ColBaseWrapper, make("collection_base", items, AS_ILIST))
 
 
 def object_array(items=()):
-    return make("ObjectArray", items, AS_ARRAY)
+    return make("object_array", items, AS_ARRAY)
 
 
 def icollection(items=()):
-    return cast(_interop._IColWrapper, make("ObjectList", items, AS_ILIST))
+    return cast(_interop._IColWrapper, make("managed_list", items, AS_ILIST))
 
 
 def read_only_collection(items=()):
-    return cast(_interop._RoColBaseWrapper, make("ReadOnlyCollectionBase", items, AS_ILIST))
+    return cast(_interop._RoColBaseWrapper, make("read_only_collection_base", items, AS_ILIST))

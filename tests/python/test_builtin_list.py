@@ -265,7 +265,7 @@ class CollectionBaseTest(ListKinds, unittest.TestCase):
 
 class FixedSizeThroughTheListInterfaceTest(unittest.TestCase):
     def test_growing_an_array_is_refused_by_managed_code(self):
-        x = make("ObjectArray", [1, 2], AS_ILIST)
+        x = make("object_array", [1, 2], AS_ILIST)
         self.assertIsInstance(x, _interop._IListWrapper)
         x[0] = 5
         with self.assertRaisesRegex(RuntimeError, r"^Proxy error\(NotSupportedException\): Collection was of a fixed size"):
