@@ -22,7 +22,8 @@ inline constexpr const char* ListSupportType = "Pexalo.WrpGen.Interop.SiApiCntLi
 inline constexpr const char* ArrayListSupportType = "Pexalo.WrpGen.Interop.SiApiArrayList";
 inline constexpr const char* ArraySupportType = "Pexalo.WrpGen.Interop.SiApiArray";
 inline constexpr const char* CollectionBaseSupportType = "Pexalo.WrpGen.Interop.SiApiCollectionBase";
-inline constexpr const char* ReadOnlyCollectionBaseSupportType = "Pexalo.WrpGen.Interop.SiApiReadOnlyCollectionBase";
+inline constexpr const char* ReadOnlyCollectionBaseSupportType =
+    "Pexalo.WrpGen.Interop.SiApiReadOnlyCollectionBase";
 
 extern "C" {
 

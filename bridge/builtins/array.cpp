@@ -27,12 +27,18 @@ bool wrpPye_bltp_array_is_not_valid(std::string& message) {
     return host_state_is_not_valid(wrpPye_aufn_array_get_aggregate_host_state(), message);
 }
 
-bool wrpPye_uafn_array_invalidate() { return raise_host_state(wrpPye_aufn_array_get_aggregate_host_state()); }
+bool wrpPye_uafn_array_invalidate() {
+    return raise_host_state(wrpPye_aufn_array_get_aggregate_host_state());
+}
 
 namespace {
 
-const PyHost_ph_Array* host() { return PyHost_ph_Array::get_instance(); }
-const BuiltinHost* array_host() { return host(); }
+const PyHost_ph_Array* host() {
+    return PyHost_ph_Array::get_instance();
+}
+const BuiltinHost* array_host() {
+    return host();
+}
 
 constexpr BuiltinKind kArray{&wrpPye_tyds_ArrayWrapper, BuiltinFamily::Class, array_host,
                              wrpPye_uafn_array_invalidate};
@@ -75,9 +81,15 @@ PyMethodDef array_methods[] = {
 
 // No in-place slots: `a += x` and `a *= n` rebind the name to a new list.
 PySequenceMethods array_sequence = {
-    wrpPye_bltp_array_sq_length, wrpPye_bltp_array_sq_concat, wrpPye_bltp_array_sq_repeat,
-    wrpPye_bltp_array_sq_item,   nullptr,                     wrpPye_bltp_array_sq_ssitem,
-    nullptr,                     wrpPye_bltp_array_sq_contains, nullptr,
+    wrpPye_bltp_array_sq_length,
+    wrpPye_bltp_array_sq_concat,
+    wrpPye_bltp_array_sq_repeat,
+    wrpPye_bltp_array_sq_item,
+    nullptr,
+    wrpPye_bltp_array_sq_ssitem,
+    nullptr,
+    wrpPye_bltp_array_sq_contains,
+    nullptr,
     nullptr,
 };
 PyMappingMethods array_mapping = {
@@ -93,10 +105,12 @@ PyGetSetDef array_properties[] = {
 } // namespace
 
 PyTypeObject wrpPye_tyds_ArrayWrapper =
-    collection_type_record("pexalo.svg._wrpgen._interop._ArrayWrapper", array_methods, BuiltinMembers<kArray>::tp_new,
-                           &array_sequence, &array_mapping, array_properties);
+    collection_type_record("pexalo.svg._wrpgen._interop._ArrayWrapper", array_methods,
+                           BuiltinMembers<kArray>::tp_new, &array_sequence, &array_mapping, array_properties);
 
-Py_ssize_t wrpPye_bltp_array_sq_length(PyObject* self) { return managed_length(host()->sq_length(handle_of(self))); }
+Py_ssize_t wrpPye_bltp_array_sq_length(PyObject* self) {
+    return managed_length(host()->sq_length(handle_of(self)));
+}
 PyObject* wrpPye_bltp_array_length(PyObject* self, void*) {
     Py_ssize_t length = wrpPye_bltp_array_sq_length(self);
     return length < 0 ? nullptr : PyLong_FromSsize_t(length);
@@ -107,25 +121,39 @@ PyObject* wrpPye_bltp_array_sq_concat(PyObject* self, PyObject* other) {
 PyObject* wrpPye_bltp_array_sq_repeat(PyObject* self, Py_ssize_t count) {
     return repeat_elements(kReader, self, count);
 }
-PyObject* wrpPye_bltp_array_sq_item(PyObject* self, Py_ssize_t index) { return seq_item(kSeq, self, index); }
+PyObject* wrpPye_bltp_array_sq_item(PyObject* self, Py_ssize_t index) {
+    return seq_item(kSeq, self, index);
+}
 int wrpPye_bltp_array_sq_ssitem(PyObject* self, Py_ssize_t index, PyObject* value) {
     return seq_ass_item(kSeq, self, index, value);
 }
-int wrpPye_bltp_array_sq_contains(PyObject* self, PyObject* value) { return seq_contains(kSeq, self, value); }
-PyObject* wrpPye_bltp_array_mp_subscript(PyObject* self, PyObject* key) { return seq_subscript(kSeq, self, key); }
+int wrpPye_bltp_array_sq_contains(PyObject* self, PyObject* value) {
+    return seq_contains(kSeq, self, value);
+}
+PyObject* wrpPye_bltp_array_mp_subscript(PyObject* self, PyObject* key) {
+    return seq_subscript(kSeq, self, key);
+}
 int wrpPye_bltp_array_mp_ssubscript(PyObject* self, PyObject* key, PyObject* value) {
     return seq_ass_subscript(kSeq, self, key, value);
 }
-PyObject* wrpPye_bltp_array_index(PyObject* self, PyObject* args) { return seq_index(kSeq, self, args); }
-PyObject* wrpPye_bltp_array_count(PyObject* self, PyObject* value) { return seq_count(kSeq, self, value); }
+PyObject* wrpPye_bltp_array_index(PyObject* self, PyObject* args) {
+    return seq_index(kSeq, self, args);
+}
+PyObject* wrpPye_bltp_array_count(PyObject* self, PyObject* value) {
+    return seq_count(kSeq, self, value);
+}
 PyObject* wrpPye_bltp_array_contains(PyObject* self, PyObject* value) {
     return seq_contains_method(kSeq, self, value);
 }
 PyObject* wrpPye_bltp_array_sort(PyObject* self, PyObject* args, PyObject* kwds) {
     return seq_sort(kSeq, self, args, kwds);
 }
-PyObject* wrpPye_bltp_array_reverse(PyObject* self, PyObject*) { return seq_reverse(kSeq, self); }
-PyObject* wrpPye_bltp_array_copy(PyObject* self, PyObject*) { return repeat_elements(kReader, self, 1); }
+PyObject* wrpPye_bltp_array_reverse(PyObject* self, PyObject*) {
+    return seq_reverse(kSeq, self);
+}
+PyObject* wrpPye_bltp_array_copy(PyObject* self, PyObject*) {
+    return repeat_elements(kReader, self, 1);
+}
 
 int wrpPye_conv_py_to_clr_array(PyObject* obj, VariantArg* out) {
     return convert_class_collection_arg(kArray, obj, out, "Array");

@@ -14,8 +14,12 @@ public:
     int32_t sq_item(void* h, int32_t i, PyObject** out) const {
         return call<pexalo::abi::CollGetItemFn>(2)(h, i, out);
     }
-    PyObject* sq_item_nocheck(void* h, int32_t i) const { return call<pexalo::abi::CollGetItemNoCheckFn>(3)(h, i); }
-    int32_t sq_ssitem(void* h, int32_t i, VariantArg* v) const { return call<pexalo::abi::CollSetItemFn>(4)(h, i, v); }
+    PyObject* sq_item_nocheck(void* h, int32_t i) const {
+        return call<pexalo::abi::CollGetItemNoCheckFn>(3)(h, i);
+    }
+    int32_t sq_ssitem(void* h, int32_t i, VariantArg* v) const {
+        return call<pexalo::abi::CollSetItemFn>(4)(h, i, v);
+    }
     int32_t sq_ssitem_nocheck(void* h, int32_t i, VariantArg* v) const {
         return call<pexalo::abi::CollSetItemFn>(5)(h, i, v);
     }
@@ -30,7 +34,9 @@ public:
     }
     int32_t count_of(void* h, VariantArg* v) const { return call<pexalo::abi::CollValueFn>(10)(h, v); }
     int32_t create_instance_from_py_list(void* arg) const { return call<pexalo::abi::CollCreateFn>(11)(arg); }
-    int32_t create_instance_from_py_sequence(void* arg) const { return call<pexalo::abi::CollCreateFn>(12)(arg); }
+    int32_t create_instance_from_py_sequence(void* arg) const {
+        return call<pexalo::abi::CollCreateFn>(12)(arg);
+    }
 
 private:
     PyHost_ph_Array();

@@ -7,11 +7,29 @@ using namespace pexalo::builtins;
 
 PyHost_ph_ArrList::PyHost_ph_ArrList()
     : BuiltinHost(abi::ArrayListSupportType,
-                  {"SqLength",        "Add",          "Remove",         "Clear",          "SqContains",
-                   "SqGetItem",       "SqGetItemNoCheck", "SqSetItem",  "SqSetItemNoChek", "Insert",
-                   "RemoveAt",        "Pop",          "SqInplaceConcat", "SqInplaceRepeat", "MpSetItems",
-                   "MpRemoveItems",   "Reverse",      "Sort",           "IndexBy",        "CountOf",
-                   "EnsureCapacity",  "CreateInstanceFromPyList",       "CreateInstanceFromPySequence"},
+                  {"SqLength",
+                   "Add",
+                   "Remove",
+                   "Clear",
+                   "SqContains",
+                   "SqGetItem",
+                   "SqGetItemNoCheck",
+                   "SqSetItem",
+                   "SqSetItemNoChek",
+                   "Insert",
+                   "RemoveAt",
+                   "Pop",
+                   "SqInplaceConcat",
+                   "SqInplaceRepeat",
+                   "MpSetItems",
+                   "MpRemoveItems",
+                   "Reverse",
+                   "Sort",
+                   "IndexBy",
+                   "CountOf",
+                   "EnsureCapacity",
+                   "CreateInstanceFromPyList",
+                   "CreateInstanceFromPySequence"},
                   BuiltinFamily::Class) {}
 
 const PyHost_ph_ArrList* PyHost_ph_ArrList::get_instance() {
@@ -29,12 +47,18 @@ bool wrpPye_bltp_arrlist_is_not_valid(std::string& message) {
     return host_state_is_not_valid(wrpPye_uafn_arrlist_get_aggregate_host_state(), message);
 }
 
-bool wrpPye_uafn_arrlist_invalidate() { return raise_host_state(wrpPye_uafn_arrlist_get_aggregate_host_state()); }
+bool wrpPye_uafn_arrlist_invalidate() {
+    return raise_host_state(wrpPye_uafn_arrlist_get_aggregate_host_state());
+}
 
 namespace {
 
-const PyHost_ph_ArrList* host() { return PyHost_ph_ArrList::get_instance(); }
-const BuiltinHost* arrlist_host() { return host(); }
+const PyHost_ph_ArrList* host() {
+    return PyHost_ph_ArrList::get_instance();
+}
+const BuiltinHost* arrlist_host() {
+    return host();
+}
 
 constexpr BuiltinKind kArrList{&wrpPye_tyds_ArrListWrapper, BuiltinFamily::Class, arrlist_host,
                                wrpPye_uafn_arrlist_invalidate};
@@ -73,18 +97,42 @@ const ListAccess kArrayList{
 const SeqAccess& kSeq = kArrayList.seq;
 const ElementReader kReader = indexed_reader(kArrayList.seq);
 
-PyObject* extend(PyObject* self, PyObject* other) { return list_extend(kArrayList, self, other); }
-PyObject* append(PyObject* self, PyObject* value) { return list_append(kArrayList, self, value); }
-PyObject* insert(PyObject* self, PyObject* args) { return list_insert(kArrayList, self, args); }
-PyObject* remove(PyObject* self, PyObject* value) { return list_remove(kArrayList, self, value); }
-PyObject* pop(PyObject* self, PyObject* args) { return list_pop(kArrayList, self, args); }
-PyObject* clear(PyObject* self, PyObject*) { return list_clear(kArrayList, self); }
-PyObject* index(PyObject* self, PyObject* args) { return seq_index(kSeq, self, args); }
-PyObject* count(PyObject* self, PyObject* value) { return seq_count(kSeq, self, value); }
-PyObject* sort(PyObject* self, PyObject* args, PyObject* kwds) { return seq_sort(kSeq, self, args, kwds); }
-PyObject* reverse(PyObject* self, PyObject*) { return seq_reverse(kSeq, self); }
-PyObject* copy(PyObject* self, PyObject*) { return repeat_elements(kReader, self, 1); }
-PyObject* contains(PyObject* self, PyObject* value) { return seq_contains_method(kSeq, self, value); }
+PyObject* extend(PyObject* self, PyObject* other) {
+    return list_extend(kArrayList, self, other);
+}
+PyObject* append(PyObject* self, PyObject* value) {
+    return list_append(kArrayList, self, value);
+}
+PyObject* insert(PyObject* self, PyObject* args) {
+    return list_insert(kArrayList, self, args);
+}
+PyObject* remove(PyObject* self, PyObject* value) {
+    return list_remove(kArrayList, self, value);
+}
+PyObject* pop(PyObject* self, PyObject* args) {
+    return list_pop(kArrayList, self, args);
+}
+PyObject* clear(PyObject* self, PyObject*) {
+    return list_clear(kArrayList, self);
+}
+PyObject* index(PyObject* self, PyObject* args) {
+    return seq_index(kSeq, self, args);
+}
+PyObject* count(PyObject* self, PyObject* value) {
+    return seq_count(kSeq, self, value);
+}
+PyObject* sort(PyObject* self, PyObject* args, PyObject* kwds) {
+    return seq_sort(kSeq, self, args, kwds);
+}
+PyObject* reverse(PyObject* self, PyObject*) {
+    return seq_reverse(kSeq, self);
+}
+PyObject* copy(PyObject* self, PyObject*) {
+    return repeat_elements(kReader, self, 1);
+}
+PyObject* contains(PyObject* self, PyObject* value) {
+    return seq_contains_method(kSeq, self, value);
+}
 
 PyMethodDef arrlist_methods[] = {
     {"extend", extend, METH_O, nullptr},
@@ -128,11 +176,13 @@ PyGetSetDef arrlist_properties[] = {
 
 } // namespace
 
-PyTypeObject wrpPye_tyds_ArrListWrapper =
-    collection_type_record("pexalo.svg._wrpgen._interop._ArrListWrapper", arrlist_methods,
-                           BuiltinMembers<kArrList>::tp_new, &arrlist_sequence, &arrlist_mapping, arrlist_properties);
+PyTypeObject wrpPye_tyds_ArrListWrapper = collection_type_record(
+    "pexalo.svg._wrpgen._interop._ArrListWrapper", arrlist_methods, BuiltinMembers<kArrList>::tp_new,
+    &arrlist_sequence, &arrlist_mapping, arrlist_properties);
 
-Py_ssize_t wrpPye_bltp_arrlist_sq_length(PyObject* self) { return managed_length(host()->sq_length(handle_of(self))); }
+Py_ssize_t wrpPye_bltp_arrlist_sq_length(PyObject* self) {
+    return managed_length(host()->sq_length(handle_of(self)));
+}
 PyObject* wrpPye_bltp_arrlist_length(PyObject* self, void*) {
     Py_ssize_t length = wrpPye_bltp_arrlist_sq_length(self);
     return length < 0 ? nullptr : PyLong_FromSsize_t(length);
@@ -143,18 +193,24 @@ PyObject* wrpPye_bltp_arrlist_sq_concat(PyObject* self, PyObject* other) {
 PyObject* wrpPye_bltp_arrlist_sq_repeat(PyObject* self, Py_ssize_t count) {
     return repeat_elements(kReader, self, count);
 }
-PyObject* wrpPye_bltp_arrlist_sq_item(PyObject* self, Py_ssize_t index) { return seq_item(kSeq, self, index); }
+PyObject* wrpPye_bltp_arrlist_sq_item(PyObject* self, Py_ssize_t index) {
+    return seq_item(kSeq, self, index);
+}
 int wrpPye_bltp_arrlist_sq_ssitem(PyObject* self, Py_ssize_t index, PyObject* value) {
     return seq_ass_item(kSeq, self, index, value);
 }
-int wrpPye_bltp_arrlist_sq_contains(PyObject* self, PyObject* value) { return seq_contains(kSeq, self, value); }
+int wrpPye_bltp_arrlist_sq_contains(PyObject* self, PyObject* value) {
+    return seq_contains(kSeq, self, value);
+}
 PyObject* wrpPye_bltp_arrlist_sq_inplace_concat(PyObject* self, PyObject* other) {
     return list_inplace_concat(kArrayList, self, other);
 }
 PyObject* wrpPye_bltp_arrlist_sq_inplace_repeat(PyObject* self, Py_ssize_t count) {
     return list_inplace_repeat(kArrayList, self, count);
 }
-PyObject* wrpPye_bltp_arrlist_mp_subscript(PyObject* self, PyObject* key) { return seq_subscript(kSeq, self, key); }
+PyObject* wrpPye_bltp_arrlist_mp_subscript(PyObject* self, PyObject* key) {
+    return seq_subscript(kSeq, self, key);
+}
 int wrpPye_bltp_arrlist_mp_ssubscript(PyObject* self, PyObject* key, PyObject* value) {
     return seq_ass_subscript(kSeq, self, key, value);
 }

@@ -6,9 +6,10 @@ using namespace pexalo;
 using namespace pexalo::builtins;
 
 PyHost_ph_ICol::PyHost_ph_ICol()
-    : BuiltinHost(abi::CollectionSupportType,
-                  {"SqLength", "SqContains", "CountOf", "CreateInstanceFromPyList", "CreateInstanceFromPyIterable"},
-                  BuiltinFamily::Interface) {}
+    : BuiltinHost(
+          abi::CollectionSupportType,
+          {"SqLength", "SqContains", "CountOf", "CreateInstanceFromPyList", "CreateInstanceFromPyIterable"},
+          BuiltinFamily::Interface) {}
 
 const PyHost_ph_ICol* PyHost_ph_ICol::get_instance() {
     static const PyHost_ph_ICol host;
@@ -25,11 +26,15 @@ const PyHostState& wrpPye_uafn_icol_get_aggregate_host_state() {
     return host_state;
 }
 
-bool wrpPye_uafn_icol_invalidate() { return raise_host_state(wrpPye_uafn_icol_get_aggregate_host_state()); }
+bool wrpPye_uafn_icol_invalidate() {
+    return raise_host_state(wrpPye_uafn_icol_get_aggregate_host_state());
+}
 
 namespace {
 
-const BuiltinHost* icol_host() { return PyHost_ph_ICol::get_instance(); }
+const BuiltinHost* icol_host() {
+    return PyHost_ph_ICol::get_instance();
+}
 
 constexpr BuiltinKind kICol{&wrpPye_tyds_IColWrapper, BuiltinFamily::Interface, icol_host,
                             wrpPye_uafn_icol_invalidate};
@@ -59,17 +64,25 @@ PyMethodDef icol_methods[] = {
 
 // Shared with the read-only collection base, whose objects go through the same support type.
 PySequenceMethods wrpPye_tysd_IColWrapper = {
-    wrpPye_bltp_icol_sq_length, wrpPye_bltp_icol_sq_concat, wrpPye_bltp_icol_sq_repeat, nullptr, nullptr, nullptr,
-    nullptr, wrpPye_bltp_icol_sq_contains, nullptr, nullptr,
+    wrpPye_bltp_icol_sq_length,
+    wrpPye_bltp_icol_sq_concat,
+    wrpPye_bltp_icol_sq_repeat,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    wrpPye_bltp_icol_sq_contains,
+    nullptr,
+    nullptr,
 };
 PyGetSetDef wrpPye_typd_IColWrapper[] = {
     {"length", wrpPye_bltp_icol_length, nullptr, nullptr, nullptr},
     {nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 
-PyTypeObject wrpPye_tyds_IColWrapper =
-    collection_type_record("pexalo.svg._wrpgen._interop._IColWrapper", icol_methods, BuiltinMembers<kICol>::tp_new,
-                           &wrpPye_tysd_IColWrapper, nullptr, wrpPye_typd_IColWrapper);
+PyTypeObject wrpPye_tyds_IColWrapper = collection_type_record(
+    "pexalo.svg._wrpgen._interop._IColWrapper", icol_methods, BuiltinMembers<kICol>::tp_new,
+    &wrpPye_tysd_IColWrapper, nullptr, wrpPye_typd_IColWrapper);
 
 PyObject* wrpPye_bltp_icol_length(PyObject* self, void*) {
     Py_ssize_t length = wrpPye_bltp_icol_sq_length(self);
@@ -99,7 +112,9 @@ PyObject* wrpPye_bltp_icol_count(PyObject* self, PyObject* item) {
     return PyLong_FromLong(answer);
 }
 
-PyObject* wrpPye_bltp_icol_copy(PyObject* self, PyObject*) { return repeat_elements(kIteratedReader, self, 1); }
+PyObject* wrpPye_bltp_icol_copy(PyObject* self, PyObject*) {
+    return repeat_elements(kIteratedReader, self, 1);
+}
 
 PyObject* wrpPye_bltp_icol_sq_repeat(PyObject* self, Py_ssize_t count) {
     return repeat_elements(kIteratedReader, self, count);

@@ -11,10 +11,16 @@ public:
     static const PyHost_ph_ICol* get_instance();
 
     int32_t sq_length(void* handle) const { return own<pexalo::abi::CollLengthFn>(0)(handle); }
-    int32_t sq_contains(void* handle, VariantArg* item) const { return own<pexalo::abi::CollValueFn>(1)(handle, item); }
-    int32_t count_of(void* handle, VariantArg* item) const { return own<pexalo::abi::CollValueFn>(2)(handle, item); }
+    int32_t sq_contains(void* handle, VariantArg* item) const {
+        return own<pexalo::abi::CollValueFn>(1)(handle, item);
+    }
+    int32_t count_of(void* handle, VariantArg* item) const {
+        return own<pexalo::abi::CollValueFn>(2)(handle, item);
+    }
     int32_t create_instance_from_py_list(void* arg) const { return own<pexalo::abi::CollCreateFn>(3)(arg); }
-    int32_t create_instance_from_py_iterable(void* arg) const { return own<pexalo::abi::CollCreateFn>(4)(arg); }
+    int32_t create_instance_from_py_iterable(void* arg) const {
+        return own<pexalo::abi::CollCreateFn>(4)(arg);
+    }
 
 private:
     PyHost_ph_ICol();
@@ -26,7 +32,9 @@ class PyHost_ph_ColBase : public pexalo::BuiltinHost {
 public:
     static const PyHost_ph_ColBase* get_instance();
     int32_t create_instance_from_py_list(void* arg) const { return own<pexalo::abi::CollCreateFn>(0)(arg); }
-    int32_t create_instance_from_py_sequence(void* arg) const { return own<pexalo::abi::CollCreateFn>(1)(arg); }
+    int32_t create_instance_from_py_sequence(void* arg) const {
+        return own<pexalo::abi::CollCreateFn>(1)(arg);
+    }
 
 private:
     PyHost_ph_ColBase();
@@ -36,7 +44,9 @@ class PyHost_ph_RoColBase : public pexalo::BuiltinHost {
 public:
     static const PyHost_ph_RoColBase* get_instance();
     int32_t create_instance_from_py_list(void* arg) const { return own<pexalo::abi::CollCreateFn>(0)(arg); }
-    int32_t create_instance_from_py_sequence(void* arg) const { return own<pexalo::abi::CollCreateFn>(1)(arg); }
+    int32_t create_instance_from_py_sequence(void* arg) const {
+        return own<pexalo::abi::CollCreateFn>(1)(arg);
+    }
 
 private:
     PyHost_ph_RoColBase();

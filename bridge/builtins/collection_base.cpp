@@ -8,8 +8,8 @@ using namespace pexalo;
 using namespace pexalo::builtins;
 
 PyHost_ph_ColBase::PyHost_ph_ColBase()
-    : BuiltinHost(abi::CollectionBaseSupportType, {"CreateInstanceFromPyList", "CreateInstanceFromPySequence"},
-                  BuiltinFamily::Class) {}
+    : BuiltinHost(abi::CollectionBaseSupportType,
+                  {"CreateInstanceFromPyList", "CreateInstanceFromPySequence"}, BuiltinFamily::Class) {}
 
 const PyHost_ph_ColBase* PyHost_ph_ColBase::get_instance() {
     static const PyHost_ph_ColBase host;
@@ -46,15 +46,21 @@ bool wrpPye_bltp_colbase_is_not_valid(std::string& message) {
 bool wrpPye_bltp_rocolbase_is_not_valid(std::string& message) {
     return host_state_is_not_valid(wrpPye_uafn_rocolbase_get_aggregate_host_state(), message);
 }
-bool wrpPye_uafn_colbase_invalidate() { return raise_host_state(wrpPye_uafn_colbase_get_aggregate_host_state()); }
+bool wrpPye_uafn_colbase_invalidate() {
+    return raise_host_state(wrpPye_uafn_colbase_get_aggregate_host_state());
+}
 bool wrpPye_uafn_rocolbase_invalidate() {
     return raise_host_state(wrpPye_uafn_rocolbase_get_aggregate_host_state());
 }
 
 namespace {
 
-const BuiltinHost* colbase_host() { return PyHost_ph_ColBase::get_instance(); }
-const BuiltinHost* rocolbase_host() { return PyHost_ph_RoColBase::get_instance(); }
+const BuiltinHost* colbase_host() {
+    return PyHost_ph_ColBase::get_instance();
+}
+const BuiltinHost* rocolbase_host() {
+    return PyHost_ph_RoColBase::get_instance();
+}
 
 constexpr BuiltinKind kColBase{&wrpPye_tyds_ColBaseWrapper, BuiltinFamily::Class, colbase_host,
                                wrpPye_uafn_colbase_invalidate};
@@ -77,15 +83,13 @@ PyMethodDef rocolbase_methods[] = {
 
 } // namespace
 
-PyTypeObject wrpPye_tyds_ColBaseWrapper =
-    collection_type_record("pexalo.svg._wrpgen._interop._ColBaseWrapper", colbase_methods,
-                           BuiltinMembers<kColBase>::tp_new, &wrpPye_tysd_IListWrapper, &wrpPye_tygd_IListWrapper,
-                           wrpPye_typd_IListWrapper);
+PyTypeObject wrpPye_tyds_ColBaseWrapper = collection_type_record(
+    "pexalo.svg._wrpgen._interop._ColBaseWrapper", colbase_methods, BuiltinMembers<kColBase>::tp_new,
+    &wrpPye_tysd_IListWrapper, &wrpPye_tygd_IListWrapper, wrpPye_typd_IListWrapper);
 
-PyTypeObject wrpPye_tyds_RoColBaseWrapper =
-    collection_type_record("pexalo.svg._wrpgen._interop._RoColBaseWrapper", rocolbase_methods,
-                           BuiltinMembers<kRoColBase>::tp_new, &wrpPye_tysd_IColWrapper, nullptr,
-                           wrpPye_typd_IColWrapper);
+PyTypeObject wrpPye_tyds_RoColBaseWrapper = collection_type_record(
+    "pexalo.svg._wrpgen._interop._RoColBaseWrapper", rocolbase_methods, BuiltinMembers<kRoColBase>::tp_new,
+    &wrpPye_tysd_IColWrapper, nullptr, wrpPye_typd_IColWrapper);
 
 int wrpPye_conv_py_to_clr_colbase(PyObject* obj, VariantArg* out) {
     return convert_class_collection_arg(kColBase, obj, out, "CollectionBase");

@@ -3,7 +3,9 @@
 namespace pexalo::builtins {
 namespace {
 
-int to_variant(PyObject* obj, void* out) { return fn_conv_py_variant_to_clr_variant(obj, static_cast<VariantArg*>(out)); }
+int to_variant(PyObject* obj, void* out) {
+    return fn_conv_py_variant_to_clr_variant(obj, static_cast<VariantArg*>(out));
+}
 
 bool has_sequence_length(PyObject* obj) {
     PySequenceMethods* sq = Py_TYPE(obj)->tp_as_sequence;
@@ -49,7 +51,8 @@ Py_ssize_t narrow_step(Py_ssize_t step, Py_ssize_t count) {
     return step;
 }
 
-PyObject* read_slice(const SeqAccess& seq, PyObject* self, Py_ssize_t start, Py_ssize_t step, Py_ssize_t count) {
+PyObject* read_slice(const SeqAccess& seq, PyObject* self, Py_ssize_t start, Py_ssize_t step,
+                     Py_ssize_t count) {
     if (count <= 0)
         return PyList_New(0);
     PyObject* list = PyList_New(count);
@@ -79,8 +82,8 @@ bool store_unchecked(const SeqAccess& seq, void* handle, Py_ssize_t position, Py
 }
 
 void set_size_mismatch(Py_ssize_t given, Py_ssize_t count) {
-    PyErr_Format(PyExc_ValueError, "attempt to assign sequence of size %zd to extended slice of size %zd", given,
-                 count);
+    PyErr_Format(PyExc_ValueError, "attempt to assign sequence of size %zd to extended slice of size %zd",
+                 given, count);
 }
 
 int assign_slice(const SeqAccess& seq, PyObject* self, Py_ssize_t start, Py_ssize_t step, Py_ssize_t count,
@@ -154,10 +157,13 @@ int delete_slice(const SeqAccess& seq, PyObject* self, Py_ssize_t start, Py_ssiz
     return PyErr_Occurred() ? -1 : 0;
 }
 
-void set_removal_unsupported() { PyErr_SetString(PyExc_ValueError, "elements removing not supported"); }
+void set_removal_unsupported() {
+    PyErr_SetString(PyExc_ValueError, "elements removing not supported");
+}
 
 void set_bad_key(PyObject* key) {
-    PyErr_Format(PyExc_TypeError, "list indices must be integers or slices, not %.200s", Py_TYPE(key)->tp_name);
+    PyErr_Format(PyExc_TypeError, "list indices must be integers or slices, not %.200s",
+                 Py_TYPE(key)->tp_name);
 }
 
 // The key of a subscript as an index counted from the end once; false with an error pending.
@@ -190,7 +196,8 @@ Py_ssize_t managed_length(int32_t answer) {
     if (answer >= 0)
         return answer;
     if (!PyErr_Occurred())
-        PyErr_Format(PyExc_RuntimeError, "the managed collection reported a negative length (%d)", int(answer));
+        PyErr_Format(PyExc_RuntimeError, "the managed collection reported a negative length (%d)",
+                     int(answer));
     return -1;
 }
 
@@ -208,8 +215,9 @@ bool managed_source(PyObject* obj, VariantArg* out) {
     return fn_conv_py_obj_to_clr_gen_not_null_handle(obj, out) != 0;
 }
 
-PyTypeObject collection_type_record(const char* name, PyMethodDef* methods, newfunc tp_new, PySequenceMethods* sequence,
-                                    PyMappingMethods* mapping, PyGetSetDef* properties) {
+PyTypeObject collection_type_record(const char* name, PyMethodDef* methods, newfunc tp_new,
+                                    PySequenceMethods* sequence, PyMappingMethods* mapping,
+                                    PyGetSetDef* properties) {
     PyTypeObject type = builtin_type_record(name, sizeof(PyClrObject), methods, tp_new);
     type.tp_iter = wrpPye_bltp_iterable_iter;
     type.tp_as_sequence = sequence;
@@ -230,7 +238,8 @@ bool python_collection_arg(PyObject* obj, VariantArg* out) {
     return false;
 }
 
-int convert_class_collection_arg(const BuiltinKind& kind, PyObject* obj, VariantArg* out, const char* managed) {
+int convert_class_collection_arg(const BuiltinKind& kind, PyObject* obj, VariantArg* out,
+                                 const char* managed) {
     if (obj == Py_None) {
         *out = VariantArg{VariantHandleRef, nullptr};
         return 1;
@@ -254,7 +263,8 @@ int convert_class_collection_arg(const BuiltinKind& kind, PyObject* obj, Variant
     return refuse_arg(managed, obj);
 }
 
-bool fill_by_index(const SeqAccess* seq, PyObject* self, PyObject* list, Py_ssize_t length, Py_ssize_t copies) {
+bool fill_by_index(const SeqAccess* seq, PyObject* self, PyObject* list, Py_ssize_t length,
+                   Py_ssize_t copies) {
     void* handle = handle_of(self);
     for (Py_ssize_t i = 0; i < length; ++i) {
         PyObject* element = seq->get_item_nocheck(handle, int32_t(i));
@@ -269,7 +279,8 @@ bool fill_by_index(const SeqAccess* seq, PyObject* self, PyObject* list, Py_ssiz
     return true;
 }
 
-bool fill_by_iteration(const SeqAccess*, PyObject* self, PyObject* list, Py_ssize_t length, Py_ssize_t copies) {
+bool fill_by_iteration(const SeqAccess*, PyObject* self, PyObject* list, Py_ssize_t length,
+                       Py_ssize_t copies) {
     PyObject* iterator = PyObject_GetIter(self);
     if (!iterator) {
         if (!PyErr_Occurred())
@@ -501,7 +512,8 @@ PyObject* seq_index(const SeqAccess& seq, PyObject* self, PyObject* args) {
     if (!check_index_range(start) || !check_index_range(stop))
         return nullptr;
     Py_ssize_t given = PyTuple_GET_SIZE(args);
-    int32_t position = seq.index_by(handle_of(self), given >= 2, int32_t(start), given >= 3, int32_t(stop), &arg);
+    int32_t position =
+        seq.index_by(handle_of(self), given >= 2, int32_t(start), given >= 3, int32_t(stop), &arg);
     if (PyErr_Occurred())
         return nullptr;
     if (position < 0) {

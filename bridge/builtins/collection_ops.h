@@ -16,10 +16,14 @@ inline constexpr int32_t kStatusOk = 0;
 inline constexpr int32_t kStatusEmpty = 1;
 inline constexpr int32_t kStatusOutOfRange = 2;
 
-inline void* handle_of(PyObject* self) { return reinterpret_cast<PyClrObject*>(self)->handle; }
+inline void* handle_of(PyObject* self) {
+    return reinterpret_cast<PyClrObject*>(self)->handle;
+}
 
 // Indices, positions, steps and counts cross to managed code as 32-bit signed integers.
-inline bool fits_int32(Py_ssize_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
+inline bool fits_int32(Py_ssize_t v) {
+    return v >= INT32_MIN && v <= INT32_MAX;
+}
 // Each returns false with OverflowError set when the value does not fit.
 bool check_index_range(Py_ssize_t index);
 bool check_count_range(Py_ssize_t count);
@@ -57,10 +61,13 @@ struct ElementReader {
 };
 
 // Readers over an indexed sequence (unchecked reads) and over the object's own iterator.
-bool fill_by_index(const SeqAccess* seq, PyObject* self, PyObject* list, Py_ssize_t length, Py_ssize_t copies);
+bool fill_by_index(const SeqAccess* seq, PyObject* self, PyObject* list, Py_ssize_t length,
+                   Py_ssize_t copies);
 bool fill_by_iteration(const SeqAccess* seq, PyObject* self, PyObject* list, Py_ssize_t length,
                        Py_ssize_t copies);
-inline ElementReader indexed_reader(const SeqAccess& seq) { return {seq.length, fill_by_index, &seq}; }
+inline ElementReader indexed_reader(const SeqAccess& seq) {
+    return {seq.length, fill_by_index, &seq};
+}
 
 // Whole-sequence results: new plain Python lists.
 PyObject* repeat_elements(const ElementReader& reader, PyObject* self, Py_ssize_t count);
@@ -98,11 +105,13 @@ bool python_collection_arg(PyObject* obj, VariantArg* out);
 // The converter of a parameter whose managed type is a collection class (array, array list, collection
 // bases): None, the kind's own type or a subtype, a reference wrapper that managed code accepts, then a
 // Python collection; else TypeError "can't build <managed> value from '<type>'".
-int convert_class_collection_arg(const BuiltinKind& kind, PyObject* obj, VariantArg* out, const char* managed);
+int convert_class_collection_arg(const BuiltinKind& kind, PyObject* obj, VariantArg* out,
+                                 const char* managed);
 
 // The type record of a builtin collection wrapper: the frame's record, iterated through the managed
 // enumerator, with the given protocol tables.
-PyTypeObject collection_type_record(const char* name, PyMethodDef* methods, newfunc tp_new, PySequenceMethods* sequence,
-                                    PyMappingMethods* mapping, PyGetSetDef* properties);
+PyTypeObject collection_type_record(const char* name, PyMethodDef* methods, newfunc tp_new,
+                                    PySequenceMethods* sequence, PyMappingMethods* mapping,
+                                    PyGetSetDef* properties);
 
 } // namespace pexalo::builtins

@@ -8,9 +8,26 @@ using namespace pexalo::builtins;
 
 PyHost_ph_IList::PyHost_ph_IList()
     : BuiltinHost(abi::ListSupportType,
-                  {"SqGetItem", "SqGetItemNoCheck", "SqSetItem", "SqSetItemNoCheck", "Add", "Insert", "Remove",
-                   "RemoveAt", "Pop", "Clear", "SqInplaceConcat", "SqInplaceRepeat", "MpSetItems", "MpRemoveItems",
-                   "Reverse", "Sort", "IndexBy", "SqContains", "CountOf", "CreateInstanceFromPyList",
+                  {"SqGetItem",
+                   "SqGetItemNoCheck",
+                   "SqSetItem",
+                   "SqSetItemNoCheck",
+                   "Add",
+                   "Insert",
+                   "Remove",
+                   "RemoveAt",
+                   "Pop",
+                   "Clear",
+                   "SqInplaceConcat",
+                   "SqInplaceRepeat",
+                   "MpSetItems",
+                   "MpRemoveItems",
+                   "Reverse",
+                   "Sort",
+                   "IndexBy",
+                   "SqContains",
+                   "CountOf",
+                   "CreateInstanceFromPyList",
                    "CreateInstanceFromPySequence"},
                   BuiltinFamily::Interface) {}
 
@@ -24,17 +41,24 @@ bool wrpPye_bltp_ilist_is_not_valid(std::string& message) {
 }
 
 const PyHostState& wrpPye_uafn_ilist_get_aggregate_host_state() {
-    static const PyHostState host_state = make_host_state(
-        *PyHost_ph_IList::get_instance(), {wrpPye_bltp_icollection_is_not_valid, wrpPye_bltp_iterable_is_not_valid});
+    static const PyHostState host_state =
+        make_host_state(*PyHost_ph_IList::get_instance(),
+                        {wrpPye_bltp_icollection_is_not_valid, wrpPye_bltp_iterable_is_not_valid});
     return host_state;
 }
 
-bool wrpPye_uafn_ilist_invalidate() { return raise_host_state(wrpPye_uafn_ilist_get_aggregate_host_state()); }
+bool wrpPye_uafn_ilist_invalidate() {
+    return raise_host_state(wrpPye_uafn_ilist_get_aggregate_host_state());
+}
 
 namespace {
 
-const PyHost_ph_IList* host() { return PyHost_ph_IList::get_instance(); }
-const BuiltinHost* ilist_host() { return host(); }
+const PyHost_ph_IList* host() {
+    return PyHost_ph_IList::get_instance();
+}
+const BuiltinHost* ilist_host() {
+    return host();
+}
 
 constexpr BuiltinKind kIList{&wrpPye_tyds_IListWrapper, BuiltinFamily::Interface, ilist_host,
                              wrpPye_uafn_ilist_invalidate};
@@ -51,7 +75,9 @@ const ListAccess kList{
             return host()->mp_set_items(h, src, start, count, step);
         },
         [](void* h, int32_t i) { return host()->remove_at(h, i); },
-        [](void* h, int32_t start, int32_t count, int32_t step) { host()->mp_remove_items(h, start, count, step); },
+        [](void* h, int32_t start, int32_t count, int32_t step) {
+            host()->mp_remove_items(h, start, count, step);
+        },
         false,
         [](void* h, VariantArg* v) { return host()->sq_contains(h, v); },
         [](void* h, VariantArg* v) { return host()->count_of(h, v); },
@@ -103,10 +129,9 @@ PyGetSetDef wrpPye_typd_IListWrapper[] = {
     {nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 
-PyTypeObject wrpPye_tyds_IListWrapper =
-    collection_type_record("pexalo.svg._wrpgen._interop._IListWrapper", ilist_methods,
-                           BuiltinMembers<kIList>::tp_new, &wrpPye_tysd_IListWrapper, &wrpPye_tygd_IListWrapper,
-                           wrpPye_typd_IListWrapper);
+PyTypeObject wrpPye_tyds_IListWrapper = collection_type_record(
+    "pexalo.svg._wrpgen._interop._IListWrapper", ilist_methods, BuiltinMembers<kIList>::tp_new,
+    &wrpPye_tysd_IListWrapper, &wrpPye_tygd_IListWrapper, wrpPye_typd_IListWrapper);
 
 PyObject* wrpPye_bltp_ilist_sq_concat(PyObject* self, PyObject* other) {
     return concat_elements(kReader, self, other);
@@ -114,11 +139,15 @@ PyObject* wrpPye_bltp_ilist_sq_concat(PyObject* self, PyObject* other) {
 PyObject* wrpPye_bltp_ilist_sq_repeat(PyObject* self, Py_ssize_t count) {
     return repeat_elements(kReader, self, count);
 }
-PyObject* wrpPye_bltp_ilist_sq_item(PyObject* self, Py_ssize_t index) { return seq_item(kList.seq, self, index); }
+PyObject* wrpPye_bltp_ilist_sq_item(PyObject* self, Py_ssize_t index) {
+    return seq_item(kList.seq, self, index);
+}
 int wrpPye_bltp_ilist_sq_ssitem(PyObject* self, Py_ssize_t index, PyObject* value) {
     return seq_ass_item(kList.seq, self, index, value);
 }
-int wrpPye_bltp_ilist_sq_contains(PyObject* self, PyObject* value) { return seq_contains(kList.seq, self, value); }
+int wrpPye_bltp_ilist_sq_contains(PyObject* self, PyObject* value) {
+    return seq_contains(kList.seq, self, value);
+}
 PyObject* wrpPye_bltp_ilist_sq_inplace_concat(PyObject* self, PyObject* other) {
     return list_inplace_concat(kList, self, other);
 }
@@ -131,22 +160,42 @@ PyObject* wrpPye_bltp_ilist_mp_subscript(PyObject* self, PyObject* key) {
 int wrpPye_bltp_ilist_mp_ssubscript(PyObject* self, PyObject* key, PyObject* value) {
     return seq_ass_subscript(kList.seq, self, key, value);
 }
-PyObject* wrpPye_bltp_ilist_append(PyObject* self, PyObject* value) { return list_append(kList, self, value); }
-PyObject* wrpPye_bltp_ilist_insert(PyObject* self, PyObject* args) { return list_insert(kList, self, args); }
-PyObject* wrpPye_bltp_ilist_extend(PyObject* self, PyObject* other) { return list_extend(kList, self, other); }
-PyObject* wrpPye_bltp_ilist_remove(PyObject* self, PyObject* value) { return list_remove(kList, self, value); }
-PyObject* wrpPye_bltp_ilist_pop(PyObject* self, PyObject* args) { return list_pop(kList, self, args); }
-PyObject* wrpPye_bltp_ilist_clear(PyObject* self, PyObject*) { return list_clear(kList, self); }
-PyObject* wrpPye_bltp_ilist_index_by(PyObject* self, PyObject* args) { return seq_index(kList.seq, self, args); }
-PyObject* wrpPye_bltp_ilist_count(PyObject* self, PyObject* value) { return seq_count(kList.seq, self, value); }
+PyObject* wrpPye_bltp_ilist_append(PyObject* self, PyObject* value) {
+    return list_append(kList, self, value);
+}
+PyObject* wrpPye_bltp_ilist_insert(PyObject* self, PyObject* args) {
+    return list_insert(kList, self, args);
+}
+PyObject* wrpPye_bltp_ilist_extend(PyObject* self, PyObject* other) {
+    return list_extend(kList, self, other);
+}
+PyObject* wrpPye_bltp_ilist_remove(PyObject* self, PyObject* value) {
+    return list_remove(kList, self, value);
+}
+PyObject* wrpPye_bltp_ilist_pop(PyObject* self, PyObject* args) {
+    return list_pop(kList, self, args);
+}
+PyObject* wrpPye_bltp_ilist_clear(PyObject* self, PyObject*) {
+    return list_clear(kList, self);
+}
+PyObject* wrpPye_bltp_ilist_index_by(PyObject* self, PyObject* args) {
+    return seq_index(kList.seq, self, args);
+}
+PyObject* wrpPye_bltp_ilist_count(PyObject* self, PyObject* value) {
+    return seq_count(kList.seq, self, value);
+}
 PyObject* wrpPye_bltp_ilist_contains(PyObject* self, PyObject* value) {
     return seq_contains_method(kList.seq, self, value);
 }
 PyObject* wrpPye_bltp_ilist_sort(PyObject* self, PyObject* args, PyObject* kwds) {
     return seq_sort(kList.seq, self, args, kwds);
 }
-PyObject* wrpPye_bltp_ilist_reverse(PyObject* self, PyObject*) { return seq_reverse(kList.seq, self); }
-PyObject* wrpPye_bltp_ilist_copy(PyObject* self, PyObject*) { return repeat_elements(kReader, self, 1); }
+PyObject* wrpPye_bltp_ilist_reverse(PyObject* self, PyObject*) {
+    return seq_reverse(kList.seq, self);
+}
+PyObject* wrpPye_bltp_ilist_copy(PyObject* self, PyObject*) {
+    return repeat_elements(kReader, self, 1);
+}
 
 int wrpPye_conv_py_to_clr_ilist(PyObject* obj, VariantArg* out) {
     int done = convert_interface_arg(kIList, obj, out, "List");

@@ -3,7 +3,9 @@
 namespace pexalo::builtins {
 namespace {
 
-int to_variant(PyObject* obj, void* out) { return fn_conv_py_variant_to_clr_variant(obj, static_cast<VariantArg*>(out)); }
+int to_variant(PyObject* obj, void* out) {
+    return fn_conv_py_variant_to_clr_variant(obj, static_cast<VariantArg*>(out));
+}
 
 bool add_item(const ListAccess& list, void* handle, PyObject* item) {
     VariantArg arg{};

@@ -5,16 +5,19 @@
 // (insertion, pop, index search), so that a managed list answers as a Python list would.
 #include "bridge/abi/builtin_tables.h"
 #include "bridge/abi/collection_tables.h"
+#include "standin/interop/builtin_support.h"
 #include "standin/interop/collection_objects.h"
 #include "standin/runtime/entry_points.h"
 #include "standin/runtime/handles.h"
 #include "standin/runtime/marshal.h"
-#include "standin/runtime/type_object.h"
 
 #include <algorithm>
 
 namespace pexalo::standin {
 namespace {
+
+using interop::add_class_builtins;
+using interop::add_interface_builtins;
 
 using py::PyObj;
 using List = std::shared_ptr<ManagedCollection>;
@@ -117,7 +120,8 @@ std::int32_t set_items(ClrHandle h, VariantArg* source, std::int32_t start, std:
         list->require_writable();
         std::vector<ManagedValue> values = other->items; // the source may be the list itself
         for (std::int32_t k = 0; k < count; ++k)
-            list->items[list->checked_index(std::int64_t(start) + std::int64_t(k) * step)] = values[std::size_t(k)];
+            list->items[list->checked_index(std::int64_t(start) + std::int64_t(k) * step)] =
+                values[std::size_t(k)];
         return 1;
     });
 }
@@ -156,7 +160,8 @@ std::int32_t insert(ClrHandle h, std::int32_t i, VariantArg* v) {
         list->require_growable();
         list->grown_size(1);
         ManagedValue element = read_element(*v);
-        list->items.insert(list->items.begin() + std::ptrdiff_t(clamp_position(*list, i)), std::move(element));
+        list->items.insert(list->items.begin() + std::ptrdiff_t(clamp_position(*list, i)),
+                           std::move(element));
         return kOk;
     });
 }
@@ -236,7 +241,8 @@ std::int32_t inplace_repeat(ClrHandle h, std::int32_t count) {
         std::size_t size = list->items.size();
         list->items.reserve(list->grown_size(std::int64_t(size) * (count - 1)));
         for (std::int32_t c = 1; c < count; ++c)
-            list->items.insert(list->items.end(), list->items.begin(), list->items.begin() + std::ptrdiff_t(size));
+            list->items.insert(list->items.end(), list->items.begin(),
+                               list->items.begin() + std::ptrdiff_t(size));
         return kOk;
     });
 }
@@ -293,73 +299,23 @@ std::int32_t create_unsupported(void*) {
 
 // ---- the builtin members of each support type ----------------------------------------------------
 
-template <const TypeInfo& (*Target)()> bool assignable(ClrHandle handle) {
-    Object* object = peek(handle);
-    return object != nullptr && checked_object(handle, true)->type().is_assignable_to(Target());
+const TypeInfo& collection_type() {
+    return collection_types().collection;
 }
-
-template <const TypeInfo& (*Target)()> std::int32_t is_assignable_ifc(VariantArg* value) {
-    return guarded("btp_IsAssignable", 0, [&] {
-        return std::int32_t(value != nullptr && (value->kind == VariantHandleRef || value->kind == VariantHandleStc) &&
-                            assignable<Target>(value->value));
-    });
+const TypeInfo& list_type() {
+    return collection_types().list;
 }
-
-template <const TypeInfo& (*Target)()> std::int32_t is_assignable_cls(void* handle) {
-    return guarded("btp_IsAssignable", 0, [&] { return std::int32_t(assignable<Target>(handle)); });
+const TypeInfo& array_list_type() {
+    return collection_types().array_list;
 }
-
-template <const TypeInfo& (*Target)()> std::int32_t type_of(void** out) {
-    return guarded("btp_TypeOf", 0, [&] {
-        *out = make_handle(std::make_shared<TypeObject>(Target()));
-        return 1;
-    });
+const TypeInfo& array_type() {
+    return collection_types().object_array;
 }
-
-// Casts hand out a new handle to the same object; 0 refuses an object of another type.
-template <const TypeInfo& (*Target)()> std::int32_t cast(const VariantArg* source, void** out) {
-    return guarded("btp_CastTo", -1, [&] {
-        *out = nullptr;
-        if (source == nullptr || source->value == nullptr)
-            return 1;
-        if (!assignable<Target>(source->value))
-            return 0;
-        *out = make_handle(checked_object(source->value));
-        return 1;
-    });
+const TypeInfo& base_type() {
+    return collection_types().collection_base;
 }
-
-template <const TypeInfo& (*Target)()> std::int32_t reinterpret(void* object, void** out) {
-    return guarded("btp_ReInterpretObj", 0, [&] {
-        std::shared_ptr<Object> target = checked_object(object);
-        if (!target->type().is_assignable_to(Target()))
-            throw InvalidCast("Unable to cast object of type '" + target->type().full_name + "' to type '" +
-                              Target().full_name + "'.");
-        *out = make_handle(target);
-        return 1;
-    });
-}
-
-const TypeInfo& collection_type() { return collection_types().collection; }
-const TypeInfo& list_type() { return collection_types().list; }
-const TypeInfo& array_list_type() { return collection_types().array_list; }
-const TypeInfo& array_type() { return collection_types().object_array; }
-const TypeInfo& base_type() { return collection_types().collection_base; }
-const TypeInfo& ro_base_type() { return collection_types().read_only_collection_base; }
-
-template <const TypeInfo& (*Target)()> void add_interface_builtins(EntryPoints& e, const char* type) {
-    e.add<abi::BtpIsAssignableIfcFn>(type, "btp_IsAssignable", &is_assignable_ifc<Target>);
-    e.add<abi::BtpTypeOfFn>(type, "btp_TypeOf", &type_of<Target>);
-    e.add<abi::BtpCastFn>(type, "btp_CastTo", &cast<Target>);
-    e.add<abi::BtpCastFn>(type, "btp_CastAs", &cast<Target>);
-}
-
-template <const TypeInfo& (*Target)()> void add_class_builtins(EntryPoints& e, const char* type) {
-    e.add<abi::BtpIsAssignableClsFn>(type, "btp_IsAssignable", &is_assignable_cls<Target>);
-    e.add<abi::BtpTypeOfFn>(type, "btp_TypeOf", &type_of<Target>);
-    e.add<abi::BtpCastFn>(type, "btp_CastTo", &cast<Target>);
-    e.add<abi::BtpCastFn>(type, "btp_CastAs", &cast<Target>);
-    e.add<abi::BtpReInterpretObjFn>(type, "btp_ReInterpretObj", &reinterpret<Target>);
+const TypeInfo& ro_base_type() {
+    return collection_types().read_only_collection_base;
 }
 
 void add_creation(EntryPoints& e, const char* type, const char* second) {
@@ -368,7 +324,8 @@ void add_creation(EntryPoints& e, const char* type, const char* second) {
 }
 
 // The list protocol, shared by lists and array lists (which differ in range removal and their extras).
-void add_list_protocol(EntryPoints& e, const char* type, const char* nocheck_store, abi::CollRemoveItemsFn removal) {
+void add_list_protocol(EntryPoints& e, const char* type, const char* nocheck_store,
+                       abi::CollRemoveItemsFn removal) {
     e.add<abi::CollGetItemFn>(type, "SqGetItem", &get_item);
     e.add<abi::CollGetItemNoCheckFn>(type, "SqGetItemNoCheck", &get_item_nocheck);
     e.add<abi::CollSetItemFn>(type, "SqSetItem", &set_item);

@@ -42,17 +42,21 @@ std::shared_ptr<Object> make(const TypeInfo& type, S shape, const std::string& t
     return std::make_shared<ManagedCollection>(type, shape, parse_items(text));
 }
 
-const CollectionTypes& types() { return collection_types(); }
+const CollectionTypes& types() {
+    return collection_types();
+}
 
-const TestFactory array_list{"array_list", [](const std::string& t) { return make(types().array_list, S::Growable, t); }};
-const TestFactory object_array{"object_array",
-                               [](const std::string& t) { return make(types().object_array, S::FixedSize, t); }};
-const TestFactory object_list{"managed_list", [](const std::string& t) { return make(types().object_list, S::Growable, t); }};
-const TestFactory collection_base{"collection_base",
-                                  [](const std::string& t) { return make(types().sample_collection, S::Growable, t); }};
-const TestFactory read_only_collection{
-    "read_only_collection_base",
-    [](const std::string& t) { return make(types().sample_read_only_collection, S::ReadOnly, t); }};
+const TestFactory array_list{"array_list",
+                             [](const std::string& t) { return make(types().array_list, S::Growable, t); }};
+const TestFactory object_array{
+    "object_array", [](const std::string& t) { return make(types().object_array, S::FixedSize, t); }};
+const TestFactory object_list{"managed_list",
+                              [](const std::string& t) { return make(types().object_list, S::Growable, t); }};
+const TestFactory collection_base{
+    "collection_base", [](const std::string& t) { return make(types().sample_collection, S::Growable, t); }};
+const TestFactory read_only_collection{"read_only_collection_base", [](const std::string& t) {
+                                           return make(types().sample_read_only_collection, S::ReadOnly, t);
+                                       }};
 
 } // namespace
 } // namespace pexalo::standin
@@ -60,8 +64,8 @@ const TestFactory read_only_collection{
 // Makes a collection with the named factory and appends its wrapper to the Python list `out`: as an
 // `_IListWrapper` (wrap 0), `_ArrListWrapper` (1) or `_ArrayWrapper` (2). 0 done, -1 no such factory or
 // wrapping, -2 failed with a Python error pending.
-extern "C" __attribute__((visibility("default"))) int pexalo_testctl_collection(const char* factory, const char* items,
-                                                                                 int wrap, struct _object* out) {
+extern "C" __attribute__((visibility("default"))) int
+pexalo_testctl_collection(const char* factory, const char* items, int wrap, struct _object* out) {
     using namespace pexalo::standin;
     const TestHooks::Factory* make = TestHooks::instance().factory(factory);
     if (make == nullptr || wrap < 0 || wrap > 2)
@@ -70,7 +74,9 @@ extern "C" __attribute__((visibility("default"))) int pexalo_testctl_collection(
         const auto& olist = *reinterpret_cast<const pexalo::abi::PyObjectListCallbacks*>(
             py::static_table(pexalo::abi::StaticOlist));
         ClrHandle handle = make_handle((*make)(items != nullptr ? items : ""));
-        auto write = wrap == 0 ? olist.write_clr_ilist : wrap == 1 ? olist.write_clr_arrlist : olist.write_clr_array;
+        auto write = wrap == 0   ? olist.write_clr_ilist
+                     : wrap == 1 ? olist.write_clr_arrlist
+                                 : olist.write_clr_array;
         py::PyObj* wrapper = write(handle);
         if (wrapper == nullptr || olist.add(out, wrapper) < 0)
             return -2;

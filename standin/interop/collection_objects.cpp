@@ -16,7 +16,8 @@ const CollectionTypes& collection_types() {
         const TypeInfo& collection = g.define_interface("System.Collections.ICollection", {&enumerable});
         const TypeInfo& list = g.define_interface("System.Collections.IList", {&collection, &enumerable});
         const TypeInfo& array = g.define_class("System.Array", &object, {&list, &collection, &enumerable});
-        const TypeInfo& base = g.define_class("System.Collections.CollectionBase", &object, {&list, &collection, &enumerable});
+        const TypeInfo& base =
+            g.define_class("System.Collections.CollectionBase", &object, {&list, &collection, &enumerable});
         const TypeInfo& ro_base =
             g.define_class("System.Collections.ReadOnlyCollectionBase", &object, {&collection, &enumerable});
         return CollectionTypes{
@@ -61,7 +62,8 @@ std::size_t ManagedCollection::grown_size(std::int64_t extra) const {
     return static_cast<std::size_t>(size);
 }
 
-std::int32_t ManagedCollection::index_of(const ManagedValue& value, std::size_t begin, std::size_t end) const {
+std::int32_t ManagedCollection::index_of(const ManagedValue& value, std::size_t begin,
+                                         std::size_t end) const {
     for (std::size_t i = begin; i < end && i < items.size(); ++i)
         if (elements_equal(items[i], value))
             return static_cast<std::int32_t>(i);
@@ -69,8 +71,8 @@ std::int32_t ManagedCollection::index_of(const ManagedValue& value, std::size_t 
 }
 
 std::int32_t ManagedCollection::count_of(const ManagedValue& value) const {
-    return static_cast<std::int32_t>(
-        std::count_if(items.begin(), items.end(), [&](const ManagedValue& e) { return elements_equal(e, value); }));
+    return static_cast<std::int32_t>(std::count_if(
+        items.begin(), items.end(), [&](const ManagedValue& e) { return elements_equal(e, value); }));
 }
 
 void ManagedCollection::sort(bool descending) {
@@ -78,12 +80,15 @@ void ManagedCollection::sort(bool descending) {
     // Compare a copy, so that a comparison that throws leaves the collection as it was.
     std::vector<ManagedValue> sorted = items;
     if (descending)
-        std::stable_sort(sorted.begin(), sorted.end(), [](const ManagedValue& a, const ManagedValue& b) { return element_less(b, a); });
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [](const ManagedValue& a, const ManagedValue& b) { return element_less(b, a); });
     else
         std::stable_sort(sorted.begin(), sorted.end(), element_less);
     items = std::move(sorted);
 }
 
-std::shared_ptr<ManagedCollection> collection_of(ClrHandle handle) { return unwrap<ManagedCollection>(handle); }
+std::shared_ptr<ManagedCollection> collection_of(ClrHandle handle) {
+    return unwrap<ManagedCollection>(handle);
+}
 
 } // namespace pexalo::standin

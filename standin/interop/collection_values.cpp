@@ -47,7 +47,8 @@ const TypeInfo& type_of_index(std::size_t index) {
 // The items of a Python list or tuple handed over as an object, as a managed array list or array.
 ManagedValue read_python_collection(const py::Sequence& sequence) {
     const auto& ucol = table<abi::PyUntypedCollectionCallbacks>(abi::StaticUcol);
-    std::int32_t length = sequence.is_list ? ucol.list_length(sequence.object) : ucol.sequence_length(sequence.object);
+    std::int32_t length =
+        sequence.is_list ? ucol.list_length(sequence.object) : ucol.sequence_length(sequence.object);
     if (length < 0)
         throw PythonErrorPending{};
     const CollectionTypes& t = collection_types();
@@ -56,9 +57,10 @@ ManagedValue read_python_collection(const py::Sequence& sequence) {
                                                                        : ManagedCollection::Shape::FixedSize);
     for (std::int32_t i = 0; i < length; ++i) {
         VariantArg item{};
-        std::int32_t status = sequence.is_list
-                                  ? table<abi::PyObjectListCallbacks>(abi::StaticOlist).get_item(sequence.object, i, &item)
-                                  : table<abi::PyObjectSequenceCallbacks>(abi::StaticOseq).get_item(sequence.object, i, &item);
+        std::int32_t status =
+            sequence.is_list
+                ? table<abi::PyObjectListCallbacks>(abi::StaticOlist).get_item(sequence.object, i, &item)
+                : table<abi::PyObjectSequenceCallbacks>(abi::StaticOseq).get_item(sequence.object, i, &item);
         if (status != 0)
             throw PythonErrorPending{};
         result->items.push_back(read_element(item)); // the container keeps the item alive meanwhile
@@ -84,7 +86,8 @@ bool as_number(const py::Value& v, long double* out) {
 // Ticks of the instant a date or span stands for; false for other values.
 bool as_ticks(const py::Value& v, std::int64_t* out) {
     if (auto* dt = std::get_if<ClrDateTime>(&v))
-        *out = static_cast<std::int64_t>(static_cast<std::uint64_t>(dt->ticks_and_kind) & ClrDateTimeTicksMask);
+        *out =
+            static_cast<std::int64_t>(static_cast<std::uint64_t>(dt->ticks_and_kind) & ClrDateTimeTicksMask);
     else if (auto* off = std::get_if<ClrDateTimeOffset>(&v))
         *out = off->local_ticks - off->offset;
     else if (auto* span = std::get_if<py::TimeSpan>(&v))
@@ -94,11 +97,15 @@ bool as_ticks(const py::Value& v, std::int64_t* out) {
     return true;
 }
 
-template <class T> bool same_bytes(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
+template <class T> bool same_bytes(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 } // namespace
 
-const TypeInfo& BoxedValue::type() const { return type_of_index(value.index()); }
+const TypeInfo& BoxedValue::type() const {
+    return type_of_index(value.index());
+}
 
 std::u16string BoxedValue::to_string() const {
     if (auto* text = std::get_if<std::u16string>(&value))
@@ -135,8 +142,8 @@ bool BoxedValue::equals(const Object& other) const {
             else if constexpr (std::is_same_v<T, ClrDecimal> || std::is_same_v<T, ClrGuid> ||
                                std::is_same_v<T, ClrDateTime> || std::is_same_v<T, ClrDateTimeOffset>)
                 return same_bytes(mine, theirs);
-            else if constexpr (std::is_same_v<T, std::monostate> || std::is_same_v<T, std::shared_ptr<Object>> ||
-                               std::is_same_v<T, py::Sequence>)
+            else if constexpr (std::is_same_v<T, std::monostate> ||
+                               std::is_same_v<T, std::shared_ptr<Object>> || std::is_same_v<T, py::Sequence>)
                 return false;
             else
                 return mine == theirs;
@@ -150,7 +157,9 @@ ManagedValue box_int(std::int64_t value) {
     return std::make_shared<BoxedValue>(py::Value(value));
 }
 
-ManagedValue box_string(std::u16string text) { return std::make_shared<BoxedValue>(py::Value(std::move(text))); }
+ManagedValue box_string(std::u16string text) {
+    return std::make_shared<BoxedValue>(py::Value(std::move(text)));
+}
 
 bool elements_equal(const ManagedValue& a, const ManagedValue& b) {
     if (!a || !b)

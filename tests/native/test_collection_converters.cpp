@@ -29,8 +29,8 @@ struct Case {
     const char* name;
     Converter convert;
     const char* expression;
-    int kind;              // the kind handed over, or -1 for a refusal
-    const char* refusal;   // the TypeError text of a refusal
+    int kind;            // the kind handed over, or -1 for a refusal
+    const char* refusal; // the TypeError text of a refusal
 };
 
 const Case kCases[] = {
@@ -52,7 +52,8 @@ const Case kCases[] = {
     {"array", wrpPye_conv_py_to_clr_array, "iter([])", -1, "can't build Array value from 'list_iterator'"},
     {"collection base", wrpPye_conv_py_to_clr_colbase, "[1]", VariantPyObject, nullptr},
     {"collection base", wrpPye_conv_py_to_clr_colbase, "(1,)", VariantPySequence, nullptr},
-    {"collection base", wrpPye_conv_py_to_clr_colbase, "{1}", -1, "can't build CollectionBase value from 'set'"},
+    {"collection base", wrpPye_conv_py_to_clr_colbase, "{1}", -1,
+     "can't build CollectionBase value from 'set'"},
     {"read-only base", wrpPye_conv_py_to_clr_rocolbase, "5", -1,
      "can't build ReadOnlyCollectionBase value from 'int'"},
 };
@@ -87,9 +88,9 @@ TEST(CollectionConverters, PythonCollectionsAreHandedOverOrRefused) {
 }
 
 TEST(CollectionConverters, NoneIsTheNullReference) {
-    for (Converter convert : {wrpPye_conv_py_to_clr_ilist, wrpPye_conv_py_to_clr_icollection, wrpPye_conv_py_to_clr_arrlist,
-                              wrpPye_conv_py_to_clr_array, wrpPye_conv_py_to_clr_colbase,
-                              wrpPye_conv_py_to_clr_rocolbase}) {
+    for (Converter convert :
+         {wrpPye_conv_py_to_clr_ilist, wrpPye_conv_py_to_clr_icollection, wrpPye_conv_py_to_clr_arrlist,
+          wrpPye_conv_py_to_clr_array, wrpPye_conv_py_to_clr_colbase, wrpPye_conv_py_to_clr_rocolbase}) {
         VariantArg arg{-7, reinterpret_cast<void*>(1)};
         EXPECT_EQ(convert(Py_None, &arg), 1);
         EXPECT_EQ(arg.kind, VariantHandleRef);

@@ -36,9 +36,6 @@ SAME_AS_LIST = [
     ("reverse", lambda a: a.reverse(), ITEMS),
     ("copy", lambda a: a.copy(), ITEMS),
     ("len", len, ITEMS),
-    ("concatenate a tuple", lambda a: a + (1, 2), ITEMS),
-    ("concatenate a string", lambda a: a + "ab", ITEMS),
-    ("concatenate an iterator", lambda a: a + iter([7]), ITEMS),
     ("repeat", lambda a: a * 2, ITEMS),
     ("repeat from the left", lambda a: 2 * a, ITEMS),
     ("repeat no time", lambda a: a * 0, ITEMS),
@@ -53,6 +50,12 @@ class ArrayTest(unittest.TestCase):
                 array, oracle = object_array(items), list(items)
                 self.assertEqual(operation(array), operation(oracle))
                 self.assertEqual(array[:], oracle)
+
+    def test_concatenation_takes_any_sequence_or_iterable(self):
+        cases = [((1, 2), [1, 2]), ("ab", ["a", "b"]), (iter([7]), [7]), (range(2), [0, 1]), (object_array([3]), [3])]
+        for other, tail in cases:
+            with self.subTest(type(other).__name__):
+                self.assertEqual(object_array(ITEMS) + other, ITEMS + tail)
 
     def test_contains_method(self):
         a = object_array(ITEMS)

@@ -76,8 +76,6 @@ SAME_AS_LIST = [
     ("len", len, ITEMS),
     ("len of nothing", len, []),
     ("concatenate a list", lambda x: x + [1, "c"], ITEMS),
-    ("concatenate a tuple", lambda x: x + (1, 2), ITEMS),
-    ("concatenate a range", lambda x: x + range(2), ITEMS),
     ("repeat", lambda x: x * 3, ITEMS),
     ("repeat from the left", lambda x: 2 * x, ITEMS),
     ("repeat no time", lambda x: x * 0, ITEMS),
@@ -107,6 +105,13 @@ class ListKinds:
                 expected = operation(oracle)
                 self.assertEqual(_plain(operation(wrapper)), expected)
                 self.assertEqual(wrapper[:], oracle)
+
+    def test_concatenation_takes_any_sequence_or_iterable(self):
+        cases = [((1, 2), [1, 2]), (range(2), [0, 1]), ("ab", ["a", "b"]), (iter([7]), [7]), ({"k": 1}, ["k"]),
+                 (array_list([5]), [5])]
+        for other, tail in cases:
+            with self.subTest(type(other).__name__):
+                self.assertEqual(self.new(ITEMS) + other, ITEMS + tail)
 
     def test_results_are_plain_lists(self):
         x = self.new([1, 2])
