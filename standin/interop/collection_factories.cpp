@@ -1,10 +1,7 @@
 // Collections for the tests: no public member of the library returns a bare array list, object array or
 // collection base, so the test controls make them by name from a text of comma-separated items (integers,
 // "None", anything else a string).
-#include "bridge/abi/builtin_tables.h"
 #include "standin/interop/collection_objects.h"
-#include "standin/runtime/handles.h"
-#include "standin/runtime/marshal.h"
 #include "standin/runtime/test_hooks.h"
 
 #include <charconv>
@@ -60,29 +57,3 @@ const TestFactory read_only_collection{"read_only_collection_base", [](const std
 
 } // namespace
 } // namespace pexalo::standin
-
-// Makes a collection with the named factory and appends its wrapper to the Python list `out`: as an
-// `_IListWrapper` (wrap 0), `_ArrListWrapper` (1) or `_ArrayWrapper` (2). 0 done, -1 no such factory or
-// wrapping, -2 failed with a Python error pending.
-extern "C" __attribute__((visibility("default"))) int
-pexalo_testctl_collection(const char* factory, const char* items, int wrap, struct _object* out) {
-    using namespace pexalo::standin;
-    const TestHooks::Factory* make = TestHooks::instance().factory(factory);
-    if (make == nullptr || wrap < 0 || wrap > 2)
-        return -1;
-    try {
-        const auto& olist = *reinterpret_cast<const pexalo::abi::PyObjectListCallbacks*>(
-            py::static_table(pexalo::abi::StaticOlist));
-        ClrHandle handle = make_handle((*make)(items != nullptr ? items : ""));
-        auto write = wrap == 0   ? olist.write_clr_ilist
-                     : wrap == 1 ? olist.write_clr_arrlist
-                                 : olist.write_clr_array;
-        py::PyObj* wrapper = write(handle);
-        if (wrapper == nullptr || olist.add(out, wrapper) < 0)
-            return -2;
-        return 0;
-    } catch (...) {
-        report_current_exception();
-        return -2;
-    }
-}

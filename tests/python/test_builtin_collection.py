@@ -1,5 +1,8 @@
 """The builtin collection wrappers _IColWrapper and _RoColBaseWrapper: length, membership, counting,
 copies, repetition and concatenation, read through the managed enumerator."""
+import subprocess
+import sys
+import textwrap
 import unittest
 
 from collection_controls import icollection, read_only_collection
@@ -73,6 +76,43 @@ class ICollectionTest(CollectionKinds, unittest.TestCase):
 
 class ReadOnlyCollectionBaseTest(CollectionKinds, unittest.TestCase):
     make = staticmethod(read_only_collection)
+
+
+class ReadinessTest(unittest.TestCase):
+    def test_a_missing_collection_entry_point_fails_the_kinds_that_rely_on_it(self):
+        # Hosts bind once per process, so the failure is staged in a fresh interpreter.
+        code = textwrap.dedent(
+            """
+            import pexalo.svg, _pexalo_testctl as t
+            from pexalo.svg._wrpgen import _interop as i
+            t.fail_binding("Pexalo.WrpGen.Interop.SiApiCntCollection.CountOf")
+            for kind in ("IColWrapper", "IListWrapper", "ColBaseWrapper", "RoColBaseWrapper", "ArrListWrapper",
+                         "ArrayWrapper"):
+                try:
+                    getattr(i, "_" + kind)._type_of()
+                    print(kind, "ready")
+                except TypeError as e:
+                    print(kind, e, "<-", e.__cause__)
+            """
+        )
+        out = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, timeout=60).stdout
+        missing = (
+            r"While initializing the host for the 'Pexalo.WrpGen.Interop.SiApiCntCollection "
+            r"\(Assembly=WrpInterop.Pexalo.Svg\)' type, an error occurred - Method 'CountOf' not found \(error=-?\d+\)"
+        )
+        chained = "one or more refereced type is not initialized <- " + missing
+        expected = [
+            "IColWrapper " + missing + " <- None",
+            "IListWrapper " + chained,
+            "ColBaseWrapper " + chained,
+            "RoColBaseWrapper " + chained,
+            "ArrListWrapper ready",
+            "ArrayWrapper ready",
+        ]
+        lines = out.splitlines()
+        self.assertEqual(len(lines), len(expected), out)
+        for line, pattern in zip(lines, expected):
+            self.assertRegex(line, "^" + pattern + "$")
 
 
 if __name__ == "__main__":

@@ -3,7 +3,7 @@ functions) driven against a plain Python list as the oracle."""
 import collections.abc
 import unittest
 
-from collection_controls import array_list, collection_base, ilist, make, AS_ILIST
+from collection_controls import array_list, collection_base, ilist, make
 from pexalo.svg._wrpgen import _interop
 
 ITEMS = [3, 1, "b", 3, None, 2]
@@ -270,7 +270,7 @@ class CollectionBaseTest(ListKinds, unittest.TestCase):
 
 class FixedSizeThroughTheListInterfaceTest(unittest.TestCase):
     def test_growing_an_array_is_refused_by_managed_code(self):
-        x = make("object_array", [1, 2], AS_ILIST)
+        x = make("object_array", [1, 2], _interop._IListWrapper)
         self.assertIsInstance(x, _interop._IListWrapper)
         x[0] = 5
         with self.assertRaisesRegex(RuntimeError, r"^Proxy error\(NotSupportedException\): Collection was of a fixed size"):
