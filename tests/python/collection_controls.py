@@ -1,7 +1,9 @@
 """Managed collections for the tests, made by the stand-in's test controls: no public member returns a
 bare array list, object array or collection base."""
 import _pexalo_testctl as testctl
-from pexalo.svg._wrpgen import _interop
+import pexalo.svg
+
+_interop = pexalo.svg._wrpgen._interop  # an attribute: the package enters no submodule in sys.modules
 
 
 def make(factory, items=(), wrapper=_interop._ArrListWrapper):

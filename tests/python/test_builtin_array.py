@@ -2,7 +2,9 @@
 import unittest
 
 from collection_controls import array_list, object_array
-from pexalo.svg._wrpgen import _interop
+import pexalo.svg
+
+_interop = pexalo.svg._wrpgen._interop  # an attribute: the package enters no submodule in sys.modules
 
 ITEMS = [4, "x", 2, None, 4]
 NUMBERS = [5, 3, 9, 1, 3]

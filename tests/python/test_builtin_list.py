@@ -4,7 +4,9 @@ import collections.abc
 import unittest
 
 from collection_controls import array_list, collection_base, ilist, make
-from pexalo.svg._wrpgen import _interop
+import pexalo.svg
+
+_interop = pexalo.svg._wrpgen._interop  # an attribute: the package enters no submodule in sys.modules
 
 ITEMS = [3, 1, "b", 3, None, 2]
 NUMBERS = [5, 3, 9, 1, 3]
