@@ -1,9 +1,12 @@
 #include "bridge/builtins/interop_module.h"
 
+#include "bridge/builtins/array.h"
 #include "bridge/builtins/buffer_view.h"
+#include "bridge/builtins/collection.h"
 #include "bridge/builtins/disposable.h"
 #include "bridge/builtins/enumerable.h"
 #include "bridge/builtins/iterator.h"
+#include "bridge/builtins/list.h"
 #include "bridge/builtins/stream.h"
 #include "bridge/core/errors.h"
 #include "bridge/core/markers.h"
@@ -92,6 +95,21 @@ PyObject* wrpPye_mlit_FFFFFFFF_interop_wrappers() {
         {&wrpPye_tyds_IDisposableWrapper, "_IDisposableWrapper", {}, true},
         {&wrpPye_tyds_IterWrapper, "_IterWrapper", {}, true},
         {iterable, "_IterableWrapper", {}, true},
+        {&wrpPye_tyds_IColWrapper, "_IColWrapper", {iterable}, true},
+        {&wrpPye_tyds_IListWrapper, "_IListWrapper", {iterable, &wrpPye_tyds_IColWrapper}, true},
+        {&wrpPye_tyds_RoColBaseWrapper, "_RoColBaseWrapper", {iterable, &wrpPye_tyds_IColWrapper}, true},
+        {&wrpPye_tyds_ColBaseWrapper,
+         "_ColBaseWrapper",
+         {iterable, &wrpPye_tyds_IColWrapper, &wrpPye_tyds_IListWrapper},
+         true},
+        {&wrpPye_tyds_ArrayWrapper,
+         "_ArrayWrapper",
+         {iterable, &wrpPye_tyds_IColWrapper, &wrpPye_tyds_IListWrapper},
+         true},
+        {&wrpPye_tyds_ArrListWrapper,
+         "_ArrListWrapper",
+         {iterable, &wrpPye_tyds_IColWrapper, &wrpPye_tyds_IListWrapper},
+         true},
         {&wrpPye_tyds_ShlBufferView, "_ShlBufferView", {}, false},
         {&wrpPye_tyds_StreamWrapper, "_StreamWrapper", {&wrpPye_tyds_IDisposableWrapper}, true},
     };

@@ -2,6 +2,7 @@
 
 #include "bridge/abi/builtin_tables.h"
 #include "standin/interop/collection_objects.h"
+#include "standin/interop/py_collections.h"
 #include "standin/runtime/errors.h"
 #include "standin/runtime/handles.h"
 
@@ -45,27 +46,22 @@ const TypeInfo& type_of_index(std::size_t index) {
 }
 
 // The items of a Python list or tuple handed over as an object, as a managed array list or array.
-ManagedValue read_python_collection(const py::Sequence& sequence) {
-    const auto& ucol = table<abi::PyUntypedCollectionCallbacks>(abi::StaticUcol);
-    std::int32_t length =
-        sequence.is_list ? ucol.list_length(sequence.object) : ucol.sequence_length(sequence.object);
-    if (length < 0)
-        throw PythonErrorPending{};
-    const CollectionTypes& t = collection_types();
-    auto result = std::make_shared<ManagedCollection>(sequence.is_list ? t.array_list : t.object_array,
-                                                      sequence.is_list ? ManagedCollection::Shape::Growable
-                                                                       : ManagedCollection::Shape::FixedSize);
-    for (std::int32_t i = 0; i < length; ++i) {
-        VariantArg item{};
-        std::int32_t status =
-            sequence.is_list
-                ? table<abi::PyObjectListCallbacks>(abi::StaticOlist).get_item(sequence.object, i, &item)
-                : table<abi::PyObjectSequenceCallbacks>(abi::StaticOseq).get_item(sequence.object, i, &item);
-        if (status != 0)
-            throw PythonErrorPending{};
-        result->items.push_back(read_element(item)); // the container keeps the item alive meanwhile
-    }
+template <class View>
+ManagedValue read_python_collection(const View& view, const TypeInfo& type, ManagedCollection::Shape shape) {
+    auto result = std::make_shared<ManagedCollection>(type, shape);
+    std::int32_t count = view.count();
+    for (std::int32_t i = 0; i < count; ++i)
+        result->items.push_back(read_element(view.get(i))); // the container keeps the item alive meanwhile
     return result;
+}
+
+ManagedValue read_python_collection(const py::Sequence& sequence) {
+    const CollectionTypes& t = collection_types();
+    if (sequence.is_list)
+        return read_python_collection(interop::PyListView(sequence.object), t.array_list,
+                                      ManagedCollection::Shape::Growable);
+    return read_python_collection(interop::PySequenceView(sequence.object), t.object_array,
+                                  ManagedCollection::Shape::FixedSize);
 }
 
 // Numbers as doubles for comparing mixed kinds; null when the value is no number.

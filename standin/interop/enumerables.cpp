@@ -2,6 +2,7 @@
 #include "standin/interop/enumerables.h"
 
 #include "standin/interop/builtin_support.h"
+#include "standin/interop/collection_enumeration.h"
 #include "standin/runtime/handles.h"
 #include "standin/runtime/marshal.h"
 #include "standin/runtime/test_hooks.h"
@@ -59,7 +60,10 @@ int32_t get_enumerator(void* handle, PyObjectOutArg* out) {
     return guarded("SiApiEnumerable.GetEnumerator", -1, [&] {
         if (out == nullptr)
             throw ArgumentNull("Value cannot be null. (Parameter 'out')");
-        auto enumerator = std::make_shared<ObjectListEnumerator>(unwrap<ObjectList>(handle));
+        // The non-generic collections hand out a snapshot of their elements.
+        std::shared_ptr<const ObjectList> collection = collection_snapshot(handle);
+        auto enumerator =
+            std::make_shared<ObjectListEnumerator>(collection ? collection : unwrap<ObjectList>(handle));
         out->type_key = enumerator->type().key;
         out->handle = make_handle(std::move(enumerator));
         return 0;
