@@ -1,5 +1,8 @@
 #include "bridge/callbacks/collections.h"
 
+#include "bridge/builtins/array.h"
+#include "bridge/builtins/list.h"
+
 #include "bridge/convert/variant.h"
 #include "bridge/core/args.h"
 #include "bridge/core/interned.h"
@@ -7,12 +10,6 @@
 #include "bridge/startup/handover.h"
 
 #include <utility>
-
-// The wrapper types of managed lists, array lists and arrays. Declared weak so that these callbacks build
-// before those kinds exist; a missing type refuses the call.
-[[gnu::weak]] extern PyTypeObject wrpPye_tyds_IListWrapper;
-[[gnu::weak]] extern PyTypeObject wrpPye_tyds_ArrListWrapper;
-[[gnu::weak]] extern PyTypeObject wrpPye_tyds_ArrayWrapper;
 
 namespace {
 
@@ -57,14 +54,6 @@ int equal_at(PyObject* sequence, Py_ssize_t i, PyObject* item) {
     int equal = PyObject_RichCompareBool(candidate, item, Py_EQ);
     Py_DECREF(candidate);
     return equal;
-}
-
-PyObject* wrap_managed(void* handle, PyTypeObject* type) {
-    if (type == nullptr) {
-        PyErr_SetString(PyExc_TypeError, "managed collections cannot be wrapped yet");
-        return nullptr;
-    }
-    return fn_py_clr_type_generic_new(handle, type);
 }
 
 } // namespace
@@ -248,14 +237,16 @@ void fn_clbk_olist_set_fast_item(PyObject** items, int32_t index, PyObject* item
     items[index] = item;
 }
 
+// New wrappers of managed collections; the type's creation runs its readiness check, and a failure frees
+// the handle.
 PyObject* fn_clbk_olist_write_clr_ilist(void* handle) {
-    return wrap_managed(handle, &wrpPye_tyds_IListWrapper);
+    return fn_py_clr_type_generic_new(handle, &wrpPye_tyds_IListWrapper);
 }
 PyObject* fn_clbk_olist_write_clr_arrlist(void* handle) {
-    return wrap_managed(handle, &wrpPye_tyds_ArrListWrapper);
+    return fn_py_clr_type_generic_new(handle, &wrpPye_tyds_ArrListWrapper);
 }
 PyObject* fn_clbk_olist_write_clr_array(void* handle) {
-    return wrap_managed(handle, &wrpPye_tyds_ArrayWrapper);
+    return fn_py_clr_type_generic_new(handle, &wrpPye_tyds_ArrayWrapper);
 }
 
 int32_t fn_clbk_oseq_get_item(PyObject* sequence, int32_t index, VariantArg* value) {
