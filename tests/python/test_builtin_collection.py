@@ -78,6 +78,46 @@ class ReadOnlyCollectionBaseTest(CollectionKinds, unittest.TestCase):
     make = staticmethod(read_only_collection)
 
 
+class EmptyWrapperTest(unittest.TestCase):
+    """Objects made by T.__new__(T) hold no managed object: every member must fail cleanly."""
+
+    OPERATIONS = [
+        len,
+        lambda x: x.length,
+        lambda x: x[0],
+        lambda x: x[0:2],
+        lambda x: 1 in x,
+        lambda x: x + [1],
+        lambda x: x * 2,
+        lambda x: x.copy(),
+        lambda x: list(x),
+        lambda x: x.count(1),
+        lambda x: x.append(1),
+        lambda x: x.extend([1]),
+        lambda x: x.pop(),
+        lambda x: x.sort(),
+        lambda x: x.index(1),
+        lambda x: x.__setitem__(0, 1),
+        lambda x: x.__setitem__(slice(0, 1), [1]),
+        lambda x: x.__delitem__(0),
+    ]
+
+    def test_members_of_an_object_without_a_handle_raise(self):
+        import pexalo.svg
+
+        interop = pexalo.svg._wrpgen._interop
+        for name in ("_IColWrapper", "_IListWrapper", "_ColBaseWrapper", "_RoColBaseWrapper", "_ArrListWrapper",
+                     "_ArrayWrapper"):
+            wrapper_type = getattr(interop, name)
+            empty = wrapper_type.__new__(wrapper_type)
+            with self.subTest(name):
+                with self.assertRaisesRegex(RuntimeError, r"^Proxy error\(NullReferenceException\)"):
+                    len(empty)
+                for operation in self.OPERATIONS:
+                    with self.assertRaises((RuntimeError, TypeError, AttributeError, ValueError)):
+                        operation(empty)
+
+
 class ReadinessTest(unittest.TestCase):
     def test_a_missing_collection_entry_point_fails_the_kinds_that_rely_on_it(self):
         # Hosts bind once per process, so the failure is staged in a fresh interpreter.
