@@ -3,6 +3,7 @@ functions) driven against a plain Python list as the oracle."""
 import collections.abc
 import unittest
 
+import _pexalo_testctl as testctl
 from collection_controls import array_list, collection_base, ilist, make
 import pexalo.svg
 
@@ -260,6 +261,29 @@ class ListKinds:
 
 class ArrayListTest(ListKinds, unittest.TestCase):
     make = staticmethod(array_list)
+
+    def calls(self, operation, *names):
+        """The managed entry points among `names` that `operation` calls, in order."""
+        testctl.take_calls()
+        testctl.record_calls(True)
+        try:
+            operation()
+        finally:
+            testctl.record_calls(False)
+        return [call for call in testctl.take_calls() if call in names]
+
+    def test_bulk_operations_make_one_call_per_element_or_one_in_all(self):
+        x, other = array_list([1, 2, 3]), array_list(["a", "b"])
+        read = "SqGetItemNoCheck"
+        self.assertEqual(self.calls(lambda: x[3:1], read), [])
+        self.assertEqual(self.calls(lambda: x * 0, read), [read] * 3)
+        self.assertEqual(self.calls(lambda: x * 1000, read), [read] * 3)
+        stores = ("MpSetItems", "SqSetItemNoCheck")
+        self.assertEqual(self.calls(lambda: x.__setitem__(slice(0, 2), other), *stores), ["MpSetItems"])
+        self.assertEqual(self.calls(lambda: x.__setitem__(slice(0, 2), ("p", "q")), *stores), ["SqSetItemNoCheck"] * 2)
+        grows = ("SqInplaceConcat", "EnsureCapacity", "Add")
+        self.assertEqual(self.calls(lambda: x.extend(other), *grows), ["SqInplaceConcat"])
+        self.assertEqual(self.calls(lambda: x.extend((7, 8)), *grows), ["EnsureCapacity", "Add", "Add"])
 
 
 class IListTest(ListKinds, unittest.TestCase):
