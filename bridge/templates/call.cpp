@@ -56,6 +56,12 @@ bool convert(const Sig& sig, PyObject* const* argv, void* const* records) {
 
 // The interpreter's own parser over the same signature: its messages for calls that do not fit.
 bool parse(const Sig& sig, PyObject* args, PyObject* kwargs, void* const* records) {
+    for (int i = 0; i < sig.count; ++i) {
+        if (sig.converters[i] == nullptr) {
+            PyErr_SetString(PyExc_TypeError, "a generic collection parameter is not available");
+            return false;
+        }
+    }
     auto kw = const_cast<char**>(sig.keywords);
     const char* f = sig.format;
     const Converter* c = sig.converters;
@@ -225,6 +231,11 @@ ClrHandle handle_of(PyObject* self) {
 }
 
 bool convert_value(Converter converter, PyObject* value, void* record) {
+    if (converter == nullptr) {
+        PyErr_Format(PyExc_TypeError, "can't build a generic collection value from '%.100s': not available",
+                     Py_TYPE(value)->tp_name);
+        return false;
+    }
     int ok = converter(value, record);
     if (ok && !PyErr_Occurred())
         return true;

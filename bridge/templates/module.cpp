@@ -20,8 +20,8 @@ bool set_marks(PyTypeObject* type, PyObject* key, PyTypeObject* const* marks, in
     if (!set)
         return false;
     for (int i = 0; i < count; ++i)
-        if (PySet_Add(set.get(), reinterpret_cast<PyObject*>(marks[i])) < 0)
-            return false;
+        if (marks[i] != nullptr && PySet_Add(set.get(), reinterpret_cast<PyObject*>(marks[i])) < 0)
+            return false; // a null mark is a generic wrapper that is not part of this build
     if (PyDict_SetItem(type->tp_dict, key, set.get()) < 0)
         return false;
     PyType_Modified(type);
@@ -124,7 +124,7 @@ bool fill(PyObject* module, const ModuleSpec& spec) {
     if (!add_submodules(module, spec))
         return false;
     for (int i = 0; i < spec.foreign_count; ++i)
-        if (!ready(spec.foreign[i]))
+        if (spec.foreign[i] != nullptr && !ready(spec.foreign[i]))
             return false;
     for (int i = 0; i < spec.type_count; ++i)
         if (!ready(spec.types[i].type))

@@ -13,6 +13,13 @@ ReadyState ready_state(bool own_not_valid, const std::string& own_message,
         return state;
     }
     for (ReadyQuery query : links) {
+        if (query == nullptr) {
+            // A generic collection wrapper that is not part of this build.
+            state.not_valid = true;
+            state.referenced = true;
+            state.message = "a generic collection type this type relies on is not available";
+            return state;
+        }
         if (query(state.message)) {
             state.not_valid = true;
             state.referenced = true;

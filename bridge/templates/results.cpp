@@ -17,6 +17,15 @@ void free_handle(ClrHandle handle, bool value_type) {
     value_type ? host->free_struct(handle) : host->free_instance(handle);
 }
 
+// A declared result type that is not part of this build (a generic collection wrapper): the result cannot
+// be made.
+bool unavailable(PyTypeObject* declared) {
+    if (declared != nullptr)
+        return false;
+    PyErr_SetString(PyExc_TypeError, "the generic collection type of this result is not available");
+    return true;
+}
+
 void free_collection(const PyCollectionArg& result) {
     if (result.kind == CollectionArgClrRef || result.kind == CollectionArgClrStc)
         free_handle(result.value, result.kind == CollectionArgClrStc);
@@ -71,7 +80,7 @@ PyObject* ret_handle(ClrHandle handle, PyObject* (*convert)(ClrHandle), bool val
 }
 
 PyObject* ret_class(ClrHandle handle, PyTypeObject* type) {
-    if (PyErr_Occurred()) {
+    if (PyErr_Occurred() || unavailable(type)) {
         free_handle(handle, false);
         return nullptr;
     }
@@ -87,7 +96,7 @@ PyObject* ret_interface(const PyObjectOutArg& result, PyObject* (*convert)(const
 }
 
 PyObject* ret_collection(const PyCollectionArg& result, PyTypeObject* declared) {
-    if (PyErr_Occurred()) {
+    if (PyErr_Occurred() || unavailable(declared)) {
         free_collection(result);
         return nullptr;
     }
@@ -95,7 +104,7 @@ PyObject* ret_collection(const PyCollectionArg& result, PyTypeObject* declared) 
 }
 
 PyObject* ret_abstract(const PyCollectionArg& result, PyTypeObject* declared) {
-    if (PyErr_Occurred()) {
+    if (PyErr_Occurred() || unavailable(declared)) {
         free_collection(result);
         return nullptr;
     }
@@ -103,7 +112,7 @@ PyObject* ret_abstract(const PyCollectionArg& result, PyTypeObject* declared) {
 }
 
 PyObject* ret_polymorphic(const PyCollectionArg& result, PyTypeObject* declared) {
-    if (PyErr_Occurred()) {
+    if (PyErr_Occurred() || unavailable(declared)) {
         free_collection(result);
         return nullptr;
     }

@@ -770,15 +770,22 @@ def emit_external(api):
                 stream |= x.result is not None and x.result.form == "name" and x.result.name == "stream"
             if t.item is not None:
                 walk(t.item.type)
-    out = [HEADER, "// Protocol and generic wrappers used by the generated modules.\n#pragma once\n",
-           '#include "bridge/abi/records.h"', '#include "bridge/py_compat.h"\n', "#include <string>\n"]
-    out += ["extern PyTypeObject %s;" % name for name in sorted(types)]
+    out = [HEADER, "// Protocol and generic wrappers used by the generated modules. The generic ones are weak: until the",
+           "// generic collection of an element type is built, its address is null, the types that rely on it fail",
+           "// their readiness check and its converters refuse, each with a message that says so.\n#pragma once\n",
+           '#include "bridge/abi/records.h"', '#include "bridge/py_compat.h"\n', "#include <string>\n",
+           "#define PEXALO_GENERIC __attribute__((weak))\n"]
+
+    def weak(name):
+        return " PEXALO_GENERIC" if name.startswith("wrpPygn_") else ""
+
+    out += ["extern PyTypeObject %s%s;" % (name, weak(name)) for name in sorted(types)]
     if stream:
         out.append("extern PyTypeObject wrpPye_tyds_StreamWrapper;")
         out.append("int wrpPye_conv_py_to_clr_stream(PyObject* obj, VariantArg* out);")
-    out += ["bool %s(std::string& message);" % name for name in sorted(queries)]
-    out += ["PyObject* %s(PyObject* self);" % name for name in sorted(iters)]
-    out += ["int %s(PyObject* obj, VariantArg* out);" % name for name in sorted(convs)]
+    out += ["bool %s(std::string& message)%s;" % (name, weak(name)) for name in sorted(queries)]
+    out += ["PyObject* %s(PyObject* self)%s;" % (name, weak(name)) for name in sorted(iters)]
+    out += ["int %s(PyObject* obj, VariantArg* out)%s;" % (name, weak(name)) for name in sorted(convs)]
     if disposable:
         out.append("PyObject* wrpPye_bltp_idisposable_enter(PyObject* self, PyObject* unused);")
         out.append("PyObject* wrpPye_bltp_idisposable_exit(PyObject* self, PyObject* args);")

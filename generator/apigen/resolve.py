@@ -109,7 +109,8 @@ class Resolver:
                 for key in {t.name, t.simple}:
                     self.by_name.setdefault(key, []).append(t)
                 rel = m.python_name[len("pexalo.svg"):].lstrip(".")
-                for q in (m.namespace + "." + t.name, (rel + "." if rel else "") + t.name):
+                for q in (m.namespace + "." + t.name, (rel + "." if rel else "") + t.name,
+                          m.python_name[len("pexalo."):] + "." + t.name):
                     self.by_qualified[q] = t
 
     def lookup(self, name, where, what="type"):

@@ -29,3 +29,25 @@ def python_type(t):
     for part in t.name.split("+"):
         obj = getattr(obj, part)
     return obj
+
+
+def uses_generics(t):
+    """Whether the type relies on a generic collection wrapper (its readiness, iteration or marks)."""
+    return (any(link.arg is not None for link in t.ready) or (t.iter is not None and t.iter.arg is not None)
+            or any(m.resolved[0] == "generic" for m in t.marks))
+
+
+def generic_ref(ref):
+    while ref is not None:
+        if ref.form in ("array", "generic"):
+            return True
+        ref = ref.arg
+    return False
+
+
+def generics_built():
+    """The generic collection wrappers are a part of their own; until they are built, the types and members
+    that need them refuse with a message that says so."""
+    import pexalo.svg
+
+    return hasattr(pexalo.svg._wrpgen._generic, "_ArrayWrapper_CBE911FC")

@@ -9,7 +9,10 @@ import unittest
 import _pexalo_testctl as testctl
 import pexalo.svg
 
-from api_model import API, TYPES, entries, managed_wrapper_name, python_module, python_type
+from api_model import (API, TYPES, entries, generic_ref, generics_built, managed_wrapper_name, python_module,
+                       python_type, uses_generics)
+
+GENERICS = generics_built()
 
 NOT_SUPPORTED = "Proxy error(NotSupportedException): "
 
@@ -43,11 +46,17 @@ class PresenceTest(unittest.TestCase):
                 self.assertIs(cls.__dict__["_pexalo_clr_host"], Ellipsis if t.kind == "struct" else None)
                 marks = cls.__dict__.get("_additional_interfaces")
                 self.assertEqual(marks, cls.__dict__.get("_implicit_interfaces"))
-                self.assertEqual(len(marks or ()), len(t.marks))
+                generic_marks = sum(m.resolved[0] == "generic" for m in t.marks)
+                self.assertEqual(len(marks or ()), len(t.marks) - (0 if GENERICS else generic_marks))
 
     def test_every_type_passes_its_readiness_check(self):
         for t in TYPES:
             with self.subTest(type=t.name):
+                if uses_generics(t) and not GENERICS:
+                    with self.assertRaises(TypeError) as caught:
+                        python_type(t)._type_of()
+                    self.assertIn("generic collection", str(caught.exception.__cause__))
+                    continue
                 self.assertIsNotNone(python_type(t)._type_of())
 
 
@@ -112,13 +121,13 @@ class SweepTest(unittest.TestCase):
     def test_every_member_reaches_its_entry_point(self):
         reached = 0
         for t in TYPES:
-            if t.kind == "enum":
+            if t.kind == "enum" or (uses_generics(t) and not GENERICS):
                 continue
             cls = python_type(t)
             for e in entries(t):
                 m = e.member
-                if m is None or e.role == "set" and m is None:
-                    continue
+                if m is None or generic_ref(m.result) or any(generic_ref(p.type) for p in m.params):
+                    continue  # generic collections are exercised with their own part
                 values = [sample(p.type, self.object_of) for p in m.params]
                 if None in values:
                     continue  # generic collections and by-reference values have no sample yet
