@@ -1,0 +1,119 @@
+// The generic managed collections: one class template over the element traits, for arrays (fixed length),
+// lists and collections (growable), and their enumerators. The managed types are named as the runtime names
+// its generic instantiations ("System.Collections.Generic.List`1[System.String]").
+#pragma once
+
+#include "standin/interop/generic/elements.h"
+#include "standin/runtime/object.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pexalo::standin::generic {
+
+// The managed types of one element type.
+struct GenericTypes {
+    const TypeInfo& enumerable;  // IEnumerable`1[T]
+    const TypeInfo& enumerator;  // IEnumerator`1[T]
+    const TypeInfo& collection;  // ICollection`1[T]
+    const TypeInfo& list;        // IList`1[T]
+    const TypeInfo& array;       // T[]
+    const TypeInfo& list_class;  // List`1[T]
+    const TypeInfo& collection_class; // Collection`1[T]
+    const TypeInfo& enumerator_class; // List`1+Enumerator[T]
+};
+// Defined once per element name ("System.String", "System.Single" ...).
+const GenericTypes& generic_types(const std::string& element);
+
+enum class Shape { Array, List };
+
+// Throws ArgumentOutOfRangeException unless 0 <= index < size.
+void check_index(std::int64_t index, std::size_t size);
+// InvalidOperationException: the collection changed under an enumerator.
+[[noreturn]] void refuse_modified();
+// NotSupportedException for growing or shrinking an array.
+[[noreturn]] void refuse_fixed_size();
+
+template <class F> class TypedCollection : public Object {
+public:
+    using Traits = Managed<F>;
+    using Value = typename Traits::Value;
+
+    TypedCollection(const TypeInfo& type, Shape shape, std::vector<Value> items = {})
+        : m_type(type), m_shape(shape), m_items(std::move(items)) {}
+    const TypeInfo& type() const override { return m_type; }
+
+    std::int32_t count() const { return static_cast<std::int32_t>(m_items.size()); }
+    const std::vector<Value>& items() const { return m_items; }
+    const Value& at(std::int64_t index) const {
+        check_index(index, m_items.size());
+        return m_items[static_cast<std::size_t>(index)];
+    }
+    void set(std::int64_t index, Value value) {
+        check_index(index, m_items.size());
+        m_items[static_cast<std::size_t>(index)] = std::move(value);
+        ++m_version;
+    }
+    // Growing and shrinking: refused for arrays.
+    std::vector<Value>& resizable() {
+        if (m_shape == Shape::Array)
+            refuse_fixed_size();
+        ++m_version;
+        return m_items;
+    }
+    std::vector<Value>& in_place() {
+        ++m_version;
+        return m_items;
+    }
+    std::uint64_t version() const { return m_version; }
+
+    std::int32_t index_of(const Value& value, std::size_t begin, std::size_t end) const {
+        for (std::size_t i = begin; i < end && i < m_items.size(); ++i)
+            if (Traits::equal(m_items[i], value))
+                return static_cast<std::int32_t>(i);
+        return -1;
+    }
+    std::int32_t count_of(const Value& value) const {
+        return static_cast<std::int32_t>(
+            std::count_if(m_items.begin(), m_items.end(), [&](const Value& v) { return Traits::equal(v, value); }));
+    }
+    void sort(bool descending) {
+        std::vector<Value>& items = in_place();
+        std::stable_sort(items.begin(), items.end(), Traits::less);
+        if (descending)
+            std::reverse(items.begin(), items.end());
+    }
+
+private:
+    const TypeInfo& m_type;
+    Shape m_shape;
+    std::vector<Value> m_items;
+    std::uint64_t m_version = 0;
+};
+
+// Steps through a collection; refuses to go on once the collection changed, as managed enumerators do.
+template <class F> class TypedEnumerator : public Object {
+public:
+    TypedEnumerator(const TypeInfo& type, std::shared_ptr<const TypedCollection<F>> source)
+        : m_type(type), m_source(std::move(source)), m_version(m_source->version()) {}
+    const TypeInfo& type() const override { return m_type; }
+
+    // The next element, or null at the end.
+    const typename Managed<F>::Value* next() {
+        if (m_source->version() != m_version)
+            refuse_modified();
+        if (m_next >= m_source->items().size())
+            return nullptr;
+        return &m_source->items()[m_next++];
+    }
+
+private:
+    const TypeInfo& m_type;
+    std::shared_ptr<const TypedCollection<F>> m_source;
+    std::uint64_t m_version;
+    std::size_t m_next = 0;
+};
+
+} // namespace pexalo::standin::generic

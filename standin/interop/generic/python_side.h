@@ -1,0 +1,18 @@
+// Managed code's side of a Python collection handed to a typed parameter: a list (kind 2), another sequence
+// with a length (kind 3), or for enumerable parameters any iterable, read element by element through the
+// typed callback tables, each element converted by the extension straight into its managed form.
+#pragma once
+
+#include "standin/runtime/object.h"
+#include "standin/runtime/python.h"
+
+#include <memory>
+
+namespace pexalo::standin::generic {
+
+// A new managed List of the elements of `obj`, read as a collection of `element` ("string", "float",
+// "double", "object", "pointf") arrives; null for an element or kind that has no typed table. A conversion
+// that fails throws PythonErrorPending with the extension's TypeError pending.
+std::shared_ptr<Object> read_python_collection(const char* element, py::PyObj* obj, int kind);
+
+} // namespace pexalo::standin::generic

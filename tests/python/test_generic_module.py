@@ -1,0 +1,121 @@
+"""The generic module: its types, their interface marks, creation, the builtin members and readiness."""
+import unittest
+
+import _pexalo_testctl as testctl
+import pexalo.introspex as introspex
+from generic_objects import generic, interop, string_array, string_list
+
+ITER_HASHES = ("AC2AC90B 9435ED09 CBE911FC 82851B48 92872728 3F5AD091 59B69C43 0756D689 D700C56F B029803F "
+               "456588AB B3AEA51D A3E0FC97 951D0259 568CC616 2A1D6ECF FCB07591 872CD734 D625BA66 7C29B40F "
+               "B4D929B1 B4D53FA0 ADFCB9C9 F372CE9B").split()
+
+# Type name (after "_") -> the interfaces it declares.
+MARKS = {
+    "IterableWrapper_CBE911FC": {"_IterableWrapper"},
+    "IterableWrapper_2A1D6ECF": {"_IterableWrapper"},
+    "ArrayWrapper_CBE911FC": {"_IListWrapper", "_IColWrapper", "_IterableWrapper", "_IterableWrapper_CBE911FC",
+                              "_IColWrapper_CBE911FC", "_IListWrapper_CBE911FC"},
+    "ArrayWrapper_FCB07591": {"_IListWrapper", "_IColWrapper", "_IterableWrapper"},
+    "ArrayWrapper_7C29B40F": {"_IListWrapper", "_IColWrapper", "_IterableWrapper"},
+    "ArrayWrapper_ADFCB9C9": {"_IListWrapper", "_IColWrapper", "_IterableWrapper"},
+    "ColWrapper_D625BA66": {"_IListWrapper", "_IColWrapper", "_IterableWrapper"},
+    "IListWrapper_CBE911FC": {"_IColWrapper_CBE911FC", "_IterableWrapper_CBE911FC", "_IterableWrapper"},
+    "IColWrapper_CBE911FC": {"_IterableWrapper_CBE911FC", "_IterableWrapper"},
+    "IColWrapper_872CD734": {"_IterableWrapper"},
+    "IColWrapper_F372CE9B": {"_IterableWrapper"},
+    "IListWrapper_B4D929B1": {"_IterableWrapper"},
+    "IListWrapper_B4D53FA0": {"_IterableWrapper"},
+}
+MARKS.update({"IterWrapper_" + h: {"_IDisposableWrapper", "_IterWrapper"} for h in ITER_HASHES})
+
+
+class GenericTypes(unittest.TestCase):
+    def test_every_type_is_present_with_its_marks(self):
+        names = sorted(n for n in dir(generic) if "Wrapper_" in n)
+        self.assertEqual(names, sorted("_" + n for n in MARKS))
+        for name, marks in MARKS.items():
+            with self.subTest(name):
+                t = getattr(generic, "_" + name)
+                self.assertEqual(t.__name__, "_" + name)
+                self.assertEqual(t.__module__, "pexalo.svg._wrpgen._generic")
+                declared = {ifc.__name__ for ifc in t.__dict__["_additional_interfaces"]}
+                self.assertEqual(declared, marks)
+                self.assertEqual(t.__dict__["_implicit_interfaces"], t.__dict__["_additional_interfaces"])
+                self.assertIsNone(t.__dict__["_pexalo_clr_host"])
+                with self.assertRaises(TypeError):
+                    type("Sub", (t,), {})
+
+    def test_typed_arrays_derive_from_the_builtin_array(self):
+        a = string_array(["x"])
+        self.assertIsInstance(a, interop._ArrayWrapper)
+        self.assertNotIsInstance(iter(a), interop._IterWrapper)
+
+    def test_no_constructor(self):
+        with self.assertRaisesRegex(TypeError, "^type has no available constructor$"):
+            generic._IterableWrapper_CBE911FC()
+
+    def test_method_table_order(self):
+        head = ["_type_of", "_cast_to", "_cast_from", "_reinterpret_obj", "_cast_as", "_is_assignable", "get_type"]
+        own = [n for n in generic._IListWrapper_CBE911FC.__dict__ if not n.startswith("__")]
+        self.assertEqual(own[:7], head)
+        self.assertEqual(own[7:19], ["extend", "insert", "pop", "index", "count", "sort", "reverse", "copy",
+                                     "append", "remove", "clear", "contains"])
+
+
+class BuiltinMembers(unittest.TestCase):
+    def test_interface_shape(self):
+        t = generic._IListWrapper_CBE911FC
+        with self.assertRaises(TypeError) as caught:
+            t._reinterpret_obj(1)
+        self.assertEqual(str(caught.exception), "cannot convert from  'int' to "
+                         "'pexalo.svg._wrpgen._generic._IListWrapper_CBE911FC'")
+        self.assertFalse(t._is_assignable(None))
+        self.assertFalse(t._is_assignable(1))
+        self.assertTrue(t._is_assignable(string_list(["a"])))
+        self.assertFalse(t._cast_as(None))
+
+    def test_casts_wrap_as_the_unit_type(self):
+        source = string_array(["a", "b"])
+        result = generic._IListWrapper_CBE911FC._cast_to(source)
+        self.assertTrue(result)
+        self.assertIs(type(result.value), generic._IListWrapper_CBE911FC)
+        self.assertEqual(list(result.value), ["a", "b"])
+        # A list of strings is no string array: the class shape refuses without raising.
+        self.assertFalse(generic._ArrayWrapper_CBE911FC._cast_as(string_list(["a"])))
+        self.assertFalse(string_list([])._cast_from(source))
+
+    def test_class_shape_tests_reference_wrappers_only(self):
+        t = generic._ArrayWrapper_CBE911FC
+        self.assertTrue(t._is_assignable(string_array([])))
+        self.assertFalse(t._is_assignable(string_list([])))
+        self.assertFalse(t._is_assignable(None))
+        self.assertIsInstance(t._type_of(), introspex.Type)
+
+
+class Readiness(unittest.TestCase):
+    """Each test fails the binding of units that no other test uses: a failed binding is final."""
+
+    def tearDown(self):
+        testctl.clear_failures()
+
+    def test_missing_entry_point_surfaces_on_first_use_and_stays(self):
+        testctl.fail_binding("Pexalo.WrpGen.Generic.SiApiEnumerable_2A1D6ECF.btp_CastAs")
+        t = generic._IterableWrapper_2A1D6ECF
+        for _ in range(2):
+            with self.assertRaises(TypeError) as caught:
+                t._type_of()
+            self.assertIn("Pexalo.WrpGen.Generic.SiApiEnumerable_2A1D6ECF", str(caught.exception))
+            self.assertIn("btp_CastAs", str(caught.exception))
+            self.assertIsNone(caught.exception.__cause__)
+
+    def test_failure_of_a_referenced_unit_is_chained(self):
+        testctl.fail_binding("Pexalo.WrpGen.Generic.SiApiEnumerable_ADFCB9C9.GetEnumerator")
+        with self.assertRaises(TypeError) as caught:
+            generic._ArrayWrapper_ADFCB9C9._type_of()
+        self.assertEqual(str(caught.exception), "one or more refereced type is not initialized")
+        self.assertIsInstance(caught.exception.__cause__, TypeError)
+        self.assertIn("GetEnumerator", str(caught.exception.__cause__))
+
+
+if __name__ == "__main__":
+    unittest.main()
