@@ -11,7 +11,9 @@ namespace {
 
 namespace abi = pexalo::abi::generic;
 
-int32_t index_failure() { return PyErr_ExceptionMatches(PyExc_IndexError) ? -2 : -1; }
+int32_t index_failure() {
+    return PyErr_ExceptionMatches(PyExc_IndexError) ? -2 : -1;
+}
 
 template <class E> bool convert_into(PyObject* item, typename E::In* element) {
     E::reset(*element);
@@ -84,13 +86,9 @@ template <class E> const abi::PyIterTable<E> iter_table{iter_next<E>};
 template <class E> const abi::PyListTable<E> list_table{list_get_item<E>};
 template <class E> const abi::PySeqTable<E> seq_table{seq_get_item<E>};
 
-const abi::PyStringListTable string_list_table{list_get_item<StringElement>,
-                                               fn_clbk_olist_set_item,
-                                               string_list_add,
-                                               fn_clbk_olist_insert,
-                                               string_list_remove,
-                                               fn_clbk_olist_contains,
-                                               fn_clbk_olist_index_of};
+const abi::PyStringListTable string_list_table{
+    list_get_item<StringElement>, fn_clbk_olist_set_item, string_list_add,       fn_clbk_olist_insert,
+    string_list_remove,           fn_clbk_olist_contains, fn_clbk_olist_index_of};
 const abi::PyStringSeqTable string_seq_table{seq_get_item<StringElement>, fn_clbk_oseq_contains,
                                              string_seq_index_of};
 
@@ -100,24 +98,38 @@ template <class Table> void** slots(const Table& table) {
 
 // In the order managed code reads them (abi::GenericTable).
 void** all_tables[abi::GenericTableCount] = {
-    slots(iter_table<SVGTransformElement>),   slots(list_table<CSSValueElement>),
-    slots(iter_table<CSSValueElement>),       slots(list_table<IInterpolationColorElement>),
-    slots(iter_table<SVGPathSegElement>),     slots(list_table<SVGDocumentElement>),
-    slots(list_table<DoubleElement>),         slots(iter_table<PointFElement>),
-    slots(list_table<PointFElement>),         slots(list_table<ObjectElement>),
-    slots(list_table<FloatElement>),          slots(iter_table<StringElement>),
-    slots(string_list_table),                 slots(seq_table<CSSValueElement>),
-    slots(seq_table<IInterpolationColorElement>), slots(seq_table<SVGDocumentElement>),
-    slots(seq_table<DoubleElement>),          slots(seq_table<PointFElement>),
-    slots(seq_table<ObjectElement>),          slots(seq_table<FloatElement>),
+    slots(iter_table<SVGTransformElement>),
+    slots(list_table<CSSValueElement>),
+    slots(iter_table<CSSValueElement>),
+    slots(list_table<IInterpolationColorElement>),
+    slots(iter_table<SVGPathSegElement>),
+    slots(list_table<SVGDocumentElement>),
+    slots(list_table<DoubleElement>),
+    slots(iter_table<PointFElement>),
+    slots(list_table<PointFElement>),
+    slots(list_table<ObjectElement>),
+    slots(list_table<FloatElement>),
+    slots(iter_table<StringElement>),
+    slots(string_list_table),
+    slots(seq_table<CSSValueElement>),
+    slots(seq_table<IInterpolationColorElement>),
+    slots(seq_table<SVGDocumentElement>),
+    slots(seq_table<DoubleElement>),
+    slots(seq_table<PointFElement>),
+    slots(seq_table<ObjectElement>),
+    slots(seq_table<FloatElement>),
     slots(string_seq_table),
 };
 
 } // namespace
 } // namespace pexalo::generic
 
-void*** get_all_pygn_generic_callbacks() { return pexalo::generic::all_tables; }
+void*** get_all_pygn_generic_callbacks() {
+    return pexalo::generic::all_tables;
+}
 
 namespace pexalo::handover {
-void*** generic_callbacks() { return get_all_pygn_generic_callbacks(); }
+void*** generic_callbacks() {
+    return get_all_pygn_generic_callbacks();
+}
 } // namespace pexalo::handover

@@ -64,7 +64,9 @@ struct DoubleElement : form::DoubleForm {
 struct PointFElement : form::PointFForm {
     static constexpr const char* name = "PointF";
     static void reset(In& in) { in = ShlPointFObject{}; }
-    static int to_managed(PyObject* obj, In* in) { return wrpPyl_convcaps_py_to_clr_EDE1485C_PointF(obj, in); }
+    static int to_managed(PyObject* obj, In* in) {
+        return wrpPyl_convcaps_py_to_clr_EDE1485C_PointF(obj, in);
+    }
     static Arg arg(In& in) { return &in; }
     static PyObject* to_python(Out& out) { return wrpPyl_convcaps_clr_to_py_EDE1485C_PointF(&out); }
 };
@@ -91,10 +93,16 @@ struct ClassElement : form::HandleForm {
     static constexpr const char* name = Name;
     static void reset(In& in) { in = nullptr; }
     static int to_managed(PyObject* obj, In* in) {
+        if (obj == Py_None) { // the null reference, as every class converter gives it
+            *in = nullptr;
+            return 1;
+        }
         return *InConv != nullptr ? (*InConv)(obj, in) : element_type_missing_arg(Name);
     }
     static Arg arg(In& in) { return in; }
     static PyObject* to_python(Out& out) {
+        if (out == nullptr)
+            Py_RETURN_NONE;
         if (*OutConv != nullptr)
             return (*OutConv)(out);
         release_handle(out);
@@ -112,6 +120,8 @@ struct ValueElement : form::ValueForm {
     }
     static Arg arg(In& in) { return &in; }
     static PyObject* to_python(Out& out) {
+        if (out == nullptr)
+            Py_RETURN_NONE;
         if (*OutConv != nullptr)
             return (*OutConv)(out);
         release_handle(out);
@@ -125,10 +135,16 @@ struct InterfaceElement : form::InterfaceForm {
     static constexpr const char* name = Name;
     static void reset(In& in) { in = VariantArg{}; }
     static int to_managed(PyObject* obj, In* in) {
+        if (obj == Py_None) { // the null reference, as every interface converter gives it
+            *in = VariantArg{VariantHandleRef, nullptr};
+            return 1;
+        }
         return *InConv != nullptr ? (*InConv)(obj, in) : element_type_missing_arg(Name);
     }
     static Arg arg(In& in) { return &in; }
     static PyObject* to_python(Out& out) {
+        if (out.handle == nullptr)
+            Py_RETURN_NONE;
         if (*OutConv != nullptr)
             return (*OutConv)(out);
         release_handle(out.handle);

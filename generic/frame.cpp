@@ -16,9 +16,13 @@ namespace pexalo::generic {
 
 namespace {
 
-PyObject* not_castable() { return PyShCastOpResult_New(0, nullptr); }
+PyObject* not_castable() {
+    return PyShCastOpResult_New(0, nullptr);
+}
 
-void* handle_of(PyObject* obj) { return reinterpret_cast<PyClrObject*>(obj)->handle; }
+void* handle_of(PyObject* obj) {
+    return reinterpret_cast<PyClrObject*>(obj)->handle;
+}
 
 // The cast result for a status of a cast entry point: the new object wrapped as the unit's type.
 PyObject* cast_result(const UnitFrame& unit, int32_t status, void* out) {
@@ -36,7 +40,9 @@ PyObject* cast_result(const UnitFrame& unit, int32_t status, void* out) {
 
 } // namespace
 
-std::string support_type_name(const char* stem, const char* hash) { return std::string(stem) + "_" + hash; }
+std::string support_type_name(const char* stem, const char* hash) {
+    return std::string(stem) + "_" + hash;
+}
 
 GenericHost::GenericHost(const char* stem, const char* hash, std::initializer_list<const char*> own,
                          Builtins builtins)
@@ -57,8 +63,8 @@ GenericHost::GenericHost(const char* stem, const char* hash, std::initializer_li
         builtin("btp_IsAssignable", m_is_assignable);
         return;
     case Builtins::Interface:
-        builtin("btp_TypeOf", m_type_of) && builtin("btp_CastTo", m_cast_to) && builtin("btp_CastAs", m_cast_as) &&
-            builtin("btp_IsAssignable", m_is_assignable);
+        builtin("btp_TypeOf", m_type_of) && builtin("btp_CastTo", m_cast_to) &&
+            builtin("btp_CastAs", m_cast_as) && builtin("btp_IsAssignable", m_is_assignable);
         return;
     case Builtins::Class:
         builtin("btp_TypeOf", m_type_of) && builtin("btp_CastTo", m_cast_to) &&
@@ -71,7 +77,8 @@ GenericHost::GenericHost(const char* stem, const char* hash, std::initializer_li
 bool GenericHost::bind(const char* name, std::size_t index) {
     int code = HostEnvironment::kNotReady;
     try {
-        if (HostEnvironment* host = HostEnvironment::instance(nullptr, false, nullptr, nullptr, nullptr, nullptr))
+        if (HostEnvironment* host =
+                HostEnvironment::instance(nullptr, false, nullptr, nullptr, nullptr, nullptr))
             code = host->try_create_delegate(m_assembly, m_support_type.c_str(), name, &m_slots[index]);
     } catch (...) {
         // The runtime host reports by throwing; here that only means the entry point is missing.
@@ -84,7 +91,9 @@ bool GenericHost::bind(const char* name, std::size_t index) {
     return false;
 }
 
-int32_t GenericHost::btp_TypeOf(void** out) const { return slot<abi::BtpTypeOfFn>(m_type_of)(out); }
+int32_t GenericHost::btp_TypeOf(void** out) const {
+    return slot<abi::BtpTypeOfFn>(m_type_of)(out);
+}
 int32_t GenericHost::btp_CastTo(const VariantArg* source, void** out) const {
     return slot<abi::BtpCastFn>(m_cast_to)(source, out);
 }
@@ -186,7 +195,8 @@ PyObject* unit_reinterpret_obj(const UnitFrame& unit, PyObject* obj) {
         return nullptr;
     void* object = nullptr;
     if (!wrpPyl_trancaps_py_to_clr_359C4ED8_Object(obj, &object)) {
-        PyErr_Format(PyExc_TypeError, "_reinterpret_obj() expects a .Net Object argument, got a %.100s object",
+        PyErr_Format(PyExc_TypeError,
+                     "_reinterpret_obj() expects a .Net Object argument, got a %.100s object",
                      Py_TYPE(obj)->tp_name);
         return nullptr;
     }

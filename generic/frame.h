@@ -29,7 +29,8 @@ class GenericHost {
 public:
     static constexpr std::size_t kMaxSlots = 26;
 
-    GenericHost(const char* stem, const char* hash, std::initializer_list<const char*> own, Builtins builtins);
+    GenericHost(const char* stem, const char* hash, std::initializer_list<const char*> own,
+                Builtins builtins);
     GenericHost(const GenericHost&) = delete;
     GenericHost& operator=(const GenericHost&) = delete;
 
@@ -56,8 +57,8 @@ private:
     std::string m_message;
     void* m_slots[kMaxSlots] = {};
     // Positions of the builtin entry points among the slots; unbound ones stay at kMaxSlots.
-    std::size_t m_type_of = kMaxSlots, m_cast_to = kMaxSlots, m_reinterpret = kMaxSlots, m_cast_as = kMaxSlots,
-                m_is_assignable = kMaxSlots;
+    std::size_t m_type_of = kMaxSlots, m_cast_to = kMaxSlots, m_reinterpret = kMaxSlots,
+                m_cast_as = kMaxSlots, m_is_assignable = kMaxSlots;
 };
 
 PyHostState make_unit_state(const GenericHost& own, std::initializer_list<ReadinessQuery> referenced);
@@ -84,9 +85,9 @@ enum class OwnType { None, Exact, Subtype };
 enum class PythonSide { Iterable, Collection };
 struct ConverterShape {
     OwnType own;
-    bool declared;     // a wrapper of this module whose type declares the unit's type
-    bool any_wrapper;  // reference or value wrappers (else reference wrappers only, by bare handle)
-    PythonSide python; // what Python objects are handed over as themselves
+    bool declared;       // a wrapper of this module whose type declares the unit's type
+    bool any_wrapper;    // reference or value wrappers (else reference wrappers only, by bare handle)
+    PythonSide python;   // what Python objects are handed over as themselves
     const char* managed; // "IEnumerable", "Array", "IList"
 };
 int convert_unit_arg(const UnitFrame& unit, const ConverterShape& shape, PyObject* obj, VariantArg* out);

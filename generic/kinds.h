@@ -15,10 +15,14 @@ namespace pexalo::generic {
 enum class Tier { Full, Conversion, Base };
 
 constexpr Builtins interface_builtins(Tier tier) {
-    return tier == Tier::Full ? Builtins::Interface : tier == Tier::Conversion ? Builtins::Assignable : Builtins::None;
+    return tier == Tier::Full         ? Builtins::Interface
+           : tier == Tier::Conversion ? Builtins::Assignable
+                                      : Builtins::None;
 }
 
-inline void* handle_of(PyObject* self) { return reinterpret_cast<PyClrObject*>(self)->handle; }
+inline void* handle_of(PyObject* self) {
+    return reinterpret_cast<PyClrObject*>(self)->handle;
+}
 
 // What every unit with a type or converter has: readiness over a record and the builtin members.
 template <class Unit> struct UnitMembers {
@@ -88,7 +92,8 @@ struct Iterable : UnitMembers<Iterable<H, T, IterType, Type>> {
 
     static int convert(PyObject* obj, VariantArg* out) {
         static constexpr ConverterShape full{OwnType::Exact, true, true, PythonSide::Iterable, "IEnumerable"};
-        static constexpr ConverterShape conversion{OwnType::None, false, true, PythonSide::Iterable, "IEnumerable"};
+        static constexpr ConverterShape conversion{OwnType::None, false, true, PythonSide::Iterable,
+                                                   "IEnumerable"};
         return convert_unit_arg(frame, T == Tier::Full ? full : conversion, obj, out);
     }
 };
@@ -139,7 +144,8 @@ template <class E, class Host> struct TypedWrites {
         E::reset(in);
         return E::to_managed(value, &in) != 0;
     }
-    template <std::size_t Slot> static bool set_item(void* h, int32_t index, PyObject* value, int32_t* status) {
+    template <std::size_t Slot>
+    static bool set_item(void* h, int32_t index, PyObject* value, int32_t* status) {
         In in;
         if (!convert(value, in))
             return false;
@@ -180,8 +186,8 @@ struct ICol : UnitMembers<ICol<E, H, T, Enumerable, Type>> {
 
     static const GenericHost& host() {
         static const GenericHost h(form::CollectionStem, H,
-                                   {"SqLength", "Add", "Remove", "Clear", "SqInplaceConcat", "SqInplaceRepeat",
-                                    "SqContains", "CountOf"},
+                                   {"SqLength", "Add", "Remove", "Clear", "SqInplaceConcat",
+                                    "SqInplaceRepeat", "SqContains", "CountOf"},
                                    T == Tier::Full ? Builtins::Interface : Builtins::None);
         return h;
     }
@@ -196,7 +202,9 @@ struct ICol : UnitMembers<ICol<E, H, T, Enumerable, Type>> {
     static int32_t inplace_concat(void* h, const VariantArg* other) {
         return host().template slot<typename Entry::InplaceConcat>(4)(h, other);
     }
-    static void inplace_repeat(void* h, int32_t count) { host().template slot<typename Entry::Int>(5)(h, count); }
+    static void inplace_repeat(void* h, int32_t count) {
+        host().template slot<typename Entry::Int>(5)(h, count);
+    }
     static inline const ElementOps ops{nullptr,
                                        nullptr,
                                        nullptr,
@@ -224,12 +232,18 @@ struct ICol : UnitMembers<ICol<E, H, T, Enumerable, Type>> {
     static PyObject* contains(PyObject* self, PyObject* x) { return typed_contains_method(ops, self, x); }
     static int sq_contains(PyObject* self, PyObject* x) { return typed_contains(ops, self, x); }
     static PyObject* count(PyObject* self, PyObject* x) { return typed_count(ops, self, x); }
-    static PyObject* sq_inplace_concat(PyObject* self, PyObject* x) { return typed_inplace_concat(ops, self, x); }
-    static PyObject* sq_inplace_repeat(PyObject* self, Py_ssize_t n) { return typed_inplace_repeat(ops, self, n); }
+    static PyObject* sq_inplace_concat(PyObject* self, PyObject* x) {
+        return typed_inplace_concat(ops, self, x);
+    }
+    static PyObject* sq_inplace_repeat(PyObject* self, Py_ssize_t n) {
+        return typed_inplace_repeat(ops, self, n);
+    }
 
     // Whole-collection results read the elements through the collection's own iterator.
     static inline const builtins::ElementReader reader{sq_length, builtins::fill_by_iteration, nullptr};
-    static PyObject* sq_repeat(PyObject* self, Py_ssize_t n) { return builtins::repeat_elements(reader, self, n); }
+    static PyObject* sq_repeat(PyObject* self, Py_ssize_t n) {
+        return builtins::repeat_elements(reader, self, n);
+    }
     static PyObject* sq_concat(PyObject* self, PyObject* other) {
         return builtins::concat_elements(reader, self, other);
     }
@@ -245,7 +259,8 @@ template <class E, class Host, class Slots> struct IndexedOps {
 
     static Py_ssize_t length(PyObject* self) { return Host::sq_length(self); }
     static int32_t set_items(void* h, VariantArg* src, int32_t start, int32_t count, int32_t step) {
-        return Host::host().template slot<typename Entry::SetItems>(Slots::set_items)(h, src, start, count, step);
+        return Host::host().template slot<typename Entry::SetItems>(Slots::set_items)(h, src, start, count,
+                                                                                      step);
     }
     static int32_t remove_at(void* h, int32_t index) {
         return Host::host().template slot<typename Entry::Int>(Slots::remove_at)(h, index);
@@ -259,7 +274,8 @@ template <class E, class Host, class Slots> struct IndexedOps {
     }
     static int32_t pop_thunk(void* h, int32_t given, int32_t index, PyObject** out) {
         typename E::Out element{};
-        int32_t status = Host::host().template slot<typename Entry::Pop>(Slots::pop)(h, given, index, &element);
+        int32_t status =
+            Host::host().template slot<typename Entry::Pop>(Slots::pop)(h, given, index, &element);
         if (status == 0)
             *out = E::to_python(element);
         return status;
@@ -272,11 +288,13 @@ template <class E, class Host, class Slots> struct IndexedOps {
         return Host::host().template slot<typename Entry::InplaceConcat>(Slots::inplace_concat)(h, other);
     }
 
-    static inline const builtins::SeqAccess seq{
-        length,   R::get_item, R::get_item_nocheck, nullptr, nullptr, set_items, remove_at, remove_items, false,
-        nullptr,  nullptr,     nullptr,             reverse, sort};
-    static inline const builtins::ListAccess list{seq,          nullptr, nullptr, nullptr, pop_thunk, clear_thunk,
-                                                  nullptr,      inplace_repeat_thunk, nullptr};
+    static inline const builtins::SeqAccess seq{length,    R::get_item,  R::get_item_nocheck,
+                                                nullptr,   nullptr,      set_items,
+                                                remove_at, remove_items, false,
+                                                nullptr,   nullptr,      nullptr,
+                                                reverse,   sort};
+    static inline const builtins::ListAccess list{
+        seq, nullptr, nullptr, nullptr, pop_thunk, clear_thunk, nullptr, inplace_repeat_thunk, nullptr};
     static inline const ElementOps ops{W::template set_item<Slots::set_item>,
                                        W::template set_item_nocheck<Slots::set_item_nocheck>,
                                        W::template set_item_nocheck<Slots::insert>,
@@ -288,8 +306,12 @@ template <class E, class Host, class Slots> struct IndexedOps {
                                        inplace_repeat_thunk};
 
     static PyObject* sq_item(PyObject* self, Py_ssize_t i) { return builtins::seq_item(seq, self, i); }
-    static int sq_ssitem(PyObject* self, Py_ssize_t i, PyObject* v) { return typed_ass_item(seq, ops, self, i, v); }
-    static PyObject* mp_subscript(PyObject* self, PyObject* key) { return builtins::seq_subscript(seq, self, key); }
+    static int sq_ssitem(PyObject* self, Py_ssize_t i, PyObject* v) {
+        return typed_ass_item(seq, ops, self, i, v);
+    }
+    static PyObject* mp_subscript(PyObject* self, PyObject* key) {
+        return builtins::seq_subscript(seq, self, key);
+    }
     static int mp_ssubscript(PyObject* self, PyObject* key, PyObject* v) {
         return typed_ass_subscript(seq, ops, self, key, v);
     }
@@ -312,7 +334,8 @@ template <class E, class Host, class Slots> struct IndexedOps {
         typename E::In in;
         E::reset(in);
         Py_ssize_t start = 0, stop = 0;
-        if (!PyArg_ParseTuple(args, "O&|nn:index", W::parse, &in, &start, &stop) || !index_bounds_fit(start, stop))
+        if (!PyArg_ParseTuple(args, "O&|nn:index", W::parse, &in, &start, &stop) ||
+            !index_bounds_fit(start, stop))
             return nullptr;
         Py_ssize_t given = PyTuple_GET_SIZE(args);
         int32_t position = Host::host().template slot<typename Entry::IndexBy>(Slots::index_by)(
@@ -328,15 +351,18 @@ template <class E, class Host, class Slots> struct IndexedOps {
     static PyObject* sq_inplace_concat(PyObject* self, PyObject* x) {
         return typed_inplace_concat(Host::append_ops(), self, x);
     }
-    static PyObject* sq_inplace_repeat(PyObject* self, Py_ssize_t n) { return builtins::list_inplace_repeat(list, self, n); }
+    static PyObject* sq_inplace_repeat(PyObject* self, Py_ssize_t n) {
+        return builtins::list_inplace_repeat(list, self, n);
+    }
 };
 
 // IList of T: the index-based protocol on its own host, the single-element protocol on the ICol unit of
 // the same element, which receives the same handle.
 struct ListSlots {
-    static constexpr std::size_t get_item = 0, get_item_nocheck = 1, set_item = 2, set_item_nocheck = 3, insert = 4,
-                                 remove_at = 5, pop = 6, inplace_concat = 7, inplace_repeat = 8, set_items = 9,
-                                 remove_items = 10, reverse = 11, sort = 12, index_by = 13, count_of = 14;
+    static constexpr std::size_t get_item = 0, get_item_nocheck = 1, set_item = 2, set_item_nocheck = 3,
+                                 insert = 4, remove_at = 5, pop = 6, inplace_concat = 7, inplace_repeat = 8,
+                                 set_items = 9, remove_items = 10, reverse = 11, sort = 12, index_by = 13,
+                                 count_of = 14;
     static constexpr std::size_t clear = 0; // unused: clearing belongs to the collection unit
 };
 
@@ -353,7 +379,8 @@ struct IList : UnitMembers<IList<E, H, T, Collection, Enumerable, Type>>,
     }
     static bool is_not_valid(std::string& message) { return unit_host_is_not_valid(host(), message); }
     static const PyHostState& state() {
-        static const PyHostState s = make_unit_state(host(), {Collection::is_not_valid, Enumerable::is_not_valid});
+        static const PyHostState s =
+            make_unit_state(host(), {Collection::is_not_valid, Enumerable::is_not_valid});
         return s;
     }
     static bool invalidate() { return raise_host_state(state()); }
@@ -381,9 +408,10 @@ struct IList : UnitMembers<IList<E, H, T, Collection, Enumerable, Type>>,
 // Collection of T, a class that is both list and collection: one host with every entry point.
 struct ColSlots {
     static constexpr std::size_t length = 0, add = 1, remove = 2, clear = 3, contains = 4, get_item = 5,
-                                 get_item_nocheck = 6, set_item = 7, set_item_nocheck = 8, insert = 9, remove_at = 10,
-                                 pop = 11, inplace_concat = 12, inplace_repeat = 13, set_items = 14,
-                                 remove_items = 15, reverse = 16, sort = 17, index_by = 18, count_of = 19;
+                                 get_item_nocheck = 6, set_item = 7, set_item_nocheck = 8, insert = 9,
+                                 remove_at = 10, pop = 11, inplace_concat = 12, inplace_repeat = 13,
+                                 set_items = 14, remove_items = 15, reverse = 16, sort = 17, index_by = 18,
+                                 count_of = 19;
 };
 
 template <class E, const char* H, class Enumerable, PyTypeObject* Type>
@@ -392,11 +420,16 @@ struct Col : UnitMembers<Col<E, H, Enumerable, Type>>, IndexedOps<E, Col<E, H, E
     using W = TypedWrites<E, Col>;
 
     static const GenericHost& host() {
-        static const GenericHost h(form::ClassCollectionStem, H,
-                                   {"SqLength", "Add", "Remove", "Clear", "SqContains", "SqGetItem",
-                                    "SqGetItemNoCheck", "SqSetItem", "SqSetItemNoChek", "Insert", "RemoveAt", "Pop",
-                                    "SqInplaceConcat", "SqInplaceRepeat", "MpSetItems", "MpRemoveItems", "Reverse",
-                                    "Sort", "IndexBy", "CountOf"},
+        static const GenericHost h(form::ClassCollectionStem, H, {"SqLength",         "Add",
+                                                                  "Remove",           "Clear",
+                                                                  "SqContains",       "SqGetItem",
+                                                                  "SqGetItemNoCheck", "SqSetItem",
+                                                                  "SqSetItemNoChek",  "Insert",
+                                                                  "RemoveAt",         "Pop",
+                                                                  "SqInplaceConcat",  "SqInplaceRepeat",
+                                                                  "MpSetItems",       "MpRemoveItems",
+                                                                  "Reverse",          "Sort",
+                                                                  "IndexBy",          "CountOf"},
                                    Builtins::Class);
         return h;
     }
@@ -442,8 +475,8 @@ struct ArraySlots {
                                  set_item_nocheck = 5, set_items = 6, reverse = 7, sort = 8, index_by = 9,
                                  count_of = 10;
     // Arrays have none of these; the shared tables leave them null.
-    static constexpr std::size_t remove_at = 0, remove_items = 0, pop = 0, clear = 0, insert = 0, inplace_concat = 0,
-                                 inplace_repeat = 0;
+    static constexpr std::size_t remove_at = 0, remove_items = 0, pop = 0, clear = 0, insert = 0,
+                                 inplace_concat = 0, inplace_repeat = 0;
 };
 
 template <class E, const char* H, Tier T, class Enumerable, PyTypeObject* Type = nullptr>
@@ -455,8 +488,9 @@ struct Array : UnitMembers<Array<E, H, T, Enumerable, Type>> {
     static const GenericHost& host() {
         if constexpr (T == Tier::Full) {
             static const GenericHost h(form::ArrayStem, H,
-                                       {"SqLength", "SqContains", "SqGetItem", "SqGetItemNoCheck", "SqSetItem",
-                                        "SqSetItemNoChek", "MpSetItems", "Reverse", "Sort", "IndexBy", "CountOf"},
+                                       {"SqLength", "SqContains", "SqGetItem", "SqGetItemNoCheck",
+                                        "SqSetItem", "SqSetItemNoChek", "MpSetItems", "Reverse", "Sort",
+                                        "IndexBy", "CountOf"},
                                        Builtins::Class);
             return h;
         } else {
@@ -502,8 +536,12 @@ struct Array : UnitMembers<Array<E, H, T, Enumerable, Type>> {
                                        nullptr};
 
     static PyObject* sq_item(PyObject* self, Py_ssize_t i) { return builtins::seq_item(seq, self, i); }
-    static int sq_ssitem(PyObject* self, Py_ssize_t i, PyObject* v) { return typed_ass_item(seq, ops, self, i, v); }
-    static PyObject* mp_subscript(PyObject* self, PyObject* key) { return builtins::seq_subscript(seq, self, key); }
+    static int sq_ssitem(PyObject* self, Py_ssize_t i, PyObject* v) {
+        return typed_ass_item(seq, ops, self, i, v);
+    }
+    static PyObject* mp_subscript(PyObject* self, PyObject* key) {
+        return builtins::seq_subscript(seq, self, key);
+    }
     static int mp_ssubscript(PyObject* self, PyObject* key, PyObject* v) {
         return typed_ass_subscript(seq, ops, self, key, v);
     }
@@ -525,7 +563,8 @@ struct Array : UnitMembers<Array<E, H, T, Enumerable, Type>> {
 
     static int convert(PyObject* obj, VariantArg* out) {
         static constexpr ConverterShape full{OwnType::Subtype, false, false, PythonSide::Collection, "Array"};
-        static constexpr ConverterShape conversion{OwnType::None, false, false, PythonSide::Collection, "Array"};
+        static constexpr ConverterShape conversion{OwnType::None, false, false, PythonSide::Collection,
+                                                   "Array"};
         return convert_unit_arg(frame, T == Tier::Full ? full : conversion, obj, out);
     }
 };

@@ -18,8 +18,8 @@ namespace {
 constexpr const char kModuleName[] = "pexalo.svg._wrpgen._generic";
 
 PyMethodDef module_methods[] = {{}};
-PyModuleDef module_def = {PyModuleDef_HEAD_INIT, kModuleName, nullptr, -1, module_methods,
-                          nullptr,               nullptr,     nullptr, nullptr};
+PyModuleDef module_def = {
+    PyModuleDef_HEAD_INIT, kModuleName, nullptr, -1, module_methods, nullptr, nullptr, nullptr, nullptr};
 
 using Interfaces = std::initializer_list<PyTypeObject*>;
 

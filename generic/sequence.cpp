@@ -18,8 +18,8 @@ bool has_sequence_length(PyObject* obj) {
 }
 
 void set_size_mismatch(Py_ssize_t given, Py_ssize_t count) {
-    PyErr_Format(PyExc_ValueError, "attempt to assign sequence of size %zd to extended slice of size %zd", given,
-                 count);
+    PyErr_Format(PyExc_ValueError, "attempt to assign sequence of size %zd to extended slice of size %zd",
+                 given, count);
 }
 
 // The status of a checked entry point: 0 is success unless an error is pending.
@@ -41,8 +41,8 @@ Py_ssize_t narrow_step(Py_ssize_t step, Py_ssize_t count) {
 }
 
 // Slice assignment of exactly as many values as the slice covers.
-int assign_slice(const SeqAccess& seq, const ElementOps& ops, PyObject* self, Py_ssize_t start, Py_ssize_t step,
-                 Py_ssize_t count, PyObject* value) {
+int assign_slice(const SeqAccess& seq, const ElementOps& ops, PyObject* self, Py_ssize_t start,
+                 Py_ssize_t step, Py_ssize_t count, PyObject* value) {
     void* handle = handle_of(self);
     if (PyList_CheckExact(value) || PyTuple_CheckExact(value)) {
         PyObject* fast = PySequence_Fast(value, "must assign iterable to extended slice");
@@ -99,7 +99,9 @@ int assign_slice(const SeqAccess& seq, const ElementOps& ops, PyObject* self, Py
     return 0;
 }
 
-bool append_item(const ElementOps& ops, void* handle, PyObject* item) { return ops.add(handle, item); }
+bool append_item(const ElementOps& ops, void* handle, PyObject* item) {
+    return ops.add(handle, item);
+}
 
 bool extend_from_fast(const ElementOps& ops, void* handle, PyObject* iterable) {
     PyObject* fast = PySequence_Fast(iterable, "argument must be iterable");
@@ -155,7 +157,8 @@ bool extend_from_iterator(const ElementOps& ops, void* handle, PyObject* iterabl
 bool extend(const ElementOps& ops, PyObject* self, PyObject* iterable) {
     void* handle = handle_of(self);
     int kind = 0;
-    if (fn_is_this_module_clr_instance(iterable, &kind) || fn_is_instance_has_host_markattr(iterable, &kind)) {
+    if (fn_is_this_module_clr_instance(iterable, &kind) ||
+        fn_is_instance_has_host_markattr(iterable, &kind)) {
         VariantArg other{kind, handle_of(iterable)};
         int32_t done = ops.inplace_concat(handle, &other);
         if (PyErr_Occurred())
@@ -178,7 +181,9 @@ PyObject* none_unless_error() {
     Py_RETURN_NONE;
 }
 
-Py_ssize_t length_of(int32_t answer) { return builtins::managed_length(answer); }
+Py_ssize_t length_of(int32_t answer) {
+    return builtins::managed_length(answer);
+}
 
 int typed_ass_item(const SeqAccess& seq, const ElementOps& ops, PyObject* self, Py_ssize_t index,
                    PyObject* value) {
@@ -208,7 +213,8 @@ int typed_ass_subscript(const SeqAccess& seq, const ElementOps& ops, PyObject* s
         return typed_ass_item(seq, ops, self, index, value);
     }
     if (Py_TYPE(key) != &PySlice_Type) {
-        PyErr_Format(PyExc_TypeError, "list indices must be integers or slices, not %.200s", Py_TYPE(key)->tp_name);
+        PyErr_Format(PyExc_TypeError, "list indices must be integers or slices, not %.200s",
+                     Py_TYPE(key)->tp_name);
         return -1;
     }
     Py_ssize_t start = 0, stop = 0, step = 0;

@@ -7,7 +7,6 @@
 
 namespace pexalo::generic {
 
-
 template <class Unit, class Enumerable> struct IterableType {
     static inline PyMethodDef methods[] = {PEXALO_GENERIC_BUILTIN_MEMBERS(Unit), {}};
     static PyTypeObject make(const char* name) {
@@ -16,11 +15,10 @@ template <class Unit, class Enumerable> struct IterableType {
 };
 
 template <class Unit> struct IterType {
-    static inline PyMethodDef methods[] = {
-        PEXALO_GENERIC_BUILTIN_MEMBERS(Unit),
-        {"__enter__", wrpPye_bltp_idisposable_enter, METH_NOARGS, nullptr},
-        {"__exit__", wrpPye_bltp_idisposable_exit, METH_VARARGS, nullptr},
-        {}};
+    static inline PyMethodDef methods[] = {PEXALO_GENERIC_BUILTIN_MEMBERS(Unit),
+                                           {"__enter__", wrpPye_bltp_idisposable_enter, METH_NOARGS, nullptr},
+                                           {"__exit__", wrpPye_bltp_idisposable_exit, METH_VARARGS, nullptr},
+                                           {}};
     static PyTypeObject make(const char* name) {
         PyTypeObject type = unit_type_record(name, methods, Unit::tp_new, Unit::iter);
         type.tp_iternext = Unit::iternext;
@@ -29,17 +27,19 @@ template <class Unit> struct IterType {
 };
 
 template <class Unit, class Enumerable> struct ArrayType {
-    static inline PyMethodDef methods[] = {PEXALO_GENERIC_BUILTIN_MEMBERS(Unit),
-                                           {"index", Unit::index, METH_VARARGS, nullptr},
-                                           {"count", Unit::count, METH_O, nullptr},
-                                           {"sort", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(Unit::sort)),
-                                            METH_VARARGS | METH_KEYWORDS, nullptr},
-                                           {"reverse", Unit::reverse, METH_NOARGS, nullptr},
-                                           {"copy", Unit::copy, METH_NOARGS, nullptr},
-                                           {"contains", Unit::contains, METH_O, nullptr},
-                                           {}};
-    static inline PySequenceMethods sequence{Unit::sq_length, Unit::sq_concat, Unit::sq_repeat, Unit::sq_item,
-                                             nullptr,         Unit::sq_ssitem, nullptr,         Unit::sq_contains};
+    static inline PyMethodDef methods[] = {
+        PEXALO_GENERIC_BUILTIN_MEMBERS(Unit),
+        {"index", Unit::index, METH_VARARGS, nullptr},
+        {"count", Unit::count, METH_O, nullptr},
+        {"sort", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(Unit::sort)),
+         METH_VARARGS | METH_KEYWORDS, nullptr},
+        {"reverse", Unit::reverse, METH_NOARGS, nullptr},
+        {"copy", Unit::copy, METH_NOARGS, nullptr},
+        {"contains", Unit::contains, METH_O, nullptr},
+        {}};
+    static inline PySequenceMethods sequence{Unit::sq_length, Unit::sq_concat,  Unit::sq_repeat,
+                                             Unit::sq_item,   nullptr,          Unit::sq_ssitem,
+                                             nullptr,         Unit::sq_contains};
     static inline PyMappingMethods mapping{Unit::sq_length, Unit::mp_subscript, Unit::mp_ssubscript};
     static inline PyGetSetDef properties[] = {{"length", Unit::length, nullptr, nullptr, nullptr}, {}};
     static PyTypeObject make(const char* name) {
@@ -69,9 +69,15 @@ template <class Unit, class Collection, class Enumerable> struct IListType {
         {"clear", Collection::clear, METH_NOARGS, nullptr},
         {"contains", Collection::contains, METH_O, nullptr},
         {}};
-    static inline PySequenceMethods sequence{Collection::sq_length, Unit::sq_concat,         Unit::sq_repeat,
-                                             Unit::sq_item,         nullptr,                 Unit::sq_ssitem,
-                                             nullptr,               Collection::sq_contains, Unit::sq_inplace_concat,
+    static inline PySequenceMethods sequence{Collection::sq_length,
+                                             Unit::sq_concat,
+                                             Unit::sq_repeat,
+                                             Unit::sq_item,
+                                             nullptr,
+                                             Unit::sq_ssitem,
+                                             nullptr,
+                                             Collection::sq_contains,
+                                             Unit::sq_inplace_concat,
                                              Unit::sq_inplace_repeat};
     static inline PyMappingMethods mapping{Collection::sq_length, Unit::mp_subscript, Unit::mp_ssubscript};
     static inline PyGetSetDef properties[] = {{"length", Collection::length, nullptr, nullptr, nullptr}, {}};
@@ -94,9 +100,15 @@ template <class Unit, class Enumerable> struct IColType {
                                            {"count", Unit::count, METH_O, nullptr},
                                            {"copy", Unit::copy, METH_NOARGS, nullptr},
                                            {}};
-    static inline PySequenceMethods sequence{Unit::sq_length, Unit::sq_concat,   Unit::sq_repeat,
-                                             nullptr,         nullptr,           nullptr,
-                                             nullptr,         Unit::sq_contains, Unit::sq_inplace_concat,
+    static inline PySequenceMethods sequence{Unit::sq_length,
+                                             Unit::sq_concat,
+                                             Unit::sq_repeat,
+                                             nullptr,
+                                             nullptr,
+                                             nullptr,
+                                             nullptr,
+                                             Unit::sq_contains,
+                                             Unit::sq_inplace_concat,
                                              Unit::sq_inplace_repeat};
     static inline PyGetSetDef properties[] = {{"length", Unit::length, nullptr, nullptr, nullptr}, {}};
     static PyTypeObject make(const char* name) {
@@ -124,9 +136,15 @@ template <class Unit, class Enumerable> struct ColType {
         {"copy", Unit::copy, METH_NOARGS, nullptr},
         {"contains", Unit::contains, METH_O, nullptr},
         {}};
-    static inline PySequenceMethods sequence{Unit::sq_length, Unit::sq_concat,   Unit::sq_repeat,
-                                             Unit::sq_item,   nullptr,           Unit::sq_ssitem,
-                                             nullptr,         Unit::sq_contains, Unit::sq_inplace_concat,
+    static inline PySequenceMethods sequence{Unit::sq_length,
+                                             Unit::sq_concat,
+                                             Unit::sq_repeat,
+                                             Unit::sq_item,
+                                             nullptr,
+                                             Unit::sq_ssitem,
+                                             nullptr,
+                                             Unit::sq_contains,
+                                             Unit::sq_inplace_concat,
                                              Unit::sq_inplace_repeat};
     static inline PyMappingMethods mapping{Unit::sq_length, Unit::mp_subscript, Unit::mp_ssubscript};
     static inline PyGetSetDef properties[] = {{"length", Unit::length, nullptr, nullptr, nullptr}, {}};

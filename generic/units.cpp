@@ -79,12 +79,12 @@ PEXALO_ITER_UNIT(B4D53FA0, MutationRecordElement)
 #undef PEXALO_ITER_UNIT
 
 // ---- enumerables -------------------------------------------------------------------------------------
-#define PEXALO_ITERABLE_UNIT(h, tier)                                                                            \
+#define PEXALO_ITERABLE_UNIT(h, tier)                                                                        \
     using Iterable_##h = Iterable<H_##h, Tier::tier, &wrpPygn_tyds_##h##_IterWrapper>;
-using Iterable_CBE911FC =
-    Iterable<H_CBE911FC, Tier::Full, &wrpPygn_tyds_CBE911FC_IterWrapper, &wrpPygn_tyds_CBE911FC_IterableWrapper>;
-using Iterable_2A1D6ECF =
-    Iterable<H_2A1D6ECF, Tier::Full, &wrpPygn_tyds_2A1D6ECF_IterWrapper, &wrpPygn_tyds_2A1D6ECF_IterableWrapper>;
+using Iterable_CBE911FC = Iterable<H_CBE911FC, Tier::Full, &wrpPygn_tyds_CBE911FC_IterWrapper,
+                                   &wrpPygn_tyds_CBE911FC_IterableWrapper>;
+using Iterable_2A1D6ECF = Iterable<H_2A1D6ECF, Tier::Full, &wrpPygn_tyds_2A1D6ECF_IterWrapper,
+                                   &wrpPygn_tyds_2A1D6ECF_IterableWrapper>;
 PEXALO_ITERABLE_UNIT(3F5AD091, Conversion)
 PEXALO_ITERABLE_UNIT(59B69C43, Conversion)
 PEXALO_ITERABLE_UNIT(92872728, Conversion)
@@ -110,7 +110,7 @@ PEXALO_ITERABLE_UNIT(B4D53FA0, Base)
 #undef PEXALO_ITERABLE_UNIT
 
 // ---- arrays ------------------------------------------------------------------------------------------
-#define PEXALO_FULL_ARRAY(h, element)                                                                            \
+#define PEXALO_FULL_ARRAY(h, element)                                                                        \
     using Array_##h = Array<element, H_##h, Tier::Full, Iterable_##h, &wrpPygn_tyds_##h##_ArrayWrapper>;
 #define PEXALO_CONVERSION_ARRAY(h, element) using Array_##h = Array<element, H_##h, Tier::Conversion, void>;
 PEXALO_FULL_ARRAY(CBE911FC, StringElement)
@@ -144,9 +144,12 @@ using IList_B4D53FA0 = IList<MutationRecordElement, H_B4D53FA0, Tier::Full, ICol
                              &wrpPygn_tyds_B4D53FA0_IListWrapper>;
 using IList_568CC616 = IList<MessageHandlerElement, H_568CC616, Tier::Base, ICol_568CC616, Iterable_568CC616>;
 
-using Col_D625BA66 = Col<MessageFilterElement, H_D625BA66, Iterable_D625BA66, &wrpPygn_tyds_D625BA66_ColWrapper>;
+using Col_D625BA66 =
+    Col<MessageFilterElement, H_D625BA66, Iterable_D625BA66, &wrpPygn_tyds_D625BA66_ColWrapper>;
 
-std::string type_name(const char* stem, const char* hash) { return std::string(kTypePrefix) + stem + "_" + hash; }
+std::string type_name(const char* stem, const char* hash) {
+    return std::string(kTypePrefix) + stem + "_" + hash;
+}
 
 } // namespace
 
@@ -191,21 +194,29 @@ PyTypeObject wrpPygn_tyds_872CD734_IColWrapper =
     IColType<ICol_872CD734, Iterable_872CD734>::make(stored_name<kICol, H_872CD734>());
 PyTypeObject wrpPygn_tyds_D625BA66_ColWrapper =
     ColType<Col_D625BA66, Iterable_D625BA66>::make(stored_name<kCol, H_D625BA66>());
-#define PEXALO_ITER_TYPE(h)                                                                                      \
+#define PEXALO_ITER_TYPE(h)                                                                                  \
     PyTypeObject wrpPygn_tyds_##h##_IterWrapper = IterType<Iter_##h>::make(stored_name<kIter, H_##h>());
 PEXALO_ITER_HASHES(PEXALO_ITER_TYPE)
 #undef PEXALO_ITER_TYPE
 
 // ---- functions used by name --------------------------------------------------------------------------
-#define PEXALO_ITERABLE_FUNCTIONS(h)                                                                             \
-    bool wrpPygn_bltp_##h##_iterable_is_not_valid(std::string& m) { return Iterable_##h::is_not_valid(m); }      \
-    PyObject* wrpPygn_bltp_##h##_iterable_iter(PyObject* self) { return Iterable_##h::iter(self); }              \
-    bool wrpPygn_bltp_##h##_iter_is_not_valid(std::string& m) { return Iter_##h::is_not_valid(m); }
+#define PEXALO_ITERABLE_FUNCTIONS(h)                                                                         \
+    bool wrpPygn_bltp_##h##_iterable_is_not_valid(std::string& m) {                                          \
+        return Iterable_##h::is_not_valid(m);                                                                \
+    }                                                                                                        \
+    PyObject* wrpPygn_bltp_##h##_iterable_iter(PyObject* self) {                                             \
+        return Iterable_##h::iter(self);                                                                     \
+    }                                                                                                        \
+    bool wrpPygn_bltp_##h##_iter_is_not_valid(std::string& m) {                                              \
+        return Iter_##h::is_not_valid(m);                                                                    \
+    }
 PEXALO_ITER_HASHES(PEXALO_ITERABLE_FUNCTIONS)
 #undef PEXALO_ITERABLE_FUNCTIONS
 
-#define PEXALO_QUERY(h, kind, Unit)                                                                              \
-    bool wrpPygn_bltp_##h##_##kind##_is_not_valid(std::string& m) { return Unit::is_not_valid(m); }
+#define PEXALO_QUERY(h, kind, Unit)                                                                          \
+    bool wrpPygn_bltp_##h##_##kind##_is_not_valid(std::string& m) {                                          \
+        return Unit::is_not_valid(m);                                                                        \
+    }
 PEXALO_QUERY(CBE911FC, array, Array_CBE911FC)
 PEXALO_QUERY(FCB07591, array, Array_FCB07591)
 PEXALO_QUERY(7C29B40F, array, Array_7C29B40F)
@@ -223,8 +234,10 @@ PEXALO_QUERY(B4D53FA0, icol, ICol_B4D53FA0)
 PEXALO_QUERY(D625BA66, col, Col_D625BA66)
 #undef PEXALO_QUERY
 
-#define PEXALO_CONVERTER(kind, h, Unit)                                                                          \
-    int wrpPygn_conv_py_to_clr_##kind##_##h(PyObject* obj, VariantArg* out) { return Unit::convert(obj, out); }
+#define PEXALO_CONVERTER(kind, h, Unit)                                                                      \
+    int wrpPygn_conv_py_to_clr_##kind##_##h(PyObject* obj, VariantArg* out) {                                \
+        return Unit::convert(obj, out);                                                                      \
+    }
 PEXALO_CONVERTER(iterable, CBE911FC, Iterable_CBE911FC)
 PEXALO_CONVERTER(iterable, 2A1D6ECF, Iterable_2A1D6ECF)
 PEXALO_CONVERTER(iterable, 3F5AD091, Iterable_3F5AD091)
@@ -243,19 +256,23 @@ PEXALO_CONVERTER(ilist, CBE911FC, IList_CBE911FC)
 
 // The list and collection protocol of MessageHandler elements, which the network module's handler
 // collection takes whole into its own type.
-#define PEXALO_FORWARD(name, Unit, op, result, params, args)                                                     \
-    result wrpPygn_bltp_568CC616_##name params { return Unit::op args; }
+#define PEXALO_FORWARD(name, Unit, op, result, params, args)                                                 \
+    result wrpPygn_bltp_568CC616_##name params {                                                             \
+        return Unit::op args;                                                                                \
+    }
 PEXALO_FORWARD(ilist_sq_concat, IList_568CC616, sq_concat, PyObject*, (PyObject * s, PyObject* o), (s, o))
 PEXALO_FORWARD(ilist_sq_repeat, IList_568CC616, sq_repeat, PyObject*, (PyObject * s, Py_ssize_t n), (s, n))
 PEXALO_FORWARD(ilist_sq_item, IList_568CC616, sq_item, PyObject*, (PyObject * s, Py_ssize_t i), (s, i))
-PEXALO_FORWARD(ilist_sq_ssitem, IList_568CC616, sq_ssitem, int, (PyObject * s, Py_ssize_t i, PyObject* v), (s, i, v))
-PEXALO_FORWARD(ilist_sq_inplace_concat, IList_568CC616, sq_inplace_concat, PyObject*, (PyObject * s, PyObject* o),
-               (s, o))
-PEXALO_FORWARD(ilist_sq_inplace_repeat, IList_568CC616, sq_inplace_repeat, PyObject*, (PyObject * s, Py_ssize_t n),
-               (s, n))
-PEXALO_FORWARD(ilist_mp_subscript, IList_568CC616, mp_subscript, PyObject*, (PyObject * s, PyObject* k), (s, k))
-PEXALO_FORWARD(ilist_mp_ssubscript, IList_568CC616, mp_ssubscript, int, (PyObject * s, PyObject* k, PyObject* v),
-               (s, k, v))
+PEXALO_FORWARD(ilist_sq_ssitem, IList_568CC616, sq_ssitem, int, (PyObject * s, Py_ssize_t i, PyObject* v),
+               (s, i, v))
+PEXALO_FORWARD(ilist_sq_inplace_concat, IList_568CC616, sq_inplace_concat, PyObject*,
+               (PyObject * s, PyObject* o), (s, o))
+PEXALO_FORWARD(ilist_sq_inplace_repeat, IList_568CC616, sq_inplace_repeat, PyObject*,
+               (PyObject * s, Py_ssize_t n), (s, n))
+PEXALO_FORWARD(ilist_mp_subscript, IList_568CC616, mp_subscript, PyObject*, (PyObject * s, PyObject* k),
+               (s, k))
+PEXALO_FORWARD(ilist_mp_ssubscript, IList_568CC616, mp_ssubscript, int,
+               (PyObject * s, PyObject* k, PyObject* v), (s, k, v))
 PEXALO_FORWARD(ilist_extend, IList_568CC616, extend, PyObject*, (PyObject * s, PyObject* o), (s, o))
 PEXALO_FORWARD(ilist_insert, IList_568CC616, insert, PyObject*, (PyObject * s, PyObject* a), (s, a))
 PEXALO_FORWARD(ilist_pop, IList_568CC616, pop, PyObject*, (PyObject * s, PyObject* a), (s, a))

@@ -10,10 +10,13 @@
 // ---- converters of wrapped API types --------------------------------------------------------------------
 // Defined by the generated modules. Declared weak, so that the units build and link before a module is part
 // of the build; a unit whose element converter is absent refuses to convert (element.h).
-#define PEXALO_CLASS_ARG(hash, name) [[gnu::weak]] int wrpPy_conv_py_to_clr_##hash##_##name(PyObject*, ClrHandle*);
-#define PEXALO_TAGGED_ARG(hash, name) [[gnu::weak]] int wrpPy_conv_py_to_clr_##hash##_##name(PyObject*, VariantArg*);
-#define PEXALO_CLASS_RESULT(hash, name) [[gnu::weak]] PyObject* wrpPy_conv_clr_to_py_##hash##_##name(ClrHandle);
-#define PEXALO_INTERFACE_RESULT(hash, name)                                                                      \
+#define PEXALO_CLASS_ARG(hash, name)                                                                         \
+    [[gnu::weak]] int wrpPy_conv_py_to_clr_##hash##_##name(PyObject*, ClrHandle*);
+#define PEXALO_TAGGED_ARG(hash, name)                                                                        \
+    [[gnu::weak]] int wrpPy_conv_py_to_clr_##hash##_##name(PyObject*, VariantArg*);
+#define PEXALO_CLASS_RESULT(hash, name)                                                                      \
+    [[gnu::weak]] PyObject* wrpPy_conv_clr_to_py_##hash##_##name(ClrHandle);
+#define PEXALO_INTERFACE_RESULT(hash, name)                                                                  \
     [[gnu::weak]] PyObject* wrpPy_conv_clr_to_py_##hash##_##name(const PyObjectOutArg&);
 
 PEXALO_CLASS_ARG(01F2D329, SVGDocument)
@@ -61,18 +64,20 @@ PEXALO_GENERIC_TYPE(CBE911FC, IColWrapper)
 PEXALO_GENERIC_TYPE(F372CE9B, IColWrapper)
 PEXALO_GENERIC_TYPE(872CD734, IColWrapper)
 PEXALO_GENERIC_TYPE(D625BA66, ColWrapper)
-#define PEXALO_ITER_HASHES(X)                                                                                    \
-    X(AC2AC90B) X(9435ED09) X(CBE911FC) X(82851B48) X(92872728) X(3F5AD091) X(59B69C43) X(0756D689) X(D700C56F) \
-    X(B029803F) X(456588AB) X(B3AEA51D) X(A3E0FC97) X(951D0259) X(568CC616) X(2A1D6ECF) X(FCB07591) X(872CD734) \
-    X(D625BA66) X(7C29B40F) X(B4D929B1) X(B4D53FA0) X(ADFCB9C9) X(F372CE9B)
+#define PEXALO_ITER_HASHES(X)                                                                                \
+    X(AC2AC90B)                                                                                              \
+    X(9435ED09)                                                                                              \
+    X(CBE911FC) X(82851B48) X(92872728) X(3F5AD091) X(59B69C43) X(0756D689) X(D700C56F) X(B029803F)          \
+        X(456588AB) X(B3AEA51D) X(A3E0FC97) X(951D0259) X(568CC616) X(2A1D6ECF) X(FCB07591) X(872CD734)      \
+            X(D625BA66) X(7C29B40F) X(B4D929B1) X(B4D53FA0) X(ADFCB9C9) X(F372CE9B)
 #define PEXALO_DECLARE_ITER_TYPE(hash) PEXALO_GENERIC_TYPE(hash, IterWrapper)
 PEXALO_ITER_HASHES(PEXALO_DECLARE_ITER_TYPE)
 #undef PEXALO_DECLARE_ITER_TYPE
 
 // ---- readiness queries, iterator slots and converters ---------------------------------------------------
-#define PEXALO_DECLARE_ITERABLE(hash)                                                                            \
-    bool wrpPygn_bltp_##hash##_iterable_is_not_valid(std::string& message);                                     \
-    PyObject* wrpPygn_bltp_##hash##_iterable_iter(PyObject* self);                                               \
+#define PEXALO_DECLARE_ITERABLE(hash)                                                                        \
+    bool wrpPygn_bltp_##hash##_iterable_is_not_valid(std::string& message);                                  \
+    PyObject* wrpPygn_bltp_##hash##_iterable_iter(PyObject* self);                                           \
     bool wrpPygn_bltp_##hash##_iter_is_not_valid(std::string& message);
 PEXALO_ITER_HASHES(PEXALO_DECLARE_ITERABLE)
 #undef PEXALO_DECLARE_ITERABLE
@@ -165,9 +170,9 @@ PEXALO_ELEMENT_NAME(IFile)
 extern ClassArgConverter arg_SVGDocument, arg_SVGTransform, arg_SVGPathSeg, arg_CSSValue, arg_MutationRecord,
     arg_MessageHandler, arg_NameValueHeaderValue, arg_MessageFilter, no_class_arg;
 extern TaggedArgConverter arg_IInterpolationColor, arg_GlyphInfo, no_tagged_arg;
-extern ClassResultConverter res_Node, res_Element, res_SVGTransform, res_SVGPathSeg, res_SVGLength, res_SVGPoint,
-    res_SVGNumber, res_CSSValue, res_MutationRecord, res_GlyphInfo, res_Content, res_MessageHandler,
-    res_NameValueHeaderValue, res_MessageFilter, no_class_result;
+extern ClassResultConverter res_Node, res_Element, res_SVGTransform, res_SVGPathSeg, res_SVGLength,
+    res_SVGPoint, res_SVGNumber, res_CSSValue, res_MutationRecord, res_GlyphInfo, res_Content,
+    res_MessageHandler, res_NameValueHeaderValue, res_MessageFilter, no_class_result;
 extern InterfaceResultConverter res_ICSSRule, res_ICSSStyleSheet, res_IFile, res_IInterpolationColor;
 
 using SVGDocumentElement = ClassElement<kSVGDocument, &arg_SVGDocument, &no_class_result>;

@@ -88,21 +88,23 @@ template <class F> struct Entry {
     using Out = typename F::Out;
 
     using Length = int32_t (*)(void* collection);             // "SqLength": negative = failed
-    using Value = int32_t (*)(void* collection, Arg value);    // "SqContains", "CountOf", "Add", "Remove"
-    using Action = int32_t (*)(void* collection);              // "Clear", "Reverse"
-    using Int = int32_t (*)(void* collection, int32_t value);  // "RemoveAt", "SqInplaceRepeat", "Sort"
+    using Value = int32_t (*)(void* collection, Arg value);   // "SqContains", "CountOf", "Add", "Remove"
+    using Action = int32_t (*)(void* collection);             // "Clear", "Reverse"
+    using Int = int32_t (*)(void* collection, int32_t value); // "RemoveAt", "SqInplaceRepeat", "Sort"
     using GetItem = int32_t (*)(void* collection, int32_t index, Out* out); // "SqGetItem"
     // "SqGetItemNoCheck": the element itself, or for record forms written through `out` (result ignored).
-    using GetItemNoCheck = std::conditional_t<F::out_record, int32_t (*)(void* collection, int32_t index, Out* out),
-                                              Out (*)(void* collection, int32_t index)>;
-    using SetItem = int32_t (*)(void* collection, int32_t index, Arg value); // "SqSetItem", "...NoChek", "Insert"
+    using GetItemNoCheck =
+        std::conditional_t<F::out_record, int32_t (*)(void* collection, int32_t index, Out* out),
+                           Out (*)(void* collection, int32_t index)>;
+    using SetItem = int32_t (*)(void* collection, int32_t index,
+                                Arg value); // "SqSetItem", "...NoChek", "Insert"
     using Pop = int32_t (*)(void* collection, int32_t given, int32_t index, Out* out);
     using SetItems = int32_t (*)(void* collection, const VariantArg* source, int32_t start, int32_t count,
                                  int32_t step); // "MpSetItems": 1 when managed code assigned the slice
     using RemoveItems = int32_t (*)(void* collection, int32_t start, int32_t count, int32_t step);
     using InplaceConcat = int32_t (*)(void* collection, const VariantArg* other); // 1 when done whole
-    using IndexBy = int32_t (*)(void* collection, int32_t has_start, int32_t start, int32_t has_stop, int32_t stop,
-                                Arg value);
+    using IndexBy = int32_t (*)(void* collection, int32_t has_start, int32_t start, int32_t has_stop,
+                                int32_t stop, Arg value);
     // "MoveNext" of an enumerator: 0 an element in *out, 1 exhausted, anything else failed.
     using MoveNext = int32_t (*)(void* enumerator, Out* out);
 };

@@ -3,7 +3,8 @@ both, and both must end equal and answer alike (the value, or the type of the ex
 the wrappers' own, are checked in the refusal tables)."""
 import unittest
 
-from generic_objects import float_array, object_collection, string_array, string_collection, string_list
+from generic_objects import (float_array, generic, make, object_collection, string_array, string_collection,
+                             string_list)
 
 
 def outcome(fn, target):
@@ -210,6 +211,45 @@ class Collections(unittest.TestCase):
         finally:
             testctl.record_calls(False)
         self.assertEqual(testctl.take_calls(), [])
+
+
+class HandleElements(unittest.TestCase):
+    """Units of wrapped element types, over null elements (None both ways), which need no element type."""
+
+    @staticmethod
+    def filters(items):
+        return make("collection", "MessageFilter", items, generic._ColWrapper_D625BA66)
+
+    def test_collection_of_filters_matches_a_list(self):
+        ops = [("len", len), ("item", lambda s: s[1]), ("slice", lambda s: s[0:2]), ("append", lambda s: s.append(None)),
+               ("insert", lambda s: s.insert(0, None)), ("pop", lambda s: s.pop()), ("pop empty", lambda s: s[:0]),
+               ("index", lambda s: s.index(None)), ("count", lambda s: s.count(None)), ("in", lambda s: None in s),
+               ("remove", lambda s: s.remove(None)), ("clear", lambda s: s.clear()), ("copy", lambda s: s.copy()),
+               ("repeat", lambda s: s * 2), ("concat", lambda s: s + [1]), ("del", delitem(slice(0, 2))),
+               ("set", setitem(0, None)), ("+=", iadd([None])), ("*= 2", imul(2)), ("iterate", list)]
+        same(self, self.filters, [None, None, None], ops)
+
+    def test_collection_refusals(self):
+        empty = self.filters([])
+        cases = [
+            (lambda: empty.pop(), IndexError, "pop from empty list"),
+            (lambda: empty.index(None), ValueError, "value is not in list"),
+            (lambda: empty[0], IndexError, "list index out of range"),
+            (lambda: empty[2 ** 31], OverflowError, "the index (2147483648) is out of the INT32 range"),
+            (lambda: empty.sort(key=len), ValueError, "custom sorting key is not supported"),
+        ]
+        for call, error, text in cases:
+            with self.subTest(text), self.assertRaises(error) as caught:
+                call()
+            self.assertEqual(str(caught.exception), text)
+        with self.assertRaisesRegex(TypeError, "pop"):
+            empty.pop(1, 2)
+
+    def test_list_of_records_repetition_by_zero(self):
+        records = make("list", "MutationRecord", [None, None], generic._IListWrapper_B4D53FA0)
+        self.assertEqual(records * 0, [])
+        self.assertEqual(records.copy(), [None, None])
+        self.assertEqual(len(records), 2)
 
 
 class Enumerators(unittest.TestCase):

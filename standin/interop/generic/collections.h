@@ -15,12 +15,12 @@ namespace pexalo::standin::generic {
 
 // The managed types of one element type.
 struct GenericTypes {
-    const TypeInfo& enumerable;  // IEnumerable`1[T]
-    const TypeInfo& enumerator;  // IEnumerator`1[T]
-    const TypeInfo& collection;  // ICollection`1[T]
-    const TypeInfo& list;        // IList`1[T]
-    const TypeInfo& array;       // T[]
-    const TypeInfo& list_class;  // List`1[T]
+    const TypeInfo& enumerable;       // IEnumerable`1[T]
+    const TypeInfo& enumerator;       // IEnumerator`1[T]
+    const TypeInfo& collection;       // ICollection`1[T]
+    const TypeInfo& list;             // IList`1[T]
+    const TypeInfo& array;            // T[]
+    const TypeInfo& list_class;       // List`1[T]
     const TypeInfo& collection_class; // Collection`1[T]
     const TypeInfo& enumerator_class; // List`1+Enumerator[T]
 };
@@ -76,8 +76,8 @@ public:
         return -1;
     }
     std::int32_t count_of(const Value& value) const {
-        return static_cast<std::int32_t>(
-            std::count_if(m_items.begin(), m_items.end(), [&](const Value& v) { return Traits::equal(v, value); }));
+        return static_cast<std::int32_t>(std::count_if(
+            m_items.begin(), m_items.end(), [&](const Value& v) { return Traits::equal(v, value); }));
     }
     void sort(bool descending) {
         std::vector<Value>& items = in_place();

@@ -96,15 +96,21 @@ template <> struct Managed<form::HandleForm> : ObjectElements {
 };
 
 template <> struct Managed<form::ValueForm> : ObjectElements {
-    static Value read(const VariantArg* arg) { return arg->value != nullptr ? checked_object(arg->value) : nullptr; }
+    static Value read(const VariantArg* arg) {
+        return arg->value != nullptr ? checked_object(arg->value) : nullptr;
+    }
     static Value read_in(const VariantArg& in) { return read(&in); }
     static ClrHandle write(const Value& v) { return make_handle(v); }
 };
 
 template <> struct Managed<form::InterfaceForm> : ObjectElements {
-    static Value read(const VariantArg* arg) { return arg->value != nullptr ? checked_object(arg->value) : nullptr; }
+    static Value read(const VariantArg* arg) {
+        return arg->value != nullptr ? checked_object(arg->value) : nullptr;
+    }
     static Value read_in(const VariantArg& in) { return read(&in); }
-    static PyObjectOutArg write(const Value& v) { return PyObjectOutArg{make_handle(v), v ? v->type().key : 0}; }
+    static PyObjectOutArg write(const Value& v) {
+        return PyObjectOutArg{make_handle(v), v ? v->type().key : 0};
+    }
 };
 
 } // namespace pexalo::standin::generic

@@ -80,7 +80,8 @@ template <class F> struct Reader {
 };
 
 template <class F>
-std::shared_ptr<Object> read(const char* element, py::PyObj* obj, int kind, int list, int sequence, int iter) {
+std::shared_ptr<Object> read(const char* element, py::PyObj* obj, int kind, int list, int sequence,
+                             int iter) {
     std::vector<typename Managed<F>::Value> values;
     auto which = [](int n) { return static_cast<tables::GenericTable>(n); };
     if (kind == VariantPyObject && list >= 0)
@@ -91,7 +92,8 @@ std::shared_ptr<Object> read(const char* element, py::PyObj* obj, int kind, int 
         values = Reader<F>::from_iterable(obj, which(iter));
     else
         return nullptr;
-    return std::make_shared<TypedCollection<F>>(generic_types(element).list_class, Shape::List, std::move(values));
+    return std::make_shared<TypedCollection<F>>(generic_types(element).list_class, Shape::List,
+                                                std::move(values));
 }
 
 } // namespace
@@ -107,7 +109,8 @@ std::shared_ptr<Object> read_python_collection(const char* element, py::PyObj* o
     if (std::strcmp(element, "object") == 0)
         return read<ObjectForm>("System.Object", obj, kind, PyList_Object, PySeq_Object, -1);
     if (std::strcmp(element, "pointf") == 0)
-        return read<PointFForm>("Pexalo.Graphix.PointF", obj, kind, PyList_PointF, PySeq_PointF, PyIter_PointF);
+        return read<PointFForm>("Pexalo.Graphix.PointF", obj, kind, PyList_PointF, PySeq_PointF,
+                                PyIter_PointF);
     return nullptr;
 }
 

@@ -87,7 +87,8 @@ template <class F, const char* Element> struct Support {
         else
             return get_item_nocheck_value;
     }
-    static int32_t index_by(void* h, int32_t has_start, int32_t start, int32_t has_stop, int32_t stop, Arg v) {
+    static int32_t index_by(void* h, int32_t has_start, int32_t start, int32_t has_stop, int32_t stop,
+                            Arg v) {
         return guarded("IndexBy", kFailed, [&] {
             auto c = of(h);
             std::size_t size = c->items().size();
@@ -243,7 +244,8 @@ template <class F, const char* Element> struct Support {
 // "btp_*" over the managed type the support type stands for.
 template <interop::TypeGetter Target> struct GenericBuiltins {
     static int32_t is_assignable_ifc(VariantArg* value) {
-        return interop::builtin_is_assignable("btp_IsAssignable", Target(), value != nullptr ? value->value : nullptr);
+        return interop::builtin_is_assignable("btp_IsAssignable", Target(),
+                                              value != nullptr ? value->value : nullptr);
     }
     static int32_t is_assignable_cls(void* handle) {
         return interop::builtin_is_assignable("btp_IsAssignable", Target(), handle);
@@ -278,11 +280,21 @@ template <interop::TypeGetter Target> struct GenericBuiltins {
     }
 };
 
-template <const char* Element> const TypeInfo& enumerable_of() { return generic_types(Element).enumerable; }
-template <const char* Element> const TypeInfo& enumerator_of() { return generic_types(Element).enumerator; }
-template <const char* Element> const TypeInfo& collection_of() { return generic_types(Element).collection; }
-template <const char* Element> const TypeInfo& list_of() { return generic_types(Element).list; }
-template <const char* Element> const TypeInfo& array_of() { return generic_types(Element).array; }
+template <const char* Element> const TypeInfo& enumerable_of() {
+    return generic_types(Element).enumerable;
+}
+template <const char* Element> const TypeInfo& enumerator_of() {
+    return generic_types(Element).enumerator;
+}
+template <const char* Element> const TypeInfo& collection_of() {
+    return generic_types(Element).collection;
+}
+template <const char* Element> const TypeInfo& list_of() {
+    return generic_types(Element).list;
+}
+template <const char* Element> const TypeInfo& array_of() {
+    return generic_types(Element).array;
+}
 template <const char* Element> const TypeInfo& collection_class_of() {
     return generic_types(Element).collection_class;
 }

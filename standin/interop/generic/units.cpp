@@ -21,18 +21,20 @@ using form::StringForm;
 using form::ValueForm;
 
 constexpr char kString[] = "System.String", kSingle[] = "System.Single", kDouble[] = "System.Double",
-               kObject[] = "System.Object", kStringArray[] = "System.String[]", kColor[] = "Pexalo.Graphix.Color",
-               kPointF[] = "Pexalo.Graphix.PointF", kElement[] = "Pexalo.Svg.Dom.Element",
-               kNode[] = "Pexalo.Svg.Dom.Node", kLength[] = "Pexalo.Svg.DataTypes.SVGLength",
-               kNumber[] = "Pexalo.Svg.DataTypes.SVGNumber", kPoint[] = "Pexalo.Svg.DataTypes.SVGPoint",
-               kTransform[] = "Pexalo.Svg.DataTypes.SVGTransform", kPathSeg[] = "Pexalo.Svg.Paths.SVGPathSeg",
-               kCssValue[] = "Pexalo.Svg.Dom.Css.CSSValue", kCssRule[] = "Pexalo.Svg.Dom.Css.ICSSRule",
+               kObject[] = "System.Object", kStringArray[] = "System.String[]",
+               kColor[] = "Pexalo.Graphix.Color", kPointF[] = "Pexalo.Graphix.PointF",
+               kElement[] = "Pexalo.Svg.Dom.Element", kNode[] = "Pexalo.Svg.Dom.Node",
+               kLength[] = "Pexalo.Svg.DataTypes.SVGLength", kNumber[] = "Pexalo.Svg.DataTypes.SVGNumber",
+               kPoint[] = "Pexalo.Svg.DataTypes.SVGPoint", kTransform[] = "Pexalo.Svg.DataTypes.SVGTransform",
+               kPathSeg[] = "Pexalo.Svg.Paths.SVGPathSeg", kCssValue[] = "Pexalo.Svg.Dom.Css.CSSValue",
+               kCssRule[] = "Pexalo.Svg.Dom.Css.ICSSRule",
                kStyleSheet[] = "Pexalo.Svg.Dom.Css.ICSSStyleSheet", kFile[] = "Pexalo.Svg.IO.IFile",
                kHandler[] = "Pexalo.Svg.Net.MessageHandler", kContent[] = "Pexalo.Svg.Net.Content",
                kHeaderValue[] = "Pexalo.Svg.Net.Headers.NameValueHeaderValue",
-               kFilter[] = "Pexalo.Svg.Net.MessageFilter", kColorStop[] = "Pexalo.Svg.Drawing.IInterpolationColor",
-               kGlyph[] = "Pexalo.Svg.Rendering.GlyphInfo", kRecord[] = "Pexalo.Svg.Dom.Mutations.MutationRecord",
-               kDocument[] = "Pexalo.Svg.SVGDocument";
+               kFilter[] = "Pexalo.Svg.Net.MessageFilter",
+               kColorStop[] = "Pexalo.Svg.Drawing.IInterpolationColor",
+               kGlyph[] = "Pexalo.Svg.Rendering.GlyphInfo",
+               kRecord[] = "Pexalo.Svg.Dom.Mutations.MutationRecord", kDocument[] = "Pexalo.Svg.SVGDocument";
 
 const EntryPoints::Registrar registrar{[](EntryPoints& e) {
     register_element<StringForm, kString>(e, "CBE911FC");
@@ -86,7 +88,9 @@ Managed<StringForm>::Value parse_string(const std::string& s) {
         return std::nullopt;
     return to_u16(s);
 }
-float parse_float(const std::string& s) { return std::strtof(s.c_str(), nullptr); }
+float parse_float(const std::string& s) {
+    return std::strtof(s.c_str(), nullptr);
+}
 ManagedValue parse_object(const std::string& s) {
     if (s == "None")
         return nullptr;
@@ -102,28 +106,38 @@ ShlPointFObject parse_point(const std::string& s) {
                            colon == std::string::npos ? 0.0f : parse_float(s.substr(colon + 1))};
 }
 
-template <class F, const char* Element, class Parse>
-void add_factories(const char* name, Parse parse) {
+template <class F, const char* Element, class Parse> void add_factories(const char* name, Parse parse) {
     auto make = [parse](const TypeInfo& (*type)(const GenericTypes&), Shape shape) {
         return [parse, type, shape](const std::string& text) -> std::shared_ptr<Object> {
             std::vector<typename Managed<F>::Value> items;
             for (const std::string& item : split(text))
                 items.push_back(parse(item));
-            return std::make_shared<TypedCollection<F>>(type(generic_types(Element)), shape, std::move(items));
+            return std::make_shared<TypedCollection<F>>(type(generic_types(Element)), shape,
+                                                        std::move(items));
         };
     };
     TestHooks& hooks = TestHooks::instance();
     std::string stem = std::string("generic.");
-    hooks.add_factory(stem + "array." + name, make([](const GenericTypes& t) -> const TypeInfo& { return t.array; },
-                                                   Shape::Array));
-    hooks.add_factory(stem + "list." + name,
-                      make([](const GenericTypes& t) -> const TypeInfo& { return t.list_class; }, Shape::List));
-    hooks.add_factory(stem + "collection." + name,
-                      make([](const GenericTypes& t) -> const TypeInfo& { return t.collection_class; }, Shape::List));
+    hooks.add_factory(stem + "array." + name,
+                      make([](const GenericTypes& t) -> const TypeInfo& { return t.array; }, Shape::Array));
+    hooks.add_factory(
+        stem + "list." + name,
+        make([](const GenericTypes& t) -> const TypeInfo& { return t.list_class; }, Shape::List));
+    hooks.add_factory(
+        stem + "collection." + name,
+        make([](const GenericTypes& t) -> const TypeInfo& { return t.collection_class; }, Shape::List));
+}
+
+std::shared_ptr<Object> parse_handle(const std::string& s) {
+    if (s != "None")
+        throw ArgumentError("Only null elements can be made by text.");
+    return nullptr;
 }
 
 const struct Factories {
     Factories() {
+        add_factories<HandleForm, kFilter>("MessageFilter", parse_handle);
+        add_factories<HandleForm, kRecord>("MutationRecord", parse_handle);
         add_factories<StringForm, kString>("string", parse_string);
         add_factories<FloatForm, kSingle>("float", parse_float);
         add_factories<ObjectForm, kObject>("object", parse_object);
@@ -140,9 +154,8 @@ using namespace pexalo::standin;
 // "object", "pointf") receives it: a list (`kind` 2), another sequence (3) or any iterable (other kinds),
 // element by element through the typed callbacks. 0 with a new managed List of the elements (handle and
 // type key); -1 with a Python error pending; -2 for an element this control does not read.
-extern "C" __attribute__((visibility("default"))) int pexalo_testctl_generic_read(const char* element,
-                                                                                  py::PyObj* obj, int kind,
-                                                                                  void** handle, long long* key) {
+extern "C" __attribute__((visibility("default"))) int
+pexalo_testctl_generic_read(const char* element, py::PyObj* obj, int kind, void** handle, long long* key) {
     return guarded("testctl.generic_read", -1, [&] {
         std::shared_ptr<Object> list = generic::read_python_collection(element, obj, kind);
         if (!list)
