@@ -64,12 +64,33 @@ PEXALO_GENERIC_TYPE(CBE911FC, IColWrapper)
 PEXALO_GENERIC_TYPE(F372CE9B, IColWrapper)
 PEXALO_GENERIC_TYPE(872CD734, IColWrapper)
 PEXALO_GENERIC_TYPE(D625BA66, ColWrapper)
-#define PEXALO_ITER_HASHES(X)                                                                                \
-    X(AC2AC90B)                                                                                              \
-    X(9435ED09)                                                                                              \
-    X(CBE911FC) X(82851B48) X(92872728) X(3F5AD091) X(59B69C43) X(0756D689) X(D700C56F) X(B029803F)          \
-        X(456588AB) X(B3AEA51D) X(A3E0FC97) X(951D0259) X(568CC616) X(2A1D6ECF) X(FCB07591) X(872CD734)      \
-            X(D625BA66) X(7C29B40F) X(B4D929B1) X(B4D53FA0) X(ADFCB9C9) X(F372CE9B)
+// clang-format off
+#define PEXALO_ITER_HASHES(X) \
+    X(AC2AC90B) \
+    X(9435ED09) \
+    X(CBE911FC) \
+    X(82851B48) \
+    X(92872728) \
+    X(3F5AD091) \
+    X(59B69C43) \
+    X(0756D689) \
+    X(D700C56F) \
+    X(B029803F) \
+    X(456588AB) \
+    X(B3AEA51D) \
+    X(A3E0FC97) \
+    X(951D0259) \
+    X(568CC616) \
+    X(2A1D6ECF) \
+    X(FCB07591) \
+    X(872CD734) \
+    X(D625BA66) \
+    X(7C29B40F) \
+    X(B4D929B1) \
+    X(B4D53FA0) \
+    X(ADFCB9C9) \
+    X(F372CE9B)
+// clang-format on
 #define PEXALO_DECLARE_ITER_TYPE(hash) PEXALO_GENERIC_TYPE(hash, IterWrapper)
 PEXALO_ITER_HASHES(PEXALO_DECLARE_ITER_TYPE)
 #undef PEXALO_DECLARE_ITER_TYPE

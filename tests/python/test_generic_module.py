@@ -99,12 +99,12 @@ class Readiness(unittest.TestCase):
         testctl.clear_failures()
 
     def test_missing_entry_point_surfaces_on_first_use_and_stays(self):
-        testctl.fail_binding("Pexalo.WrpGen.Generic.SiApiEnumerable_2A1D6ECF.btp_CastAs")
-        t = generic._IterableWrapper_2A1D6ECF
+        testctl.fail_binding("Pexalo.WrpGen.Generic.SiApiEnumerator_AC2AC90B.btp_CastAs")
+        t = generic._IterWrapper_AC2AC90B
         for _ in range(2):
             with self.assertRaises(TypeError) as caught:
                 t._type_of()
-            self.assertIn("Pexalo.WrpGen.Generic.SiApiEnumerable_2A1D6ECF", str(caught.exception))
+            self.assertIn("Pexalo.WrpGen.Generic.SiApiEnumerator_AC2AC90B", str(caught.exception))
             self.assertIn("btp_CastAs", str(caught.exception))
             self.assertIsNone(caught.exception.__cause__)
 
