@@ -164,21 +164,22 @@ PyObject* wrpPye_bltp_ilist_reverse(PyObject* self, PyObject* unused);
 PyObject* wrpPye_bltp_ilist_copy(PyObject* self, PyObject* unused);
 
 // The list methods in table order, for the types that carry them before their own builtin members.
-#define PEXALO_ILIST_METHODS                                                                                 \
-    {"append", wrpPye_bltp_ilist_append, METH_O, nullptr},                                                   \
-        {"insert", wrpPye_bltp_ilist_insert, METH_VARARGS, nullptr},                                         \
-        {"extend", wrpPye_bltp_ilist_extend, METH_O, nullptr},                                               \
-        {"remove", wrpPye_bltp_ilist_remove, METH_O, nullptr},                                               \
-        {"pop", wrpPye_bltp_ilist_pop, METH_VARARGS, nullptr},                                               \
-        {"clear", wrpPye_bltp_ilist_clear, METH_NOARGS, nullptr},                                            \
-        {"index", wrpPye_bltp_ilist_index_by, METH_VARARGS, nullptr},                                        \
-        {"count", wrpPye_bltp_ilist_count, METH_O, nullptr},                                                 \
-        {"contains", wrpPye_bltp_ilist_contains, METH_O, nullptr},                                           \
-        {"sort", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(wrpPye_bltp_ilist_sort)),        \
-         METH_VARARGS | METH_KEYWORDS, nullptr},                                                             \
-        {"reverse", wrpPye_bltp_ilist_reverse, METH_NOARGS, nullptr}, {                                      \
-        "copy", wrpPye_bltp_ilist_copy, METH_NOARGS, nullptr                                                 \
-    }
+// clang-format off
+#define PEXALO_ILIST_METHODS                                                                               \
+    {"append", wrpPye_bltp_ilist_append, METH_O, nullptr},                                                 \
+    {"insert", wrpPye_bltp_ilist_insert, METH_VARARGS, nullptr},                                           \
+    {"extend", wrpPye_bltp_ilist_extend, METH_O, nullptr},                                                 \
+    {"remove", wrpPye_bltp_ilist_remove, METH_O, nullptr},                                                 \
+    {"pop", wrpPye_bltp_ilist_pop, METH_VARARGS, nullptr},                                                 \
+    {"clear", wrpPye_bltp_ilist_clear, METH_NOARGS, nullptr},                                              \
+    {"index", wrpPye_bltp_ilist_index_by, METH_VARARGS, nullptr},                                          \
+    {"count", wrpPye_bltp_ilist_count, METH_O, nullptr},                                                   \
+    {"contains", wrpPye_bltp_ilist_contains, METH_O, nullptr},                                             \
+    {"sort", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(wrpPye_bltp_ilist_sort)),          \
+     METH_VARARGS | METH_KEYWORDS, nullptr},                                                               \
+    {"reverse", wrpPye_bltp_ilist_reverse, METH_NOARGS, nullptr},                                          \
+    {"copy", wrpPye_bltp_ilist_copy, METH_NOARGS, nullptr}
+// clang-format on
 
 // Array-list protocol functions, all through the array-list support type.
 Py_ssize_t wrpPye_bltp_arrlist_sq_length(PyObject* self);
