@@ -36,7 +36,6 @@ def outputs(api):
         yield "%s/%s.cpp" % (folder, emit_bridge.module_file(m)), lambda me=me: emit_bridge.emit_module(me)
         for t in m.types:
             yield "%s/%s.h" % (folder, emit_bridge.type_file(t, "PyH")), lambda t=t, me=me: me.host_header(t)
-            yield "%s/%s.cpp" % (folder, emit_bridge.type_file(t, "PyH")), lambda t=t, me=me: me.host_source(t)
             if t.kind == "enum":
                 yield "%s/%s.cpp" % (folder, emit_bridge.type_file(t, "PyT")), \
                     lambda t=t, me=me: emit_bridge.emit_enum(me, t)

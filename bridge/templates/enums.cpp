@@ -31,9 +31,8 @@ bool install_builtins(PyObject* cls, const char* name, const EnumBuiltin* builti
         PyRef descr =
             PyRef::steal(builtins[i].is_static ? PyShDescr_NewStaticMethod(type, builtins[i].def)
                                                : PyShDescr_NewInstanceMethod(type, builtins[i].def));
-        if (!descr) {
-            ok = false;
-        } else if (PyDict_SetItemString(type->tp_dict, builtins[i].def->ml_name, descr.get()) < 0) {
+        // A descriptor that cannot be made is reported like one that cannot be stored: the import names it.
+        if (!descr || PyDict_SetItemString(type->tp_dict, builtins[i].def->ml_name, descr.get()) < 0) {
             PyShlErr_TypeInitializationInternalError(PyShInit_AddMember, name, builtins[i].def->ml_name);
             ok = false;
         }

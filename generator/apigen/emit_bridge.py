@@ -174,37 +174,32 @@ class ModuleEmitter:
 
     # -- host class --------------------------------------------------------------------------------------------
     def host_header(self, t):
+        """The host class, whole: it is used by the type's own file alone (and by files of interfaces that
+        share its members), so it needs no source file of its own."""
         es = entries(t)
         cls = host_class(t)
         out = [HEADER, "#pragma once\n", '#include "bridge/templates/host.h"',
                '#include "abi/%s.h"\n' % rel_name(t.module)]
         out.append("// Binds the entry points of %s on first use; see bridge/templates/host.h." % t.name)
         out.append("class %s {\npublic:" % cls)
-        out.append("    static const %s& get_instance();" % cls)
+        out.append("    static const %s& get_instance() {" % cls)
+        out.append("        static const %s m_instance;\n        return m_instance;\n    }" % cls)
         out.append("    bool is_not_valid() const { return m_state.not_valid; }")
         out.append("    const std::string& error_msg() const { return m_state.message; }\n")
         for e in es:
             out.append("    template <class... A> auto %s(A... a) const { return m_%s(a...); }" % (e.thunk, e.name))
-        out.append("\nprivate:\n    %s();\n    pexalo::tpl::HostState m_state;" % cls)
+        out.append("\nprivate:")
+        out.append("    %s() {" % cls)
+        out.append("        static const char* const names[] = {%s};" % ", ".join(c_str(e.name) for e in es))
+        out.append("        void* slots[%d] = {};" % len(es))
+        out.append("        pexalo::tpl::bind_entries(m_state, %s::wrapper_type, names, slots, %d);"
+                   % (abi_struct(t), len(es)))
+        for i, e in enumerate(es):
+            out.append("        m_%s = reinterpret_cast<%s::%s>(slots[%d]);" % (e.name, abi_struct(t), e.name, i))
+        out.append("    }\n\n    pexalo::tpl::HostState m_state;")
         for e in es:
             out.append("    %s::%s m_%s = nullptr;" % (abi_struct(t), e.name, e.name))
         out.append("};")
-        return "\n".join(out) + "\n"
-
-    def host_source(self, t):
-        es = entries(t)
-        cls = host_class(t)
-        out = [HEADER, '#include "modules/%s/%s.h"\n' % (rel_name(t.module), type_file(t, "PyH"))]
-        out.append("const %s& %s::get_instance() {\n    static const %s m_instance;\n    return m_instance;\n}\n"
-                   % (cls, cls, cls))
-        out.append("%s::%s() {" % (cls, cls))
-        out.append("    static const char* const names[] = {%s};" % ", ".join(c_str(e.name) for e in es))
-        out.append("    void* slots[%d] = {};" % len(es))
-        out.append("    pexalo::tpl::bind_entries(m_state, %s::wrapper_type, names, slots, %d);"
-                   % (abi_struct(t), len(es)))
-        for i, e in enumerate(es):
-            out.append("    m_%s = reinterpret_cast<%s::%s>(slots[%d]);" % (e.name, abi_struct(t), e.name, i))
-        out.append("}")
         return "\n".join(out) + "\n"
 
 
