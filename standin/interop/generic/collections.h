@@ -36,7 +36,19 @@ void check_index(std::int64_t index, std::size_t size);
 // NotSupportedException for growing or shrinking an array.
 [[noreturn]] void refuse_fixed_size();
 
-template <class F> class TypedCollection : public Object {
+// What the generic enumerable support type enumerates: any managed object that yields elements of one form
+// by index. The generic collections below are such sources; behaviour classes whose managed types are
+// enumerables of T (node lists, length lists ...) implement it to be iterable from Python.
+template <class F> class TypedSource {
+public:
+    virtual ~TypedSource() = default;
+    virtual std::size_t source_size() const = 0;
+    virtual typename Managed<F>::Value source_element(std::size_t index) const = 0;
+    // Changes whenever the elements change, so that an enumerator can refuse to go on.
+    virtual std::uint64_t source_version() const = 0;
+};
+
+template <class F> class TypedCollection : public Object, public TypedSource<F> {
 public:
     using Traits = Managed<F>;
     using Value = typename Traits::Value;
@@ -69,6 +81,10 @@ public:
     }
     std::uint64_t version() const { return m_version; }
 
+    std::size_t source_size() const override { return m_items.size(); }
+    Value source_element(std::size_t index) const override { return m_items[index]; }
+    std::uint64_t source_version() const override { return m_version; }
+
     std::int32_t index_of(const Value& value, std::size_t begin, std::size_t end) const {
         for (std::size_t i = begin; i < end && i < m_items.size(); ++i)
             if (Traits::equal(m_items[i], value))
@@ -93,25 +109,28 @@ private:
     std::uint64_t m_version = 0;
 };
 
-// Steps through a collection; refuses to go on once the collection changed, as managed enumerators do.
+// Steps through a source; refuses to go on once the source changed, as managed enumerators do.
 template <class F> class TypedEnumerator : public Object {
 public:
-    TypedEnumerator(const TypeInfo& type, std::shared_ptr<const TypedCollection<F>> source)
-        : m_type(type), m_source(std::move(source)), m_version(m_source->version()) {}
+    using Value = typename Managed<F>::Value;
+
+    TypedEnumerator(const TypeInfo& type, std::shared_ptr<const TypedSource<F>> source)
+        : m_type(type), m_source(std::move(source)), m_version(m_source->source_version()) {}
     const TypeInfo& type() const override { return m_type; }
 
-    // The next element, or null at the end.
-    const typename Managed<F>::Value* next() {
-        if (m_source->version() != m_version)
+    // The next element, or false at the end.
+    bool next(Value& out) {
+        if (m_source->source_version() != m_version)
             refuse_modified();
-        if (m_next >= m_source->items().size())
-            return nullptr;
-        return &m_source->items()[m_next++];
+        if (m_next >= m_source->source_size())
+            return false;
+        out = m_source->source_element(m_next++);
+        return true;
     }
 
 private:
     const TypeInfo& m_type;
-    std::shared_ptr<const TypedCollection<F>> m_source;
+    std::shared_ptr<const TypedSource<F>> m_source;
     std::uint64_t m_version;
     std::size_t m_next = 0;
 };

@@ -35,17 +35,23 @@ template <class F, const char* Element> struct Support {
     // ---- enumeration -------------------------------------------------------------------------------
     static int32_t get_enumerator(void* h, PyObjectOutArg* out) {
         return guarded("GetEnumerator", kFailed, [&] {
-            auto enumerator = std::make_shared<TypedEnumerator<F>>(types().enumerator_class, of(h));
+            std::shared_ptr<Object> object = checked_object(h);
+            auto source = std::dynamic_pointer_cast<const TypedSource<F>>(object);
+            if (!source)
+                throw InvalidCast("Unable to cast object of type '" + object->type().full_name +
+                                  "' to type '" + types().enumerable.full_name + "'.");
+            auto enumerator =
+                std::make_shared<TypedEnumerator<F>>(types().enumerator_class, std::move(source));
             *out = PyObjectOutArg{make_handle(enumerator), types().enumerator_class.key};
             return kOk;
         });
     }
     static int32_t move_next(void* h, Out* out) {
         return guarded("MoveNext", kFailed, [&] {
-            const Value* next = unwrap<TypedEnumerator<F>>(h)->next();
-            if (next == nullptr)
+            Value next{};
+            if (!unwrap<TypedEnumerator<F>>(h)->next(next))
                 return kEmpty;
-            *out = Traits::write(*next);
+            *out = Traits::write(next);
             return kOk;
         });
     }
