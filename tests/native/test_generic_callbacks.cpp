@@ -1,6 +1,7 @@
 // The typed callbacks and the generic parameter converters called directly with Python objects: what is
 // handed over, what is refused, and who owns which reference afterwards.
 #include "bridge/abi/generic_tables.h"
+#include "bridge/builtins/interop_module.h"
 #include "generic/units.h"
 
 #include "tests/native/builtin_support.h"
@@ -51,6 +52,26 @@ TEST(GenericConverters, PythonObjects) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(converted(c.convert, c.expression), c.expected) << c.expression;
+}
+
+// A wrapper of a type of this module that declares the unit's type is taken by handle, with no readiness
+// check and no managed call (none could be made here: this binary starts no runtime).
+TEST(GenericConverters, DeclaredImplementationsPassByHandle) {
+    PyRef module = PyRef::steal(wrpPygn_mlit_FFFFFFFF_generic_wrappers());
+    ASSERT_TRUE(module);
+    void* handle = reinterpret_cast<void*>(0x5eed);
+    PyTypeObject* array = &wrpPygn_tyds_CBE911FC_ArrayWrapper;
+    PyRef obj = PyRef::steal(array->tp_alloc(array, 0));
+    reinterpret_cast<PyClrObject*>(obj.get())->handle = handle;
+    for (Converter convert : {wrpPygn_conv_py_to_clr_iterable_CBE911FC, wrpPygn_conv_py_to_clr_ilist_CBE911FC,
+                              wrpPygn_conv_py_to_clr_array_CBE911FC}) {
+        VariantArg out{-1, nullptr};
+        EXPECT_EQ(convert(obj.get(), &out), 1);
+        EXPECT_EQ(out.kind, VariantHandleRef);
+        EXPECT_EQ(out.value, handle);
+        EXPECT_FALSE(PyErr_Occurred());
+    }
+    reinterpret_cast<PyClrObject*>(obj.get())->handle = nullptr; // not a managed handle: never freed
 }
 
 TEST(GenericCallbacks, TableOrder) {
