@@ -237,6 +237,8 @@ class Parser:
         t = self.type
         word = cur.peek()
         nxt = cur.peek(1)
+        if word == "convert" and nxt in ("in", "out"):
+            return self.convert_line(cur)
         if t.kind == "enum":
             return self.enum_member(cur)
         if word == "marks" and nxt != "(" and nxt != ":":
@@ -259,22 +261,25 @@ class Parser:
         elif word == "castfrom" and cur.peek(1) is None:
             t.castfrom = True
             cur.next()
-        elif word == "convert" and nxt in ("in", "out"):
-            cur.next()
-            while not cur.done():
-                way = cur.next()
-                if way == "in":
-                    t.force_in = True
-                elif way == "out":
-                    t.force_out = True
-                else:
-                    cur.fail("'convert' takes 'in' and/or 'out'")
         elif word == "use" and nxt not in ("(", ":"):
             self.use_line(cur)
         elif word == "const" and nxt not in ("(", ":"):
             self.const_line(cur)
         else:
             self.member_line(cur)
+
+    def convert_line(self, cur):
+        # Enumerations take it too: their members are upper case, so no member reads "convert in".
+        t = self.type
+        cur.expect("convert")
+        while not cur.done():
+            way = cur.next()
+            if way == "in":
+                t.force_in = True
+            elif way == "out":
+                t.force_out = True
+            else:
+                cur.fail("'convert' takes 'in' and/or 'out'")
 
     def name_list(self, cur):
         names = []

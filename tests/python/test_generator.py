@@ -88,6 +88,9 @@ class DerivedTest(unittest.TestCase):
             class Zed hash 00000005 wrapper 00000015
             class Alpha : Zed hash 00000006 wrapper 00000016
             class Alpha+Inner hash 00000007 wrapper 00000017
+            enum Unit : int32 hash 00000008 wrapper 00000018
+                convert in
+                PX
             """})
         cls.types = {t.name: t for m in cls.api.modules for t in m.types}
 
@@ -119,6 +122,10 @@ class DerivedTest(unittest.TestCase):
         self.assertTrue(self.types["Doc"].uses_out)
         self.assertFalse(self.types["Doc"].uses_in)
         self.assertTrue(self.types["Mode"].uses_in and self.types["Mode"].uses_out)
+        # an enumeration that only modules not yet described take asks for its argument converter
+        self.assertTrue(self.types["Unit"].uses_in)
+        self.assertFalse(self.types["Unit"].uses_out)
+        self.assertEqual([m.name for m in self.types["Unit"].members], ["PX"])
 
 
 class MistakeTest(unittest.TestCase):
