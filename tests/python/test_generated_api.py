@@ -89,6 +89,8 @@ def sample(ref, objects):
         if t.kind == "enum":
             member = t.members[0]
             return getattr(python_type(t), member.name), str(member.value)
+        if uses_generics(t) and not GENERICS:
+            return None  # no object of the type can be made until the generic wrappers are built
         return objects(t), "<%s.%s>" % (t.module.namespace, t.name)
     return None
 
