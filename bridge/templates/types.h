@@ -29,14 +29,14 @@ int struct_arg(PyObject* obj, VariantArg* out, PyTypeObject* type, const char* n
 // range"); status 0 is an item, 2 IndexError "list index out of range", anything else the managed error.
 bool index_out_of_range(Py_ssize_t index, const char* range);
 template <class Index> bool index_fits(Py_ssize_t index, const char* range) {
-    if (index < 0 && std::numeric_limits<Index>::is_signed == false)
-        return index_out_of_range(index, range);
-    if (static_cast<unsigned long long>(index) >
-        static_cast<unsigned long long>(std::numeric_limits<Index>::max()))
-        return index_out_of_range(index, range);
-    if (std::numeric_limits<Index>::is_signed &&
-        index < static_cast<long long>(std::numeric_limits<Index>::min()))
-        return index_out_of_range(index, range);
+    if constexpr (std::numeric_limits<Index>::is_signed) {
+        long long value = index;
+        if (value < std::numeric_limits<Index>::min() || value > std::numeric_limits<Index>::max())
+            return index_out_of_range(index, range);
+    } else {
+        if (index < 0 || static_cast<unsigned long long>(index) > std::numeric_limits<Index>::max())
+            return index_out_of_range(index, range);
+    }
     return true;
 }
 bool item_found(std::int32_t status);

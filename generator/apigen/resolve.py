@@ -172,8 +172,8 @@ class Resolver:
         if ref.form == "byref":
             if result:
                 fail(where, "by-reference values are parameters only")
-            self.resolve_ref(ref.arg)
-            return
+            fail(where, "by-reference parameters are not generated yet: their call shape (the in-value, the "
+                        "out-value pushed into the caller's list) comes with the member that needs it")
         # array and generic collection shapes carry their element hash
         self.resolve_ref(ref.arg, False)
         ref.element_hash = self.element_hash(ref.arg, where)
@@ -186,6 +186,9 @@ class Resolver:
             fail(t.where, "a mark of %s is listed twice" % t.name)
         for link in t.ready + t.borrows + ([t.iter] if t.iter else []):
             self.resolve_link(link)
+        if t.borrows:
+            fail(t.borrows[0].where, "borrowed collection surfaces are not generated yet: they come with the "
+                                     "collection wrappers whose members they take")
         if t.iter is not None and "_IterableWrapper" not in names:
             fail(t.iter.where, "a type with an iterator slot lists _IterableWrapper among its marks")
         disposable = "_IDisposableWrapper" in names

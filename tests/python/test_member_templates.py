@@ -127,6 +127,20 @@ class PropertyTest(unittest.TestCase):
             mime.type = "x"
 
 
+class ItemSlotTest(unittest.TestCase):
+    def test_index_width_and_managed_refusal(self):
+        attributes = testctl.make("plain", "Pexalo.Svg.Collections.NamedNodeMap", svg.collections.NamedNodeMap)
+        for index in (2**31, -2**31 - 1):
+            with self.assertRaises(OverflowError) as caught:
+                attributes[index]
+            self.assertEqual(str(caught.exception), "the index (%d) is out of the INT32 range" % index)
+        with Recorded() as r:
+            self.assertTrue(refused(lambda: attributes[-1]))  # not counted from the end: there is no length
+        self.assertEqual(r.calls, ["NamedNodeMap.btp_SqGetItem(<Pexalo.Svg.Collections.NamedNodeMap>, -1)"])
+        with self.assertRaises(TypeError):
+            len(attributes)
+
+
 class HandleTest(unittest.TestCase):
     def test_failed_second_init_keeps_the_handle(self):
         mime = testctl.make("plain", "Pexalo.Svg.MimeType", svg.MimeType)
