@@ -381,6 +381,25 @@ def init(text):
     return " = " + text
 
 
+# Collection surfaces taken whole from the builtin wrappers: method entries, property entries, sequence slots.
+SURFACES = {
+    "collection": {
+        "methods": [("contains", "wrpPye_bltp_icol_contains", "METH_O"),
+                    ("count", "wrpPye_bltp_icol_count", "METH_O"),
+                    ("copy", "wrpPye_bltp_icol_copy", "METH_NOARGS")],
+        "properties": [("length", "wrpPye_bltp_icol_length")],
+        "slots": [("sq_length", "wrpPye_bltp_icol_sq_length"), ("sq_concat", "wrpPye_bltp_icol_sq_concat"),
+                  ("sq_repeat", "wrpPye_bltp_icol_sq_repeat"), ("sq_contains", "wrpPye_bltp_icol_sq_contains")],
+    },
+}
+
+
+def surfaces(t):
+    """The builtin surfaces a type borrows. Generic ones (list<T>, collection<T>) come with the generic
+    collection wrappers and are not emitted yet."""
+    return [SURFACES[b.name] for b in t.borrows if b.arg is None and b.name in SURFACES]
+
+
 BUILTIN_KIND = {"class": "ClassBuiltins", "struct": "StructBuiltins", "static": "StaticBuiltins",
                 "interface": "InterfaceBuiltins"}
 
@@ -500,10 +519,15 @@ def emit_type(me, t):
             w("    std::int32_t status = Host::get_instance().sq_ssitem(%s);" % ", ".join(args))
             w("    return pexalo::tpl::item_stored(status);\n}")
         w("\nnamespace {")
-        w("PySequenceMethods sequence_slots = [] {\n    PySequenceMethods s{};")
-        w("    s.sq_item = &wrpPy_bltp_%s_%s_sq_item;" % (t.hash, t.simple))
+    slots = [slot for s in surfaces(t) for slot in s["slots"]]
+    if t.item is not None:
+        slots.append(("sq_item", "wrpPy_bltp_%s_%s_sq_item" % (t.hash, t.simple)))
         if t.item.settable:
-            w("    s.sq_ass_item = &wrpPy_bltp_%s_%s_sq_ssitem;" % (t.hash, t.simple))
+            slots.append(("sq_ass_item", "wrpPy_bltp_%s_%s_sq_ssitem" % (t.hash, t.simple)))
+    if slots:
+        w("PySequenceMethods sequence_slots = [] {\n    PySequenceMethods s{};")
+        for slot, fn in slots:
+            w("    s.%s = &%s;" % (slot, fn))
         w("    return s;\n}();")
 
     # method table
@@ -511,6 +535,10 @@ def emit_type(me, t):
     if "_IDisposableWrapper" in t.mark_names():
         w("    {\"__enter__\", reinterpret_cast<PyCFunction>(&wrpPye_bltp_idisposable_enter), METH_NOARGS, nullptr},")
         w("    {\"__exit__\", reinterpret_cast<PyCFunction>(&wrpPye_bltp_idisposable_exit), METH_VARARGS, nullptr},")
+    for s in surfaces(t):
+        for name, fn, flags in s["methods"]:
+            w("    {%s, reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(&%s)), %s, nullptr},"
+              % (c_str(name), fn, flags))
     for name, fn, flags in methods:
         w("    {%s, reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(&%s)), %s, nullptr},"
           % (c_str(name), fn, flags))
@@ -523,6 +551,8 @@ def emit_type(me, t):
     w("    {\"_cast_as\", &Builtins::cast_as, METH_O | METH_STATIC, nullptr},")
     w("    {\"_is_assignable\", &Builtins::is_assignable, METH_O | METH_STATIC, nullptr},")
     w("    {nullptr, nullptr, 0, nullptr}};")
+    for s in surfaces(t):
+        getset = [(name, fn, None) for name, fn in s["properties"]] + getset
     if getset:
         w("\nPyGetSetDef property_table[] = {")
         for name, g, s in getset:
@@ -543,7 +573,7 @@ def emit_type(me, t):
     w("    .tp_basicsize = sizeof(PyClrObject),")
     w("    .tp_dealloc = &%s," % ("wrapClrStruct_tp_dealloc" if struct else "wrapClrObject_tp_dealloc"))
     w("    .tp_repr = &%s," % ("wrapClrStruct_str" if struct else "wrapClrObject_str"))
-    if t.item is not None:
+    if slots:
         w("    .tp_as_sequence = &sequence_slots,")
     w("    .tp_hash = &%s," % ("wrapClrStruct_hash" if struct else "wrapClrObject_hash"))
     w("    .tp_richcompare = &%s," % ("wrapClrStruct_tp_richcompare" if struct else "wrapClrObject_tp_richcompare"))
@@ -781,6 +811,15 @@ def emit_external(api):
     out += ["bool %s(std::string& message)%s;" % (name, weak(name)) for name in sorted(queries)]
     out += ["PyObject* %s(PyObject* self)%s;" % (name, weak(name)) for name in sorted(iters)]
     out += ["int %s(PyObject* obj, VariantArg* out)%s;" % (name, weak(name)) for name in sorted(convs)]
+    if any(surfaces(t) for m in api.modules for t in m.types):
+        out += ["PyObject* wrpPye_bltp_icol_length(PyObject* self, void* closure);",
+                "Py_ssize_t wrpPye_bltp_icol_sq_length(PyObject* self);",
+                "int wrpPye_bltp_icol_sq_contains(PyObject* self, PyObject* item);",
+                "PyObject* wrpPye_bltp_icol_contains(PyObject* self, PyObject* item);",
+                "PyObject* wrpPye_bltp_icol_count(PyObject* self, PyObject* item);",
+                "PyObject* wrpPye_bltp_icol_copy(PyObject* self, PyObject* args);",
+                "PyObject* wrpPye_bltp_icol_sq_repeat(PyObject* self, Py_ssize_t count);",
+                "PyObject* wrpPye_bltp_icol_sq_concat(PyObject* self, PyObject* other);"]
     if disposable:
         out.append("PyObject* wrpPye_bltp_idisposable_enter(PyObject* self, PyObject* unused);")
         out.append("PyObject* wrpPye_bltp_idisposable_exit(PyObject* self, PyObject* args);")

@@ -186,9 +186,6 @@ class Resolver:
             fail(t.where, "a mark of %s is listed twice" % t.name)
         for link in t.ready + t.borrows + ([t.iter] if t.iter else []):
             self.resolve_link(link)
-        if t.borrows:
-            fail(t.borrows[0].where, "borrowed collection surfaces are not generated yet: they come with the "
-                                     "collection wrappers whose members they take")
         if t.iter is not None and "_IterableWrapper" not in names:
             fail(t.iter.where, "a type with an iterator slot lists _IterableWrapper among its marks")
         disposable = "_IDisposableWrapper" in names
