@@ -5,6 +5,7 @@
 //   arg(In&)                how the carrier is passed to an entry point;
 //   to_python(Out&)         the element handed back, as a new reference (the policy takes over what Out
 //                           owns), or NULL with an error set;
+//   discard(Out&)           releases what Out owns, for an element handed back together with an error;
 //   name                    the managed element name, for messages.
 // The kinds of generic.h are written once over these policies; the units (units.cpp) only pick one.
 #pragma once
@@ -35,6 +36,7 @@ struct StringElement : form::StringForm {
     static int to_managed(PyObject* obj, In* in) { return fn_conv_py_string_to_clr_string(obj, in); }
     static Arg arg(In& in) { return &in; }
     static PyObject* to_python(Out& out) { return out != nullptr ? out : null_element(); }
+    static void discard(Out& out) { Py_XDECREF(out); }
 };
 
 struct ObjectElement : form::ObjectForm {
@@ -43,6 +45,7 @@ struct ObjectElement : form::ObjectForm {
     static int to_managed(PyObject* obj, In* in) { return fn_conv_py_variant_to_clr_variant(obj, in); }
     static Arg arg(In& in) { return &in; }
     static PyObject* to_python(Out& out) { return out != nullptr ? out : null_element(); }
+    static void discard(Out& out) { Py_XDECREF(out); }
 };
 
 struct FloatElement : form::FloatForm {
@@ -51,6 +54,7 @@ struct FloatElement : form::FloatForm {
     static int to_managed(PyObject* obj, In* in) { return fn_conv_py_float_to_clr_float(obj, in); }
     static Arg arg(In& in) { return in; }
     static PyObject* to_python(Out& out) { return PyFloat_FromDouble(static_cast<double>(out)); }
+    static void discard(Out&) {}
 };
 
 struct DoubleElement : form::DoubleForm {
@@ -59,6 +63,7 @@ struct DoubleElement : form::DoubleForm {
     static int to_managed(PyObject* obj, In* in) { return fn_conv_py_float_to_clr_double(obj, in); }
     static Arg arg(In& in) { return in; }
     static PyObject* to_python(Out& out) { return PyFloat_FromDouble(out); }
+    static void discard(Out&) {}
 };
 
 struct PointFElement : form::PointFForm {
@@ -69,6 +74,7 @@ struct PointFElement : form::PointFForm {
     }
     static Arg arg(In& in) { return &in; }
     static PyObject* to_python(Out& out) { return wrpPyl_convcaps_clr_to_py_EDE1485C_PointF(&out); }
+    static void discard(Out&) {}
 };
 
 struct ColorElement : form::ColorForm {
@@ -77,6 +83,7 @@ struct ColorElement : form::ColorForm {
     static int to_managed(PyObject* obj, In* in) { return wrpPyl_convcaps_py_to_clr_52DA2AC5_Color(obj, in); }
     static Arg arg(In& in) { return &in; }
     static PyObject* to_python(Out& out) { return wrpPyl_convcaps_clr_to_py_52DA2AC5_Color(&out); }
+    static void discard(Out&) {}
 };
 
 // The converters of wrapped API types, in the shapes the generated modules define them.
@@ -108,6 +115,7 @@ struct ClassElement : form::HandleForm {
         release_handle(out);
         return element_type_missing(Name);
     }
+    static void discard(Out& out) { release_handle(out); }
 };
 
 // An element of a managed value type: a tagged handle in, the boxed value's handle out.
@@ -127,6 +135,7 @@ struct ValueElement : form::ValueForm {
         release_handle(out);
         return element_type_missing(Name);
     }
+    static void discard(Out& out) { release_handle(out); }
 };
 
 // An element of a managed interface: a tagged handle in; the handle and its runtime-type key out.
@@ -150,6 +159,7 @@ struct InterfaceElement : form::InterfaceForm {
         release_handle(out.handle);
         return element_type_missing(Name);
     }
+    static void discard(Out& out) { release_handle(out.handle); }
 };
 
 } // namespace pexalo::generic

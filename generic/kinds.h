@@ -111,8 +111,7 @@ template <class E, class Host> struct TypedReads {
             if (status != 0)
                 return status;
             if (PyErr_Occurred()) { // an element handed back together with an error is released
-                if (PyObject* made = E::to_python(element))
-                    Py_DECREF(made);
+                E::discard(element);
                 return -1;
             }
             *out = E::to_python(element);
@@ -126,9 +125,7 @@ template <class E, class Host> struct TypedReads {
             else
                 element = fn(h, index);
             if (PyErr_Occurred()) {
-                if constexpr (!E::out_record && std::is_pointer_v<typename E::Out>)
-                    if (PyObject* made = element != nullptr ? E::to_python(element) : nullptr)
-                        Py_DECREF(made);
+                E::discard(element);
                 return nullptr;
             }
             return E::to_python(element);

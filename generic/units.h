@@ -227,6 +227,7 @@ struct StringArrayElement : form::HandleForm {
     static PyObject* to_python(Out& out) {
         return fn_conv_clr_clsobj_to_py_clsobj(out, &wrpPygn_tyds_CBE911FC_ArrayWrapper);
     }
+    static void discard(Out& out) { release_handle(out); }
 };
 
 } // namespace pexalo::generic
