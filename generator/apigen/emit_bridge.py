@@ -394,10 +394,58 @@ SURFACES = {
 }
 
 
+def generic_list_surface(h):
+    """The whole Python list protocol of the generic list of element hash `h` with its collection."""
+    li, co = "wrpPygn_bltp_%s_ilist_" % h, "wrpPygn_bltp_%s_icol_" % h
+    return {
+        "methods": [("extend", li + "extend", "METH_O"), ("insert", li + "insert", "METH_VARARGS"),
+                    ("pop", li + "pop", "METH_VARARGS"), ("index", li + "index", "METH_VARARGS"),
+                    ("count", li + "count", "METH_O"), ("sort", li + "sort", "METH_VARARGS | METH_KEYWORDS"),
+                    ("reverse", li + "reverse", "METH_NOARGS"), ("copy", li + "copy", "METH_NOARGS"),
+                    ("append", co + "append", "METH_O"), ("remove", co + "remove", "METH_O"),
+                    ("clear", co + "clear", "METH_NOARGS"), ("contains", co + "contains", "METH_O")],
+        "properties": [("length", co + "length")],
+        "slots": [("sq_length", co + "sq_length"), ("sq_concat", li + "sq_concat"), ("sq_repeat", li + "sq_repeat"),
+                  ("sq_item", li + "sq_item"), ("sq_ass_item", li + "sq_ssitem"), ("sq_contains", co + "sq_contains"),
+                  ("sq_inplace_concat", li + "sq_inplace_concat"), ("sq_inplace_repeat", li + "sq_inplace_repeat")],
+        "mapping": [("mp_length", co + "sq_length"), ("mp_subscript", li + "mp_subscript"),
+                    ("mp_ass_subscript", li + "mp_ssubscript")],
+        "generic": True,  # weak until the generic collection of the element type is built
+    }
+
+
 def surfaces(t):
-    """The builtin surfaces a type borrows. Generic ones (list<T>, collection<T>) come with the generic
-    collection wrappers and are not emitted yet."""
+    """The surfaces a type borrows: the builtin collection's, or a generic list's with its collection."""
+    if [(b.name, b.arg is not None) for b in t.borrows] == [("list", True), ("collection", True)]:
+        return [generic_list_surface(t.borrows[0].element_hash)]
     return [SURFACES[b.name] for b in t.borrows if b.arg is None and b.name in SURFACES]
+
+
+# Native signatures of the generic list functions, as the generic collections define them.
+GENERIC_SIGNATURES = {
+    "METH_O": "PyObject* {}(PyObject* self, PyObject* arg)",
+    "METH_NOARGS": "PyObject* {}(PyObject* self, PyObject* unused)",
+    "METH_VARARGS": "PyObject* {}(PyObject* self, PyObject* args)",
+    "METH_VARARGS | METH_KEYWORDS": "PyObject* {}(PyObject* self, PyObject* args, PyObject* kwargs)",
+    "property": "PyObject* {}(PyObject* self, void* closure)",
+    "sq_length": "Py_ssize_t {}(PyObject* self)", "mp_length": "Py_ssize_t {}(PyObject* self)",
+    "sq_concat": "PyObject* {}(PyObject* self, PyObject* other)",
+    "sq_inplace_concat": "PyObject* {}(PyObject* self, PyObject* other)",
+    "sq_repeat": "PyObject* {}(PyObject* self, Py_ssize_t count)",
+    "sq_inplace_repeat": "PyObject* {}(PyObject* self, Py_ssize_t count)",
+    "sq_item": "PyObject* {}(PyObject* self, Py_ssize_t index)",
+    "sq_ass_item": "int {}(PyObject* self, Py_ssize_t index, PyObject* value)",
+    "sq_contains": "int {}(PyObject* self, PyObject* value)",
+    "mp_subscript": "PyObject* {}(PyObject* self, PyObject* key)",
+    "mp_ass_subscript": "int {}(PyObject* self, PyObject* key, PyObject* value)",
+}
+
+
+def generic_surface_declarations(surface):
+    kinds = {fn: flags for _, fn, flags in surface["methods"]}
+    kinds.update({fn: "property" for _, fn in surface["properties"]})
+    kinds.update({fn: slot for slot, fn in surface["slots"] + surface["mapping"]})
+    return ["%s PEXALO_GENERIC;" % GENERIC_SIGNATURES[kind].format(fn) for fn, kind in kinds.items()]
 
 
 BUILTIN_KIND = {"class": "ClassBuiltins", "struct": "StructBuiltins", "static": "StaticBuiltins",
@@ -529,6 +577,12 @@ def emit_type(me, t):
         for slot, fn in slots:
             w("    s.%s = &%s;" % (slot, fn))
         w("    return s;\n}();")
+    mapping = [slot for s in surfaces(t) for slot in s.get("mapping", [])]
+    if mapping:
+        w("\nPyMappingMethods mapping_slots = [] {\n    PyMappingMethods s{};")
+        for slot, fn in mapping:
+            w("    s.%s = &%s;" % (slot, fn))
+        w("    return s;\n}();")
 
     # method table
     w("\nPyMethodDef method_table[] = {")
@@ -575,6 +629,8 @@ def emit_type(me, t):
     w("    .tp_repr = &%s," % ("wrapClrStruct_str" if struct else "wrapClrObject_str"))
     if slots:
         w("    .tp_as_sequence = &sequence_slots,")
+    if mapping:
+        w("    .tp_as_mapping = &mapping_slots,")
     w("    .tp_hash = &%s," % ("wrapClrStruct_hash" if struct else "wrapClrObject_hash"))
     w("    .tp_richcompare = &%s," % ("wrapClrStruct_tp_richcompare" if struct else "wrapClrObject_tp_richcompare"))
     if t.iter is not None:
@@ -811,7 +867,14 @@ def emit_external(api):
     out += ["bool %s(std::string& message)%s;" % (name, weak(name)) for name in sorted(queries)]
     out += ["PyObject* %s(PyObject* self)%s;" % (name, weak(name)) for name in sorted(iters)]
     out += ["int %s(PyObject* obj, VariantArg* out)%s;" % (name, weak(name)) for name in sorted(convs)]
-    if any(surfaces(t) for m in api.modules for t in m.types):
+    generic_lists = {}
+    for m in api.modules:
+        for t in m.types:
+            for surface in surfaces(t):
+                if surface.get("generic"):
+                    generic_lists.update((d, None) for d in generic_surface_declarations(surface))
+    out += list(generic_lists)
+    if any(b.arg is None for m in api.modules for t in m.types for b in t.borrows):
         out += ["PyObject* wrpPye_bltp_icol_length(PyObject* self, void* closure);",
                 "Py_ssize_t wrpPye_bltp_icol_sq_length(PyObject* self);",
                 "int wrpPye_bltp_icol_sq_contains(PyObject* self, PyObject* item);",

@@ -186,6 +186,10 @@ class Resolver:
             fail(t.where, "a mark of %s is listed twice" % t.name)
         for link in t.ready + t.borrows + ([t.iter] if t.iter else []):
             self.resolve_link(link)
+        shape = [(b.name, b.arg is not None) for b in t.borrows]
+        if shape and (shape not in ([("collection", False)], [("list", True), ("collection", True)])
+                      or len({b.element_hash for b in t.borrows}) > 1):
+            fail(t.borrows[0].where, "a type borrows 'collection' or 'list<T>, collection<T>' of one element type")
         if t.iter is not None and "_IterableWrapper" not in names:
             fail(t.iter.where, "a type with an iterator slot lists _IterableWrapper among its marks")
         disposable = "_IDisposableWrapper" in names

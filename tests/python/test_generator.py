@@ -154,6 +154,7 @@ class MistakeTest(unittest.TestCase):
             ("class A hash 00000001 wrapper 00000011\n    GetType() -> string\n", 3, "builtin"),
             ("class A hash 00000001 wrapper 00000011\n\tF()\n", 3, "tabs"),
             ("    F()\n", 2, "no type is open"),
+            ("class A hash 00000001 wrapper 00000011\n    borrow iterable\n", 3, "borrows 'collection' or"),
         ]
         for text, line, reason in cases:
             with self.subTest(text=text):

@@ -138,6 +138,7 @@ const struct Factories {
     Factories() {
         add_factories<HandleForm, kFilter>("MessageFilter", parse_handle);
         add_factories<HandleForm, kRecord>("MutationRecord", parse_handle);
+        add_factories<HandleForm, kHandler>("MessageHandler", parse_handle);
         add_factories<StringForm, kString>("string", parse_string);
         add_factories<FloatForm, kSingle>("float", parse_float);
         add_factories<ObjectForm, kObject>("object", parse_object);
