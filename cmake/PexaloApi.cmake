@@ -18,11 +18,16 @@ string(REPLACE "\n" ";" pexalo_api_outputs "${pexalo_api_outputs}")
 list(FILTER pexalo_api_outputs EXCLUDE REGEX "^$")
 list(TRANSFORM pexalo_api_outputs PREPEND ${PEXALO_GENERATED_DIR}/)
 
+# The list of description files, rewritten only when it changes: removing or renaming a file must
+# regenerate too, although every remaining input is older than the outputs.
+string(REPLACE ";" "\n" pexalo_api_list "${PEXALO_API_FILES}")
+file(CONFIGURE OUTPUT ${PEXALO_GENERATED_DIR}/api-files.txt CONTENT "${pexalo_api_list}\n")
+
 add_custom_command(
     OUTPUT ${pexalo_api_outputs}
     COMMAND ${Python_EXECUTABLE} ${PROJECT_SOURCE_DIR}/generator/gen.py emit ${PROJECT_SOURCE_DIR}/api
             ${PEXALO_GENERATED_DIR}
-    DEPENDS ${PEXALO_API_FILES} ${PEXALO_GENERATOR_FILES}
+    DEPENDS ${PEXALO_API_FILES} ${PEXALO_GENERATOR_FILES} ${PEXALO_GENERATED_DIR}/api-files.txt
     COMMENT "Generating the module glue from the API description"
     VERBATIM)
 add_custom_target(pexalo_api_glue DEPENDS ${pexalo_api_outputs})
