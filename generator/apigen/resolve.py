@@ -273,7 +273,8 @@ class Resolver:
 
     def member(self, t, m, counters):
         if m.kind == "ctor":
-            if t.kind in ("interface", "static", "struct"):
+            # a value type may have one: it asks managed code for a value and holds its struct handle
+            if t.kind in ("interface", "static"):
                 fail(m.where, "a %s has no constructor" % ("static class" if t.kind == "static" else t.kind))
             m.number = counters.setdefault(("ctor",), [0])[0]
             counters[("ctor",)][0] += 1

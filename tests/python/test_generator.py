@@ -91,6 +91,9 @@ class DerivedTest(unittest.TestCase):
             enum Unit : int32 hash 00000008 wrapper 00000018
                 convert in
                 PX
+            struct Value hash 00000009 wrapper 00000019
+                new()
+                Width: float get
             """})
         cls.types = {t.name: t for m in cls.api.modules for t in m.types}
 
@@ -102,6 +105,12 @@ class DerivedTest(unittest.TestCase):
             "btp_ReInterpretObj", "btp_CastAs", "btp_IsAssignable"])
         self.assertEqual([e.name for e in entries(self.types["IBase"])][-4:],
                          ["btp_TypeOf", "btp_CastTo", "btp_CastAs", "btp_IsAssignable"])
+        # a value type's constructor binds first, and its casts take a VariantArg
+        value = entries(self.types["Value"])
+        self.assertEqual([e.name for e in value], [
+            "ctor_000_Value", "get_Width", "btp_TypeOf", "btp_CastTo", "btp_ReInterpretObj", "btp_CastAs",
+            "btp_IsAssignable"])
+        self.assertEqual(value[-1].params, ["const VariantArg*"])
 
     def test_enumeration_values_count_on(self):
         self.assertEqual([(m.name, m.value) for m in self.types["Mode"].members], [("A", 0), ("B", 4), ("C", 5)])
@@ -115,7 +124,7 @@ class DerivedTest(unittest.TestCase):
         root = [m for m in self.api.modules if m.parent is None][0]
         self.assertEqual([c.python_name for c in root.children], ["pexalo.svg.dom"])
         dom = root.children[0]
-        self.assertEqual([t.name for t in dom.own_types], ["Alpha", "Alpha+Inner", "Zed"])
+        self.assertEqual([t.name for t in dom.own_types], ["Alpha", "Alpha+Inner", "Value", "Zed"])
         self.assertEqual(root.foreign_marks[0].name, "_IDisposableWrapper")
 
     def test_converters_exist_where_used(self):
