@@ -79,11 +79,19 @@ class LazyBindingTest(unittest.TestCase):
         self.assertEqual(out.stdout.strip(), str(len(TYPES)))
 
 
+# An integer that no narrower width takes, so that overloads that differ only in an integer width (an 8-bit
+# and a 32-bit form under one keyword list) are each reached.
+INTEGERS = {"int8": -100, "uint8": 200, "int16": -30000, "uint16": 60000, "int32": -2**31, "uint32": 2**32 - 1,
+            "int64": -2**63, "uint64": 2**64 - 1}
+
+
 def sample(ref, objects):
     """A value for a parameter and the text the recording stand-in shows for it."""
     if ref.form == "name" and ref.resolved is None:
+        if ref.name in INTEGERS:
+            return INTEGERS[ref.name], str(INTEGERS[ref.name])
         return {"string": ("s", "'s'"), "bool": (True, "True"), "double": (1.5, "1.5"), "float": (1.5, "1.5"),
-                "char": ("c", "'c'")}.get(ref.name) or ((1, "1") if ref.name[:3] in ("int", "uin") else None)
+                "char": ("c", "'c'")}.get(ref.name)
     if ref.form == "name":
         t = ref.resolved
         if t.kind == "enum":
