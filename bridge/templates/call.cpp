@@ -130,19 +130,66 @@ PyRef take_error_value() {
     return PyRef::steal(value);
 }
 
+// Converts in keyword order, as `convert`, but stops before a converter whose test refuses its argument:
+// false with `*refused` set to that parameter and no error pending, or false with the converter's error.
+bool convert_unless_refused(const Sig& sig, PyObject* const* argv, void* const* records, int* refused) {
+    for (int i = 0; i < sig.count; ++i) {
+        if (sig.accepts != nullptr && refuses(sig.accepts[i], argv[i])) {
+            *refused = i;
+            return false;
+        }
+        if (!convert_value(sig.converters[i], argv[i], records[i]))
+            return false;
+    }
+    return true;
+}
+
+// The message of an overload refused by a test: what its converter says when run now. The converter was not
+// run during the trial, and the refusing branch calls nothing a caller could see, so the text is the one the
+// trial would have kept. Null with the error pending when the group must end (KeyboardInterrupt,
+// MemoryError).
+PyRef refusal_message(const Sig& sig, PyObject* args, PyObject* kwargs, void* const* records, int param) {
+    PyObject* argv[MaxParams];
+    if (fits(sig, args, kwargs, argv) && !convert_value(sig.converters[param], argv[param], records[param]))
+        return fatal_error() ? PyRef() : take_error_value();
+    if (!PyErr_Occurred())
+        PyErr_SetString(PyExc_SystemError, "an argument test refused what its converter takes");
+    return PyRef();
+}
+
+// The TypeError whose single argument is the list of `str()` of each overload's message, in trial order.
+void raise_no_overload(const PyRef* errors, int count) {
+    PyRef list = PyRef::steal(PyList_New(count));
+    if (!list)
+        return;
+    for (int k = 0; k < count; ++k) {
+        PyObject* text = errors[k] ? PyObject_Str(errors[k].get()) : PyUnicode_FromString("");
+        if (text == nullptr)
+            return;
+        PyList_SET_ITEM(list.get(), k, text);
+    }
+    PyRef error = PyRef::steal(PyObject_CallOneArg(PyExc_TypeError, list.get()));
+    if (error)
+        PyErr_SetObject(PyExc_TypeError, error.get());
+}
+
 // The first overload whose arguments parse, its records filled; -1 with the error pending otherwise (the
 // TypeError whose single argument is the list of every overload's message, in trial order).
 int choose(PyObject* args, PyObject* kwargs, int count, const Sig* const* sigs, void* const* const* records) {
     PyObject* argv[MaxParams];
     PyRef errors[MaxOverloads];
     bool parsed_later[MaxOverloads] = {};
+    int refused[MaxOverloads];
     for (int k = 0; k < count; ++k) {
+        refused[k] = -1;
         if (!fits(*sigs[k], args, kwargs, argv)) {
             parsed_later[k] = true; // its message is made only if every overload fails
             continue;
         }
-        if (convert(*sigs[k], argv, records[k]))
+        if (convert_unless_refused(*sigs[k], argv, records[k], &refused[k]))
             return k;
+        if (refused[k] >= 0)
+            continue; // refused by a test: no exception now
         if (fatal_error())
             return -1;
         errors[k] = take_error_value();
@@ -156,18 +203,14 @@ int choose(PyObject* args, PyObject* kwargs, int count, const Sig* const* sigs, 
             return -1;
         errors[k] = take_error_value();
     }
-    PyRef list = PyRef::steal(PyList_New(count));
-    if (!list)
-        return -1;
     for (int k = 0; k < count; ++k) {
-        PyObject* text = errors[k] ? PyObject_Str(errors[k].get()) : PyUnicode_FromString("");
-        if (text == nullptr)
+        if (refused[k] < 0)
+            continue;
+        errors[k] = refusal_message(*sigs[k], args, kwargs, records[k], refused[k]);
+        if (!errors[k])
             return -1;
-        PyList_SET_ITEM(list.get(), k, text);
     }
-    PyRef error = PyRef::steal(PyObject_CallOneArg(PyExc_TypeError, list.get()));
-    if (error)
-        PyErr_SetObject(PyExc_TypeError, error.get());
+    raise_no_overload(errors, count);
     return -1;
 }
 

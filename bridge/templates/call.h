@@ -5,6 +5,12 @@
 // interpreter's parser. A call that does not fit is left for the parser, whose messages are the exact ones,
 // and an overload group asks the parser only once every overload has failed, so that no failing trial
 // builds an exception it does not need. No converter runs twice for one trial.
+//
+// Within a group, each parameter may also say what its converter takes (`Accepts`): a test that refuses an
+// argument the converter would surely refuse, without running it and without side effects. An overload so
+// refused builds no exception during the trial; its message comes from that converter only once every
+// overload has failed. Converters without such a test (and those that may call managed code to decide) run
+// as they are.
 #pragma once
 
 #include "bridge/abi/records.h"
@@ -19,11 +25,24 @@ template <class Record> Converter conv(int (*converter)(PyObject*, Record*)) {
     return reinterpret_cast<Converter>(converter);
 }
 
+// The argument test of one parameter. `type` is the wrapper type (Class, Interface, Struct) or the address of
+// the variable that holds the enumeration class (Enum).
+enum class Takes : unsigned char { Anything, Bool, Integer, Float, String, Class, Interface, Struct, Enum };
+struct Accepts {
+    Takes kind;
+    const void* type;
+};
+
+// True only when the converter of `accepts` would refuse `obj` without calling anything that a caller could
+// see; false when it accepts or must be asked.
+bool refuses(const Accepts& accepts, PyObject* obj);
+
 struct Sig {
     const char* format;          // "O&" once per parameter
     const char* const* keywords; // snake-case names, null-terminated
     int count;
     const Converter* converters;
+    const Accepts* accepts; // one per parameter, or null: no tests
 };
 
 // A method overload: converts the result of its call (self is null for static methods).

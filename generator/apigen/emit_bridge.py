@@ -231,11 +231,17 @@ class TypeEmitter:
         n = len(m.params)
         kws = ", ".join(c_str(p.keyword) for p in m.params)
         self.w("const char* const %s_kw[] = {%s};" % (name, (kws + ", nullptr") if kws else "nullptr"))
+        pforms = [forms.param_form(p.type) for p in m.params]
         if n:
-            convs = ", ".join(forms.param_form(p.type).converter for p in m.params)
+            convs = ", ".join(pf.converter for pf in pforms)
             self.w("const pexalo::tpl::Converter %s_conv[] = {%s};" % (name, convs))
-        self.w("const pexalo::tpl::Sig %s = {%s, %s_kw, %d, %s};"
-               % (name, c_str("O&" * n), name, n, (name + "_conv") if n else "nullptr"))
+        tests = any(pf.accepts for pf in pforms)
+        if tests:
+            self.w("const pexalo::tpl::Accepts %s_acc[] = {%s};"
+                   % (name, ", ".join(pf.accepts or forms.accepts("Anything") for pf in pforms)))
+        self.w("const pexalo::tpl::Sig %s = {%s, %s_kw, %d, %s, %s};"
+               % (name, c_str("O&" * n), name, n, (name + "_conv") if n else "nullptr",
+                  (name + "_acc") if tests else "nullptr"))
 
     def call_args(self, m, pforms):
         args = []

@@ -34,6 +34,14 @@ class ParamForm:
     args: List[str]  # thunk arguments, with {v} standing for the record
     extra: Optional[str] = None  # nullable: the value slot's type
     extra_init: str = ""
+    accepts: Optional[str] = None  # the converter's argument test (kind, type), or None: no test
+
+
+def accepts(kind, what="nullptr"):
+    return "{pexalo::tpl::Takes::%s, %s}" % (kind, what)
+
+
+WRAPPER_TAKES = {"class": "Class", "struct": "Struct", "interface": "Interface"}
 
 
 def type_record(t):
@@ -75,24 +83,28 @@ def param_form(ref):
     t = ref.resolved
     if t is not None:
         conv = "tpl::conv(%s)" % converter_in(t)
-        if t.kind == "class":
-            return ParamForm(["ClrHandle"], conv, "ClrHandle", "nullptr", ["{v}"])
         if t.kind == "enum":
-            return ParamForm([enum_c(t)], conv, "std::int32_t", "0", ["static_cast<%s>({v})" % enum_c(t)])
-        return ParamForm(["const VariantArg*"], conv, "VariantArg", "{0, nullptr}", ["&{v}"])
+            return ParamForm([enum_c(t)], conv, "std::int32_t", "0", ["static_cast<%s>({v})" % enum_c(t)],
+                             accepts=accepts("Enum", "&" + type_record(t)))
+        test = accepts(WRAPPER_TAKES[t.kind], "&" + type_record(t)) if t.kind in WRAPPER_TAKES else None
+        if t.kind == "class":
+            return ParamForm(["ClrHandle"], conv, "ClrHandle", "nullptr", ["{v}"], accepts=test)
+        return ParamForm(["const VariantArg*"], conv, "VariantArg", "{0, nullptr}", ["&{v}"], accepts=test)
     if name == "string":
         return ParamForm(["const PyStringArg*"], "tpl::conv(fn_conv_py_string_to_clr_string)", "PyStringArg",
-                         "{-1, 0, nullptr}", ["&{v}"])
+                         "{-1, 0, nullptr}", ["&{v}"], accepts=accepts("String"))
     if name == "bool":
-        return ParamForm(["bool"], "tpl::conv(fn_conv_py_bool_to_clr_bool)", "bool", "false", ["{v}"])
+        return ParamForm(["bool"], "tpl::conv(fn_conv_py_bool_to_clr_bool)", "bool", "false", ["{v}"],
+                         accepts=accepts("Bool"))
     if name == "char":
         return ParamForm(["char16_t"], "tpl::conv(fn_conv_py_string_to_clr_char)", "char16_t", "0", ["{v}"])
     if name in INT_C:
         family = "ulong" if name.startswith("u") else "long"
         return ParamForm([INT_C[name]], "tpl::conv(fn_conv_py_%s_to_clr_%s)" % (family, name), INT_C[name], "0",
-                         ["{v}"])
+                         ["{v}"], accepts=accepts("Integer"))
     if name in ("float", "double"):
-        return ParamForm([name], "tpl::conv(fn_conv_py_float_to_clr_%s)" % name, name, "0", ["{v}"])
+        return ParamForm([name], "tpl::conv(fn_conv_py_float_to_clr_%s)" % name, name, "0", ["{v}"],
+                         accepts=accepts("Float"))
     if name == "timespan":
         return ParamForm(["std::int64_t"], "tpl::conv(fn_conv_py_datetimedelta_to_clr_timespan)", "std::int64_t",
                          "0", ["{v}"])

@@ -54,6 +54,26 @@ class OverloadTest(unittest.TestCase):
             svg.PlatformException("a", "b")
         self.assertEqual(len(caught.exception.args[0]), 2)
 
+    def test_overloads_refused_by_their_argument_tests_keep_the_converters_messages(self):
+        doc = testctl.make("plain", "Pexalo.Svg.SVGDocument", svg.SVGDocument)
+        zipped = testctl.make("plain", "Pexalo.Svg.Saving.SVGZSaveOptions", svg.saving.SVGZSaveOptions)
+        with Recorded() as r:
+            self.assertTrue(refused(lambda: doc.save("out.svgz", zipped)))  # past a managed assignability test
+        self.assertEqual(r.calls, ["SVGDocument.call_011_Save(<Pexalo.Svg.SVGDocument>, 'out.svgz', "
+                                   "<Pexalo.Svg.Saving.SVGZSaveOptions>)"])
+        with Recorded() as r:
+            with self.assertRaises(TypeError) as caught:
+                doc.save("out.svg", 5)
+        self.assertEqual(r.calls, [])
+        (messages,) = caught.exception.args
+        self.assertEqual(len(messages), 12)
+        self.assertTrue(all("argument" in text for text in messages[:3]))
+        self.assertEqual(messages[3:], [
+            "can't build SVGSaveFormat value from 'int'", "can't build ResourceHandler value from 'str'",
+            "can't build SVGSaveOptions value from 'int'", "can't build ResourceHandler value from 'str'",
+            "can't build Url value from 'str'", "can't build Url value from 'str'", "can't build Url value from 'str'",
+            "can't build ResourceHandler value from 'str'", "can't build SVGZSaveOptions value from 'int'"])
+
     def test_single_signature_raises_the_parser_error_itself(self):
         with self.assertRaises(TypeError) as caught:
             svg.MimeType(5)

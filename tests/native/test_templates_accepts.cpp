@@ -1,0 +1,74 @@
+// The argument tests of the overload trial against the converters they stand for: a test may refuse only what
+// its converter refuses with a TypeError, and must let through everything the converter takes.
+#include "bridge/convert/scalars.h"
+#include "bridge/convert/strings.h"
+#include "bridge/templates/call.h"
+#include "bridge/templates/enums.h"
+#include "tests/native/conv_support.h"
+
+#include <vector>
+
+namespace {
+
+using pexalo::tpl::Accepts;
+using pexalo::tpl::Converter;
+using pexalo::tpl::Takes;
+
+const std::vector<const char*> samples = {
+    "True", "0", "2**70", "-1", "Small(3)", "Flags.A", "1.5", "float('nan')", "type('F', (float,), {})(2.0)",
+    "'text'", "type('S', (str,), {})('x')", "''", "None", "b'x'", "object()", "[1]", "Decimal(1)"};
+
+// "refused", "taken" or "failed: <error>" for the converter on `obj`.
+std::string outcome(Converter converter, PyObject* obj) {
+    alignas(16) unsigned char record[64] = {};
+    int ok = converter(obj, record);
+    std::string error = take_error();
+    if (ok == 1)
+        return error.empty() ? "taken" : "success with an error pending";
+    return error.rfind("TypeError:", 0) == 0 ? "refused" : "failed: " + error;
+}
+
+void agree(Takes kind, const void* type, Converter converter, const char* name) {
+    for (const char* expression : samples) {
+        Ref obj = eval(expression);
+        bool refused = pexalo::tpl::refuses(Accepts{kind, type}, obj.get());
+        EXPECT_FALSE(PyErr_Occurred()) << name << " " << expression;
+        std::string converted = outcome(converter, obj.get());
+        if (refused)
+            EXPECT_EQ(converted, "refused") << name << " " << expression;
+        else
+            EXPECT_NE(converted, "refused") << name << " " << expression;
+    }
+}
+
+PyObject* g_flags = nullptr;
+int flags_arg(PyObject* obj, std::int32_t* out) {
+    return pexalo::tpl::enum_arg<std::int32_t>(obj, out, g_flags, "Flags");
+}
+
+} // namespace
+
+TEST(TemplateAccepts, ScalarTestsAgreeWithTheirConverters) {
+    using pexalo::tpl::conv;
+    agree(Takes::Bool, nullptr, conv(fn_conv_py_bool_to_clr_bool), "bool");
+    agree(Takes::Integer, nullptr, conv(fn_conv_py_ulong_to_clr_uint8), "uint8");
+    agree(Takes::Integer, nullptr, conv(fn_conv_py_ulong_to_clr_uint16), "uint16");
+    agree(Takes::Integer, nullptr, conv(fn_conv_py_long_to_clr_int32), "int32");
+    agree(Takes::Integer, nullptr, conv(fn_conv_py_ulong_to_clr_uint32), "uint32");
+    agree(Takes::Integer, nullptr, conv(fn_conv_py_long_to_clr_int64), "int64");
+    agree(Takes::Integer, nullptr, conv(fn_conv_py_ulong_to_clr_uint64), "uint64");
+    agree(Takes::Float, nullptr, conv(fn_conv_py_float_to_clr_float), "float");
+    agree(Takes::Float, nullptr, conv(fn_conv_py_float_to_clr_double), "double");
+    agree(Takes::String, nullptr, conv(fn_conv_py_string_to_clr_string), "string");
+}
+
+TEST(TemplateAccepts, EnumerationTestFollowsItsClass) {
+    Ref flags = eval("Flags");
+    g_flags = flags.get();
+    agree(Takes::Enum, &g_flags, pexalo::tpl::conv(flags_arg), "enum");
+    Ref member = eval("Flags.A");
+    EXPECT_FALSE(pexalo::tpl::refuses(Accepts{Takes::Enum, &g_flags}, member.get()));
+    g_flags = nullptr; // the class is not made yet: everything is refused
+    agree(Takes::Enum, &g_flags, pexalo::tpl::conv(flags_arg), "enum before its class");
+    EXPECT_TRUE(pexalo::tpl::refuses(Accepts{Takes::Enum, &g_flags}, member.get()));
+}
