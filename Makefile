@@ -1,11 +1,12 @@
 # make          build for PYTHON into BUILD; PYTHONPATH=BUILD/python then imports pexalo.svg
 # make example  install what is missing, build, and run the main job on a sample
 # make test     install what is missing, build for every supported interpreter found, run all tests
+# make bench    build, then time generated member calls against a hand-written baseline module
 PYTHON ?= python3
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all example test format clean
+.PHONY: all example test bench format clean
 
 all:
 	cmake -S . -B $(BUILD) -G Ninja -DPython_EXECUTABLE=$$(command -v $(PYTHON))
@@ -18,6 +19,10 @@ example:
 
 test:
 	BUILD=$(BUILD) PYTHON=$(PYTHON) JOBS=$(JOBS) scripts/test.sh
+
+bench: all
+	cmake --build $(BUILD) -j $(JOBS) --target pexalo_bench_base
+	PYTHONPATH=$(BUILD)/python:$(BUILD)/tests/python:$(BUILD)/bench $(PYTHON) bench/bench_calls.py
 
 format:
 	git ls-files -z -- '*.c' '*.cc' '*.cpp' '*.h' '*.hpp' | xargs -0 -r clang-format -i

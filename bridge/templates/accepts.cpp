@@ -1,6 +1,7 @@
-// Argument tests: each mirrors the refusing branch of one converter kind, and answers "refused" only where that
-// branch is taken before the converter could call managed code or a Python method. A foreign wrapper given for
-// a class, value type or interface is never refused here, since only the managed assignability test can tell.
+// Argument tests: each mirrors the refusing branch of one converter kind, and answers "refused" only where
+// that branch is taken before the converter could call managed code or a Python method. A foreign wrapper
+// given for a class, value type or interface is never refused here, since only the managed assignability test
+// can tell.
 #include "bridge/convert/scalars.h"
 #include "bridge/core/markers.h"
 #include "bridge/templates/call.h"

@@ -14,9 +14,23 @@ using pexalo::tpl::Accepts;
 using pexalo::tpl::Converter;
 using pexalo::tpl::Takes;
 
-const std::vector<const char*> samples = {
-    "True", "0", "2**70", "-1", "Small(3)", "Flags.A", "1.5", "float('nan')", "type('F', (float,), {})(2.0)",
-    "'text'", "type('S', (str,), {})('x')", "''", "None", "b'x'", "object()", "[1]", "Decimal(1)"};
+const std::vector<const char*> samples = {"True",
+                                          "0",
+                                          "2**70",
+                                          "-1",
+                                          "Small(3)",
+                                          "Flags.A",
+                                          "1.5",
+                                          "float('nan')",
+                                          "type('F', (float,), {})(2.0)",
+                                          "'text'",
+                                          "type('S', (str,), {})('x')",
+                                          "''",
+                                          "None",
+                                          "b'x'",
+                                          "object()",
+                                          "[1]",
+                                          "Decimal(1)"};
 
 // "refused", "taken" or "failed: <error>" for the converter on `obj`.
 std::string outcome(Converter converter, PyObject* obj) {

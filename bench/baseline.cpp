@@ -1,0 +1,153 @@
+// _pexalo_bench_base: the fastest plain way to make the benchmarked calls. Each function takes its arguments
+// through the fast-call convention, tests their exact types, fills the records and calls the entry point that
+// the generated member calls, resolved once from the interop assembly. Nothing here is general: it exists to
+// be measured against.
+//
+// The stand-in has no behaviour for these members. So that the managed call returns at once instead of
+// raising NotSupportedException, this module defines their behaviour hooks, which only count the calls. Loaded
+// with RTLD_GLOBAL before the assembly, its hooks are the ones the assembly binds (the harness checks it).
+#include "abi/svg.datatypes.h"
+#include "abi/svg.h"
+#include "bridge/objects/clr_object.h"
+#include "standin/runtime/wrap/assembly_abi.h"
+#include "standin_api/svg.datatypes.h"
+#include "standin_api/svg.h"
+
+#include <Python.h>
+#include <dlfcn.h>
+
+static long g_calls = 0;
+
+extern "C" __attribute__((visibility("default"))) void
+pxs_FFB97941_SVGTransform_call_000_SetTranslate(ClrHandle, float, float) {
+    ++g_calls;
+}
+
+extern "C" __attribute__((visibility("default"))) void pxs_01F2D329_SVGDocument_call_011_Save(ClrHandle,
+                                                                                              const PyStringArg*,
+                                                                                              ClrHandle) {
+    ++g_calls;
+}
+
+namespace {
+
+namespace api = pexalo::abi::api;
+using Transform = api::T_FFB97941_SVGTransform;
+using Document = api::T_01F2D329_SVGDocument;
+
+Transform::call_000_SetTranslate g_set_translate = nullptr;
+Document::call_011_Save g_save = nullptr;
+PyObject* g_tx = nullptr;
+PyObject* g_ty = nullptr;
+
+template <class Fn> bool resolve(const char* type, const char* method, Fn* out) {
+    void* lib = dlopen("WrpInterop.Pexalo.Svg.so", RTLD_NOW | RTLD_NOLOAD);
+    auto find = lib != nullptr ? reinterpret_cast<pexalo_assembly_resolve_fn>(
+                                     dlsym(lib, PEXALO_ASSEMBLY_RESOLVE_SYMBOL))
+                               : nullptr;
+    void* fn = nullptr;
+    if (find == nullptr || find(type, method, &fn) != 0) {
+        PyErr_Format(PyExc_RuntimeError, "cannot resolve %s.%s (is the runtime started?)", type, method);
+        return false;
+    }
+    *out = reinterpret_cast<Fn>(fn);
+    return true;
+}
+
+ClrHandle handle(PyObject* obj) {
+    return reinterpret_cast<PyClrObject*>(obj)->handle;
+}
+
+bool string_arg(PyObject* obj, PyStringArg* out) {
+    if (!PyUnicode_Check(obj))
+        return false;
+    out->length = static_cast<std::int32_t>(PyUnicode_GET_LENGTH(obj));
+    out->width = PyUnicode_KIND(obj);
+    out->data = PyUnicode_DATA(obj);
+    return true;
+}
+
+PyObject* done() {
+    if (PyErr_Occurred())
+        return nullptr;
+    Py_RETURN_NONE;
+}
+
+PyObject* set_translate(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
+    if (nargs != 3 || !PyFloat_Check(args[1]) || !PyFloat_Check(args[2])) {
+        PyErr_SetString(PyExc_TypeError, "set_translate(transform, tx, ty)");
+        return nullptr;
+    }
+    g_set_translate(handle(args[0]), static_cast<float>(PyFloat_AS_DOUBLE(args[1])),
+                    static_cast<float>(PyFloat_AS_DOUBLE(args[2])));
+    return done();
+}
+
+// set_translate_kw(transform, *, tx, ty): keywords matched by identity first, as interned names usually are.
+PyObject* set_translate_kw(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+    Py_ssize_t nkw = kwnames != nullptr ? PyTuple_GET_SIZE(kwnames) : 0;
+    PyObject* values[2] = {nullptr, nullptr};
+    for (Py_ssize_t i = 0; i < nkw && nargs == 1; ++i) {
+        PyObject* key = PyTuple_GET_ITEM(kwnames, i);
+        int slot = key == g_tx || PyUnicode_Compare(key, g_tx) == 0   ? 0
+                   : key == g_ty || PyUnicode_Compare(key, g_ty) == 0 ? 1
+                                                                        : -1;
+        if (slot < 0 || values[slot] != nullptr)
+            break;
+        values[slot] = args[nargs + i];
+    }
+    if (nargs != 1 || nkw != 2 || values[0] == nullptr || values[1] == nullptr || !PyFloat_Check(values[0]) ||
+        !PyFloat_Check(values[1])) {
+        PyErr_SetString(PyExc_TypeError, "set_translate_kw(transform, *, tx, ty)");
+        return nullptr;
+    }
+    g_set_translate(handle(args[0]), static_cast<float>(PyFloat_AS_DOUBLE(values[0])),
+                    static_cast<float>(PyFloat_AS_DOUBLE(values[1])));
+    return done();
+}
+
+PyObject* save(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
+    PyStringArg path{-1, 0, nullptr};
+    if (nargs != 3 || !string_arg(args[1], &path)) {
+        PyErr_SetString(PyExc_TypeError, "save(document, path, options)");
+        return nullptr;
+    }
+    g_save(handle(args[0]), &path, handle(args[2]));
+    return done();
+}
+
+// prepare(): resolves the entry points; True when they are this module's hooks.
+PyObject* prepare(PyObject*, PyObject*) {
+    if (!resolve(Transform::wrapper_type, "call_000_SetTranslate", &g_set_translate) ||
+        !resolve(Document::wrapper_type, "call_011_Save", &g_save))
+        return nullptr;
+    return PyBool_FromLong(g_set_translate == &pxs_FFB97941_SVGTransform_call_000_SetTranslate &&
+                           g_save == &pxs_01F2D329_SVGDocument_call_011_Save);
+}
+
+// calls(): how many times the hooks ran.
+PyObject* calls(PyObject*, PyObject*) {
+    return PyLong_FromLong(g_calls);
+}
+
+PyMethodDef methods[] = {
+    {"prepare", &prepare, METH_NOARGS, nullptr},
+    {"calls", &calls, METH_NOARGS, nullptr},
+    {"set_translate", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(&set_translate)), METH_FASTCALL,
+     nullptr},
+    {"set_translate_kw", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(&set_translate_kw)),
+     METH_FASTCALL | METH_KEYWORDS, nullptr},
+    {"save", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(&save)), METH_FASTCALL, nullptr},
+    {nullptr, nullptr, 0, nullptr}};
+
+PyModuleDef module = {PyModuleDef_HEAD_INIT, "_pexalo_bench_base", nullptr, -1, methods};
+
+} // namespace
+
+PyMODINIT_FUNC PyInit__pexalo_bench_base() {
+    g_tx = PyUnicode_InternFromString("tx");
+    g_ty = PyUnicode_InternFromString("ty");
+    if (g_tx == nullptr || g_ty == nullptr)
+        return nullptr;
+    return PyModule_Create(&module);
+}

@@ -1,0 +1,58 @@
+"""Cost of a call through the generated members against a hand-written fast-call module that calls the same
+entry points (_pexalo_bench_base), measured in one run: a method of two floats, the same by keyword, and a
+call that reaches the twelfth overload of SVGDocument.save past nine refused trials (one of them asks managed
+code whether the argument is assignable).
+
+The stand-in has no behaviour for these members; the baseline module defines their hooks, which only count,
+so both sides time the whole path up to and including a managed call that returns at once.
+
+Run with `make bench`."""
+import os
+import sys
+import timeit
+
+# The baseline's hooks must be global before the interop assembly loads, which pexalo.svg makes happen.
+flags = sys.getdlopenflags()
+sys.setdlopenflags(os.RTLD_NOW | os.RTLD_GLOBAL)
+import _pexalo_bench_base as base  # noqa: E402
+
+sys.setdlopenflags(flags)
+import _pexalo_testctl as testctl  # noqa: E402
+import pexalo.svg as svg  # noqa: E402
+
+NUMBER = 200_000
+REPEAT = 9
+
+
+def best(stmt, env):
+    return min(timeit.repeat(stmt, globals=env, number=NUMBER, repeat=REPEAT)) / NUMBER * 1e9
+
+
+def main():
+    if not base.prepare():
+        sys.exit("the interop assembly was loaded before the baseline's hooks: nothing to measure")
+    transform = testctl.make("plain", "Pexalo.Svg.DataTypes.SVGTransform", svg.datatypes.SVGTransform)
+    doc = testctl.make("plain", "Pexalo.Svg.SVGDocument", svg.SVGDocument)
+    zipped = testctl.make("plain", "Pexalo.Svg.Saving.SVGZSaveOptions", svg.saving.SVGZSaveOptions)
+    env = dict(base=base, t=transform, doc=doc, z=zipped, path="out.svgz")
+    cases = [
+        ("two floats", "t.set_translate(1.0, 2.0)", "base.set_translate(t, 1.0, 2.0)"),
+        ("two floats by keyword", "t.set_translate(tx=1.0, ty=2.0)", "base.set_translate_kw(t, tx=1.0, ty=2.0)"),
+        ("twelfth overload", "doc.save(path, z)", "base.save(doc, path, z)"),
+    ]
+    for _, ours, theirs in cases:  # each reaches its hook once: the calls are what they claim to be
+        before = base.calls()
+        eval(ours, env)
+        eval(theirs, env)
+        if base.calls() != before + 2:
+            sys.exit("a call did not reach its entry point: " + ours)
+    print("python %s, best of %d runs of %d calls, ns per call" % (sys.version.split()[0], REPEAT, NUMBER))
+    print("%-22s %9s %9s %7s" % ("case", "members", "baseline", "ratio"))
+    for name, ours, theirs in cases:
+        t_ours = best(ours, env)
+        t_base = best(theirs, env)
+        print("%-22s %9.1f %9.1f %7.2f" % (name, t_ours, t_base, t_ours / t_base))
+
+
+if __name__ == "__main__":
+    main()
