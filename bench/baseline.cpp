@@ -4,8 +4,9 @@
 // be measured against.
 //
 // The stand-in has no behaviour for these members. So that the managed call returns at once instead of
-// raising NotSupportedException, this module defines their behaviour hooks, which only count the calls. Loaded
-// with RTLD_GLOBAL before the assembly, its hooks are the ones the assembly binds (the harness checks it).
+// raising NotSupportedException, this module defines their behaviour hooks, which only count the calls.
+// Loaded with RTLD_GLOBAL before the assembly, its hooks are the ones the assembly binds (the harness checks
+// it).
 #include "abi/svg.datatypes.h"
 #include "abi/svg.h"
 #include "bridge/objects/clr_object.h"
@@ -23,9 +24,8 @@ pxs_FFB97941_SVGTransform_call_000_SetTranslate(ClrHandle, float, float) {
     ++g_calls;
 }
 
-extern "C" __attribute__((visibility("default"))) void pxs_01F2D329_SVGDocument_call_011_Save(ClrHandle,
-                                                                                              const PyStringArg*,
-                                                                                              ClrHandle) {
+extern "C" __attribute__((visibility("default"))) void
+pxs_01F2D329_SVGDocument_call_011_Save(ClrHandle, const PyStringArg*, ClrHandle) {
     ++g_calls;
 }
 
@@ -42,9 +42,9 @@ PyObject* g_ty = nullptr;
 
 template <class Fn> bool resolve(const char* type, const char* method, Fn* out) {
     void* lib = dlopen("WrpInterop.Pexalo.Svg.so", RTLD_NOW | RTLD_NOLOAD);
-    auto find = lib != nullptr ? reinterpret_cast<pexalo_assembly_resolve_fn>(
-                                     dlsym(lib, PEXALO_ASSEMBLY_RESOLVE_SYMBOL))
-                               : nullptr;
+    auto find = lib != nullptr
+                    ? reinterpret_cast<pexalo_assembly_resolve_fn>(dlsym(lib, PEXALO_ASSEMBLY_RESOLVE_SYMBOL))
+                    : nullptr;
     void* fn = nullptr;
     if (find == nullptr || find(type, method, &fn) != 0) {
         PyErr_Format(PyExc_RuntimeError, "cannot resolve %s.%s (is the runtime started?)", type, method);
@@ -91,7 +91,7 @@ PyObject* set_translate_kw(PyObject*, PyObject* const* args, Py_ssize_t nargs, P
         PyObject* key = PyTuple_GET_ITEM(kwnames, i);
         int slot = key == g_tx || PyUnicode_Compare(key, g_tx) == 0   ? 0
                    : key == g_ty || PyUnicode_Compare(key, g_ty) == 0 ? 1
-                                                                        : -1;
+                                                                      : -1;
         if (slot < 0 || values[slot] != nullptr)
             break;
         values[slot] = args[nargs + i];
@@ -133,8 +133,8 @@ PyObject* calls(PyObject*, PyObject*) {
 PyMethodDef methods[] = {
     {"prepare", &prepare, METH_NOARGS, nullptr},
     {"calls", &calls, METH_NOARGS, nullptr},
-    {"set_translate", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(&set_translate)), METH_FASTCALL,
-     nullptr},
+    {"set_translate", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(&set_translate)),
+     METH_FASTCALL, nullptr},
     {"set_translate_kw", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(&set_translate_kw)),
      METH_FASTCALL | METH_KEYWORDS, nullptr},
     {"save", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(&save)), METH_FASTCALL, nullptr},
