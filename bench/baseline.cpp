@@ -144,7 +144,8 @@ PyModuleDef module = {PyModuleDef_HEAD_INIT, "_pexalo_bench_base", nullptr, -1, 
 
 } // namespace
 
-PyMODINIT_FUNC PyInit__pexalo_bench_base() {
+// Exported by hand: before 3.9 PyMODINIT_FUNC leaves the visibility to the build, which hides it.
+extern "C" __attribute__((visibility("default"))) PyObject* PyInit__pexalo_bench_base() {
     g_tx = PyUnicode_InternFromString("tx");
     g_ty = PyUnicode_InternFromString("ty");
     if (g_tx == nullptr || g_ty == nullptr)
