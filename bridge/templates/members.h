@@ -11,6 +11,7 @@
 #include "bridge/convert/strings.h"
 #include "bridge/convert/variant.h"
 #include "bridge/objects/clr_object.h"
+#include "bridge/templates/byref_call.h"
 #include "bridge/templates/call.h"
 #include "bridge/templates/ready.h"
 #include "bridge/templates/results.h"

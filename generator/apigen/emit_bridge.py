@@ -278,7 +278,11 @@ class TypeEmitter:
             self.w("    %s;" % call)
         else:
             self.w("    auto r = %s;" % call)
-        self.w("    return %s;\n}" % rf.convert.replace("{r}", "r").replace("{o}", "o"))
+        result = rf.convert.replace("{r}", "r").replace("{o}", "o")
+        for i, p in enumerate(m.params):
+            if p.type.form == "byref":
+                result = "pexalo::tpl::ret_byref(%s, f.a%d)" % (result, i)
+        self.w("    return %s;\n}" % result)
 
     def signature_parts(self, prefix, m, entry_name, host):
         """Frame, signature table and invoke function of one overload; returns their names."""

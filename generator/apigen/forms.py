@@ -74,8 +74,13 @@ def param_form(ref):
                          "PyNullableArg", "{0, %s, &{v}_value}" % inner.converter, ["{v}.has_value", value_arg],
                          extra=inner.record, extra_init=inner.init)
     if ref.form == "byref":
-        return ParamForm(["PyParamByRef*"], "tpl::conv(fn_conv_py_parbyref_to_clr_parbyref)", "PyParamByRef", "",
-                         ["&{v}"])
+        # Managed code sees the in-value in the element's own form and a slot for the out-value it hands back;
+        # the caller's list stays on this side (tpl::ret_byref stores the out-value in it).
+        inner = param_form(ref.arg)
+        value_arg = inner.args[0].replace("{v}", "{v}_value")
+        return ParamForm(inner.abi + ["_object**"], "tpl::conv(fn_conv_py_parbyref_to_clr_parbyref)",
+                         "pexalo::tpl::ByRefArg", "{{nullptr, %s, &{v}_value}}" % inner.converter,
+                         [value_arg, "&{v}.out"], extra=inner.record, extra_init=inner.init)
     if ref.form in ("array", "generic"):
         conv = "tpl::conv(wrpPygn_conv_py_to_clr_%s_%s)" % (generic_kind(ref), ref.element_hash)
         return ParamForm(["const VariantArg*"], conv, "VariantArg", "{0, nullptr}", ["&{v}"])
