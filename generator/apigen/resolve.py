@@ -172,8 +172,8 @@ class Resolver:
         if ref.form == "byref":
             if result:
                 fail(where, "by-reference values are parameters only")
-            fail(where, "by-reference parameters are not generated yet: their call shape (the in-value, the "
-                        "out-value pushed into the caller's list) comes with the member that needs it")
+            self.resolve_ref(ref.arg)
+            return
         # array and generic collection shapes carry their element hash
         self.resolve_ref(ref.arg, False)
         ref.element_hash = self.element_hash(ref.arg, where)

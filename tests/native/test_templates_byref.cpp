@@ -1,8 +1,8 @@
 #include "bridge/templates/byref_call.h"
 #include "tests/native/conv_support.h"
 
-// The out-value reaches the caller's list only when the call and its result succeeded; otherwise it is dropped
-// and the list is left as it was.
+// The out-value reaches the caller's list only when the call and its result succeeded; otherwise it is
+// dropped and the list is left as it was.
 TEST(TemplatesByRef, OutValueReachesTheListOnlyOnSuccess) {
     Ref list = eval("['old']");
     PyObject* out = PyUnicode_FromString("new");
