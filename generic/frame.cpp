@@ -1,5 +1,6 @@
 #include "generic/frame.h"
 
+#include "bridge/builtins/frame.h"
 #include "bridge/builtins/type_record.h"
 #include "generic/element.h"
 
@@ -186,24 +187,10 @@ PyObject* unit_cast_as(const UnitFrame& unit, PyObject* obj) {
 }
 
 PyObject* unit_reinterpret_obj(const UnitFrame& unit, PyObject* obj) {
-    if (!unit.class_shape) {
-        PyErr_Format(PyExc_TypeError, "cannot convert from  '%.100s' to '%.100s'", Py_TYPE(obj)->tp_name,
-                     unit.type->tp_name);
-        return nullptr;
-    }
-    if (unit.invalidate())
-        return nullptr;
-    void* object = nullptr;
-    if (!wrpPyl_trancaps_py_to_clr_359C4ED8_Object(obj, &object)) {
-        PyErr_Format(PyExc_TypeError,
-                     "_reinterpret_obj() expects a .Net Object argument, got a %.100s object",
-                     Py_TYPE(obj)->tp_name);
-        return nullptr;
-    }
-    void* out = nullptr;
-    if (unit.host().btp_ReInterpretObj(object, &out) == 0 && PyErr_Occurred())
-        return nullptr;
-    return fn_conv_clr_clsobj_to_py_clsobj(out, unit.type);
+    auto call = [](const void* context, void* object, void** out) {
+        return static_cast<const UnitFrame*>(context)->host().btp_ReInterpretObj(object, out);
+    };
+    return reinterpret_managed_object(unit.type, unit.class_shape, unit.invalidate, call, &unit, obj);
 }
 
 PyObject* unit_is_assignable(const UnitFrame& unit, PyObject* obj) {

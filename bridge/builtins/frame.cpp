@@ -182,13 +182,14 @@ PyObject* builtin_cast_from(PyObject*, PyObject*) {
     return failed_cast();
 }
 
-PyObject* builtin_reinterpret_obj(const BuiltinKind& kind, PyObject* obj) {
-    if (kind.family == BuiltinFamily::Interface) {
+PyObject* reinterpret_managed_object(PyTypeObject* type, bool class_kind, bool (*invalidate)(),
+                                     ReinterpretCall reinterpret, const void* context, PyObject* obj) {
+    if (!class_kind) {
         PyErr_Format(PyExc_TypeError, "cannot convert from  '%.100s' to '%.100s'", Py_TYPE(obj)->tp_name,
-                     kind.type->tp_name);
+                     type->tp_name);
         return nullptr;
     }
-    if (kind.invalidate())
+    if (invalidate())
         return nullptr;
     void* object = nullptr;
     if (!wrpPyl_trancaps_py_to_clr_359C4ED8_Object(obj, &object)) {
@@ -198,9 +199,17 @@ PyObject* builtin_reinterpret_obj(const BuiltinKind& kind, PyObject* obj) {
         return nullptr;
     }
     void* out = nullptr;
-    if (kind.host()->btp_ReInterpretObj(object, &out) == 0 && PyErr_Occurred())
+    if (reinterpret(context, object, &out) == 0 && PyErr_Occurred())
         return nullptr;
-    return fn_conv_clr_clsobj_to_py_clsobj(out, kind.type);
+    return fn_conv_clr_clsobj_to_py_clsobj(out, type);
+}
+
+PyObject* builtin_reinterpret_obj(const BuiltinKind& kind, PyObject* obj) {
+    auto call = [](const void* context, void* object, void** out) {
+        return static_cast<const BuiltinKind*>(context)->host()->btp_ReInterpretObj(object, out);
+    };
+    return reinterpret_managed_object(kind.type, kind.family != BuiltinFamily::Interface, kind.invalidate,
+                                      call, &kind, obj);
 }
 
 PyObject* builtin_get_type(PyObject* self, PyObject* unused) {

@@ -95,6 +95,13 @@ PyObject* builtin_cast(const BuiltinKind& kind, PyObject* obj, bool as);
 PyObject* builtin_cast_from(PyObject* self, PyObject* obj);
 PyObject* builtin_reinterpret_obj(const BuiltinKind& kind, PyObject* obj);
 
+// The body of `_reinterpret_obj` for builtin and generic kinds alike: an interface kind refuses; a class kind
+// takes an introspex Object and has managed code reinterpret it as `type` through `reinterpret(context,
+// ...)`.
+using ReinterpretCall = int32_t (*)(const void* context, void* object, void** out);
+PyObject* reinterpret_managed_object(PyTypeObject* type, bool class_kind, bool (*invalidate)(),
+                                     ReinterpretCall reinterpret, const void* context, PyObject* obj);
+
 // Steps 1 to 4 of every interface parameter converter: None, the exact wrapper type, a wrapper of this
 // module that declares the interface, any other wrapper that managed code accepts. 1 accepted, 0 refused
 // with an error set, -1 not a wrapper at all (nothing set: the caller's own fallback decides).
