@@ -75,7 +75,7 @@ def emit_standin(api, module):
         out.append("    %s(); // every type is in the graph from the start" % graph_fn(t))
     for t in module.types:
         for e in entries(t):
-            fn = ("%s ? &%s : &d_%s_%s" % (hook(t, e), hook(t, e), t.hash, e.name)) if e.role != "builtin" \
+            fn = ("%s, &d_%s_%s" % (hook(t, e), t.hash, e.name)) if e.role != "builtin" \
                 else "&d_%s_%s" % (t.hash, e.name)
             out.append("    e.add<%s::%s>(%s::wrapper_type, %s, %s);" % (abi_struct(t), e.name, abi_struct(t),
                                                                        c_str(e.name), fn))

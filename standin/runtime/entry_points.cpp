@@ -13,9 +13,9 @@ EntryPoints& EntryPoints::instance() {
     return *entries;
 }
 
-void EntryPoints::add_raw(const char* type, const char* method, void* fn) {
+void EntryPoints::add_raw(const char* type, const char* method, void* fn, void* fallback) {
     auto& methods = m_types[type];
-    if (!methods.emplace(method, fn).second) {
+    if (!methods.emplace(method, Entry{fn, fallback}).second) {
         // Two definitions of one entry point are a build mistake; say so at once.
         std::fprintf(stderr, "duplicate entry point %s.%s\n", type, method);
         std::abort();
@@ -29,7 +29,9 @@ int EntryPoints::resolve(const char* type, const char* method, void** out) const
     auto m = t->second.find(method);
     if (m == t->second.end() || TestHooks::instance().binding_fails(type, method))
         return runtime::kMethodNotFound;
-    *out = m->second;
+    const Entry& entry = m->second;
+    bool fallback = entry.fallback != nullptr && (entry.behaviour == nullptr || TestHooks::instance().defaults_only);
+    *out = fallback ? entry.fallback : entry.behaviour;
     return runtime::kResolved;
 }
 

@@ -17,11 +17,14 @@ class EntryPoints {
 public:
     static EntryPoints& instance();
 
+    // `fn` is the entry point's behaviour; `fallback`, where given, is what it does without behaviour (the
+    // not-supported default), bound instead when `fn` is null or the test controls ask for the defaults.
     template <class Signature>
-    void add(const char* type, const char* method, std::type_identity_t<Signature> fn) {
+    void add(const char* type, const char* method, std::type_identity_t<Signature> fn,
+             std::type_identity_t<Signature> fallback = nullptr) {
         static_assert(std::is_pointer_v<Signature> && std::is_function_v<std::remove_pointer_t<Signature>>,
                       "an entry point's signature is a function pointer type");
-        add_raw(type, method, reinterpret_cast<void*>(fn));
+        add_raw(type, method, reinterpret_cast<void*>(fn), reinterpret_cast<void*>(fallback));
     }
 
     // 0 with the function in *out; otherwise the runtime's "type not found" or "method not found" code.
@@ -34,8 +37,12 @@ public:
 
 private:
     EntryPoints() = default;
-    void add_raw(const char* type, const char* method, void* fn);
-    std::map<std::string, std::map<std::string, void*, std::less<>>, std::less<>> m_types;
+    struct Entry {
+        void* behaviour;
+        void* fallback;
+    };
+    void add_raw(const char* type, const char* method, void* fn, void* fallback);
+    std::map<std::string, std::map<std::string, Entry, std::less<>>, std::less<>> m_types;
 };
 
 } // namespace pexalo::standin

@@ -48,6 +48,9 @@ PEXALO_TESTCTL void pexalo_testctl_clear_failures() {
 PEXALO_TESTCTL void pexalo_testctl_record_calls(int on) {
     TestHooks::instance().recording = on != 0;
 }
+PEXALO_TESTCTL void pexalo_testctl_use_defaults(int on) {
+    TestHooks::instance().defaults_only = on != 0;
+}
 
 // Writes the calls recorded since the last take, one per line, into `buffer` and returns the length of the
 // whole text. The calls count as taken only once the whole text fitted, so a first call with no buffer

@@ -24,6 +24,9 @@ public:
     void clear_failures() { m_failing.clear(); }
 
     bool recording = false;
+    // Entry points bound from now on take their not-supported default even where behaviour exists, so that
+    // a sweep can see every member reach its entry point with its arguments.
+    bool defaults_only = false;
     void record(const char* entry);
     std::vector<std::string> take_calls();
 

@@ -71,6 +71,15 @@ PyObject* record_calls(PyObject*, PyObject* arg) {
     Py_RETURN_NONE;
 }
 
+PyObject* use_defaults(PyObject*, PyObject* arg) {
+    int on = PyObject_IsTrue(arg);
+    auto fn = on >= 0 ? control<void (*)(int)>("pexalo_testctl_use_defaults") : nullptr;
+    if (fn == nullptr)
+        return nullptr;
+    fn(on);
+    Py_RETURN_NONE;
+}
+
 PyObject* take_calls(PyObject*, PyObject*) {
     auto fn = control<long (*)(char*, long)>("pexalo_testctl_take_calls");
     if (fn == nullptr)
@@ -147,6 +156,8 @@ PyMethodDef methods[] = {
      "Makes the binding 'Type.Method' (or 'Type.*') resolve as missing."},
     {"clear_failures", clear_failures, METH_NOARGS, "Lets every binding resolve again."},
     {"record_calls", record_calls, METH_O, "Starts or stops recording entry-point calls."},
+    {"use_defaults", use_defaults, METH_O,
+     "Makes entry points bound from now on take their not-supported default even where behaviour exists."},
     {"take_calls", take_calls, METH_NOARGS, "The calls recorded since the last take, oldest first."},
     {"live_handles", live_handles, METH_NOARGS, "The number of managed handles not yet freed."},
     {"make", make, METH_VARARGS, "make(factory, arg='', type=None): an object that no member returns."},
