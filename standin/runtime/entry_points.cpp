@@ -30,7 +30,8 @@ int EntryPoints::resolve(const char* type, const char* method, void** out) const
     if (m == t->second.end() || TestHooks::instance().binding_fails(type, method))
         return runtime::kMethodNotFound;
     const Entry& entry = m->second;
-    bool fallback = entry.fallback != nullptr && (entry.behaviour == nullptr || TestHooks::instance().defaults_only);
+    bool fallback =
+        entry.fallback != nullptr && (entry.behaviour == nullptr || TestHooks::instance().defaults_only);
     *out = fallback ? entry.fallback : entry.behaviour;
     return runtime::kResolved;
 }
