@@ -1,0 +1,72 @@
+// URLs as the URL standard defines them: parsing against an optional base, the serialisation and its
+// components, the setters with their rules, and the application/x-www-form-urlencoded list of a query.
+// RFC 3986 structure and reference resolution come from uriparser; this layer adds what the standard does
+// beyond it (special schemes and their default ports, host canonicalisation, the percent-encode sets).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace pexalo::standin::url {
+
+// A parsed URL. Every component is stored as it serialises (percent-encoded, hosts canonical).
+struct UrlRecord {
+    std::string scheme; // lower case, without ':'
+    std::string username;
+    std::string password;
+    std::optional<std::string> host; // empty for "file:///x"; absent for "mailto:x"
+    std::optional<std::uint16_t> port;
+    bool opaque_path = false; // "mailto:a@b", "data:,x": the path is one opaque text
+    std::string path;         // "/a/b" (or the opaque text)
+    std::optional<std::string> query;
+    std::optional<std::string> fragment;
+
+    bool special() const;
+    bool has_credentials() const { return !username.empty() || !password.empty(); }
+    std::string href() const;
+    std::string origin() const;
+};
+
+bool is_special_scheme(std::string_view scheme);
+// 80 for http, 443 for https ...; none for other schemes.
+std::optional<std::uint16_t> default_port(std::string_view scheme);
+
+// Parses `input` (UTF-8), resolved against `base` when given; none when the URL standard calls it a failure.
+std::optional<UrlRecord> parse(std::string_view input, const UrlRecord* base = nullptr);
+
+// The setters of the URL interface. Each applies the standard's rules; a value that the standard ignores
+// leaves the record as it was.
+void set_protocol(UrlRecord& url, std::string_view value);
+void set_username(UrlRecord& url, std::string_view value);
+void set_password(UrlRecord& url, std::string_view value);
+void set_host(UrlRecord& url, std::string_view value);
+void set_hostname(UrlRecord& url, std::string_view value);
+void set_port(UrlRecord& url, std::string_view value);
+void set_pathname(UrlRecord& url, std::string_view value);
+void set_search(UrlRecord& url, std::string_view value);
+void set_hash(UrlRecord& url, std::string_view value);
+
+// The getters that are not plain fields.
+std::string protocol(const UrlRecord& url);
+std::string host(const UrlRecord& url);
+std::string hostname(const UrlRecord& url);
+std::string port(const UrlRecord& url);
+std::string pathname(const UrlRecord& url);
+std::string search(const UrlRecord& url);
+std::string hash(const UrlRecord& url);
+
+// application/x-www-form-urlencoded: the name-value list of a query, and back.
+using FormList = std::vector<std::pair<std::string, std::string>>;
+FormList parse_form(std::string_view query);
+std::string serialize_form(const FormList& list);
+
+// Percent-decodes `text` into bytes (invalid escapes stay as they are).
+std::string percent_decode(std::string_view text);
+// The text as valid UTF-8: every invalid sequence becomes U+FFFD.
+std::string valid_utf8(std::string_view bytes);
+
+} // namespace pexalo::standin::url

@@ -1,0 +1,152 @@
+// Url and IUrlSearchParams entry points.
+#include "standin/interop/generic/collections.h"
+#include "standin/runtime/handles.h"
+#include "standin/runtime/marshal.h"
+#include "standin/runtime/pyvalue.h"
+#include "standin/url/url_object.h"
+#include "standin_api/svg.h"
+
+using namespace pexalo::standin;
+using pexalo::standin::url::Url;
+using pexalo::standin::url::UrlRecord;
+using pexalo::standin::url::UrlSearchParams;
+
+namespace {
+
+py::PyObj* str_of(ClrHandle self, const char* entry, std::string (*getter)(const UrlRecord&)) {
+    return guarded(entry, static_cast<py::PyObj*>(nullptr),
+                   [&] { return py::make_str(getter(unwrap<Url>(self)->record())); });
+}
+
+void set_with(ClrHandle self, const PyStringArg* value, const char* entry,
+              void (*setter)(UrlRecord&, std::string_view)) {
+    guarded(entry, [&] {
+        std::string text = py::read_string(*value, "value");
+        unwrap<Url>(self)->edit([&](UrlRecord& record) { setter(record, text); });
+    });
+}
+
+std::string username_of(const UrlRecord& r) {
+    return r.username;
+}
+std::string password_of(const UrlRecord& r) {
+    return r.password;
+}
+
+} // namespace
+
+extern "C" {
+
+ClrHandle pxs_E7636C87_Url_ctor_000_Url(const PyStringArg* a0) {
+    return guarded("Url.ctor", ClrHandle{},
+                   [&] { return make_handle(url::make_url(py::read_string(*a0, "url"))); });
+}
+
+ClrHandle pxs_E7636C87_Url_ctor_001_Url(const PyStringArg* a0, const PyStringArg* a1) {
+    return guarded("Url.ctor", ClrHandle{}, [&] {
+        std::string text = py::read_string(*a0, "url");
+        std::optional<std::string> base_text = py::read_optional_string(*a1);
+        if (!base_text)
+            return make_handle(url::make_url(text));
+        std::optional<UrlRecord> base = url::parse(*base_text);
+        if (!base)
+            throw FormatError("Invalid base URL: '" + *base_text + "'");
+        return make_handle(url::make_url(text, &*base));
+    });
+}
+
+_object* pxs_E7636C87_Url_call_000_ToJson(ClrHandle a0) {
+    return guarded("Url.ToJson", static_cast<py::PyObj*>(nullptr),
+                   [&] { return py::make_str(unwrap<Url>(a0)->href()); });
+}
+
+_object* pxs_E7636C87_Url_get_Origin(ClrHandle a0) {
+    return guarded("Url.Origin", static_cast<py::PyObj*>(nullptr),
+                   [&] { return py::make_str(unwrap<Url>(a0)->record().origin()); });
+}
+
+// Each component: a getter and a setter over the plain functions of url.h.
+#define PEXALO_URL_COMPONENT(Name, getter, setter)                                                           \
+    _object* pxs_E7636C87_Url_get_##Name(ClrHandle a0) {                                                     \
+        return str_of(a0, "Url." #Name, getter);                                                             \
+    }                                                                                                        \
+    void pxs_E7636C87_Url_set_##Name(ClrHandle a0, const PyStringArg* a1) {                                  \
+        set_with(a0, a1, "Url." #Name, setter);                                                              \
+    }
+
+PEXALO_URL_COMPONENT(Username, username_of, url::set_username)
+PEXALO_URL_COMPONENT(Password, password_of, url::set_password)
+PEXALO_URL_COMPONENT(Protocol, url::protocol, url::set_protocol)
+PEXALO_URL_COMPONENT(Host, url::host, url::set_host)
+PEXALO_URL_COMPONENT(Hostname, url::hostname, url::set_hostname)
+PEXALO_URL_COMPONENT(Port, url::port, url::set_port)
+PEXALO_URL_COMPONENT(Pathname, url::pathname, url::set_pathname)
+PEXALO_URL_COMPONENT(Search, url::search, url::set_search)
+PEXALO_URL_COMPONENT(Hash, url::hash, url::set_hash)
+
+#undef PEXALO_URL_COMPONENT
+
+void pxs_E7636C87_Url_get_SearchParams(ClrHandle a0, PyObjectOutArg* a1) {
+    guarded("Url.SearchParams", [&] {
+        std::shared_ptr<UrlSearchParams> params = unwrap<Url>(a0)->search_params();
+        *a1 = PyObjectOutArg{make_handle(params), params->type().key};
+    });
+}
+
+_object* pxs_E7636C87_Url_get_Href(ClrHandle a0) {
+    return guarded("Url.Href", static_cast<py::PyObj*>(nullptr),
+                   [&] { return py::make_str(unwrap<Url>(a0)->href()); });
+}
+void pxs_E7636C87_Url_set_Href(ClrHandle a0, const PyStringArg* a1) {
+    guarded("Url.Href", [&] { unwrap<Url>(a0)->set_href(py::read_string(*a1, "value")); });
+}
+
+// ---- IUrlSearchParams -------------------------------------------------------------------------------------
+
+void pxs_DC269E3F_IUrlSearchParams_call_000_Append(ClrHandle a0, const PyStringArg* a1,
+                                                   const PyStringArg* a2) {
+    guarded("IUrlSearchParams.Append", [&] {
+        unwrap<UrlSearchParams>(a0)->append(py::read_string(*a1, "name"), py::read_string(*a2, "value"));
+    });
+}
+
+void pxs_DC269E3F_IUrlSearchParams_call_000_Delete(ClrHandle a0, const PyStringArg* a1) {
+    guarded("IUrlSearchParams.Delete",
+            [&] { unwrap<UrlSearchParams>(a0)->remove(py::read_string(*a1, "name")); });
+}
+
+_object* pxs_DC269E3F_IUrlSearchParams_call_000_Get(ClrHandle a0, const PyStringArg* a1) {
+    return guarded("IUrlSearchParams.Get", static_cast<py::PyObj*>(nullptr), [&] {
+        const std::string* value = unwrap<UrlSearchParams>(a0)->get(py::read_string(*a1, "name"));
+        return value != nullptr ? py::make_str(*value) : py::new_none();
+    });
+}
+
+void pxs_DC269E3F_IUrlSearchParams_call_000_GetAll(ClrHandle a0, const PyStringArg* a1, PyCollectionArg* a2) {
+    guarded("IUrlSearchParams.GetAll", [&] {
+        using Strings = generic::TypedCollection<pexalo::abi::generic::StringForm>;
+        std::vector<Strings::Value> values;
+        for (const std::string& v : unwrap<UrlSearchParams>(a0)->get_all(py::read_string(*a1, "name")))
+            values.emplace_back(to_u16(v));
+        auto list = std::make_shared<Strings>(generic::generic_types("System.String").list_class,
+                                              generic::Shape::List, std::move(values));
+        *a2 = PyCollectionArg{CollectionArgClrRef, make_handle(list), list->type().key};
+    });
+}
+
+bool pxs_DC269E3F_IUrlSearchParams_call_000_Has(ClrHandle a0, const PyStringArg* a1) {
+    return guarded("IUrlSearchParams.Has", false,
+                   [&] { return unwrap<UrlSearchParams>(a0)->has(py::read_string(*a1, "name")); });
+}
+
+void pxs_DC269E3F_IUrlSearchParams_call_000_Set(ClrHandle a0, const PyStringArg* a1, const PyStringArg* a2) {
+    guarded("IUrlSearchParams.Set", [&] {
+        unwrap<UrlSearchParams>(a0)->set(py::read_string(*a1, "name"), py::read_string(*a2, "value"));
+    });
+}
+
+void pxs_DC269E3F_IUrlSearchParams_call_000_Sort(ClrHandle a0) {
+    guarded("IUrlSearchParams.Sort", [&] { unwrap<UrlSearchParams>(a0)->sort(); });
+}
+
+} // extern "C"

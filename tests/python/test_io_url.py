@@ -1,0 +1,201 @@
+"""Url and its linked search parameters, as the URL standard defines them."""
+import unittest
+
+import pexalo.svg as svg
+
+
+def proxy_error(kind):
+    return r"^Proxy error\(%s\): " % kind
+
+
+class ParseTest(unittest.TestCase):
+    def test_parse_and_serialise(self):
+        cases = [
+            # case, ports, dot segments
+            ("HTTP://EXAMPLE.com:80/a/../b/./c?x=1#f", "http://example.com/b/c?x=1#f"),
+            ("http://example.com", "http://example.com/"),
+            ("ws://h:80/", "ws://h/"),
+            ("https://h:8443/", "https://h:8443/"),
+            # credentials: the last "@" ends them, ":" in the password is encoded
+            ("http://u@v@h/", "http://u%40v@h/"),
+            ("https://user:pa:ss@host/p", "https://user:pa%3Ass@host/p"),
+            # outer blanks trimmed, inner ones and other code points encoded per component
+            ("  http://x/ y\tz?a b#c d  ", "http://x/%20yz?a%20b#c%20d"),
+            ("http://h/[x]|^", "http://h/[x]|%5E"),
+            ("foo://host/p%zz?q#a#b", "foo://host/p%zz?q#a#b"),
+            ("http://h/a%2Fb", "http://h/a%2Fb"),
+            # hosts: IDNA, percent-decoding, IPv4 numbers, IPv6 compression
+            ("http://münchen.de/ä", "http://xn--mnchen-3ya.de/%C3%A4"),
+            ("http://EXA%4dPLE.com/", "http://example.com/"),
+            ("http://0x7f.1/", "http://127.0.0.1/"),
+            ("http://[2001:db8:0:0:1:0:0:1]:8080/", "http://[2001:db8::1:0:0:1]:8080/"),
+            ("sc://ñ/x", "sc://%C3%B1/x"),
+            # special schemes: backslashes and extra slashes
+            ("http:\\\\a\\b\\c", "http://a/b/c"),
+            ("http:////h//p", "http://h//p"),
+            # file URLs
+            ("file:///etc/passwd", "file:///etc/passwd"),
+            ("file:/tmp/x", "file:///tmp/x"),
+            ("file://localhost/tmp", "file:///tmp"),
+            # opaque paths keep their text
+            ("mailto:a@b.c", "mailto:a@b.c"),
+            ("data:text/plain,hello world#x", "data:text/plain,hello world#x"),
+            ("non-spec:/.//p", "non-spec:/.//p"),
+            ("http://h?", "http://h/?"),
+        ]
+        for text, href in cases:
+            with self.subTest(text=text):
+                self.assertEqual(svg.Url(text).href, href)
+
+    def test_resolution_against_a_base(self):
+        cases = [
+            ("../d?y", "http://h/a/b/c", "http://h/a/d?y"),
+            ("//other/x", "https://h/a", "https://other/x"),
+            ("?q", "http://h/a/b", "http://h/a/b?q"),
+            ("#f", "http://h/a?q", "http://h/a?q#f"),
+            ("", "http://h/a?q#f", "http://h/a?q"),
+            ("http:foo", "http://h/a/b", "http://h/a/foo"),
+            ("#x", "mailto:a", "mailto:a#x"),
+            ("https://abs/", "http://h/", "https://abs/"),
+        ]
+        for text, base, href in cases:
+            with self.subTest(text=text, base=base):
+                self.assertEqual(svg.Url(text, base).href, href)
+                self.assertEqual(svg.Url(url=text, base_url=base).href, href)
+
+    def test_failures(self):
+        for args in [("nope",), ("http://",), ("http://a b/",), ("http://1.2.3.256/",), ("http://h:65536/",),
+                     ("x", "mailto:a"), ("http://[::1/",)]:
+            with self.subTest(args=args):
+                with self.assertRaisesRegex(RuntimeError, proxy_error("FormatException") + "Invalid"):
+                    svg.Url(*args)
+        with self.assertRaisesRegex(RuntimeError, "Invalid base URL: 'relative'"):
+            svg.Url("a", "relative")
+        with self.assertRaisesRegex(RuntimeError, proxy_error("ArgumentNullException")):
+            svg.Url(None)
+
+    def test_components(self):
+        u = svg.Url("https://user:pw@Example.com:8443/a/b?x=1#frag")
+        self.assertEqual(
+            (u.protocol, u.username, u.password, u.host, u.hostname, u.port, u.pathname, u.search, u.hash),
+            ("https:", "user", "pw", "example.com:8443", "example.com", "8443", "/a/b", "?x=1", "#frag"))
+        self.assertEqual(u.origin, "https://example.com:8443")
+        self.assertEqual(u.to_json(), u.href)
+        for text, origin in [("file:///x", "null"), ("data:,x", "null"), ("blob:https://a.b/id", "https://a.b"),
+                             ("http://h:80/", "http://h")]:
+            with self.subTest(text=text):
+                self.assertEqual(svg.Url(text).origin, origin)
+        # an empty query or fragment reads as ""
+        self.assertEqual((svg.Url("http://h/?#").search, svg.Url("http://h/?#").hash), ("", ""))
+
+
+class SetterTest(unittest.TestCase):
+    def check(self, start, name, value, href):
+        u = svg.Url(start)
+        setattr(u, name, value)
+        self.assertEqual(u.href, href)
+
+    def test_setters(self):
+        cases = [
+            ("http://h/p", "protocol", "https", "https://h/p"),
+            ("http://h:443/p", "protocol", "https:", "https://h/p"),
+            ("http://h/p", "protocol", "foo", "http://h/p"),  # special to non-special is ignored
+            ("http://h/p", "username", "us er", "http://us%20er@h/p"),
+            ("http://h/p", "password", "p@ss", "http://:p%40ss@h/p"),
+            ("file:///p", "username", "u", "file:///p"),  # file URLs have no credentials
+            ("http://h/p", "host", "Example.org:8080", "http://example.org:8080/p"),
+            ("http://h/p", "host", "", "http://h/p"),
+            ("http://h/p", "hostname", "a:1", "http://h/p"),  # a hostname has no port
+            ("http://h/p", "hostname", "x.y/z", "http://x.y/p"),
+            ("http://h:1/p", "port", "", "http://h/p"),
+            ("http://h/p", "port", "8080abc", "http://h:8080/p"),
+            ("http://h/p", "port", "80", "http://h/p"),
+            ("http://h/p", "port", "99999", "http://h/p"),
+            ("http://h/p", "pathname", "/x/../y z?", "http://h/y%20z%3F"),
+            ("http://h/p", "pathname", "rel", "http://h/rel"),
+            ("mailto:a", "pathname", "/x", "mailto:a"),  # opaque paths stay
+            ("http://h/p?a", "search", "q=1", "http://h/p?q=1"),
+            ("http://h/p?a", "search", "", "http://h/p"),
+            ("http://h/p#a", "hash", "#b c", "http://h/p#b%20c"),
+            ("http://h/p#a", "hash", "", "http://h/p"),
+            ("http://h/p", "href", "ftp://other/", "ftp://other/"),
+        ]
+        for start, name, value, href in cases:
+            with self.subTest(start=start, name=name, value=value):
+                self.check(start, name, value, href)
+
+    def test_bad_values(self):
+        u = svg.Url("http://h/")
+        with self.assertRaisesRegex(TypeError, "can't build String from 'int'"):
+            u.port = 8080
+        with self.assertRaisesRegex(RuntimeError, proxy_error("FormatException")):
+            u.href = "not a url"
+        self.assertEqual(u.href, "http://h/")
+        for name in ("origin", "search_params"):
+            with self.assertRaises(AttributeError):
+                setattr(u, name, "x")
+
+
+class SearchParamsTest(unittest.TestCase):
+    def test_reading(self):
+        params = svg.Url("http://h/?a=1&b=x+y&&c&=e&a=%zz%C3%A9&bad=%FF").search_params
+        self.assertIsInstance(params, svg.IUrlSearchParams)
+        self.assertEqual([list(pair) for pair in params],
+                         [["a", "1"], ["b", "x y"], ["c", ""], ["", "e"], ["a", "%zzé"], ["bad", "\ufffd"]])
+        self.assertEqual(list(params.get_all("a")), ["1", "%zzé"])
+        self.assertEqual(params.get("a"), "1")
+        self.assertIsNone(params.get("missing"))
+        self.assertIs(params.has("c"), True)
+        self.assertIs(params.has("missing"), False)
+
+    def test_edits_rewrite_the_query(self):
+        u = svg.Url("http://h/p?b=2&a=1#f")
+        params = u.search_params
+        params.append(name="z", value="~ é&=")
+        self.assertEqual(u.href, "http://h/p?b=2&a=1&z=%7E+%C3%A9%26%3D#f")
+        params.set("b", "3")
+        params.sort()
+        self.assertEqual(u.search, "?a=1&b=3&z=%7E+%C3%A9%26%3D")
+        params.delete("z")
+        params.delete("a")
+        params.delete("b")
+        self.assertEqual(u.href, "http://h/p#f")  # an empty list leaves no "?"
+
+    def test_set_replaces_the_first_and_drops_the_rest(self):
+        u = svg.Url("http://h/?x=1&y=0&x=2")
+        u.search_params.set("x", "9")
+        self.assertEqual(u.search, "?x=9&y=0")
+
+    def test_sort_is_stable_by_code_units(self):
+        u = svg.Url("http://h/?b=1&a=2&\U0001F600=3&\uffff=4&a=1")
+        u.search_params.sort()
+        self.assertEqual([list(p) for p in u.search_params],
+                         [["a", "2"], ["a", "1"], ["b", "1"], ["\U0001F600", "3"], ["\uffff", "4"]])
+
+    def test_url_changes_reach_the_parameters(self):
+        u = svg.Url("http://h/?a=1")
+        params = u.search_params
+        u.search = "?q=1&q=2"
+        self.assertEqual(list(params.get_all("q")), ["1", "2"])
+        u.href = "http://other/?r=3"
+        self.assertEqual(params.get("r"), "3")
+        self.assertFalse(params.has("q"))
+
+    def test_changing_while_iterating_is_refused(self):
+        params = svg.Url("http://h/?a=1&b=2").search_params
+        it = iter(params)
+        next(it)
+        params.append("c", "3")
+        with self.assertRaisesRegex(RuntimeError, proxy_error("InvalidOperationException")):
+            next(it)
+
+    def test_arguments(self):
+        params = svg.Url("http://h/").search_params
+        with self.assertRaises(TypeError):
+            params.append("a")
+        with self.assertRaisesRegex(RuntimeError, proxy_error("ArgumentNullException")):
+            params.append(None, "x")
+
+
+if __name__ == "__main__":
+    unittest.main()
