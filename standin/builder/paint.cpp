@@ -1,0 +1,400 @@
+// Paint, colour, clip path, mask layer and filter function values.
+#include "standin/builder/arguments.h"
+#include "standin/builder/fluent.h"
+#include "standin/builder/keywords.h"
+#include "standin/builder/text.h"
+
+#include "standin_api/svg.builder.h"
+
+using namespace pexalo::standin::api;
+
+#include <optional>
+
+namespace pexalo::standin::builder {
+
+namespace {
+
+// A url() reference to an element of the same document. An id that the plain form can't hold (blanks,
+// quotes, parentheses) is written as an escaped string, so that no id can end the reference early.
+std::string reference(const PyStringArg* id, const char* parameter) {
+    std::string name = required(id, parameter);
+    if (name.empty())
+        throw ArgumentError(std::string("'") + parameter + "' must not be empty");
+    if (name.find_first_of(" \t\n\r\f\"'()\\") == std::string::npos)
+        return "url(#" + name + ")";
+    std::string text = "url(\"#";
+    for (char c : name) {
+        if (c == '\n' || c == '\r' || c == '\f')
+            throw ArgumentError(std::string("'") + parameter + "' must not contain a line break");
+        if (c == '"' || c == '\\')
+            text += '\\';
+        text += c;
+    }
+    return text + "\")";
+}
+
+// A value builder whose value is one choice among several: each setter replaces it.
+class ChoiceBuilder : public Object {
+public:
+    void set(std::string value) { m_value = std::move(value); }
+    std::string text() const { return m_value; }
+
+private:
+    std::string m_value;
+};
+
+class PaintBuilder : public ChoiceBuilder {
+public:
+    const TypeInfo& type() const override { return pexalo_ti_F8D04A44_PaintBuilder(); }
+};
+
+class ColorBuilder : public ChoiceBuilder {
+public:
+    const TypeInfo& type() const override { return pexalo_ti_6F956851_ColorBuilder(); }
+};
+
+// clip-path: a reference, none, or a basic shape followed by its reference box.
+class ClipPathBuilder : public Object {
+public:
+    const TypeInfo& type() const override { return pexalo_ti_516611D4_ClipPathBuilder(); }
+    void set_source(std::string source) { m_source = std::move(source); }
+    void set_box(std::string box) { m_box = std::move(box); }
+    std::string text() const {
+        if (m_box.empty())
+            return m_source;
+        return m_source.empty() ? m_box : m_source + " " + m_box;
+    }
+
+private:
+    std::string m_source;
+    std::string m_box;
+};
+
+// One mask layer: <mask-reference> <position> [/ <size>] <repeat> <origin> <clip> <compositing>.
+class MaskBuilder : public Object {
+public:
+    const TypeInfo& type() const override { return pexalo_ti_0EBF505D_MaskBuilder(); }
+    std::string source, position, size, repeat, origin, clip, compositing;
+
+    std::string text() const {
+        std::vector<std::string> parts;
+        if (!source.empty())
+            parts.push_back(source);
+        if (!size.empty())
+            parts.push_back((position.empty() ? std::string("0% 0%") : position) + " / " + size);
+        else if (!position.empty())
+            parts.push_back(position);
+        for (const std::string* part : {&repeat, &origin, &clip, &compositing})
+            if (!part->empty())
+                parts.push_back(*part);
+        return join(parts, " ");
+    }
+};
+
+struct FilterKind {
+    static const TypeInfo& type() { return pexalo_ti_CB8FEB3A_FilterValueListBuilder(); }
+    static constexpr const char* separator = " ";
+};
+using FilterValueListBuilder = ListBuilder<FilterKind>;
+
+template <class B> ClrHandle choose(const char* entry, ClrHandle self, std::string value) {
+    return fluent<B>(entry, self, [&](B& b) { b.set(std::move(value)); });
+}
+
+template <class B, class Make> ClrHandle choose_with(const char* entry, ClrHandle self, Make&& make) {
+    return fluent<B>(entry, self, [&](B& b) { b.set(make()); });
+}
+
+template <class Change> ClrHandle mask(const char* entry, ClrHandle self, Change&& change) {
+    return fluent<MaskBuilder>(entry, self, std::forward<Change>(change));
+}
+
+template <class Make> ClrHandle filter(const char* entry, ClrHandle self, Make&& make) {
+    return add_part<FilterValueListBuilder>(entry, self, std::forward<Make>(make));
+}
+
+std::string percentage_function(const char* name, double percentage) {
+    return std::string(name) + "(" + number(percentage, "percentage") + "%)";
+}
+
+} // namespace
+
+} // namespace pexalo::standin::builder
+
+using namespace pexalo::standin;
+using namespace pexalo::standin::builder;
+
+// ---- PaintBuilder ----------------------------------------------------------------------------------
+
+extern "C" ClrHandle pxs_F8D04A44_PaintBuilder_ctor_000_PaintBuilder() {
+    return construct<PaintBuilder>("PaintBuilder..ctor");
+}
+
+extern "C" ClrHandle pxs_F8D04A44_PaintBuilder_call_000_None(ClrHandle self) {
+    return choose<PaintBuilder>("PaintBuilder.None", self, "none");
+}
+
+extern "C" ClrHandle pxs_F8D04A44_PaintBuilder_call_000_Color(ClrHandle self, const ShlColorObject* value) {
+    return choose<PaintBuilder>("PaintBuilder.Color", self, color(*value));
+}
+
+extern "C" ClrHandle pxs_F8D04A44_PaintBuilder_call_000_PaintServerId(ClrHandle self, const PyStringArg* id,
+                                                                      std::int32_t has_fallback,
+                                                                      const ShlColorObject* fallback) {
+    return choose_with<PaintBuilder>("PaintBuilder.PaintServerId", self, [&] {
+        std::string text = reference(id, "paint_server_id");
+        return has_fallback ? text + " " + color(*fallback) : text;
+    });
+}
+
+extern "C" ClrHandle pxs_F8D04A44_PaintBuilder_call_000_ContextFill(ClrHandle self) {
+    return choose<PaintBuilder>("PaintBuilder.ContextFill", self, "context-fill");
+}
+
+extern "C" ClrHandle pxs_F8D04A44_PaintBuilder_call_000_ContextStroke(ClrHandle self) {
+    return choose<PaintBuilder>("PaintBuilder.ContextStroke", self, "context-stroke");
+}
+
+extern "C" _object* pxs_F8D04A44_PaintBuilder_call_000_Build(ClrHandle self) {
+    return build_text<PaintBuilder>("PaintBuilder.Build", self);
+}
+
+// ---- ColorBuilder ----------------------------------------------------------------------------------
+
+extern "C" ClrHandle pxs_6F956851_ColorBuilder_ctor_000_ColorBuilder() {
+    return construct<ColorBuilder>("ColorBuilder..ctor");
+}
+
+extern "C" ClrHandle pxs_6F956851_ColorBuilder_call_000_Current(ClrHandle self) {
+    return choose<ColorBuilder>("ColorBuilder.Current", self, "currentColor");
+}
+
+extern "C" ClrHandle pxs_6F956851_ColorBuilder_call_000_Color(ClrHandle self, const ShlColorObject* value) {
+    return choose<ColorBuilder>("ColorBuilder.Color", self, color(*value));
+}
+
+extern "C" _object* pxs_6F956851_ColorBuilder_call_000_Build(ClrHandle self) {
+    return build_text<ColorBuilder>("ColorBuilder.Build", self);
+}
+
+// ---- ClipPathBuilder -------------------------------------------------------------------------------
+
+namespace {
+
+template <class Make> ClrHandle clip_source(const char* entry, ClrHandle self, Make&& make) {
+    return fluent<ClipPathBuilder>(entry, self, [&](ClipPathBuilder& b) { b.set_source(make()); });
+}
+
+} // namespace
+
+extern "C" ClrHandle pxs_516611D4_ClipPathBuilder_ctor_000_ClipPathBuilder() {
+    return construct<ClipPathBuilder>("ClipPathBuilder..ctor");
+}
+
+extern "C" ClrHandle pxs_516611D4_ClipPathBuilder_call_000_ClipSourceId(ClrHandle self,
+                                                                        const PyStringArg* id) {
+    return clip_source("ClipPathBuilder.ClipSourceId", self, [&] { return reference(id, "clip_source_id"); });
+}
+
+extern "C" ClrHandle pxs_516611D4_ClipPathBuilder_call_000_None(ClrHandle self) {
+    return clip_source("ClipPathBuilder.None", self, [] { return std::string("none"); });
+}
+
+extern "C" ClrHandle pxs_516611D4_ClipPathBuilder_call_000_Circle(ClrHandle self, double radius, double cx,
+                                                                  double cy, std::int32_t type) {
+    return clip_source("ClipPathBuilder.Circle", self, [&] {
+        return "circle(" + length(radius, type, "radius") + " at " + length(cx, type, "center_x") + " " +
+               length(cy, type, "center_y") + ")";
+    });
+}
+
+extern "C" ClrHandle pxs_516611D4_ClipPathBuilder_call_000_Ellipse(ClrHandle self, double rx, double ry,
+                                                                   double cx, double cy, std::int32_t type) {
+    return clip_source("ClipPathBuilder.Ellipse", self, [&] {
+        return "ellipse(" + length(rx, type, "radius_x") + " " + length(ry, type, "radius_y") + " at " +
+               length(cx, type, "center_x") + " " + length(cy, type, "center_y") + ")";
+    });
+}
+
+extern "C" ClrHandle pxs_516611D4_ClipPathBuilder_call_000_Rectangle(ClrHandle self, double x, double y,
+                                                                     double width, double height, double rx,
+                                                                     double ry, std::int32_t type) {
+    return clip_source("ClipPathBuilder.Rectangle", self, [&] {
+        std::string text = "xywh(" + length(x, type, "x") + " " + length(y, type, "y") + " " +
+                           length(width, type, "width") + " " + length(height, type, "height");
+        if (rx != 0 || ry != 0)
+            text += " round " + length(rx, type, "rx") + " / " + length(ry, type, "ry");
+        return text + ")";
+    });
+}
+
+extern "C" ClrHandle pxs_516611D4_ClipPathBuilder_call_000_Polygon(ClrHandle self, const VariantArg* points) {
+    return clip_source("ClipPathBuilder.Polygon", self, [&] {
+        std::optional<std::vector<double>> values = read_doubles(points);
+        if (!values)
+            throw ArgumentNull("Value cannot be null. (Parameter 'points')");
+        if (values->empty() || values->size() % 2 != 0)
+            throw ArgumentError("'points' must hold x and y of at least one point");
+        std::string text = "polygon(";
+        for (std::size_t i = 0; i < values->size(); i += 2) {
+            if (i > 0)
+                text += ", ";
+            text += length((*values)[i], 5, "points") + " " + length((*values)[i + 1], 5, "points");
+        }
+        return text + ")";
+    });
+}
+
+extern "C" ClrHandle pxs_516611D4_ClipPathBuilder_call_000_GeometryBox(ClrHandle self, std::int32_t box) {
+    return fluent<ClipPathBuilder>("ClipPathBuilder.GeometryBox", self,
+                                   [&](ClipPathBuilder& b) { b.set_box(keyword(Kw::GeometryBox, box)); });
+}
+
+extern "C" _object* pxs_516611D4_ClipPathBuilder_call_000_Build(ClrHandle self) {
+    return build_text<ClipPathBuilder>("ClipPathBuilder.Build", self);
+}
+
+// ---- MaskBuilder -----------------------------------------------------------------------------------
+
+extern "C" ClrHandle pxs_0EBF505D_MaskBuilder_ctor_000_MaskBuilder() {
+    return construct<MaskBuilder>("MaskBuilder..ctor");
+}
+
+extern "C" ClrHandle pxs_0EBF505D_MaskBuilder_call_000_Position(ClrHandle self, double position,
+                                                                std::int32_t type) {
+    return mask("MaskBuilder.Position", self,
+                [&](MaskBuilder& b) { b.position = length(position, type, "position"); });
+}
+
+extern "C" ClrHandle pxs_0EBF505D_MaskBuilder_call_001_Position(ClrHandle self, double horizontal,
+                                                                double vertical, std::int32_t type) {
+    return mask("MaskBuilder.Position", self, [&](MaskBuilder& b) {
+        b.position = length(horizontal, type, "horizontal") + " " + length(vertical, type, "vertical");
+    });
+}
+
+extern "C" ClrHandle pxs_0EBF505D_MaskBuilder_call_002_Position(ClrHandle self, std::int32_t horizontal,
+                                                                double vertical, std::int32_t type) {
+    return mask("MaskBuilder.Position", self, [&](MaskBuilder& b) {
+        b.position = keyword(Kw::HorizontalPosition, horizontal) + " " + length(vertical, type, "vertical");
+    });
+}
+
+// The two-value form reads the horizontal value first, so the vertical keyword goes second.
+extern "C" ClrHandle pxs_0EBF505D_MaskBuilder_call_003_Position(ClrHandle self, std::int32_t vertical,
+                                                                double horizontal, std::int32_t type) {
+    return mask("MaskBuilder.Position", self, [&](MaskBuilder& b) {
+        const std::string& edge = keyword(Kw::VerticalPosition, vertical);
+        b.position = length(horizontal, type, "horizontal") + " " + edge;
+    });
+}
+
+extern "C" ClrHandle pxs_0EBF505D_MaskBuilder_call_004_Position(ClrHandle self, std::int32_t horizontal,
+                                                                std::int32_t vertical) {
+    return mask("MaskBuilder.Position", self, [&](MaskBuilder& b) {
+        b.position =
+            keyword(Kw::HorizontalPosition, horizontal) + " " + keyword(Kw::VerticalPosition, vertical);
+    });
+}
+
+extern "C" ClrHandle pxs_0EBF505D_MaskBuilder_call_005_Position(ClrHandle self, std::int32_t horizontal_edge,
+                                                                double horizontal_value,
+                                                                std::int32_t vertical_edge,
+                                                                double vertical_value, std::int32_t type) {
+    return mask("MaskBuilder.Position", self, [&](MaskBuilder& b) {
+        b.position = keyword(Kw::HorizontalEdge, horizontal_edge) + " " +
+                     length(horizontal_value, type, "horizontal_value") + " " +
+                     keyword(Kw::VerticalEdge, vertical_edge) + " " +
+                     length(vertical_value, type, "vertical_value");
+    });
+}
+
+extern "C" ClrHandle pxs_0EBF505D_MaskBuilder_call_000_MaskSourceId(ClrHandle self, const PyStringArg* id) {
+    return mask("MaskBuilder.MaskSourceId", self,
+                [&](MaskBuilder& b) { b.source = reference(id, "mask_source_id"); });
+}
+
+extern "C" ClrHandle pxs_0EBF505D_MaskBuilder_call_000_BackgroundSize(ClrHandle self, double width,
+                                                                      double height, std::int32_t type) {
+    return mask("MaskBuilder.BackgroundSize", self, [&](MaskBuilder& b) {
+        b.size = length(width, type, "width") + " " + length(height, type, "height");
+    });
+}
+
+extern "C" ClrHandle pxs_0EBF505D_MaskBuilder_call_000_RepeatStyle(ClrHandle self, std::int32_t style) {
+    return mask("MaskBuilder.RepeatStyle", self,
+                [&](MaskBuilder& b) { b.repeat = keyword(Kw::RepeatStyle, style); });
+}
+
+extern "C" ClrHandle pxs_0EBF505D_MaskBuilder_call_000_GeometryBox(ClrHandle self, std::int32_t box) {
+    return mask("MaskBuilder.GeometryBox", self, [&](MaskBuilder& b) {
+        b.origin = keyword(Kw::GeometryBox, box);
+        b.clip.clear();
+    });
+}
+
+// The box positions the mask image, and the mask is not clipped to any box.
+extern "C" ClrHandle pxs_0EBF505D_MaskBuilder_call_000_GeometryBoxNoclip(ClrHandle self, std::int32_t box) {
+    return mask("MaskBuilder.GeometryBoxNoclip", self, [&](MaskBuilder& b) {
+        b.origin = keyword(Kw::GeometryBox, box);
+        b.clip = "no-clip";
+    });
+}
+
+extern "C" ClrHandle pxs_0EBF505D_MaskBuilder_call_000_CompositingOperator(ClrHandle self, std::int32_t op) {
+    return mask("MaskBuilder.CompositingOperator", self,
+                [&](MaskBuilder& b) { b.compositing = keyword(Kw::CompositingOperator, op); });
+}
+
+extern "C" _object* pxs_0EBF505D_MaskBuilder_call_000_Build(ClrHandle self) {
+    return build_text<MaskBuilder>("MaskBuilder.Build", self);
+}
+
+// ---- FilterValueListBuilder ------------------------------------------------------------------------
+
+#define PEXALO_PERCENT_FILTER(Member, name)                                                                  \
+    extern "C" ClrHandle pxs_CB8FEB3A_FilterValueListBuilder_call_000_##Member(ClrHandle self,               \
+                                                                               double value) {               \
+        return filter("FilterValueListBuilder." #Member, self,                                               \
+                      [&] { return percentage_function(name, value); });                                     \
+    }
+
+extern "C" ClrHandle pxs_CB8FEB3A_FilterValueListBuilder_ctor_000_FilterValueListBuilder() {
+    return construct<FilterValueListBuilder>("FilterValueListBuilder..ctor");
+}
+
+extern "C" ClrHandle pxs_CB8FEB3A_FilterValueListBuilder_call_000_FilterId(ClrHandle self,
+                                                                           const PyStringArg* id) {
+    return filter("FilterValueListBuilder.FilterId", self, [&] { return reference(id, "filter_id"); });
+}
+
+extern "C" ClrHandle pxs_CB8FEB3A_FilterValueListBuilder_call_000_Blur(ClrHandle self, double std_deviation) {
+    return filter("FilterValueListBuilder.Blur", self,
+                  [&] { return "blur(" + length(std_deviation, 5, "std_deviation") + ")"; });
+}
+
+extern "C" ClrHandle pxs_CB8FEB3A_FilterValueListBuilder_call_000_DropShadow(ClrHandle self, double offset_x,
+                                                                             double offset_y,
+                                                                             double std_deviation) {
+    return filter("FilterValueListBuilder.DropShadow", self, [&] {
+        return "drop-shadow(" + length(offset_x, 5, "offset_x") + " " + length(offset_y, 5, "offset_y") +
+               " " + length(std_deviation, 5, "std_deviation") + ")";
+    });
+}
+
+extern "C" ClrHandle pxs_CB8FEB3A_FilterValueListBuilder_call_000_HueRotate(ClrHandle self, double degrees) {
+    return filter("FilterValueListBuilder.HueRotate", self,
+                  [&] { return "hue-rotate(" + number(degrees, "degrees") + "deg)"; });
+}
+
+PEXALO_PERCENT_FILTER(Brightness, "brightness")
+PEXALO_PERCENT_FILTER(Contrast, "contrast")
+PEXALO_PERCENT_FILTER(Grayscale, "grayscale")
+PEXALO_PERCENT_FILTER(Invert, "invert")
+PEXALO_PERCENT_FILTER(Opacity, "opacity")
+PEXALO_PERCENT_FILTER(Sepia, "sepia")
+PEXALO_PERCENT_FILTER(Saturate, "saturate")
+
+extern "C" _object* pxs_CB8FEB3A_FilterValueListBuilder_call_000_Build(ClrHandle self) {
+    return build_text<FilterValueListBuilder>("FilterValueListBuilder.Build", self);
+}

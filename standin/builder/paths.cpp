@@ -1,0 +1,159 @@
+// Path data and transform lists.
+#include "standin/builder/fluent.h"
+#include "standin/builder/text.h"
+
+#include "standin_api/svg.builder.h"
+
+using namespace pexalo::standin::api;
+
+namespace pexalo::standin::builder {
+
+namespace {
+
+// Numbers separated by blanks.
+std::string joined(std::initializer_list<double> values) {
+    std::string text;
+    for (double v : values)
+        text += (text.empty() ? "" : " ") + number(v);
+    return text;
+}
+
+// One command of path data ("L10 0") and one transform function ("translate(10 0)").
+std::string command(const char* letter, std::initializer_list<double> values) {
+    return letter + joined(values);
+}
+std::string function(const char* name, std::initializer_list<double> values) {
+    return std::string(name) + "(" + joined(values) + ")";
+}
+
+std::string arc(const char* letter, double r1, double r2, double angle, bool large, bool sweep, double x,
+                double y) {
+    return command(letter, {r1, r2, angle}) + (large ? " 1" : " 0") + (sweep ? " 1 " : " 0 ") +
+           joined({x, y});
+}
+
+struct PathKind {
+    static const TypeInfo& type() { return pexalo_ti_C76F6709_PathBuilder(); }
+    static constexpr const char* separator = " ";
+};
+struct TransformKind {
+    static const TypeInfo& type() { return pexalo_ti_1E052A2F_TransformBuilder(); }
+    static constexpr const char* separator = " ";
+};
+using PathBuilder = ListBuilder<PathKind>;
+using TransformBuilder = ListBuilder<TransformKind>;
+
+template <class Make> ClrHandle path_with(const char* entry, ClrHandle self, Make&& make) {
+    return add_part<PathBuilder>(entry, self, std::forward<Make>(make));
+}
+
+template <class Make> ClrHandle transform_with(const char* entry, ClrHandle self, Make&& make) {
+    return add_part<TransformBuilder>(entry, self, std::forward<Make>(make));
+}
+
+} // namespace
+
+} // namespace pexalo::standin::builder
+
+using namespace pexalo::standin;
+using namespace pexalo::standin::builder;
+
+#define PEXALO_PATH_XY(Member, Letter)                                                                       \
+    extern "C" ClrHandle pxs_C76F6709_PathBuilder_call_000_##Member(ClrHandle self, double x, double y) {    \
+        return path_with("PathBuilder." #Member, self, [&] { return command(Letter, {x, y}); });             \
+    }
+#define PEXALO_PATH_1(Member, Letter, a)                                                                     \
+    extern "C" ClrHandle pxs_C76F6709_PathBuilder_call_000_##Member(ClrHandle self, double a) {              \
+        return path_with("PathBuilder." #Member, self, [&] { return command(Letter, {a}); });                \
+    }
+#define PEXALO_PATH_4(Member, Letter)                                                                        \
+    extern "C" ClrHandle pxs_C76F6709_PathBuilder_call_000_##Member(ClrHandle self, double a, double b,      \
+                                                                    double c, double d) {                    \
+        return path_with("PathBuilder." #Member, self, [&] { return command(Letter, {a, b, c, d}); });       \
+    }
+#define PEXALO_PATH_6(Member, Letter)                                                                        \
+    extern "C" ClrHandle pxs_C76F6709_PathBuilder_call_000_##Member(                                         \
+        ClrHandle self, double a, double b, double c, double d, double e, double f) {                        \
+        return path_with("PathBuilder." #Member, self, [&] { return command(Letter, {a, b, c, d, e, f}); }); \
+    }
+#define PEXALO_PATH_ARC(Member, Letter)                                                                      \
+    extern "C" ClrHandle pxs_C76F6709_PathBuilder_call_000_##Member(                                         \
+        ClrHandle self, double r1, double r2, double angle, bool large, bool sweep, double x, double y) {    \
+        return path_with("PathBuilder." #Member, self,                                                       \
+                         [&] { return arc(Letter, r1, r2, angle, large, sweep, x, y); });                    \
+    }
+
+extern "C" ClrHandle pxs_C76F6709_PathBuilder_ctor_000_PathBuilder() {
+    return construct<PathBuilder>("PathBuilder..ctor");
+}
+PEXALO_PATH_XY(M, "M")
+PEXALO_PATH_XY(Mr, "m")
+PEXALO_PATH_XY(L, "L")
+PEXALO_PATH_XY(Lr, "l")
+PEXALO_PATH_6(C, "C")
+PEXALO_PATH_6(Cr, "c")
+PEXALO_PATH_4(Q, "Q")
+PEXALO_PATH_4(Qr, "q")
+PEXALO_PATH_ARC(A, "A")
+PEXALO_PATH_ARC(Ar, "a")
+PEXALO_PATH_1(H, "H", x)
+PEXALO_PATH_1(Hr, "h", x)
+PEXALO_PATH_1(V, "V", y)
+PEXALO_PATH_1(Vr, "v", y)
+PEXALO_PATH_4(S, "S")
+PEXALO_PATH_4(Sr, "s")
+PEXALO_PATH_XY(T, "T")
+PEXALO_PATH_XY(Tr, "t")
+
+extern "C" ClrHandle pxs_C76F6709_PathBuilder_call_000_Z(ClrHandle self) {
+    return path_with("PathBuilder.Z", self, [] { return std::string("Z"); });
+}
+
+extern "C" ClrHandle pxs_C76F6709_PathBuilder_call_000_AddPathSegment(ClrHandle self,
+                                                                      const PyStringArg* segment) {
+    return path_with("PathBuilder.AddPathSegment", self, [&] { return required(segment, "segment"); });
+}
+
+extern "C" _object* pxs_C76F6709_PathBuilder_call_000_Build(ClrHandle self) {
+    return build_text<PathBuilder>("PathBuilder.Build", self);
+}
+
+extern "C" ClrHandle pxs_1E052A2F_TransformBuilder_ctor_000_TransformBuilder() {
+    return construct<TransformBuilder>("TransformBuilder..ctor");
+}
+
+extern "C" ClrHandle pxs_1E052A2F_TransformBuilder_call_000_Matrix(ClrHandle self, double a, double b,
+                                                                   double c, double d, double e, double f) {
+    return transform_with("TransformBuilder.Matrix", self, [&] {
+        return function("matrix", {a, b, c, d, e, f});
+    });
+}
+
+extern "C" ClrHandle pxs_1E052A2F_TransformBuilder_call_000_Translate(ClrHandle self, double tx, double ty) {
+    return transform_with("TransformBuilder.Translate", self, [&] {
+        return function("translate", {tx, ty});
+    });
+}
+
+extern "C" ClrHandle pxs_1E052A2F_TransformBuilder_call_000_Scale(ClrHandle self, double sx, double sy) {
+    return transform_with("TransformBuilder.Scale", self, [&] { return function("scale", {sx, sy}); });
+}
+
+extern "C" ClrHandle pxs_1E052A2F_TransformBuilder_call_000_Rotate(ClrHandle self, double angle, double cx,
+                                                                   double cy) {
+    return transform_with("TransformBuilder.Rotate", self, [&] {
+        return function("rotate", {angle, cx, cy});
+    });
+}
+
+extern "C" ClrHandle pxs_1E052A2F_TransformBuilder_call_000_SkewX(ClrHandle self, double angle) {
+    return transform_with("TransformBuilder.SkewX", self, [&] { return function("skewX", {angle}); });
+}
+
+extern "C" ClrHandle pxs_1E052A2F_TransformBuilder_call_000_SkewY(ClrHandle self, double angle) {
+    return transform_with("TransformBuilder.SkewY", self, [&] { return function("skewY", {angle}); });
+}
+
+extern "C" _object* pxs_1E052A2F_TransformBuilder_call_000_Build(ClrHandle self) {
+    return build_text<TransformBuilder>("TransformBuilder.Build", self);
+}

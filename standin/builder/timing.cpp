@@ -1,0 +1,158 @@
+// Animation timing lists (begin and end values) and key spline lists.
+#include "standin/builder/fluent.h"
+#include "standin/builder/text.h"
+
+#include "standin_api/svg.builder.h"
+
+using namespace pexalo::standin::api;
+
+namespace pexalo::standin::builder {
+
+namespace {
+
+struct TimingKind {
+    static const TypeInfo& type() { return pexalo_ti_E181190D_TimingValueBuilder(); }
+    static constexpr const char* separator = ";";
+};
+struct SplineKind {
+    static const TypeInfo& type() { return pexalo_ti_D15F1111_AnimationSplineBuilder(); }
+    static constexpr const char* separator = "; ";
+};
+using TimingValueBuilder = ListBuilder<TimingKind>;
+using AnimationSplineBuilder = ListBuilder<SplineKind>;
+
+// "+2s" or "-1.5s" after a timing base; nothing without an offset.
+std::string offset_after(std::int32_t has_offset, std::int64_t ticks) {
+    if (!has_offset)
+        return {};
+    std::string text = clock_value(ticks);
+    return text[0] == '-' ? text : "+" + text;
+}
+
+// An element id as a timing value holds it: an XML name, with the characters that the timing grammar
+// reads as separators ('.', '-', '+') escaped by a backslash.
+std::string timing_id(const PyStringArg* id) {
+    std::string name = required(id, "id");
+    if (!is_ncname(name))
+        throw ArgumentError("'" + name + "' is not a valid element id");
+    std::string text;
+    for (char c : name) {
+        if (c == '.' || c == '-' || c == '+')
+            text += '\\';
+        text += c;
+    }
+    return text;
+}
+
+template <class Make> ClrHandle timing(const char* entry, ClrHandle self, Make&& make) {
+    return add_part<TimingValueBuilder>(entry, self, std::forward<Make>(make));
+}
+
+} // namespace
+
+} // namespace pexalo::standin::builder
+
+using namespace pexalo::standin;
+using namespace pexalo::standin::builder;
+
+extern "C" ClrHandle pxs_E181190D_TimingValueBuilder_ctor_000_TimingValueBuilder() {
+    return construct<TimingValueBuilder>("TimingValueBuilder..ctor");
+}
+
+extern "C" _object* pxs_E181190D_TimingValueBuilder_call_000_FormatTimeSpan(std::int64_t ticks) {
+    return guarded("TimingValueBuilder.FormatTimeSpan", static_cast<py::PyObj*>(nullptr),
+                   [&] { return py::make_str(clock_value(ticks)); });
+}
+
+extern "C" ClrHandle pxs_E181190D_TimingValueBuilder_call_000_AddOffset(ClrHandle self, std::int64_t ticks) {
+    return timing("TimingValueBuilder.AddOffset", self, [&] { return clock_value(ticks); });
+}
+
+extern "C" ClrHandle pxs_E181190D_TimingValueBuilder_call_000_AddSyncbase(ClrHandle self,
+                                                                          const PyStringArg* id,
+                                                                          const PyStringArg* when,
+                                                                          std::int32_t has_offset,
+                                                                          std::int64_t ticks) {
+    return timing("TimingValueBuilder.AddSyncbase", self, [&] {
+        std::string base = timing_id(id);
+        std::string moment = required(when, "timing");
+        if (moment != "begin" && moment != "end")
+            throw ArgumentError("'timing' must be \"begin\" or \"end\", not '" + moment + "'");
+        return base + "." + moment + offset_after(has_offset, ticks);
+    });
+}
+
+extern "C" ClrHandle pxs_E181190D_TimingValueBuilder_call_000_AddEvent(ClrHandle self, const PyStringArg* id,
+                                                                       const PyStringArg* event_name,
+                                                                       std::int32_t has_offset,
+                                                                       std::int64_t ticks) {
+    return timing("TimingValueBuilder.AddEvent", self, [&] {
+        std::string base = id->length < 0 ? std::string() : timing_id(id) + ".";
+        std::string event = required(event_name, "event_name");
+        if (!is_ncname(event))
+            throw ArgumentError("'" + event + "' is not a valid event name");
+        return base + event + offset_after(has_offset, ticks);
+    });
+}
+
+extern "C" ClrHandle pxs_E181190D_TimingValueBuilder_call_000_AddRepeat(ClrHandle self, const PyStringArg* id,
+                                                                        std::int32_t repeat_count,
+                                                                        std::int32_t has_offset,
+                                                                        std::int64_t ticks) {
+    return timing("TimingValueBuilder.AddRepeat", self, [&] {
+        std::string base = timing_id(id);
+        if (repeat_count < 0)
+            throw ArgumentOutOfRange("'repeat_count' must not be negative");
+        return base + ".repeat(" + integer(repeat_count) + ")" + offset_after(has_offset, ticks);
+    });
+}
+
+extern "C" ClrHandle pxs_E181190D_TimingValueBuilder_call_000_AddAccessKey(ClrHandle self, char16_t key,
+                                                                           std::int32_t has_offset,
+                                                                           std::int64_t ticks) {
+    return timing("TimingValueBuilder.AddAccessKey", self, [&] {
+        if ((key >= 0xD800 && key <= 0xDFFF) || key < 0x20 || key == u')')
+            throw ArgumentError("the access key must be one printable character other than ')'");
+        return "accessKey(" + to_utf8(std::u16string(1, key)) + ")" + offset_after(has_offset, ticks);
+    });
+}
+
+extern "C" ClrHandle pxs_E181190D_TimingValueBuilder_call_000_AddWallclock(ClrHandle self,
+                                                                           std::int64_t when) {
+    return timing("TimingValueBuilder.AddWallclock", self,
+                  [&] { return "wallclock(" + wallclock(when) + ")"; });
+}
+
+extern "C" ClrHandle pxs_E181190D_TimingValueBuilder_call_000_AddIndefinite(ClrHandle self) {
+    return timing("TimingValueBuilder.AddIndefinite", self, [] { return std::string("indefinite"); });
+}
+
+extern "C" _object* pxs_E181190D_TimingValueBuilder_call_000_Build(ClrHandle self) {
+    return build_text<TimingValueBuilder>("TimingValueBuilder.Build", self);
+}
+
+extern "C" ClrHandle pxs_D15F1111_AnimationSplineBuilder_ctor_000_AnimationSplineBuilder() {
+    return construct<AnimationSplineBuilder>("AnimationSplineBuilder..ctor");
+}
+
+// Each control point of a key spline lies in the unit square.
+extern "C" ClrHandle pxs_D15F1111_AnimationSplineBuilder_call_000_AddSpline(ClrHandle self, double x1,
+                                                                            double y1, double x2, double y2) {
+    return fluent<AnimationSplineBuilder>(
+        "AnimationSplineBuilder.AddSpline", self, [&](AnimationSplineBuilder& b) {
+            std::string text;
+            const char* names[] = {"x1", "y1", "x2", "y2"};
+            double values[] = {x1, y1, x2, y2};
+            for (int i = 0; i < 4; ++i) {
+                std::string value = number(values[i], names[i]);
+                if (values[i] < 0 || values[i] > 1)
+                    throw ArgumentOutOfRange(std::string("'") + names[i] + "' must lie between 0 and 1");
+                text += (i > 0 ? " " : "") + value;
+            }
+            b.add(std::move(text));
+        });
+}
+
+extern "C" _object* pxs_D15F1111_AnimationSplineBuilder_call_000_Build(ClrHandle self) {
+    return build_text<AnimationSplineBuilder>("AnimationSplineBuilder.Build", self);
+}
