@@ -1,0 +1,263 @@
+// Raster encoders and the decoder of embedded images. PNG through cairo; JPEG, BMP and TIFF through
+// gdk-pixbuf; GIF through giflib and WebP through libwebp, which gdk-pixbuf can't write.
+#include "standin/engines/render/internal.h"
+#include "standin/runtime/errors.h"
+
+#include <gif_lib.h>
+#include <webp/encode.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace pexalo::standin::render {
+
+Surface raster_surface(double width, double height) {
+    if (!(std::isfinite(width) && std::isfinite(height) && width > 0 && height > 0))
+        throw ArgumentOutOfRange("The page size must be a positive, finite number of pixels.");
+    int w = int(std::ceil(width - 1e-6)), h = int(std::ceil(height - 1e-6));
+    if (width > max_raster_side || height > max_raster_side || double(w) * double(h) > max_raster_area)
+        throw ArgumentOutOfRange("The page of " + std::to_string(w) + " x " + std::to_string(h) +
+                                 " pixels is too large for a raster image.");
+    Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
+        throw InvalidOperation(std::string("The raster page can't be made: ") +
+                               cairo_status_to_string(cairo_surface_status(surface.get())));
+    return surface;
+}
+
+namespace {
+
+cairo_status_t append_bytes(void* closure, const unsigned char* data, unsigned int length) {
+    auto* out = static_cast<Bytes*>(closure);
+    out->insert(out->end(), data, data + length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+// Straight (not premultiplied) RGBA rows of an ARGB32 surface.
+std::vector<std::uint8_t> straight_rgba(cairo_surface_t* surface) {
+    cairo_surface_flush(surface);
+    int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    std::vector<std::uint8_t> out(std::size_t(w) * h * 4);
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + std::size_t(y) * stride);
+        for (int x = 0; x < w; ++x) {
+            std::uint32_t p = row[x];
+            unsigned a = p >> 24, r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+            if (a != 0 && a != 255) {
+                r = (r * 255 + a / 2) / a;
+                g = (g * 255 + a / 2) / a;
+                b = (b * 255 + a / 2) / a;
+            }
+            std::uint8_t* o = &out[(std::size_t(y) * w + x) * 4];
+            o[0] = std::uint8_t(r);
+            o[1] = std::uint8_t(g);
+            o[2] = std::uint8_t(b);
+            o[3] = std::uint8_t(a);
+        }
+    }
+    return out;
+}
+
+// Formats without transparency get the pixels over white.
+void flatten(std::vector<std::uint8_t>& rgba) {
+    for (std::size_t i = 0; i < rgba.size(); i += 4) {
+        unsigned a = rgba[i + 3];
+        for (int c = 0; c < 3; ++c)
+            rgba[i + c] = std::uint8_t((rgba[i + c] * a + 255 * (255 - a) + 127) / 255);
+        rgba[i + 3] = 255;
+    }
+}
+
+Bytes encode_pixbuf(cairo_surface_t* surface, const char* type, bool alpha, const OutputSettings& settings) {
+    int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+    std::vector<std::uint8_t> rgba = straight_rgba(surface);
+    if (!alpha)
+        flatten(rgba);
+    GPtr<GdkPixbuf> pixbuf(
+        gdk_pixbuf_new_from_data(rgba.data(), GDK_COLORSPACE_RGB, TRUE, 8, w, h, w * 4, nullptr, nullptr));
+    GdkPixbuf* saved = pixbuf.get();
+    GPtr<GdkPixbuf> opaque;
+    if (!alpha) {
+        opaque.reset(gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, w, h));
+        if (!opaque)
+            throw InvalidOperation("Out of memory while encoding the image.");
+        for (int y = 0; y < h; ++y) {
+            guchar* row =
+                gdk_pixbuf_get_pixels(opaque.get()) + std::size_t(y) * gdk_pixbuf_get_rowstride(opaque.get());
+            for (int x = 0; x < w; ++x)
+                std::memcpy(row + x * 3, &rgba[(std::size_t(y) * w + x) * 4], 3);
+        }
+        saved = opaque.get();
+    }
+    gchar* buffer = nullptr;
+    gsize size = 0;
+    GError* error = nullptr;
+    gboolean ok;
+    std::string quality = std::to_string(std::clamp(settings.jpeg_quality, 0, 100));
+    std::string xdpi = std::to_string(int(std::lround(settings.dpi_x)));
+    std::string ydpi = std::to_string(int(std::lround(settings.dpi_y)));
+    if (std::strcmp(type, "jpeg") == 0)
+        ok = gdk_pixbuf_save_to_buffer(saved, &buffer, &size, type, &error, "quality", quality.c_str(),
+                                       "x-dpi", xdpi.c_str(), "y-dpi", ydpi.c_str(), nullptr);
+    else if (std::strcmp(type, "tiff") == 0)
+        ok = gdk_pixbuf_save_to_buffer(saved, &buffer, &size, type, &error, "x-dpi", xdpi.c_str(), "y-dpi",
+                                       ydpi.c_str(), "compression",
+                                       std::to_string(settings.tiff_compression).c_str(), nullptr);
+    else
+        ok = gdk_pixbuf_save_to_buffer(saved, &buffer, &size, type, &error, nullptr);
+    if (!ok)
+        throw InvalidOperation("The image can't be encoded as " + std::string(type) + ": " +
+                               take_message(error));
+    Bytes out(reinterpret_cast<std::uint8_t*>(buffer), reinterpret_cast<std::uint8_t*>(buffer) + size);
+    g_free(buffer);
+    return out;
+}
+
+int write_gif_bytes(GifFileType* gif, const GifByteType* data, int length) {
+    auto* out = static_cast<Bytes*>(gif->UserData);
+    out->insert(out->end(), data, data + length);
+    return length;
+}
+
+// A 256-colour GIF; fully transparent pixels keep transparency through one reserved palette entry.
+Bytes encode_gif(cairo_surface_t* surface) {
+    int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+    std::vector<std::uint8_t> rgba = straight_rgba(surface);
+    std::size_t n = std::size_t(w) * h;
+    std::vector<GifByteType> red(n), green(n), blue(n), index(n);
+    bool transparent = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        std::uint8_t a = rgba[i * 4 + 3];
+        transparent |= a < 128;
+        // Semi-transparent pixels are composed over white, as a viewer without alpha would show them.
+        red[i] = GifByteType((rgba[i * 4] * a + 255 * (255 - a)) / 255);
+        green[i] = GifByteType((rgba[i * 4 + 1] * a + 255 * (255 - a)) / 255);
+        blue[i] = GifByteType((rgba[i * 4 + 2] * a + 255 * (255 - a)) / 255);
+    }
+    int colours = transparent ? 255 : 256;
+    std::vector<GifColorType> palette(256);
+    if (GifQuantizeBuffer(unsigned(w), unsigned(h), &colours, red.data(), green.data(), blue.data(),
+                          index.data(), palette.data()) == GIF_ERROR)
+        throw InvalidOperation("The image can't be reduced to a GIF palette.");
+    int key = -1;
+    if (transparent) {
+        key = 255;
+        for (std::size_t i = 0; i < n; ++i)
+            if (rgba[i * 4 + 3] < 128)
+                index[i] = GifByteType(key);
+    }
+    Bytes out;
+    int error = 0;
+    GifFileType* gif = EGifOpen(&out, write_gif_bytes, &error);
+    if (gif == nullptr)
+        throw InvalidOperation(std::string("GIF encoder: ") + GifErrorString(error));
+    ColorMapObject* map = GifMakeMapObject(256, palette.data());
+    bool ok = map != nullptr;
+    EGifSetGifVersion(gif, true);
+    ok = ok && EGifPutScreenDesc(gif, w, h, 8, 0, map) == GIF_OK;
+    if (ok && key >= 0) {
+        GraphicsControlBlock gcb{};
+        gcb.DisposalMode = DISPOSAL_UNSPECIFIED;
+        gcb.TransparentColor = key;
+        GifByteType ext[4];
+        EGifGCBToExtension(&gcb, ext);
+        ok = EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, ext) == GIF_OK;
+    }
+    ok = ok && EGifPutImageDesc(gif, 0, 0, w, h, false, nullptr) == GIF_OK;
+    for (int y = 0; ok && y < h; ++y)
+        ok = EGifPutLine(gif, &index[std::size_t(y) * w], w) == GIF_OK;
+    if (map != nullptr)
+        GifFreeMapObject(map);
+    EGifCloseFile(gif, &error);
+    if (!ok)
+        throw InvalidOperation("The image can't be encoded as GIF.");
+    return out;
+}
+
+Bytes encode_webp(cairo_surface_t* surface, const OutputSettings& settings) {
+    int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+    if (w > WEBP_MAX_DIMENSION || h > WEBP_MAX_DIMENSION)
+        throw ArgumentOutOfRange("A WebP image is at most " + std::to_string(WEBP_MAX_DIMENSION) +
+                                 " pixels on each side.");
+    std::vector<std::uint8_t> rgba = straight_rgba(surface);
+    std::uint8_t* output = nullptr;
+    std::size_t size =
+        WebPEncodeRGBA(rgba.data(), w, h, w * 4, float(std::clamp(settings.jpeg_quality, 0, 100)), &output);
+    if (size == 0)
+        throw InvalidOperation("The image can't be encoded as WebP.");
+    Bytes out(output, output + size);
+    WebPFree(output);
+    return out;
+}
+
+} // namespace
+
+Bytes encode_raster(cairo_surface_t* surface, const OutputSettings& settings) {
+    switch (settings.format) {
+    case OutputFormat::Png: {
+        Bytes out;
+        cairo_status_t status = cairo_surface_write_to_png_stream(surface, append_bytes, &out);
+        if (status != CAIRO_STATUS_SUCCESS)
+            throw InvalidOperation(std::string("The image can't be encoded as PNG: ") +
+                                   cairo_status_to_string(status));
+        return out;
+    }
+    case OutputFormat::Jpeg:
+        return encode_pixbuf(surface, "jpeg", false, settings);
+    case OutputFormat::Bmp:
+        return encode_pixbuf(surface, "bmp", false, settings);
+    case OutputFormat::Tiff:
+        return encode_pixbuf(surface, "tiff", true, settings);
+    case OutputFormat::Gif:
+        return encode_gif(surface);
+    case OutputFormat::Webp:
+        return encode_webp(surface, settings);
+    default:
+        throw ArgumentError("Not a raster format.");
+    }
+}
+
+Surface decode_raster(const Bytes& data) {
+    if (data.empty())
+        throw FormatError("The image data is empty.");
+    GPtr<GdkPixbufLoader> loader(gdk_pixbuf_loader_new());
+    GError* error = nullptr;
+    if (!gdk_pixbuf_loader_write(loader.get(), data.data(), data.size(), &error) ||
+        !gdk_pixbuf_loader_close(loader.get(), &error)) {
+        // The loader must be closed even after a failed write.
+        if (error == nullptr)
+            error = g_error_new_literal(GDK_PIXBUF_ERROR, GDK_PIXBUF_ERROR_CORRUPT_IMAGE, "corrupt image");
+        GError* ignored = nullptr;
+        gdk_pixbuf_loader_close(loader.get(), &ignored);
+        if (ignored != nullptr)
+            g_error_free(ignored);
+        throw FormatError("The image can't be decoded: " + take_message(error));
+    }
+    GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader.get());
+    if (pixbuf == nullptr)
+        throw FormatError("The image can't be decoded.");
+    int w = gdk_pixbuf_get_width(pixbuf), h = gdk_pixbuf_get_height(pixbuf);
+    int channels = gdk_pixbuf_get_n_channels(pixbuf), stride = gdk_pixbuf_get_rowstride(pixbuf);
+    bool alpha = gdk_pixbuf_get_has_alpha(pixbuf);
+    const guchar* pixels = gdk_pixbuf_read_pixels(pixbuf);
+    Surface surface = raster_surface(w, h);
+    unsigned char* out = cairo_image_surface_get_data(surface.get());
+    int out_stride = cairo_image_surface_get_stride(surface.get());
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(out + std::size_t(y) * out_stride);
+        const guchar* in = pixels + std::size_t(y) * stride;
+        for (int x = 0; x < w; ++x) {
+            const guchar* p = in + x * channels;
+            unsigned a = alpha ? p[3] : 255;
+            unsigned r = (p[0] * a + 127) / 255, g = (p[1] * a + 127) / 255, b = (p[2] * a + 127) / 255;
+            row[x] = (a << 24) | (r << 16) | (g << 8) | b;
+        }
+    }
+    cairo_surface_mark_dirty(surface.get());
+    return surface;
+}
+
+} // namespace pexalo::standin::render

@@ -1,0 +1,141 @@
+// The drawing engine: SVG documents and hand-made drawing onto raster, PDF and XPS pages. Plain C++ types
+// only; the library behind it (librsvg, cairo, gdk-pixbuf and the image encoders) is loaded on first use.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pexalo::standin::render {
+
+using Bytes = std::vector<std::uint8_t>;
+
+enum class OutputFormat { Png, Jpeg, Bmp, Gif, Tiff, Webp, Pdf, Xps };
+
+// Colour components from 0 to 1, not premultiplied.
+struct Rgba {
+    double r = 0, g = 0, b = 0, a = 0;
+};
+
+// An affine matrix as in SVG: x' = a x + c y + e, y' = b x + d y + f.
+struct Affine {
+    double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
+};
+
+struct Rect {
+    double x = 0, y = 0, width = 0, height = 0;
+};
+
+// The document information of a PDF file; absent fields are left out. Dates are "YYYY-MM-DDThh:mm:ss".
+struct PdfInfo {
+    std::optional<std::string> title, author, subject, keywords, creator, creation_date, modification_date;
+};
+
+struct OutputSettings {
+    OutputFormat format = OutputFormat::Png;
+    // Pixels per inch of raster output (and of the page images of XPS); CSS pixels are 96 to the inch.
+    double dpi_x = 96, dpi_y = 96;
+    Rgba background;
+    int jpeg_quality = 95;
+    bool antialias = true;
+    bool hinting = false;
+    int tiff_compression = 5; // a TIFF compression code: 1 none, 5 LZW, 32773 PackBits
+    PdfInfo pdf;
+};
+
+// A parsed SVG document.
+class SvgImage {
+public:
+    virtual ~SvgImage() = default;
+    // The document's own size in CSS pixels: its width and height, else its viewBox, else its drawing.
+    virtual double width() const = 0;
+    virtual double height() const = 0;
+};
+
+// How the paint of a fill or a stroke is made.
+struct GradientStop {
+    double offset = 0;
+    Rgba color;
+};
+struct Paint {
+    enum class Kind { Solid, Linear, Radial, Image } kind = Kind::Solid;
+    Rgba color{0, 0, 0, 1};
+    // Linear: (x0, y0) to (x1, y1); radial: centre (x0, y0), radius r1, focus (x1, y1).
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0, r1 = 0;
+    std::vector<GradientStop> stops;
+    Bytes image; // encoded raster of a texture
+    Affine transform;
+};
+
+struct StrokeStyle {
+    double width = 1;
+    int cap = 0;  // 0 butt, 1 round, 2 square
+    int join = 0; // 0 miter, 1 round, 2 bevel
+    double miter_limit = 4;
+    std::vector<double> dashes;
+    double dash_offset = 0;
+};
+
+struct TextStyle {
+    std::string family = "sans-serif";
+    double size = 16;
+    bool italic = false;
+    bool bold = false;
+    double letter_spacing = 0;
+};
+
+// One output document made of pages. The drawing calls act on the current page in CSS pixels, under the
+// current transformation; a page is encoded when it ends. Errors throw the managed error types.
+class Canvas {
+public:
+    virtual ~Canvas() = default;
+
+    virtual void begin_page(double width, double height) = 0;
+    virtual void end_page() = 0;
+    virtual bool in_page() const = 0;
+    // Ends the document. Raster formats give one file per page; PDF and XPS give one file.
+    virtual std::vector<Bytes> finish() = 0;
+
+    virtual void save() = 0;
+    virtual void restore() = 0;
+    virtual void set_matrix(const Affine& m) = 0;
+    virtual void transform(const Affine& m) = 0;
+    virtual Affine matrix() const = 0;
+
+    virtual void move_to(double x, double y) = 0;
+    virtual void line_to(double x, double y) = 0;
+    virtual void curve_to(double x1, double y1, double x2, double y2, double x3, double y3) = 0;
+    virtual void close_path() = 0;
+    virtual void rectangle(const Rect& r) = 0;
+    virtual void new_path() = 0;
+
+    // Paint the current path and then clear it; `even_odd` chooses the fill rule.
+    virtual void fill(const Paint& paint, bool even_odd) = 0;
+    virtual void stroke(const Paint& paint, const StrokeStyle& style) = 0;
+    virtual void fill_and_stroke(const Paint& fill, const Paint& stroke, const StrokeStyle& style,
+                                 bool even_odd) = 0;
+    virtual void clip(bool even_odd) = 0;
+
+    virtual void fill_text(std::string_view utf8, double x, double y, const TextStyle& style,
+                           const Paint& paint) = 0;
+    virtual void stroke_text(std::string_view utf8, double x, double y, const TextStyle& style,
+                             const Paint& paint, const StrokeStyle& stroke) = 0;
+    // An encoded raster (PNG, JPEG, GIF, BMP, TIFF, WebP or SVG) stretched over `r`.
+    virtual void draw_image(const Bytes& data, const Rect& r) = 0;
+    // A whole document drawn into `viewport` as its own preserveAspectRatio says.
+    virtual void draw_svg(const SvgImage& image, const Rect& viewport) = 0;
+};
+
+class RenderEngine {
+public:
+    virtual ~RenderEngine() = default;
+    // Parses `data`. `base` is the folder or file URI that relative references resolve against; only
+    // files under that folder are read. Malformed input throws FormatError.
+    virtual std::unique_ptr<SvgImage> load_svg(std::string_view data, const std::string& base) = 0;
+    virtual std::unique_ptr<Canvas> open(const OutputSettings& settings) = 0;
+};
+
+} // namespace pexalo::standin::render

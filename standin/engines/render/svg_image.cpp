@@ -1,0 +1,72 @@
+// Parsing an SVG document with librsvg and finding its own size.
+#include "standin/engines/render/internal.h"
+#include "standin/runtime/errors.h"
+
+#include <cmath>
+
+namespace pexalo::standin::render {
+
+std::string take_message(GError* error) {
+    std::string message = error != nullptr && error->message != nullptr ? error->message : "unknown error";
+    if (error != nullptr)
+        g_error_free(error);
+    return message;
+}
+
+namespace {
+
+// The base as librsvg wants it: a file or other URI, or a plain folder or file path.
+GPtr<GFile> base_file(const std::string& base) {
+    if (base.empty())
+        return nullptr;
+    GFile* file = base.find("://") != std::string::npos || base.rfind("file:", 0) == 0
+                      ? g_file_new_for_uri(base.c_str())
+                      : g_file_new_for_path(base.c_str());
+    return GPtr<GFile>(file);
+}
+
+bool usable(double v) {
+    return std::isfinite(v) && v > 0;
+}
+
+} // namespace
+
+std::unique_ptr<RsvgImage> parse_svg(std::string_view data, const std::string& base) {
+    GPtr<GInputStream> input(g_memory_input_stream_new_from_data(data.data(), gssize(data.size()), nullptr));
+    GPtr<GFile> file = base_file(base);
+    GError* error = nullptr;
+    // Default flags keep librsvg's limits on size and nesting, and its rule that only files below the
+    // base's folder are read.
+    RsvgHandle* raw =
+        rsvg_handle_new_from_stream_sync(input.get(), file.get(), RSVG_HANDLE_FLAGS_NONE, nullptr, &error);
+    if (raw == nullptr)
+        throw FormatError("The SVG document can't be read: " + take_message(error));
+    GPtr<RsvgHandle> handle(raw);
+    rsvg_handle_set_dpi(raw, 96.0);
+
+    double width = 0, height = 0;
+    if (!rsvg_handle_get_intrinsic_size_in_pixels(raw, &width, &height) || !usable(width) ||
+        !usable(height)) {
+        gboolean has_width, has_height, has_viewbox;
+        RsvgLength w, h;
+        RsvgRectangle viewbox;
+        rsvg_handle_get_intrinsic_dimensions(raw, &has_width, &w, &has_height, &h, &has_viewbox, &viewbox);
+        if (has_viewbox && usable(viewbox.width) && usable(viewbox.height)) {
+            width = viewbox.width;
+            height = viewbox.height;
+        } else {
+            RsvgRectangle ink, logical;
+            RsvgRectangle viewport{0, 0, 0, 0};
+            if (rsvg_handle_get_geometry_for_layer(raw, nullptr, &viewport, &ink, &logical, nullptr)) {
+                width = ink.x + ink.width;
+                height = ink.y + ink.height;
+            }
+        }
+    }
+    if (!usable(width) || !usable(height))
+        throw FormatError("The SVG document has no size: give its root element a width and height or a "
+                          "viewBox.");
+    return std::make_unique<RsvgImage>(std::move(handle), width, height);
+}
+
+} // namespace pexalo::standin::render

@@ -1,0 +1,97 @@
+#include "standin/rendering/conversion.h"
+
+#include "standin/runtime/errors.h"
+#include "standin/runtime/handles.h"
+#include "standin_api/svg.saving.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace pexalo::standin::rendering {
+
+namespace {
+
+std::string absolute(const std::string& path) {
+    char resolved[PATH_MAX];
+    if (realpath(path.c_str(), resolved) == nullptr)
+        return path;
+    return resolved;
+}
+
+std::string stem(const std::string& path) {
+    auto slash = path.rfind('/');
+    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    auto dot = base.rfind('.');
+    return dot == std::string::npos || dot == 0 ? base : base.substr(0, dot);
+}
+
+} // namespace
+
+SvgSource source_from_path(const std::string& path) {
+    if (path.empty())
+        throw ArgumentError("The path is empty. (Parameter 'path')");
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        throw FileNotFound("Could not find file '" + path + "'.");
+    if (S_ISDIR(info.st_mode))
+        throw IOError("The path '" + path + "' is a folder, not a file.");
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw IOError("Access to the path '" + path + "' is denied.");
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad())
+        throw IOError("The file '" + path + "' can't be read: " + std::strerror(errno));
+    SvgSource source;
+    source.data = text.str();
+    source.base = absolute(path);
+    source.name = stem(path);
+    return source;
+}
+
+SvgSource source_from_content(std::string content, const std::string& base_uri) {
+    SvgSource source;
+    source.data = std::move(content);
+    source.base = base_uri;
+    return source;
+}
+
+Device::Kind kind_of_save_options(const TypeInfo& expected) {
+    if (&expected == &api::pexalo_ti_3550DD75_PdfSaveOptions())
+        return Device::Kind::Pdf;
+    if (&expected == &api::pexalo_ti_BC176465_XpsSaveOptions())
+        return Device::Kind::Xps;
+    return Device::Kind::Image;
+}
+
+void convert(const std::vector<SvgSource>& sources, Device::Kind kind, ClrHandle options, OutputSink sink) {
+    std::shared_ptr<RenderingOptions> opts;
+    const TypeInfo* context = nullptr;
+    switch (kind) {
+    case Device::Kind::Image:
+        opts = options ? unwrap<RenderingOptions>(options)
+                       : std::make_shared<RenderingOptions>(api::pexalo_ti_F07B8C0E_ImageSaveOptions());
+        break;
+    case Device::Kind::Pdf:
+        opts = options ? unwrap<RenderingOptions>(options)
+                       : std::make_shared<RenderingOptions>(api::pexalo_ti_3550DD75_PdfSaveOptions());
+        break;
+    case Device::Kind::Xps:
+        opts = options ? unwrap<RenderingOptions>(options)
+                       : std::make_shared<RenderingOptions>(api::pexalo_ti_BC176465_XpsSaveOptions());
+        break;
+    }
+    context = &opts->type();
+    Device device(opts->type(), kind, opts, std::move(sink), *context);
+    device.begin_document(sources.empty() ? "document" : sources.front().name);
+    for (const SvgSource& source : sources)
+        device.render_page(source);
+    device.end_document();
+}
+
+} // namespace pexalo::standin::rendering

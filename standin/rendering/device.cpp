@@ -1,0 +1,199 @@
+#include "standin/rendering/device.h"
+
+#include "standin/runtime/engines.h"
+#include "standin/runtime/errors.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace pexalo::standin::rendering {
+
+render::RenderEngine& render_engine() {
+    return engine<render::RenderEngine>("render");
+}
+
+Device::Device(const TypeInfo& type, Kind kind, std::shared_ptr<RenderingOptions> options, OutputSink sink,
+               const TypeInfo& context_type)
+    : m_type(type), m_kind(kind), m_options(std::move(options)), m_sink(std::move(sink)),
+      m_context(std::make_shared<GraphicContext>(context_type)) {}
+
+void Device::dispose() {
+    if (disposed())
+        return;
+    // The device is disposed even when the last document can't be written; the error still reaches the
+    // caller.
+    struct Mark {
+        Device* self;
+        ~Mark() { self->Object::dispose(); }
+    } mark{this};
+    if (m_canvas)
+        end_document();
+}
+
+render::OutputFormat Device::format() const {
+    switch (m_kind) {
+    case Kind::Pdf:
+        return render::OutputFormat::Pdf;
+    case Kind::Xps:
+        return render::OutputFormat::Xps;
+    case Kind::Image:
+        break;
+    }
+    return image_format(m_options->image_format);
+}
+
+void Device::open_canvas() {
+    m_format = format();
+    m_canvas = render_engine().open(m_options->settings(m_format));
+    m_pages = 0;
+}
+
+void Device::begin_document(const std::string& name) {
+    if (m_canvas)
+        throw InvalidOperation("A document is already open on this device: end it first.");
+    m_name = name.empty() ? "document" : name;
+    open_canvas();
+}
+
+void Device::end_document() {
+    if (!m_canvas)
+        throw InvalidOperation("No document is open on this device.");
+    std::unique_ptr<render::Canvas> canvas = std::move(m_canvas);
+    m_saved.clear();
+    std::vector<render::Bytes> files = finish_document(*canvas, *m_options, m_format);
+    m_sink.write(files, m_format, m_name);
+}
+
+void Device::begin_page(double width, double height) {
+    if (!m_canvas)
+        open_canvas(); // a page outside a document starts one
+    m_canvas->begin_page(width, height);
+    m_saved.clear();
+    ++m_pages;
+}
+
+void Device::end_page() {
+    if (!m_canvas || !m_canvas->in_page())
+        throw InvalidOperation("No page is open on this device.");
+    while (!m_saved.empty())
+        restore_context();
+    m_canvas->end_page();
+}
+
+render::Canvas& Device::canvas() {
+    if (!m_canvas || !m_canvas->in_page())
+        throw InvalidOperation("No page is open on this device: begin a page first.");
+    return *m_canvas;
+}
+
+void Device::apply_matrix() {
+    canvas().set_matrix(m_context->matrix);
+}
+
+void Device::save_context() {
+    canvas().save();
+    m_saved.push_back(m_context->clone());
+}
+
+void Device::restore_context() {
+    if (m_saved.empty())
+        throw InvalidOperation("There is no saved graphic context to restore.");
+    canvas().restore();
+    // The device's context object stays the same object, so a context taken earlier sees the restore.
+    *m_context = *m_saved.back();
+    m_saved.pop_back();
+}
+
+void Device::fill(bool even_odd) {
+    apply_matrix();
+    canvas().fill(m_context->fill, even_odd);
+}
+
+void Device::stroke() {
+    apply_matrix();
+    canvas().stroke(m_context->stroke, m_context->line);
+}
+
+void Device::fill_and_stroke(bool even_odd) {
+    apply_matrix();
+    canvas().fill_and_stroke(m_context->fill, m_context->stroke, m_context->line, even_odd);
+}
+
+void Device::clip(bool even_odd) {
+    apply_matrix();
+    canvas().clip(even_odd);
+}
+
+namespace {
+
+render::TextStyle text_style(const GraphicContext& gc) {
+    render::TextStyle style = gc.text;
+    style.bold = (gc.font_style & 1) != 0;
+    style.italic = (gc.font_style & 2) != 0;
+    return style;
+}
+
+} // namespace
+
+void Device::fill_text(const std::string& text, double x, double y) {
+    apply_matrix();
+    canvas().fill_text(text, x, y, text_style(*m_context), m_context->fill);
+}
+
+void Device::stroke_text(const std::string& text, double x, double y) {
+    apply_matrix();
+    canvas().stroke_text(text, x, y, text_style(*m_context), m_context->stroke, m_context->line);
+}
+
+void Device::render_page(const SvgSource& source) {
+    std::unique_ptr<render::SvgImage> image = render_engine().load_svg(source.data, source.base);
+    const PageBox box = m_options->page_setup->page_for(m_pages);
+    const double dw = image->width(), dh = image->height();
+    const Sizing sizing = m_options->page_setup->sizing;
+    for (double margin : {box.left, box.top, box.right, box.bottom})
+        if (!std::isfinite(margin) || margin < 0)
+            throw ArgumentOutOfRange("Page margins must be finite and not negative.");
+
+    if (!box.has_size() || sizing == Sizing::FitContent) {
+        // The page takes the document's own size, margins around it.
+        begin_page(dw + box.left + box.right, dh + box.top + box.bottom);
+        m_canvas->draw_svg(*image, {box.left, box.top, dw, dh});
+        end_page();
+        return;
+    }
+    const double cw = box.width - box.left - box.right, ch = box.height - box.top - box.bottom;
+    if (!(cw > 0 && ch > 0))
+        throw ArgumentOutOfRange("The page margins leave no room for the content.");
+    begin_page(box.width, box.height);
+    render::Canvas& c = *m_canvas;
+    c.save();
+    c.rectangle({box.left, box.top, cw, ch});
+    c.clip(false);
+    switch (sizing) {
+    case Sizing::ScaleContent:
+        // Stretched to the content box on both axes.
+        c.transform({cw / dw, 0, 0, ch / dh, box.left, box.top});
+        c.draw_svg(*image, {0, 0, dw, dh});
+        break;
+    case Sizing::Contain: {
+        double s = std::min(cw / dw, ch / dh);
+        c.draw_svg(*image, {box.left + (cw - dw * s) / 2, box.top + (ch - dh * s) / 2, dw * s, dh * s});
+        break;
+    }
+    default: // Crop: natural size from the content box's corner, cut at its edges
+        c.draw_svg(*image, {box.left, box.top, dw, dh});
+        break;
+    }
+    c.restore();
+    end_page();
+}
+
+std::vector<render::Bytes> finish_document(render::Canvas& canvas, const RenderingOptions& options,
+                                           render::OutputFormat format) {
+    std::vector<render::Bytes> files = canvas.finish();
+    if (format == render::OutputFormat::Pdf && (options.encryption || options.document_info->producer))
+        throw NotSupported("PDF encryption and the producer field are not supported yet.");
+    return files;
+}
+
+} // namespace pexalo::standin::rendering

@@ -1,0 +1,249 @@
+// Entry points of the image, PDF and XPS devices and of the device protocol: one set of bodies, stamped out
+// for each device type, since every device repeats the protocol under its own entries.
+#include "standin/rendering/device.h"
+
+#include "standin/interop/streams.h"
+#include "standin/runtime/marshal.h"
+#include "standin/runtime/pyvalue.h"
+#include "standin_api/svg.rendering.h"
+#include "standin_api/svg.rendering.image.h"
+#include "standin_api/svg.rendering.pdf.h"
+#include "standin_api/svg.rendering.xps.h"
+
+#include <cmath>
+
+using namespace pexalo::standin;
+using namespace pexalo::standin::rendering;
+
+namespace {
+
+struct DeviceKind {
+    Device::Kind kind;
+    const TypeInfo& (*device)();
+    const TypeInfo& (*options)();
+    const TypeInfo& (*context)();
+};
+
+const DeviceKind image_kind{Device::Kind::Image, api::pexalo_ti_E6D898CF_ImageDevice,
+                            api::pexalo_ti_4C213BE9_ImageRenderingOptions,
+                            api::pexalo_ti_C651B355_ImageGraphicContext};
+const DeviceKind pdf_kind{Device::Kind::Pdf, api::pexalo_ti_1644F145_PdfDevice,
+                          api::pexalo_ti_BC785BA2_PdfRenderingOptions,
+                          api::pexalo_ti_9B10E421_PdfGraphicContext};
+const DeviceKind xps_kind{Device::Kind::Xps, api::pexalo_ti_E62E4F1F_XpsDevice,
+                          api::pexalo_ti_4C575A85_XpsRenderingOptions,
+                          api::pexalo_ti_2AC27171_XpsGraphicContext};
+
+std::shared_ptr<RenderingOptions> device_options(const DeviceKind& kind, ClrHandle options) {
+    if (options == nullptr)
+        return std::make_shared<RenderingOptions>(kind.options());
+    auto typed = unwrap<RenderingOptions>(options);
+    if (!typed->type().is_assignable_to(kind.options()))
+        throw InvalidCast("Unable to cast object of type '" + typed->type().full_name + "' to type '" +
+                          kind.options().full_name + "'.");
+    return typed;
+}
+
+ClrHandle make_device(const DeviceKind& kind, ClrHandle options, OutputSink sink) {
+    auto opts = device_options(kind, options);
+    if (kind.kind == Device::Kind::Image)
+        image_format(opts->image_format);
+    return make_handle(
+        std::make_shared<Device>(kind.device(), kind.kind, std::move(opts), std::move(sink), kind.context()));
+}
+
+OutputSink path_sink(const PyStringArg* file) {
+    return OutputSink::to_path(py::read_string(*file, "file"));
+}
+
+OutputSink stream_sink(const VariantArg* stream) {
+    auto s = interop::stream_argument(*stream);
+    if (!s)
+        throw ArgumentNull("Value cannot be null. (Parameter 'stream')");
+    return OutputSink::to_stream(std::move(s));
+}
+
+OutputSink provider_sink(const VariantArg* provider) {
+    return OutputSink::to_provider(provider_argument(*provider));
+}
+
+std::shared_ptr<Device> device(ClrHandle self) {
+    return unwrap<Device>(self);
+}
+
+bool even_odd(std::int32_t rule) {
+    return checked_enum(rule, 0, 1, "rule") == 0; // FillRule: EVEN_ODD, NONZERO
+}
+
+void check_point(const ShlPointFObject* p) {
+    if (!std::isfinite(p->x) || !std::isfinite(p->y))
+        throw ArgumentOutOfRange("A point's coordinates must be finite.");
+}
+
+void check_rect(const ShlRectangleFObject* r) {
+    if (!std::isfinite(r->x) || !std::isfinite(r->y) || !std::isfinite(r->width) || !std::isfinite(r->height))
+        throw ArgumentOutOfRange("A rectangle's coordinates must be finite.");
+}
+
+void draw_image(Device& d, const PyBytesArg* data, std::int32_t format, const ShlRectangleFObject* rect) {
+    checked_enum(format, 0, 7, "imageFormat");
+    check_rect(rect);
+    py::Bytes bytes = py::read_bytes(*data, "data");
+    d.apply_matrix();
+    d.canvas().draw_image(bytes, {rect->x, rect->y, rect->width, rect->height});
+}
+
+} // namespace
+
+#define PEXALO_DEVICE_CTORS(P, Name, kind)                                                                   \
+    extern "C" ClrHandle P##_ctor_000_##Name(const VariantArg* provider) {                                   \
+        return guarded(#Name ".ctor", ClrHandle{},                                                           \
+                       [&] { return make_device(kind, nullptr, provider_sink(provider)); });                 \
+    }                                                                                                        \
+    extern "C" ClrHandle P##_ctor_001_##Name(ClrHandle options, const VariantArg* provider) {                \
+        return guarded(#Name ".ctor", ClrHandle{},                                                           \
+                       [&] { return make_device(kind, options, provider_sink(provider)); });                 \
+    }                                                                                                        \
+    extern "C" ClrHandle P##_ctor_002_##Name(const PyStringArg* file) {                                      \
+        return guarded(#Name ".ctor", ClrHandle{},                                                           \
+                       [&] { return make_device(kind, nullptr, path_sink(file)); });                         \
+    }                                                                                                        \
+    extern "C" ClrHandle P##_ctor_003_##Name(ClrHandle options, const PyStringArg* file) {                   \
+        return guarded(#Name ".ctor", ClrHandle{},                                                           \
+                       [&] { return make_device(kind, options, path_sink(file)); });                         \
+    }                                                                                                        \
+    extern "C" ClrHandle P##_ctor_004_##Name(const VariantArg* stream) {                                     \
+        return guarded(#Name ".ctor", ClrHandle{},                                                           \
+                       [&] { return make_device(kind, nullptr, stream_sink(stream)); });                     \
+    }                                                                                                        \
+    extern "C" ClrHandle P##_ctor_005_##Name(ClrHandle options, const VariantArg* stream) {                  \
+        return guarded(#Name ".ctor", ClrHandle{},                                                           \
+                       [&] { return make_device(kind, options, stream_sink(stream)); });                     \
+    }
+
+// The 21 calls of the protocol and its two properties, on the entries of the type with prefix P.
+#define PEXALO_DEVICE_PROTOCOL(P, Name)                                                                      \
+    extern "C" void P##_call_000_SaveGraphicContext(ClrHandle self) {                                        \
+        guarded(#Name ".SaveGraphicContext", [&] { device(self)->save_context(); });                         \
+    }                                                                                                        \
+    extern "C" void P##_call_000_RestoreGraphicContext(ClrHandle self) {                                     \
+        guarded(#Name ".RestoreGraphicContext", [&] { device(self)->restore_context(); });                   \
+    }                                                                                                        \
+    extern "C" void P##_call_000_BeginDocument(ClrHandle self, ClrHandle document) {                         \
+        guarded(#Name ".BeginDocument", [&] {                                                                \
+            auto d = device(self);                                                                           \
+            if (document != nullptr)                                                                         \
+                checked_object(document);                                                                    \
+            d->begin_document("document");                                                                   \
+        });                                                                                                  \
+    }                                                                                                        \
+    extern "C" void P##_call_000_EndDocument(ClrHandle self) {                                               \
+        guarded(#Name ".EndDocument", [&] { device(self)->end_document(); });                                \
+    }                                                                                                        \
+    extern "C" void P##_call_000_BeginPage(ClrHandle self, const ShlSizeFObject* size) {                     \
+        guarded(#Name ".BeginPage", [&] { device(self)->begin_page(size->width, size->height); });           \
+    }                                                                                                        \
+    extern "C" void P##_call_000_EndPage(ClrHandle self) {                                                   \
+        guarded(#Name ".EndPage", [&] { device(self)->end_page(); });                                        \
+    }                                                                                                        \
+    extern "C" void P##_call_000_Flush(ClrHandle self) {                                                     \
+        guarded(#Name ".Flush", [&] { device(self)->flush(); });                                             \
+    }                                                                                                        \
+    extern "C" bool P##_call_000_BeginElement(ClrHandle self, ClrHandle element,                             \
+                                              const ShlRectangleFObject* rect) {                             \
+        return guarded(#Name ".BeginElement", false, [&] {                                                   \
+            auto d = device(self);                                                                           \
+            check_rect(rect);                                                                                \
+            d->context()->current_element = element ? checked_object(element) : nullptr;                     \
+            return true;                                                                                     \
+        });                                                                                                  \
+    }                                                                                                        \
+    extern "C" void P##_call_000_EndElement(ClrHandle self, ClrHandle) {                                     \
+        guarded(#Name ".EndElement", [&] { device(self)->context()->current_element.reset(); });             \
+    }                                                                                                        \
+    extern "C" void P##_call_000_ClosePath(ClrHandle self) {                                                 \
+        guarded(#Name ".ClosePath", [&] { device(self)->canvas().close_path(); });                           \
+    }                                                                                                        \
+    extern "C" void P##_call_000_MoveTo(ClrHandle self, const ShlPointFObject* pt) {                         \
+        guarded(#Name ".MoveTo", [&] {                                                                       \
+            auto d = device(self);                                                                           \
+            check_point(pt);                                                                                 \
+            d->apply_matrix();                                                                               \
+            d->canvas().move_to(pt->x, pt->y);                                                               \
+        });                                                                                                  \
+    }                                                                                                        \
+    extern "C" void P##_call_000_LineTo(ClrHandle self, const ShlPointFObject* pt) {                         \
+        guarded(#Name ".LineTo", [&] {                                                                       \
+            auto d = device(self);                                                                           \
+            check_point(pt);                                                                                 \
+            d->apply_matrix();                                                                               \
+            d->canvas().line_to(pt->x, pt->y);                                                               \
+        });                                                                                                  \
+    }                                                                                                        \
+    extern "C" void P##_call_000_AddRect(ClrHandle self, const ShlRectangleFObject* r) {                     \
+        guarded(#Name ".AddRect", [&] {                                                                      \
+            auto d = device(self);                                                                           \
+            check_rect(r);                                                                                   \
+            d->apply_matrix();                                                                               \
+            d->canvas().rectangle({r->x, r->y, r->width, r->height});                                        \
+        });                                                                                                  \
+    }                                                                                                        \
+    extern "C" void P##_call_000_CubicBezierTo(ClrHandle self, const ShlPointFObject* a,                     \
+                                               const ShlPointFObject* b, const ShlPointFObject* c) {         \
+        guarded(#Name ".CubicBezierTo", [&] {                                                                \
+            auto d = device(self);                                                                           \
+            check_point(a);                                                                                  \
+            check_point(b);                                                                                  \
+            check_point(c);                                                                                  \
+            d->apply_matrix();                                                                               \
+            d->canvas().curve_to(a->x, a->y, b->x, b->y, c->x, c->y);                                        \
+        });                                                                                                  \
+    }                                                                                                        \
+    extern "C" void P##_call_000_Stroke(ClrHandle self) {                                                    \
+        guarded(#Name ".Stroke", [&] { device(self)->stroke(); });                                           \
+    }                                                                                                        \
+    extern "C" void P##_call_000_Fill(ClrHandle self, std::int32_t rule) {                                   \
+        guarded(#Name ".Fill", [&] { device(self)->fill(even_odd(rule)); });                                 \
+    }                                                                                                        \
+    extern "C" void P##_call_000_Clip(ClrHandle self, std::int32_t rule) {                                   \
+        guarded(#Name ".Clip", [&] { device(self)->clip(even_odd(rule)); });                                 \
+    }                                                                                                        \
+    extern "C" void P##_call_000_StrokeAndFill(ClrHandle self, std::int32_t rule) {                          \
+        guarded(#Name ".StrokeAndFill", [&] { device(self)->fill_and_stroke(even_odd(rule)); });             \
+    }                                                                                                        \
+    extern "C" void P##_call_000_FillText(ClrHandle self, const PyStringArg* text,                           \
+                                          const ShlPointFObject* pt) {                                       \
+        guarded(#Name ".FillText", [&] {                                                                     \
+            auto d = device(self);                                                                           \
+            check_point(pt);                                                                                 \
+            d->fill_text(py::read_string(*text, "text"), pt->x, pt->y);                                      \
+        });                                                                                                  \
+    }                                                                                                        \
+    extern "C" void P##_call_000_StrokeText(ClrHandle self, const PyStringArg* text,                         \
+                                            const ShlPointFObject* pt) {                                     \
+        guarded(#Name ".StrokeText", [&] {                                                                   \
+            auto d = device(self);                                                                           \
+            check_point(pt);                                                                                 \
+            d->stroke_text(py::read_string(*text, "text"), pt->x, pt->y);                                    \
+        });                                                                                                  \
+    }                                                                                                        \
+    extern "C" void P##_call_000_DrawImage(ClrHandle self, const PyBytesArg* data, std::int32_t format,      \
+                                           const ShlRectangleFObject* rect) {                                \
+        guarded(#Name ".DrawImage", [&] { draw_image(*device(self), data, format, rect); });                 \
+    }                                                                                                        \
+    extern "C" ClrHandle P##_get_Options(ClrHandle self) {                                                   \
+        return guarded(#Name ".get_Options", ClrHandle{},                                                    \
+                       [&] { return make_handle(device(self)->options()); });                                \
+    }                                                                                                        \
+    extern "C" ClrHandle P##_get_GraphicContext(ClrHandle self) {                                            \
+        return guarded(#Name ".get_GraphicContext", ClrHandle{},                                             \
+                       [&] { return make_handle(device(self)->context()); });                                \
+    }
+
+PEXALO_DEVICE_CTORS(pxs_E6D898CF_ImageDevice, ImageDevice, image_kind)
+PEXALO_DEVICE_CTORS(pxs_1644F145_PdfDevice, PdfDevice, pdf_kind)
+PEXALO_DEVICE_CTORS(pxs_E62E4F1F_XpsDevice, XpsDevice, xps_kind)
+PEXALO_DEVICE_PROTOCOL(pxs_E6D898CF_ImageDevice, ImageDevice)
+PEXALO_DEVICE_PROTOCOL(pxs_1644F145_PdfDevice, PdfDevice)
+PEXALO_DEVICE_PROTOCOL(pxs_E62E4F1F_XpsDevice, XpsDevice)
+PEXALO_DEVICE_PROTOCOL(pxs_79C6274F_IDevice, IDevice)

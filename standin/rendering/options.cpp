@@ -1,0 +1,152 @@
+#include "standin/rendering/options.h"
+
+#include "standin/runtime/errors.h"
+#include "standin_api/svg.rendering.h"
+#include "standin_api/svg.rendering.image.h"
+#include "standin_api/svg.rendering.pdf.encryption.h"
+#include "standin_api/svg.rendering.pdf.h"
+
+#include <cstdio>
+
+namespace pexalo::standin::rendering {
+
+const TypeInfo& PageSetup::type() const {
+    return api::pexalo_ti_3C446C3B_PageSetup();
+}
+const TypeInfo& CssOptions::type() const {
+    return api::pexalo_ti_9BB6FD89_CssOptions();
+}
+const TypeInfo& TextOptions::type() const {
+    return api::pexalo_ti_1CD8DA6F_TextOptions();
+}
+const TypeInfo& PdfDocumentInfo::type() const {
+    return api::pexalo_ti_E780B557_PdfDocumentInfo();
+}
+const TypeInfo& PdfEncryptionInfo::type() const {
+    return api::pexalo_ti_5E80EE67_PdfEncryptionInfo();
+}
+
+RenderingOptions::RenderingOptions(const TypeInfo& type) : m_type(type) {}
+
+PageBox PageSetup::page_for(int index) const {
+    if (index == 0 && first_page)
+        return *first_page;
+    // Pages count from 1 in print: the first is a right page, the second a left page.
+    const std::optional<PageBox>& side = index % 2 == 0 ? right_page : left_page;
+    if (side)
+        return *side;
+    return any_page.value_or(PageBox{});
+}
+
+namespace {
+
+// "YYYY-MM-DDThh:mm:ss" of DateTime ticks (100 ns since 0001-01-01); empty for the default value.
+std::optional<std::string> iso_date(const std::optional<std::int64_t>& value) {
+    if (!value)
+        return std::nullopt;
+    std::int64_t ticks = std::int64_t(std::uint64_t(*value) & ClrDateTimeTicksMask);
+    if (ticks == 0)
+        return std::nullopt;
+    std::int64_t seconds = ticks / ClrTicksPerSecond;
+    std::int64_t days = seconds / 86400, rest = seconds % 86400;
+    // Days since 0001-01-01 to a civil date (proleptic Gregorian), by the days-from-civil inverse.
+    std::int64_t z = days - 719162 + 719468; // shift to days since 0000-03-01
+    std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    std::int64_t doe = z - era * 146097;
+    std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    std::int64_t y = yoe + era * 400, doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    std::int64_t mp = (5 * doy + 2) / 153, d = doy - (153 * mp + 2) / 5 + 1, m = mp < 10 ? mp + 3 : mp - 9;
+    y += m <= 2;
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%04lld-%02lld-%02lldT%02lld:%02lld:%02lld", (long long)y,
+                  (long long)m, (long long)d, (long long)(rest / 3600), (long long)(rest / 60 % 60),
+                  (long long)(rest % 60));
+    return std::string(buffer);
+}
+
+} // namespace
+
+render::OutputSettings RenderingOptions::settings(render::OutputFormat format) const {
+    render::OutputSettings s;
+    s.format = format;
+    s.dpi_x = dpi_x;
+    s.dpi_y = dpi_y;
+    s.background = {background[1] / 255.0, background[2] / 255.0, background[3] / 255.0,
+                    background[0] / 255.0};
+    s.jpeg_quality = jpeg_quality;
+    s.antialias = use_antialiasing;
+    s.hinting = text && text->use_hinting;
+    if (format == render::OutputFormat::Tiff) {
+        switch (compression) {
+        case 2: // LZW
+            s.tiff_compression = 5;
+            break;
+        case 5: // RLE: PackBits run lengths
+            s.tiff_compression = 32773;
+            break;
+        case 6:
+            s.tiff_compression = 1;
+            break;
+        default:
+            throw NotSupported("CCITT compression is for black-and-white images only; use LZW, RLE or NONE.");
+        }
+    }
+    if (format == render::OutputFormat::Pdf) {
+        if (is_tagged_pdf)
+            throw NotSupported("Tagged PDF output is not supported.");
+        if (jpeg_quality < 0 || jpeg_quality > 100)
+            throw ArgumentOutOfRange("The JPEG quality must be from 0 to 100.");
+        const PdfDocumentInfo& info = *document_info;
+        s.pdf.title = info.title;
+        s.pdf.author = info.author;
+        s.pdf.subject = info.subject;
+        s.pdf.keywords = info.keywords;
+        s.pdf.creator = info.creator;
+        s.pdf.creation_date = iso_date(info.creation_date);
+        s.pdf.modification_date = iso_date(info.modification_date);
+    }
+    return s;
+}
+
+render::OutputFormat image_format(std::int32_t value) {
+    switch (value) {
+    case 1:
+        return render::OutputFormat::Jpeg;
+    case 2:
+        return render::OutputFormat::Png;
+    case 3:
+        return render::OutputFormat::Bmp;
+    case 4:
+        return render::OutputFormat::Gif;
+    case 5:
+        return render::OutputFormat::Tiff;
+    case 6:
+        return render::OutputFormat::Webp;
+    default:
+        throw ArgumentOutOfRange("Unknown image format " + std::to_string(value) + ".");
+    }
+}
+
+const char* extension(render::OutputFormat format) {
+    switch (format) {
+    case render::OutputFormat::Png:
+        return "png";
+    case render::OutputFormat::Jpeg:
+        return "jpg";
+    case render::OutputFormat::Bmp:
+        return "bmp";
+    case render::OutputFormat::Gif:
+        return "gif";
+    case render::OutputFormat::Tiff:
+        return "tiff";
+    case render::OutputFormat::Webp:
+        return "webp";
+    case render::OutputFormat::Pdf:
+        return "pdf";
+    case render::OutputFormat::Xps:
+        return "xps";
+    }
+    return "bin";
+}
+
+} // namespace pexalo::standin::rendering
