@@ -15,7 +15,7 @@ all:
 example:
 	scripts/setup.sh
 	$(MAKE) all
-	PYTHONPATH=$(BUILD)/python $(PYTHON) examples/main_job.py
+	PYTHONPATH=$(BUILD)/python $(PYTHON) examples/main_job.py $(BUILD)/example
 
 test:
 	BUILD=$(BUILD) PYTHON=$(PYTHON) JOBS=$(JOBS) scripts/test.sh

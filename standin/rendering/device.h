@@ -20,7 +20,7 @@ public:
     std::shared_ptr<GraphicContext> clone() const { return std::make_shared<GraphicContext>(*this); }
 
     render::Paint fill{render::Paint::Kind::Solid, {0, 0, 0, 1}};
-    render::Paint stroke{render::Paint::Kind::Solid, {0, 0, 0, 0}};
+    render::Paint stroke{render::Paint::Kind::Solid, {0, 0, 0, 1}};
     render::StrokeStyle line;
     render::TextStyle text;
     std::int32_t font_style = 0; // WebFontStyle flags: 1 bold, 2 italic

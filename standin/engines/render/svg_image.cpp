@@ -44,13 +44,15 @@ std::unique_ptr<RsvgImage> parse_svg(std::string_view data, const std::string& b
     GPtr<RsvgHandle> handle(raw);
     rsvg_handle_set_dpi(raw, 96.0);
 
+    gboolean has_width, has_height, has_viewbox;
+    RsvgLength w, h;
+    RsvgRectangle viewbox;
+    rsvg_handle_get_intrinsic_dimensions(raw, &has_width, &w, &has_height, &h, &has_viewbox, &viewbox);
+    if ((has_width && !(w.length > 0)) || (has_height && !(h.length > 0)))
+        throw FormatError("The SVG document's width and height must be positive.");
     double width = 0, height = 0;
     if (!rsvg_handle_get_intrinsic_size_in_pixels(raw, &width, &height) || !usable(width) ||
         !usable(height)) {
-        gboolean has_width, has_height, has_viewbox;
-        RsvgLength w, h;
-        RsvgRectangle viewbox;
-        rsvg_handle_get_intrinsic_dimensions(raw, &has_width, &w, &has_height, &h, &has_viewbox, &viewbox);
         if (has_viewbox && usable(viewbox.width) && usable(viewbox.height)) {
             width = viewbox.width;
             height = viewbox.height;

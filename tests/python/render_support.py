@@ -1,0 +1,125 @@
+"""What the rendering tests share: a small PNG reader, the sizes that image headers state, fixtures, and
+independent readers of the output when the machine has them."""
+import os
+import shutil
+import struct
+import subprocess
+import zlib
+
+FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures", "render")
+
+
+def fixture(name):
+    return os.path.join(FIXTURES, name)
+
+
+def read_png(data):
+    """(width, height, rows) of an 8-bit RGB or RGBA PNG; rows are lists of (r, g, b, a)."""
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
+    pos, idat, width = 8, b"", None
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
+            assert depth == 8 and colour in (2, 6) and interlace == 0, "unsupported PNG"
+            channels = 4 if colour == 6 else 3
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    rows, previous, i = [], bytearray(stride), 0
+    for _ in range(height):
+        kind, line = raw[i], bytearray(raw[i + 1:i + 1 + stride])
+        i += 1 + stride
+        for x in range(stride):
+            a = line[x - channels] if x >= channels else 0
+            b = previous[x]
+            c = previous[x - channels] if x >= channels else 0
+            if kind == 1:
+                line[x] = (line[x] + a) & 255
+            elif kind == 2:
+                line[x] = (line[x] + b) & 255
+            elif kind == 3:
+                line[x] = (line[x] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        previous = line
+        pixels = [tuple(line[x:x + channels]) + ((255,) if channels == 3 else ()) for x in range(0, stride, channels)]
+        rows.append(pixels)
+    return width, height, rows
+
+
+def image_size(data):
+    """(format, width, height) stated by the header of a PNG, JPEG, GIF, BMP, TIFF or WebP file."""
+    if data[:8] == b"\x89PNG\r\n\x1a\n":
+        return ("PNG",) + struct.unpack(">II", data[16:24])
+    if data[:6] in (b"GIF87a", b"GIF89a"):
+        return ("GIF",) + struct.unpack("<HH", data[6:10])
+    if data[:2] == b"BM":
+        w, h = struct.unpack("<ii", data[18:26])
+        return "BMP", w, abs(h)
+    if data[:4] == b"RIFF" and data[8:12] == b"WEBP":
+        if data[12:16] == b"VP8L":
+            bits = int.from_bytes(data[21:25], "little")
+            return "WEBP", (bits & 0x3FFF) + 1, ((bits >> 14) & 0x3FFF) + 1
+        if data[12:16] == b"VP8 ":
+            w, h = struct.unpack("<HH", data[26:30])
+            return "WEBP", w & 0x3FFF, h & 0x3FFF
+        if data[12:16] == b"VP8X":
+            return "WEBP", int.from_bytes(data[24:27], "little") + 1, int.from_bytes(data[27:30], "little") + 1
+    if data[:2] == b"\xff\xd8":
+        i = 2
+        while i < len(data):
+            marker, length = data[i + 1], struct.unpack(">H", data[i + 2:i + 4])[0]
+            if marker in (0xC0, 0xC1, 0xC2):
+                h, w = struct.unpack(">HH", data[i + 5:i + 9])
+                return "JPEG", w, h
+            i += 2 + length
+    if data[:4] in (b"II*\x00", b"MM\x00*"):
+        order = "<" if data[:2] == b"II" else ">"
+        offset = struct.unpack(order + "I", data[4:8])[0]
+        count = struct.unpack(order + "H", data[offset:offset + 2])[0]
+        tags = {}
+        for k in range(count):
+            tag, kind, _, value = struct.unpack(order + "HHI4s", data[offset + 2 + 12 * k:offset + 14 + 12 * k])
+            tags[tag] = struct.unpack(order + ("H" if kind == 3 else "I"), value[:2 if kind == 3 else 4])[0]
+        return "TIFF", tags[256], tags[257]
+    raise AssertionError("unknown image format: %r" % data[:12])
+
+
+def pdf_pages(path):
+    """[(width_pt, height_pt)] of each page as pdfinfo reads them, or None without pdfinfo."""
+    if not shutil.which("pdfinfo"):
+        return None
+    out = subprocess.run(["pdfinfo", "-f", "1", "-l", "1000", path], capture_output=True, text=True, check=True)
+    sizes = []
+    for line in out.stdout.splitlines():
+        if line.startswith("Page") and "size:" in line:
+            parts = line.split("size:")[1].split()
+            sizes.append((float(parts[0]), float(parts[2])))
+    return sizes
+
+
+def pdf_info(path, password=None):
+    """The pdfinfo fields of a PDF, or None without pdfinfo."""
+    if not shutil.which("pdfinfo"):
+        return None
+    args = ["pdfinfo"] + (["-upw", password] if password is not None else []) + [path]
+    out = subprocess.run(args, capture_output=True, text=True)
+    if out.returncode != 0:
+        raise AssertionError(out.stderr.strip())
+    return dict(line.split(":", 1) for line in out.stdout.splitlines() if ":" in line)
+
+
+def pdf_page_png(path, resolution=96, password=None):
+    """The first page of a PDF drawn by pdftoppm, as PNG bytes, or None without pdftoppm."""
+    if not shutil.which("pdftoppm"):
+        return None
+    args = ["pdftoppm", "-png", "-r", str(resolution), "-singlefile"]
+    args += ["-upw", password] if password is not None else []
+    out = subprocess.run(args + [path], capture_output=True, check=True)
+    return out.stdout

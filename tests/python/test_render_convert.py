@@ -1,0 +1,167 @@
+"""Converting SVG files and text to raster images, PDF and XPS, as independent readers see the result."""
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import unittest
+import zipfile
+import zlib
+
+import pexalo.svg  # noqa: F401  (builds the submodules)
+from pexalo.svg.converters import Converter
+from pexalo.svg.rendering.image import ImageFormat
+from pexalo.svg.saving import ImageSaveOptions, PdfSaveOptions, XpsSaveOptions
+
+from render_support import fixture, image_size, pdf_page_png, pdf_pages, read_png
+
+SHAPES = fixture("shapes.svg")
+GREEN, ORANGE, CLEAR = (0x33, 0xAA, 0x77, 255), (255, 165, 0, 255), (0, 0, 0, 0)
+
+
+def solid_png(width, height, rgb):
+    """A PNG of one colour, made here so that the fixture folder holds no binary files."""
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+    rows = b"".join(b"\x00" + bytes(rgb) * width for _ in range(height))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+
+
+class ConvertTest(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, self.dir)
+
+    def out(self, name):
+        return os.path.join(self.dir, name)
+
+    def test_png_has_the_documents_size_and_picture(self):
+        Converter.convert_svg(SHAPES, ImageSaveOptions(), self.out("a.png"))
+        with open(self.out("a.png"), "rb") as f:
+            width, height, rows = read_png(f.read())
+        self.assertEqual((width, height), (120, 80))
+        self.assertEqual(rows[40][60], ORANGE)
+        self.assertEqual(rows[40][15], GREEN)
+        self.assertEqual(rows[2][2], CLEAR)
+
+    def test_each_raster_format_has_its_own_encoding(self):
+        for fmt, name in [(ImageFormat.PNG, "PNG"), (ImageFormat.JPEG, "JPEG"), (ImageFormat.BMP, "BMP"),
+                          (ImageFormat.GIF, "GIF"), (ImageFormat.TIFF, "TIFF"), (ImageFormat.WEBP, "WEBP")]:
+            with self.subTest(fmt=name):
+                path = self.out("a." + name.lower())
+                Converter.convert_svg(SHAPES, ImageSaveOptions(fmt), path)
+                with open(path, "rb") as f:
+                    self.assertEqual(image_size(f.read()), (name, 120, 80))
+
+    def test_size_from_the_viewbox(self):
+        Converter.convert_svg(fixture("viewbox_only.svg"), ImageSaveOptions(), self.out("v.png"))
+        with open(self.out("v.png"), "rb") as f:
+            self.assertEqual(read_png(f.read())[:2], (40, 30))
+
+    def test_content_with_a_base_reads_images_only_below_its_folder(self):
+        inside = os.path.join(self.dir, "doc")
+        os.mkdir(inside)
+        with open(os.path.join(inside, "red.png"), "wb") as f:
+            f.write(solid_png(4, 4, (255, 0, 0)))
+        with open(os.path.join(self.dir, "blue.png"), "wb") as f:
+            f.write(solid_png(4, 4, (0, 0, 255)))
+        content = ('<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10">'
+                   '<image href="red.png" width="10" height="10"/>'
+                   '<image x="10" href="../blue.png" width="10" height="10"/></svg>')
+        Converter.convert_svg(content, os.path.join(inside, "doc.svg"), ImageSaveOptions(), self.out("i.png"))
+        with open(self.out("i.png"), "rb") as f:
+            rows = read_png(f.read())[2]
+        self.assertEqual(rows[5][5], (255, 0, 0, 255))
+        self.assertEqual(rows[5][15], CLEAR)  # the file outside the document's folder is not read
+
+    def test_pdf_page_has_the_documents_size(self):
+        Converter.convert_svg(SHAPES, PdfSaveOptions(), self.out("a.pdf"))
+        with open(self.out("a.pdf"), "rb") as f:
+            self.assertEqual(f.read(5), b"%PDF-")
+        pages = pdf_pages(self.out("a.pdf"))
+        if pages is None:
+            self.skipTest("pdfinfo is not installed")
+        self.assertEqual(pages, [(90.0, 60.0)])  # 120 x 80 px at 96 px to 72 pt
+        width, height, rows = read_png(pdf_page_png(self.out("a.pdf")))
+        self.assertEqual((width, height), (120, 80))
+        self.assertEqual(rows[40][60][:3], ORANGE[:3])
+
+    def test_xps_is_a_fixed_document_package(self):
+        Converter.convert_svg(SHAPES, XpsSaveOptions(), self.out("a.xps"))
+        with zipfile.ZipFile(self.out("a.xps")) as z:
+            names = set(z.namelist())
+            self.assertLessEqual({"[Content_Types].xml", "_rels/.rels", "FixedDocumentSequence.fdseq",
+                                  "Documents/1/FixedDocument.fdoc", "Documents/1/Pages/1.fpage"}, names)
+            self.assertIn(b'Width="120" Height="80"', z.read("Documents/1/Pages/1.fpage"))
+        if not shutil.which("xpstopng"):
+            self.skipTest("xpstopng is not installed")
+        subprocess.run(["xpstopng", "-r", "96", self.out("a.xps"), self.out("x")], check=True, capture_output=True)
+        with open(self.out("x-1.png"), "rb") as f:
+            width, height, rows = read_png(f.read())
+        self.assertEqual((width, height), (120, 80))
+        self.assertEqual(rows[40][60][:3], ORANGE[:3])
+
+
+class BadInputTest(unittest.TestCase):
+    """A failed conversion raises a clear error and leaves an existing output file as it was."""
+
+    def setUp(self):
+        self.dir = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, self.dir)
+        self.target = os.path.join(self.dir, "out.png")
+        with open(self.target, "wb") as f:
+            f.write(b"previous")
+
+    def assert_refused(self, pattern, call):
+        with self.assertRaisesRegex(RuntimeError, pattern):
+            call()
+        with open(self.target, "rb") as f:
+            self.assertEqual(f.read(), b"previous")
+        self.assertEqual(os.listdir(self.dir), ["out.png"])  # nothing left beside it
+
+    def test_unreadable_sources(self):
+        cases = [
+            ("missing file", lambda: Converter.convert_svg(os.path.join(self.dir, "none.svg"), ImageSaveOptions(),
+                                                            self.target), r"FileNotFoundException"),
+            ("a folder", lambda: Converter.convert_svg(self.dir, ImageSaveOptions(), self.target), r"IOException"),
+            ("malformed", lambda: Converter.convert_svg(fixture("malformed.svg"), ImageSaveOptions(), self.target),
+             r"Proxy error\(FormatException\): The SVG document can't be read"),
+            ("not SVG", lambda: Converter.convert_svg("hello", "", ImageSaveOptions(), self.target),
+             r"FormatException"),
+        ]
+        for name, call, pattern in cases:
+            with self.subTest(name):
+                self.assert_refused(pattern, call)
+
+    def test_sizes_that_make_no_image(self):
+        for name, size, pattern in [
+            ("zero", 'width="0" height="10"', "FormatException.*must be positive"),
+            ("enormous", 'width="100000" height="100000"', "ArgumentOutOfRangeException.*too large"),
+        ]:
+            with self.subTest(name):
+                content = '<svg xmlns="http://www.w3.org/2000/svg" %s><rect width="5" height="5"/></svg>' % size
+                self.assert_refused(pattern, lambda: Converter.convert_svg(content, "", ImageSaveOptions(),
+                                                                           self.target))
+
+    def test_unwritable_targets(self):
+        for name, target, pattern in [
+            ("missing folder", os.path.join(self.dir, "no", "out.png"), r"IOException\): Could not find a part"),
+            ("a folder", self.dir, "IOException"),
+        ]:
+            with self.subTest(name):
+                self.assert_refused(pattern, lambda: Converter.convert_svg(SHAPES, ImageSaveOptions(), target))
+
+
+class ImportTest(unittest.TestCase):
+    def test_import_loads_no_drawing_library(self):
+        code = ("import pexalo.svg, pexalo.svg.converters\n"
+                "maps = open('/proc/self/maps').read()\n"
+                "print('librsvg' in maps, 'libcairo' in maps)\n")
+        out = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, check=True)
+        self.assertEqual(out.stdout.split(), ["False", "False"])
+
+
+if __name__ == "__main__":
+    unittest.main()

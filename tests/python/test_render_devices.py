@@ -1,0 +1,174 @@
+"""The image, PDF and XPS devices driven call by call, writing to paths and Python binary files."""
+import io
+import os
+import shutil
+import tempfile
+import unittest
+import zipfile
+
+import pexalo.svg  # noqa: F401
+from pexalo.graphix import Color, PointF, RectangleF, SizeF
+from pexalo.svg.drawing import FillRule, StrokeLineCap, WebImageFormat
+from pexalo.svg.rendering.image import ImageDevice, ImageFormat, ImageRenderingOptions
+from pexalo.svg.rendering.pdf import PdfDevice
+from pexalo.svg.rendering.xps import XpsDevice
+
+from render_support import image_size, pdf_pages, read_png
+from test_render_convert import solid_png
+
+BLACK, WHITE, CLEAR = (0, 0, 0, 255), (255, 255, 255, 255), (0, 0, 0, 0)
+
+
+def square_ring(device, rule):
+    """Two nested squares drawn the same way round: the fill rule decides whether the middle is filled."""
+    device.add_rect(RectangleF(0.0, 0.0, 30.0, 30.0))
+    device.add_rect(RectangleF(10.0, 10.0, 10.0, 10.0))
+    device.fill(rule)
+
+
+class ImageDeviceTest(unittest.TestCase):
+    def test_drawing_to_a_python_stream(self):
+        buffer = io.BytesIO()
+        options = ImageRenderingOptions()
+        options.background_color = Color.from_argb(255, 255, 255, 255)
+        with ImageDevice(options, buffer) as device:
+            device.begin_page(SizeF(40.0, 30.0))
+            square_ring(device, FillRule.EVEN_ODD)
+            device.end_page()
+        self.assertFalse(buffer.closed)  # the caller's stream stays open
+        width, height, rows = read_png(buffer.getvalue())
+        self.assertEqual((width, height), (40, 30))
+        self.assertEqual((rows[5][5], rows[15][15], rows[5][35]), (BLACK, WHITE, WHITE))
+        with self.assertRaisesRegex(RuntimeError, r"ObjectDisposedException"):
+            device.begin_page(SizeF(1.0, 1.0))
+
+    def test_fill_rules(self):
+        for rule, middle in [(FillRule.EVEN_ODD, CLEAR), (FillRule.NONZERO, BLACK)]:
+            with self.subTest(rule=rule):
+                buffer = io.BytesIO()
+                with ImageDevice(buffer) as device:
+                    device.begin_page(SizeF(30.0, 30.0))
+                    square_ring(device, rule)
+                self.assertEqual(read_png(buffer.getvalue())[2][15][15], middle)
+
+    def test_graphic_context_is_saved_and_restored(self):
+        buffer = io.BytesIO()
+        with ImageDevice(buffer) as device:
+            context = device.graphic_context
+            self.assertIs(type(context), ImageDevice.ImageGraphicContext)
+            self.assertIs(type(device.options), ImageRenderingOptions)
+            device.begin_page(SizeF(30.0, 10.0))
+            context.line_width = 4.0
+            device.save_graphic_context()
+            context.line_width = 10.0
+            context.line_cap = StrokeLineCap.SQUARE
+            self.assertEqual(device.graphic_context.line_cap, StrokeLineCap.SQUARE)
+            device.restore_graphic_context()
+            self.assertEqual((context.line_width, context.line_cap), (4.0, StrokeLineCap.BUTT))
+            device.move_to(PointF(0.0, 5.0))
+            device.line_to(PointF(30.0, 5.0))
+            device.stroke()
+            with self.assertRaisesRegex(RuntimeError, r"InvalidOperationException.*no saved graphic context"):
+                device.restore_graphic_context()
+        rows = read_png(buffer.getvalue())[2]
+        self.assertEqual([rows[y][15] for y in (2, 3, 6, 7)], [CLEAR, BLACK, BLACK, CLEAR])
+
+    def test_draw_image(self):
+        buffer = io.BytesIO()
+        with ImageDevice(buffer) as device:
+            device.begin_page(SizeF(20.0, 10.0))
+            device.draw_image(solid_png(2, 2, (255, 0, 0)), WebImageFormat.PNG, RectangleF(10.0, 0.0, 10.0, 10.0))
+            with self.assertRaisesRegex(RuntimeError, r"FormatException\): The image can't be decoded"):
+                device.draw_image(b"\x89PNG\r\n\x1a\nbroken", WebImageFormat.PNG, RectangleF(0.0, 0.0, 5.0, 5.0))
+        rows = read_png(buffer.getvalue())[2]
+        self.assertEqual((rows[5][5], rows[5][15]), (CLEAR, (255, 0, 0, 255)))
+
+    def test_page_sizes_that_make_no_image(self):
+        device = ImageDevice(io.BytesIO())
+        for size, pattern in [((0.0, 10.0), "positive"), ((-5.0, 10.0), "positive"),
+                              ((float("nan"), 10.0), "positive"), ((float("inf"), 10.0), "positive"),
+                              ((40000.0, 10.0), "too large"), ((30000.0, 30000.0), "too large")]:
+            with self.subTest(size=size):
+                with self.assertRaisesRegex(RuntimeError, r"ArgumentOutOfRangeException\).*" + pattern):
+                    device.begin_page(SizeF(*size))
+        device.begin_page(SizeF(5.0, 5.0))  # the device is still usable
+        device.__exit__(None, None, None)
+
+    def test_calls_outside_a_page(self):
+        device = ImageDevice(io.BytesIO())
+        for call in [lambda: device.move_to(PointF(0.0, 0.0)), device.end_page, device.stroke, device.end_document]:
+            with self.assertRaisesRegex(RuntimeError, r"InvalidOperationException"):
+                call()
+        device.__exit__(None, None, None)
+
+    def test_pages_to_a_path_and_to_a_stream(self):
+        folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, folder)
+        target = os.path.join(folder, "out.gif")
+        with ImageDevice(ImageRenderingOptions(ImageFormat.GIF), target) as device:
+            for width in (10.0, 20.0):
+                device.begin_page(SizeF(width, 5.0))
+                device.end_page()
+        with open(target, "rb") as a, open(os.path.join(folder, "out_2.gif"), "rb") as b:
+            self.assertEqual([image_size(a.read()), image_size(b.read())], [("GIF", 10, 5), ("GIF", 20, 5)])
+        device = ImageDevice(io.BytesIO())
+        device.begin_page(SizeF(1.0, 1.0))
+        device.end_page()
+        device.begin_page(SizeF(1.0, 1.0))
+        device.end_page()
+        with self.assertRaisesRegex(RuntimeError, r"InvalidOperationException\): A stream holds one image"):
+            device.end_document()
+
+    def test_a_stream_whose_write_fails(self):
+        class Full(io.RawIOBase):
+            def writable(self):
+                return True
+
+            def write(self, data):
+                raise OSError("no space left")
+
+        device = ImageDevice(Full())
+        device.begin_page(SizeF(4.0, 4.0))
+        with self.assertRaisesRegex(OSError, "no space left"):
+            device.end_document()
+
+
+class DocumentDeviceTest(unittest.TestCase):
+    def test_pdf_pages(self):
+        folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, folder)
+        target = os.path.join(folder, "out.pdf")
+        with PdfDevice(target) as device:
+            for size in ((96.0, 48.0), (48.0, 96.0)):
+                device.begin_page(SizeF(*size))
+                device.add_rect(RectangleF(0.0, 0.0, 10.0, 10.0))
+                device.fill(FillRule.NONZERO)
+                device.end_page()
+            self.assertFalse(os.path.exists(target))  # written once the document is complete
+        pages = pdf_pages(target)
+        if pages is None:
+            self.skipTest("pdfinfo is not installed")
+        self.assertEqual(pages, [(72.0, 36.0), (36.0, 72.0)])
+
+    def test_xps_to_a_stream(self):
+        buffer = io.BytesIO()
+        with XpsDevice(buffer) as device:
+            device.begin_page(SizeF(20.0, 10.0))
+            device.fill_text("x", PointF(2.0, 8.0))
+            device.end_page()
+        with zipfile.ZipFile(io.BytesIO(buffer.getvalue())) as z:
+            page = z.read("Documents/1/Pages/1.fpage")
+            self.assertIn(b'Width="20" Height="10"', page)
+            self.assertEqual(image_size(z.read("Documents/1/Resources/Images/1.png")), ("PNG", 20, 10))
+
+    def test_empty_document_is_refused(self):
+        for make in (PdfDevice, XpsDevice):
+            with self.subTest(device=make.__name__):
+                device = make(io.BytesIO())
+                device.begin_document(None)
+                with self.assertRaisesRegex(RuntimeError, r"InvalidOperationException\): The document has no page"):
+                    device.end_document()
+
+
+if __name__ == "__main__":
+    unittest.main()
