@@ -3,29 +3,24 @@
 // the generated member calls, resolved once from the interop assembly. Nothing here is general: it exists to
 // be measured against.
 //
-// The stand-in has no behaviour for these members. So that the managed call returns at once instead of
-// raising NotSupportedException, this module defines their behaviour hooks, which only count the calls.
-// Loaded with RTLD_GLOBAL before the assembly, its hooks are the ones the assembly binds (the harness checks
-// it).
+// So that the managed call returns at once, whatever behaviour the stand-in has, this module has the test
+// controls resolve both entry points to its own functions, which only count the calls; the generated members
+// then bind the same functions (the harness checks that both reach them).
 #include "abi/svg.datatypes.h"
 #include "abi/svg.h"
 #include "bridge/objects/clr_object.h"
 #include "standin/runtime/wrap/assembly_abi.h"
-#include "standin_api/svg.datatypes.h"
-#include "standin_api/svg.h"
 
 #include <Python.h>
 #include <dlfcn.h>
 
 static long g_calls = 0;
 
-extern "C" __attribute__((visibility("default"))) void
-pxs_FFB97941_SVGTransform_call_000_SetTranslate(ClrHandle, float, float) {
+static void count_set_translate(ClrHandle, float, float) {
     ++g_calls;
 }
 
-extern "C" __attribute__((visibility("default"))) void
-pxs_01F2D329_SVGDocument_call_011_Save(ClrHandle, const PyStringArg*, ClrHandle) {
+static void count_save(ClrHandle, const PyStringArg*, ClrHandle) {
     ++g_calls;
 }
 
@@ -40,8 +35,26 @@ Document::call_011_Save g_save = nullptr;
 PyObject* g_tx = nullptr;
 PyObject* g_ty = nullptr;
 
+void* assembly() {
+    return dlopen("WrpInterop.Pexalo.Svg.so", RTLD_NOW | RTLD_NOLOAD);
+}
+
+// Makes the entry point resolve to `fn` from now on.
+template <class Fn> bool replace(const char* type, const char* method, Fn fn) {
+    void* lib = assembly();
+    using Replace = void (*)(const char*, const char*, void*);
+    auto set =
+        lib != nullptr ? reinterpret_cast<Replace>(dlsym(lib, "pexalo_testctl_replace_entry")) : nullptr;
+    if (set == nullptr) {
+        PyErr_SetString(PyExc_RuntimeError, "the interop assembly has no test controls");
+        return false;
+    }
+    set(type, method, reinterpret_cast<void*>(fn));
+    return true;
+}
+
 template <class Fn> bool resolve(const char* type, const char* method, Fn* out) {
-    void* lib = dlopen("WrpInterop.Pexalo.Svg.so", RTLD_NOW | RTLD_NOLOAD);
+    void* lib = assembly();
     auto find = lib != nullptr
                     ? reinterpret_cast<pexalo_assembly_resolve_fn>(dlsym(lib, PEXALO_ASSEMBLY_RESOLVE_SYMBOL))
                     : nullptr;
@@ -116,13 +129,15 @@ PyObject* save(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
     return done();
 }
 
-// prepare(): resolves the entry points; True when they are this module's hooks.
+// prepare(): points the entry points at this module's counting functions and resolves them; True when the
+// types had not bound theirs yet (else they would keep what they bound).
 PyObject* prepare(PyObject*, PyObject*) {
-    if (!resolve(Transform::wrapper_type, "call_000_SetTranslate", &g_set_translate) ||
+    if (!replace(Transform::wrapper_type, "call_000_SetTranslate", &count_set_translate) ||
+        !replace(Document::wrapper_type, "call_011_Save", &count_save) ||
+        !resolve(Transform::wrapper_type, "call_000_SetTranslate", &g_set_translate) ||
         !resolve(Document::wrapper_type, "call_011_Save", &g_save))
         return nullptr;
-    return PyBool_FromLong(g_set_translate == &pxs_FFB97941_SVGTransform_call_000_SetTranslate &&
-                           g_save == &pxs_01F2D329_SVGDocument_call_011_Save);
+    return PyBool_FromLong(g_set_translate == &count_set_translate && g_save == &count_save);
 }
 
 // calls(): how many times the hooks ran.

@@ -3,22 +3,16 @@ entry points (_pexalo_bench_base), measured in one run: a method of two floats, 
 call that reaches the twelfth overload of SVGDocument.save past nine refused trials (one of them asks managed
 code whether the argument is assignable).
 
-The stand-in has no behaviour for these members; the baseline module defines their hooks, which only count,
-so both sides time the whole path up to and including a managed call that returns at once.
+The baseline module has both entry points resolve to its own functions, which only count, so both sides time
+the whole path up to and including a managed call that returns at once.
 
 Run with `make bench`."""
-import os
 import sys
 import timeit
 
-# The baseline's hooks must be global before the interop assembly loads, which pexalo.svg makes happen.
-flags = sys.getdlopenflags()
-sys.setdlopenflags(os.RTLD_NOW | os.RTLD_GLOBAL)
-import _pexalo_bench_base as base  # noqa: E402
-
-sys.setdlopenflags(flags)
-import _pexalo_testctl as testctl  # noqa: E402
-import pexalo.svg as svg  # noqa: E402
+import _pexalo_bench_base as base
+import _pexalo_testctl as testctl
+import pexalo.svg as svg
 
 NUMBER = 200_000
 REPEAT = 9
@@ -30,7 +24,7 @@ def best(stmt, env):
 
 def main():
     if not base.prepare():
-        sys.exit("the interop assembly was loaded before the baseline's hooks: nothing to measure")
+        sys.exit("a benchmarked type bound its entry points before the baseline replaced them")
     transform = testctl.make("plain", "Pexalo.Svg.DataTypes.SVGTransform", svg.datatypes.SVGTransform)
     doc = testctl.make("plain", "Pexalo.Svg.SVGDocument", svg.SVGDocument)
     zipped = testctl.make("plain", "Pexalo.Svg.Saving.SVGZSaveOptions", svg.saving.SVGZSaveOptions)

@@ -1,10 +1,22 @@
-"""Runs the Python suite with the standard library's unittest and ends on one count line."""
+"""Runs a Python suite with the standard library's unittest and ends on one count line.
+
+    run_python.py <folder> [label] [--defaults]
+
+With --defaults every entry point binds its not-supported default even where the stand-in has behaviour:
+the suite of tests/surface checks the generated surface itself (every member reaches its entry point with
+its arguments; overload trial, converters and messages), whatever behaviour the stand-in has."""
 import os
 import sys
 import unittest
 
 
-def main(folder, label=None):
+def main(folder, label=None, flag=None):
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "python"))  # shared helpers
+    if flag == "--defaults":
+        import _pexalo_testctl
+        import pexalo.svg  # noqa: F401  binds no generated host
+
+        _pexalo_testctl.use_defaults(True)
     suite = unittest.defaultTestLoader.discover(folder, top_level_dir=folder)
     result = unittest.TextTestRunner(verbosity=1).run(suite)
     failed = len(result.failures) + len(result.errors) + len(result.unexpectedSuccesses)
@@ -22,4 +34,4 @@ def main(folder, label=None):
 
 
 if __name__ == "__main__":
-    sys.exit(main(*sys.argv[1:3]))
+    sys.exit(main(*sys.argv[1:4]))

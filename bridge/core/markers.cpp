@@ -4,10 +4,27 @@
 #include "bridge/core/py_ref.h"
 #include "bridge/objects/clr_object.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+
 using pexalo::PendingError;
 using pexalo::PyRef;
 
 namespace {
+
+// The host markers of static types, remembered: the dictionary of a static type can't be changed from
+// Python, and a marker stored here empties the cache. Used under the interpreter lock only.
+struct MarkerSeen {
+    PyTypeObject* type;
+    int kind; // -1: no marker
+};
+constexpr std::size_t kMarkerCacheSize = 64;
+MarkerSeen g_marker_cache[kMarkerCacheSize];
+
+MarkerSeen& marker_slot(PyTypeObject* type) {
+    return g_marker_cache[(reinterpret_cast<std::uintptr_t>(type) >> 4) % kMarkerCacheSize];
+}
 
 bool store(PyTypeObject* type, PyObject* key, PyObject* value) {
     if (type->tp_dict == nullptr) {
@@ -17,6 +34,7 @@ bool store(PyTypeObject* type, PyObject* key, PyObject* value) {
     if (PyDict_SetItem(type->tp_dict, key, value) < 0)
         return false;
     PyType_Modified(type);
+    std::fill(std::begin(g_marker_cache), std::end(g_marker_cache), MarkerSeen{nullptr, -1});
     return true;
 }
 
@@ -82,23 +100,36 @@ bool fn_is_refobj_has_host_markattr(PyObject* obj) {
     return fn_is_instance_has_host_markattr(obj, &kind) && kind == 0;
 }
 
+namespace {
+
+int marker_kind(PyObject* marker) {
+    return marker == Py_None ? 0 : marker == Py_Ellipsis ? 1 : -1;
+}
+
+} // namespace
+
 bool fn_is_instance_has_host_markattr(PyObject* obj, int* kind) {
     if (obj == nullptr)
         return false;
-    PendingError pending = PendingError::fetch(); // the test never disturbs an error in flight
-    PyObject* marker = host_marker(obj);
-    PyErr_Clear();
-    if (!pending.empty())
-        pending.restore();
-    if (marker == Py_None) {
-        *kind = 0;
-        return true;
+    PyTypeObject* type = Py_TYPE(obj);
+    bool cacheable = (type->tp_flags & Py_TPFLAGS_HEAPTYPE) == 0;
+    MarkerSeen& seen = marker_slot(type);
+    int found;
+    if (cacheable && seen.type == type) {
+        found = seen.kind;
+    } else {
+        PendingError pending = PendingError::fetch(); // the test never disturbs an error in flight
+        found = marker_kind(host_marker(obj));
+        PyErr_Clear();
+        if (!pending.empty())
+            pending.restore();
+        if (cacheable)
+            seen = MarkerSeen{type, found};
     }
-    if (marker == Py_Ellipsis) {
-        *kind = 1;
-        return true;
-    }
-    return false;
+    if (found < 0)
+        return false;
+    *kind = found;
+    return true;
 }
 
 bool fn_contains_any_ifc_markattr(PyTypeObject* type, PyObject* key, PyTypeObject* interface) {

@@ -3,7 +3,9 @@
 #include "bridge/core/py_ref.h"
 #include "bridge/interop/exchange_host.h"
 #include "bridge/objects/clr_object.h"
+#include "bridge/templates/types.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace pexalo::tpl {
@@ -132,10 +134,34 @@ PyRef take_error_value() {
 
 // Converts in keyword order, as `convert`, but stops before a converter whose test refuses its argument:
 // false with `*refused` set to that parameter and no error pending, or false with the converter's error.
-bool convert_unless_refused(const Sig& sig, PyObject* const* argv, void* const* records, int* refused) {
+//
+// A wrapper of another class, given for a class, value type or interface parameter, is decided by managed
+// code; its converter then refuses quietly (`QuietRefusal`): false with `*refused` set, no error pending and
+// `*quiet` naming the message's parts.
+bool convert_unless_refused(const Sig& sig, PyObject* const* argv, void* const* records, int* refused,
+                            QuietRefusal* quiet) {
     for (int i = 0; i < sig.count; ++i) {
         if (sig.accepts != nullptr && refuses(sig.accepts[i], argv[i])) {
             *refused = i;
+            quiet->source = nullptr;
+            return false;
+        }
+        if (sig.accepts != nullptr && asks_managed(sig.accepts[i]) && sig.converters[i] != nullptr) {
+            QuietRefusal& state = quiet_refusal();
+            QuietRefusal saved = state;
+            state = QuietRefusal{true, nullptr, nullptr};
+            int ok = sig.converters[i](argv[i], records[i]);
+            QuietRefusal seen = state;
+            state = saved;
+            if (!ok && seen.source != nullptr && !PyErr_Occurred()) {
+                *refused = i;
+                *quiet = seen;
+                return false;
+            }
+            if (ok && !PyErr_Occurred())
+                continue;
+            if (!PyErr_Occurred())
+                PyErr_Format(PyExc_TypeError, "can't convert '%.100s'", Py_TYPE(argv[i])->tp_name);
             return false;
         }
         if (!convert_value(sig.converters[i], argv[i], records[i]))
@@ -173,45 +199,84 @@ void raise_no_overload(const PyRef* errors, int count) {
         PyErr_SetObject(PyExc_TypeError, error.get());
 }
 
-// The first overload whose arguments parse, its records filled; -1 with the error pending otherwise (the
-// TypeError whose single argument is the list of every overload's message, in trial order).
-int choose(PyObject* args, PyObject* kwargs, int count, const Sig* const* sigs, void* const* const* records) {
-    PyObject* argv[MaxParams];
-    PyRef errors[MaxOverloads];
-    bool parsed_later[MaxOverloads] = {};
-    int refused[MaxOverloads];
-    for (int k = 0; k < count; ++k) {
-        refused[k] = -1;
-        if (!fits(*sigs[k], args, kwargs, argv)) {
-            parsed_later[k] = true; // its message is made only if every overload fails
-            continue;
-        }
-        if (convert_unless_refused(*sigs[k], argv, records[k], &refused[k]))
-            return k;
-        if (refused[k] >= 0)
-            continue; // refused by a test: no exception now
-        if (fatal_error())
-            return -1;
-        errors[k] = take_error_value();
+// What the trial of a group learnt of the overloads that failed, kept for their messages. Sets of overloads
+// are bit masks (a group has at most 64), and the arrays are written only where a mask says so, so that a
+// call whose first fitting overload converts pays for nothing of it.
+struct Failures {
+    std::uint64_t parse_later = 0; // didn't fit: the parser's message is made only if every overload fails
+    std::uint64_t refused = 0;     // refused by an argument test (or quietly, by managed code)
+    std::uint64_t failed = 0;      // its converter raised: errors[k]
+    std::uint64_t quiet = 0;       // refused by managed code: quiet[k]
+    int param[MaxOverloads];       // the refused parameter
+    PyObject* errors[MaxOverloads];
+    QuietRefusal quiets[MaxOverloads];
+
+    static std::uint64_t bit(int k) { return std::uint64_t{1} << k; }
+    ~Failures() {
+        for (std::uint64_t left = failed; left != 0; left &= left - 1)
+            Py_DECREF(errors[__builtin_ctzll(left)]);
     }
+};
+
+// Every overload failed: the TypeError whose single argument is the list of their messages in trial order,
+// or the parser's success on an overload that the fit test left to it.
+int settle(PyObject* args, PyObject* kwargs, int count, const Sig* const* sigs, void* const* const* records,
+           Failures& f) {
     for (int k = 0; k < count; ++k) {
-        if (!parsed_later[k])
+        if (!(f.parse_later & Failures::bit(k)))
             continue;
         if (parse(*sigs[k], args, kwargs, records[k]))
             return k; // the parser took what the fit test refused: its word is final
         if (fatal_error())
             return -1;
-        errors[k] = take_error_value();
+        f.errors[k] = take_error_value().release();
+        f.failed |= Failures::bit(k);
     }
+    PyRef errors[MaxOverloads];
     for (int k = 0; k < count; ++k) {
-        if (refused[k] < 0)
-            continue;
-        errors[k] = refusal_message(*sigs[k], args, kwargs, records[k], refused[k]);
-        if (!errors[k])
-            return -1;
+        if (f.failed & Failures::bit(k)) {
+            errors[k] = PyRef::steal(f.errors[k]);
+            f.failed &= ~Failures::bit(k);
+        } else if (f.quiet & Failures::bit(k)) { // decided by managed code: not asked again
+            errors[k] = PyRef::steal(refusal_text(f.quiets[k].name, f.quiets[k].source));
+            if (!errors[k])
+                return -1;
+        } else if (f.refused & Failures::bit(k)) {
+            errors[k] = refusal_message(*sigs[k], args, kwargs, records[k], f.param[k]);
+            if (!errors[k])
+                return -1;
+        }
     }
     raise_no_overload(errors, count);
     return -1;
+}
+
+// The first overload whose arguments parse, its records filled; -1 with the error pending otherwise (the
+// TypeError whose single argument is the list of every overload's message, in trial order).
+int choose(PyObject* args, PyObject* kwargs, int count, const Sig* const* sigs, void* const* const* records) {
+    PyObject* argv[MaxParams];
+    Failures f;
+    for (int k = 0; k < count; ++k) {
+        if (!fits(*sigs[k], args, kwargs, argv)) {
+            f.parse_later |= Failures::bit(k);
+            continue;
+        }
+        int refused = -1;
+        if (convert_unless_refused(*sigs[k], argv, records[k], &refused, &f.quiets[k]))
+            return k;
+        if (refused >= 0) { // refused by a test: no exception now
+            f.param[k] = refused;
+            f.refused |= Failures::bit(k);
+            if (f.quiets[k].source != nullptr)
+                f.quiet |= Failures::bit(k);
+            continue;
+        }
+        if (fatal_error())
+            return -1;
+        f.errors[k] = take_error_value().release();
+        f.failed |= Failures::bit(k);
+    }
+    return settle(args, kwargs, count, sigs, records, f);
 }
 
 template <class T> int choose_of(PyObject* args, PyObject* kwargs, const T* trials, int count) {

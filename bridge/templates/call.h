@@ -9,8 +9,8 @@
 // Within a group, each parameter may also say what its converter takes (`Accepts`): a test that refuses an
 // argument the converter would surely refuse, without running it and without side effects. An overload so
 // refused builds no exception during the trial; its message comes from that converter only once every
-// overload has failed. Converters without such a test (and those that may call managed code to decide) run
-// as they are.
+// overload has failed. Converters without such a test run as they are; those that ask managed code whether a
+// foreign wrapper is assignable refuse quietly during a trial, so no refused overload builds an exception.
 #pragma once
 
 #include "bridge/abi/records.h"
@@ -36,6 +36,11 @@ struct Accepts {
 // True only when the converter of `accepts` would refuse `obj` without calling anything that a caller could
 // see; false when it accepts or must be asked.
 bool refuses(const Accepts& accepts, PyObject* obj);
+// True for the converters that may ask managed code whether an argument is assignable (class, value type and
+// interface parameters).
+inline bool asks_managed(const Accepts& accepts) {
+    return accepts.kind == Takes::Class || accepts.kind == Takes::Interface || accepts.kind == Takes::Struct;
+}
 
 struct Sig {
     const char* format;          // "O&" once per parameter

@@ -20,6 +20,12 @@ PyObject* tp_new(PyTypeObject* type, PyObject* args, PyObject* kwargs, Invalidat
 namespace {
 
 int refuse(PyObject* obj, const char* name) {
+    QuietRefusal& quiet = quiet_refusal();
+    if (quiet.armed) {
+        quiet.name = name;
+        quiet.source = Py_TYPE(obj);
+        return 0;
+    }
     PyErr_Format(PyExc_TypeError, "can't build %s value from '%s'", name, Py_TYPE(obj)->tp_name);
     return 0;
 }
@@ -37,6 +43,15 @@ int assignable_or_refuse(PyObject* obj, const char* name, Invalidate invalidate,
 }
 
 } // namespace
+
+QuietRefusal& quiet_refusal() {
+    static QuietRefusal state; // used under the interpreter lock only
+    return state;
+}
+
+PyObject* refusal_text(const char* name, PyTypeObject* source) {
+    return PyUnicode_FromFormat("can't build %s value from '%s'", name, source->tp_name);
+}
 
 int class_arg(PyObject* obj, ClrHandle* out, PyTypeObject* type, const char* name, Invalidate invalidate,
               bool (*assignable)(ClrHandle)) {

@@ -25,6 +25,18 @@ int interface_arg(PyObject* obj, VariantArg* out, PyTypeObject* type, const char
 int struct_arg(PyObject* obj, VariantArg* out, PyTypeObject* type, const char* name, Invalidate invalidate,
                bool (*assignable)(const VariantArg*));
 
+// A wrapper converter that refuses while a quiet refusal is armed raises nothing: it records what its message
+// would name, and the overload trial makes the text only if every overload fails. Armed by the trial around
+// one converter at a time; such a converter calls no Python code between arming and refusing.
+struct QuietRefusal {
+    bool armed;
+    const char* name;     // the parameter's type
+    PyTypeObject* source; // the refused argument's type; null until a refusal
+};
+QuietRefusal& quiet_refusal();
+// "can't build <name> value from '<source>'", as the converter would have raised it.
+PyObject* refusal_text(const char* name, PyTypeObject* source);
+
 // Item slots: the index must fit the managed indexer (OverflowError "the index (%zi) is out of the <range>
 // range"); status 0 is an item, 2 IndexError "list index out of range", anything else the managed error.
 bool index_out_of_range(Py_ssize_t index, const char* range);

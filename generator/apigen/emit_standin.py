@@ -70,7 +70,7 @@ def emit_standin(api, module):
     out.append("namespace {\n")
     for t in module.types:
         out.extend(type_entries(t))
-    out.append("const EntryPoints::Registrar registrar{[](EntryPoints& e) {")
+    out.append("const EntryPoints::Registrar registrar{[]([[maybe_unused]] EntryPoints& e) {")
     for t in module.types:
         out.append("    %s(); // every type is in the graph from the start" % graph_fn(t))
     for t in module.types:

@@ -29,6 +29,10 @@ int EntryPoints::resolve(const char* type, const char* method, void** out) const
     auto m = t->second.find(method);
     if (m == t->second.end() || TestHooks::instance().binding_fails(type, method))
         return runtime::kMethodNotFound;
+    if (void* replaced = TestHooks::instance().replacement(type, method)) {
+        *out = replaced;
+        return runtime::kResolved;
+    }
     const Entry& entry = m->second;
     bool fallback =
         entry.fallback != nullptr && (entry.behaviour == nullptr || TestHooks::instance().defaults_only);

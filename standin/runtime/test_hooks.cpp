@@ -17,6 +17,13 @@ bool TestHooks::binding_fails(const std::string& type, const std::string& method
     return m_failing.count(type + "." + method) != 0 || m_failing.count(type + ".*") != 0;
 }
 
+void* TestHooks::replacement(const std::string& type, const std::string& method) const {
+    if (m_replaced.empty())
+        return nullptr;
+    auto found = m_replaced.find(type + "." + method);
+    return found == m_replaced.end() ? nullptr : found->second;
+}
+
 void TestHooks::record(const char* entry) {
     std::lock_guard guard(m_calls_lock);
     m_calls.emplace_back(entry);
@@ -47,6 +54,9 @@ PEXALO_TESTCTL void pexalo_testctl_clear_failures() {
 }
 PEXALO_TESTCTL void pexalo_testctl_record_calls(int on) {
     TestHooks::instance().recording = on != 0;
+}
+PEXALO_TESTCTL void pexalo_testctl_replace_entry(const char* type, const char* method, void* fn) {
+    TestHooks::instance().replace_entry(std::string(type) + "." + method, fn);
 }
 PEXALO_TESTCTL void pexalo_testctl_use_defaults(int on) {
     TestHooks::instance().defaults_only = on != 0;

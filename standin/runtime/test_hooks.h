@@ -27,6 +27,11 @@ public:
     // Entry points bound from now on take their not-supported default even where behaviour exists, so that
     // a sweep can see every member reach its entry point with its arguments.
     bool defaults_only = false;
+
+    // Entry points that resolve to a function of the tests instead ("Type.Method" -> function), so that a
+    // benchmark's baseline and the generated members reach the same function.
+    void replace_entry(const std::string& name, void* fn) { m_replaced[name] = fn; }
+    void* replacement(const std::string& type, const std::string& method) const;
     void record(const char* entry);
     std::vector<std::string> take_calls();
 
@@ -38,6 +43,7 @@ public:
 private:
     TestHooks() = default;
     std::set<std::string> m_failing;
+    std::map<std::string, void*> m_replaced;
     std::mutex m_calls_lock;
     std::vector<std::string> m_calls;
     std::map<std::string, Factory> m_factories;

@@ -75,6 +75,19 @@ class OverloadTest(unittest.TestCase):
             "can't build Url value from 'str'", "can't build Url value from 'str'", "can't build Url value from 'str'",
             "can't build ResourceHandler value from 'str'", "can't build SVGZSaveOptions value from 'int'"])
 
+    def test_a_wrapper_refused_by_managed_code_keeps_its_converters_message(self):
+        doc = testctl.make("plain", "Pexalo.Svg.SVGDocument", svg.SVGDocument)
+        other = testctl.make("plain", "Pexalo.Svg.Configuration", svg.Configuration)
+        with self.assertRaises(TypeError) as caught:
+            doc.save("out.svg", other)
+        (messages,) = caught.exception.args
+        self.assertEqual(messages[5], "can't build SVGSaveOptions value from 'pexalo.svg.Configuration'")
+        self.assertEqual(messages[11], "can't build SVGZSaveOptions value from 'pexalo.svg.Configuration'")
+        # Outside a trial the same converter raises at once.
+        with self.assertRaises(TypeError) as caught:
+            doc.get_override_style(other, None)
+        self.assertEqual(str(caught.exception), "can't build Element value from 'pexalo.svg.Configuration'")
+
     def test_single_signature_raises_the_parser_error_itself(self):
         with self.assertRaises(TypeError) as caught:
             svg.MimeType(5)
