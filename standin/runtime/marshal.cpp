@@ -47,10 +47,24 @@ std::uint64_t checked_flags(std::uint64_t value, std::uint64_t mask, const char*
     return value;
 }
 
-void record_call(const char* entry) {
+namespace {
+DeferredFlush g_deferred_flush = nullptr;
+} // namespace
+
+void set_deferred_flush(DeferredFlush flush) {
+    g_deferred_flush = flush;
+}
+
+void record_call_keeping_deferred(const char* entry) {
     TestHooks& hooks = TestHooks::instance();
     if (hooks.recording)
         hooks.record(entry);
+}
+
+void record_call(const char* entry) {
+    if (g_deferred_flush)
+        g_deferred_flush();
+    record_call_keeping_deferred(entry);
 }
 
 } // namespace pexalo::standin

@@ -19,8 +19,14 @@ std::uint64_t checked_flags(std::uint64_t value, std::uint64_t mask, const char*
 // Reports the exception in flight to Python (call only from a catch block).
 void report_current_exception();
 
-// Records an entry-point call for the test controls (cheap when recording is off).
+// Records an entry-point call for the test controls (cheap when recording is off), after running the
+// deferred flush, if one is set: behaviour that keeps a write pending (a list filled item by item) sets it,
+// so that every other entry point sees the document as written.
 void record_call(const char* entry);
+// The same without the deferred flush, for the entry points of the behaviour that keeps writes pending.
+void record_call_keeping_deferred(const char* entry);
+using DeferredFlush = void (*)() noexcept;
+void set_deferred_flush(DeferredFlush flush);
 
 // Runs `body` for the entry point `entry` ("Type.Method"). On any exception the error is reported to Python
 // and `failed` is returned instead.
@@ -38,6 +44,27 @@ Result guarded(const char* entry, Result failed, Body&& body) noexcept {
 // The same for entry points that return nothing.
 template <class Body> void guarded(const char* entry, Body&& body) noexcept {
     record_call(entry);
+    try {
+        body();
+    } catch (...) {
+        report_current_exception();
+    }
+}
+
+// guarded() for entry points that neither read nor write the document behind a deferred write, so that
+// it stays pending (see record_call).
+template <class Body, class Result = decltype(std::declval<Body>()())>
+Result guarded_keeping_deferred(const char* entry, Result failed, Body&& body) noexcept {
+    record_call_keeping_deferred(entry);
+    try {
+        return body();
+    } catch (...) {
+        report_current_exception();
+        return failed;
+    }
+}
+template <class Body> void guarded_keeping_deferred(const char* entry, Body&& body) noexcept {
+    record_call_keeping_deferred(entry);
     try {
         body();
     } catch (...) {

@@ -1,0 +1,281 @@
+// The SVG value lists. A list is free (made by a constructor) or reflects an attribute through its source:
+// it parses the attribute once per change of the attribute (not per item access) and writes it when an
+// item changes, deferred while items are added one by one. The items are value objects that stay live
+// while they are in the list and keep their value when they leave it.
+#pragma once
+
+#include "bridge/abi/generic_tables.h"
+#include "standin/interop/generic/collections.h"
+#include "standin/svg/deferred.h"
+#include "standin/svg/objects.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pexalo::standin::svg {
+
+// The attribute behind a list.
+template <class T> class ListSource {
+public:
+    virtual ~ListSource() = default;
+    // Changes whenever the attribute may have changed.
+    virtual std::uint64_t version() const = 0;
+    virtual std::vector<T> read() const = 0;
+    virtual void write(const std::vector<T>& values) = 0;
+    virtual LengthContext context() const { return {}; }
+};
+
+// The status of the item slots.
+constexpr std::int32_t kItemOk = 0, kItemOutOfRange = 2;
+
+[[noreturn]] void refuse_index(std::uint64_t index, std::size_t size);
+
+class ValueListBase : public Object,
+                      public ItemOwner,
+                      public DeferredWriter,
+                      public generic::TypedSource<abi::generic::HandleForm> {};
+
+template <class T> class ValueList : public ValueListBase {
+public:
+    using Item = ValueObject<T>;
+
+    explicit ValueList(const TypeInfo& type) : m_type(type) {}
+    ValueList(const TypeInfo& type, std::shared_ptr<ListSource<T>> source, bool read_only)
+        : m_type(type), m_source(std::move(source)), m_read_only(read_only) {}
+
+    const TypeInfo& type() const override { return m_type; }
+    bool read_only() const { return m_read_only; }
+
+    std::size_t size() const {
+        sync();
+        return m_items.size();
+    }
+    std::vector<T> values() const {
+        sync();
+        std::vector<T> out;
+        out.reserve(m_items.size());
+        for (const auto& item : m_items)
+            out.push_back(item->held());
+        return out;
+    }
+    std::shared_ptr<Item> get(std::uint64_t index) const {
+        sync();
+        if (index >= m_items.size())
+            refuse_index(index, m_items.size());
+        return m_items[index];
+    }
+    void clear() {
+        writable();
+        release_all();
+        m_items.clear();
+        commit();
+    }
+    std::shared_ptr<Item> initialize(const std::shared_ptr<Item>& item) {
+        writable();
+        std::shared_ptr<Item> entry = take(item);
+        release_all();
+        m_items.assign(1, entry);
+        commit();
+        return entry;
+    }
+    std::shared_ptr<Item> insert_before(const std::shared_ptr<Item>& item, std::uint64_t index) {
+        writable();
+        std::shared_ptr<Item> entry = take(item);
+        if (index > m_items.size())
+            index = m_items.size();
+        m_items.insert(m_items.begin() + static_cast<std::ptrdiff_t>(index), entry);
+        commit();
+        return entry;
+    }
+    std::shared_ptr<Item> replace(const std::shared_ptr<Item>& item, std::uint64_t index) {
+        writable();
+        if (index >= m_items.size())
+            refuse_index(index, m_items.size());
+        std::shared_ptr<Item> entry = take(item);
+        m_items[index]->release();
+        m_items[index] = entry;
+        commit();
+        return entry;
+    }
+    std::shared_ptr<Item> remove(std::uint64_t index) {
+        writable();
+        if (index >= m_items.size())
+            refuse_index(index, m_items.size());
+        std::shared_ptr<Item> item = m_items[index];
+        m_items.erase(m_items.begin() + static_cast<std::ptrdiff_t>(index));
+        item->release();
+        commit();
+        return item;
+    }
+    std::shared_ptr<Item> append(const std::shared_ptr<Item>& item) {
+        writable();
+        std::shared_ptr<Item> entry = take(item);
+        m_items.push_back(entry);
+        commit();
+        return entry;
+    }
+    // A free list of these values.
+    static std::shared_ptr<ValueList> make(const TypeInfo& type, const std::vector<T>& values) {
+        auto list = std::make_shared<ValueList>(type);
+        list->fill(values);
+        return list;
+    }
+    // Replaces the whole list with new items of these values.
+    void assign(const std::vector<T>& values) {
+        writable();
+        release_all();
+        m_items.clear();
+        fill(values);
+        commit();
+    }
+
+    // ItemOwner
+    void sync() const override {
+        if (!m_source || is_pending(this))
+            return;
+        flush_deferred();
+        std::uint64_t version = m_source->version();
+        if (m_synced && version == m_seen)
+            return;
+        std::vector<T> values = m_source->read();
+        release_all();
+        m_items.clear();
+        const_cast<ValueList*>(this)->fill(values);
+        m_seen = m_source->version();
+        m_synced = true;
+    }
+    void item_changed() override { commit(); }
+    LengthContext context() const override { return m_source ? m_source->context() : LengthContext{}; }
+
+    // DeferredWriter
+    void flush_pending() noexcept override {
+        if (!m_source)
+            return;
+        try {
+            std::vector<T> out;
+            out.reserve(m_items.size());
+            for (const auto& item : m_items)
+                out.push_back(item->held());
+            m_source->write(out);
+            m_seen = m_source->version();
+            m_synced = true;
+        } catch (...) {
+            // Nothing to report to: the attribute keeps its earlier text and the list is read again.
+            m_synced = false;
+        }
+    }
+
+    // TypedSource
+    std::size_t source_size() const override { return size(); }
+    std::shared_ptr<Object> source_element(std::size_t index) const override { return m_items.at(index); }
+    std::uint64_t source_version() const override {
+        sync();
+        return m_version;
+    }
+
+private:
+    void writable() {
+        if (m_read_only)
+            refuse_read_only();
+        sync();
+    }
+    void fill(const std::vector<T>& values) {
+        m_items.reserve(m_items.size() + values.size());
+        for (const T& v : values) {
+            auto item = std::make_shared<Item>(type_of_value(v), v);
+            item->adopt(weak_self(), m_read_only);
+            m_items.push_back(std::move(item));
+        }
+        ++m_version;
+    }
+    std::weak_ptr<ItemOwner> weak_self() const {
+        auto self = std::const_pointer_cast<Object>(shared_from_this());
+        return std::static_pointer_cast<ValueList>(self);
+    }
+    // The entry that goes into the list for `item`: the object itself when it is free, else a copy.
+    std::shared_ptr<Item> take(const std::shared_ptr<Item>& item) {
+        if (!item)
+            throw ArgumentNull("Value cannot be null. (Parameter 'newItem')");
+        std::shared_ptr<Item> entry = item;
+        if (!item->is_free())
+            entry = std::make_shared<Item>(item->type(), item->get());
+        entry->adopt(weak_self(), false);
+        return entry;
+    }
+    void release_all() const {
+        for (const auto& item : m_items)
+            item->release();
+    }
+    void commit() {
+        ++m_version;
+        if (m_source)
+            defer_write(std::static_pointer_cast<ValueList>(shared_from_this()));
+    }
+
+    const TypeInfo& m_type;
+    std::shared_ptr<ListSource<T>> m_source;
+    bool m_read_only = false;
+    mutable std::vector<std::shared_ptr<Item>> m_items;
+    mutable std::uint64_t m_seen = 0;
+    mutable bool m_synced = false;
+    mutable std::uint64_t m_version = 0;
+};
+
+using LengthList = ValueList<Length>;
+using NumberList = ValueList<float>;
+using PointList = ValueList<Point>;
+using TransformList = ValueList<Transform>;
+using PathSegList = ValueList<PathSeg>;
+
+const TypeInfo& length_list_type();
+const TypeInfo& number_list_type();
+const TypeInfo& point_list_type();
+const TypeInfo& transform_list_type();
+const TypeInfo& path_seg_list_type();
+const TypeInfo& string_list_type();
+
+// SVGStringList: texts, no item objects.
+class StringList : public Object, public generic::TypedSource<abi::generic::StringForm> {
+public:
+    explicit StringList(std::vector<std::string> items = {}) : m_items(std::move(items)) {}
+    StringList(std::shared_ptr<ListSource<std::string>> source, bool read_only)
+        : m_source(std::move(source)), m_read_only(read_only) {}
+    const TypeInfo& type() const override { return string_list_type(); }
+
+    std::size_t size() const;
+    const std::string& get(std::uint64_t index) const;
+    void clear();
+    std::string initialize(std::string item);
+    std::string insert_before(std::string item, std::uint64_t index);
+    std::string replace(std::string item, std::uint64_t index);
+    std::string remove(std::uint64_t index);
+    std::string append(std::string item);
+    const std::vector<std::string>& items() const {
+        sync();
+        return m_items;
+    }
+
+    std::size_t source_size() const override { return size(); }
+    std::optional<std::u16string> source_element(std::size_t index) const override;
+    std::uint64_t source_version() const override {
+        sync();
+        return m_version;
+    }
+
+private:
+    void sync() const;
+    void writable();
+    void commit();
+
+    std::shared_ptr<ListSource<std::string>> m_source;
+    bool m_read_only = false;
+    mutable std::vector<std::string> m_items;
+    mutable std::uint64_t m_seen = 0;
+    mutable bool m_synced = false;
+    mutable std::uint64_t m_version = 0;
+};
+
+} // namespace pexalo::standin::svg

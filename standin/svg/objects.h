@@ -1,0 +1,127 @@
+// The managed objects of the SVG value types. A value object holds its value itself (made by a factory, or
+// taken out of a list), reads and writes it through a cell (the base or animated value of an attribute,
+// the matrix of a transform), or is an item of a list, which writes the list's attribute when it changes.
+#pragma once
+
+#include "standin/runtime/errors.h"
+#include "standin/runtime/object.h"
+#include "standin/svg/dom_errors.h"
+#include "standin/svg/values.h"
+
+#include <memory>
+
+namespace pexalo::standin::svg {
+
+// Where a value lives when it is not held by its object.
+template <class T> class Cell {
+public:
+    virtual ~Cell() = default;
+    virtual T read() const = 0;
+    virtual void write(const T& value) = 0;
+    virtual LengthContext context() const { return {}; }
+};
+
+// What a list does for its items.
+class ItemOwner {
+public:
+    virtual ~ItemOwner() = default;
+    // Brings the list in step with its attribute; items that the attribute no longer holds are let go.
+    virtual void sync() const = 0;
+    // One of the items was changed through its own object.
+    virtual void item_changed() = 0;
+    virtual LengthContext context() const = 0;
+};
+
+template <class T> class ValueObject : public Object {
+public:
+    ValueObject(const TypeInfo& type, T value) : m_type(&type), m_value(std::move(value)) {}
+    ValueObject(const TypeInfo& type, std::shared_ptr<Cell<T>> cell, bool read_only)
+        : m_type(&type), m_cell(std::move(cell)), m_read_only(read_only) {}
+
+    const TypeInfo& type() const override { return *m_type; }
+
+    T get() const {
+        if (m_cell)
+            return m_cell->read();
+        if (std::shared_ptr<ItemOwner> owner = m_owner.lock())
+            owner->sync();
+        return m_value;
+    }
+
+    void set(const T& value) {
+        if (m_read_only)
+            refuse_read_only();
+        if (m_cell) {
+            m_cell->write(value);
+            return;
+        }
+        std::shared_ptr<ItemOwner> owner = m_owner.lock();
+        if (owner)
+            owner->sync(); // may let this item go
+        m_value = value;
+        if (owner && m_owner.lock() == owner)
+            owner->item_changed();
+    }
+
+    bool read_only() const { return m_read_only; }
+    LengthContext context() const {
+        if (m_cell)
+            return m_cell->context();
+        if (std::shared_ptr<ItemOwner> owner = m_owner.lock())
+            return owner->context();
+        return {};
+    }
+
+    // List membership. An object that is held by itself and belongs to no list is free to be put in one.
+    bool is_free() const { return !m_cell && !m_read_only && m_owner.expired(); }
+    void adopt(std::weak_ptr<ItemOwner> owner, bool read_only) {
+        m_owner = std::move(owner);
+        m_read_only = read_only;
+    }
+    // Leaves the list keeping the value it had there.
+    void release() {
+        m_owner.reset();
+        m_read_only = false;
+    }
+    const T& held() const { return m_value; }
+    void hold(const T& value) { m_value = value; }
+
+private:
+    const TypeInfo* m_type;
+    T m_value{};
+    std::shared_ptr<Cell<T>> m_cell;
+    std::weak_ptr<ItemOwner> m_owner;
+    bool m_read_only = false;
+};
+
+using LengthObject = ValueObject<Length>;
+using AngleObject = ValueObject<Angle>;
+using NumberObject = ValueObject<float>;
+using PointObject = ValueObject<Point>;
+using RectObject = ValueObject<Rect>;
+using MatrixObject = ValueObject<Matrix>;
+using TransformObject = ValueObject<Transform>;
+using AspectRatioObject = ValueObject<AspectRatio>;
+using PathSegObject = ValueObject<PathSeg>;
+
+// The managed type of each value (and of each kind of path segment).
+const TypeInfo& length_type();
+const TypeInfo& angle_type();
+const TypeInfo& number_type();
+const TypeInfo& point_type();
+const TypeInfo& rect_type();
+const TypeInfo& matrix_type();
+const TypeInfo& transform_type();
+const TypeInfo& aspect_ratio_type();
+const TypeInfo& path_seg_type(std::uint16_t seg_type);
+template <class T> const TypeInfo& type_of_value(const T& value);
+
+// A new free value object.
+template <class T> std::shared_ptr<ValueObject<T>> make_value(const T& value) {
+    return std::make_shared<ValueObject<T>>(type_of_value(value), value);
+}
+
+// The matrix of a transform, live: changing it makes the transform a matrix transform.
+std::shared_ptr<MatrixObject> transform_matrix(std::shared_ptr<TransformObject> transform);
+
+} // namespace pexalo::standin::svg
