@@ -7,6 +7,7 @@ import unittest
 import _pexalo_testctl as testctl
 import pexalo.svg as svg
 
+NOT_SUPPORTED = "Proxy error(NotSupportedException): "
 
 
 class Recorded:
@@ -21,12 +22,10 @@ class Recorded:
 
 
 def refused(call):
-    """True when the call reached managed code and managed code refused it (a member without behaviour, or
-    one whose behaviour refuses these arguments or this object)."""
     try:
         call()
     except RuntimeError as e:
-        assert str(e).startswith("Proxy error("), e
+        assert str(e).startswith(NOT_SUPPORTED), e
         return True
     return False
 
@@ -111,17 +110,18 @@ class OverloadTest(unittest.TestCase):
 
 class ConverterTest(unittest.TestCase):
     def test_interface_argument(self):
-        # None crosses as the empty tagged value, which managed code refuses as a null argument
-        with self.assertRaisesRegex(RuntimeError, r"ArgumentNullException.*'extension'"):
-            svg.Configuration.set_extension(None)
+        with Recorded() as r:
+            self.assertTrue(refused(lambda: svg.Configuration.set_extension(None)))
+        self.assertEqual(r.calls, ["Configuration.call_000_SetExtension(null)"])
         with self.assertRaises(TypeError) as caught:
             svg.Configuration.set_extension(5)
         self.assertEqual(str(caught.exception), "can't build IConfigurationExtension value from 'int'")
 
     def test_class_argument(self):
-        mime = svg.MimeType("text/plain")
-        self.assertIs(mime.equals(None), False)  # None crosses as the null handle
-        self.assertIs(mime.equals(svg.MimeType("text/plain")), True)
+        mime = testctl.make("plain", "Pexalo.Svg.MimeType", svg.MimeType)
+        with Recorded() as r:
+            self.assertTrue(refused(lambda: mime.equals(None)))
+        self.assertEqual(r.calls, ["MimeType.call_000_Equals(<Pexalo.Svg.MimeType>, null)"])
         with self.assertRaises(TypeError) as caught:
             mime.equals("text")
         self.assertEqual(str(caught.exception), "can't build MimeType value from 'str'")
@@ -134,9 +134,9 @@ class ConverterTest(unittest.TestCase):
             svg.SVGZoomAndPan(70000).get_type()
         with self.assertRaises(TypeError):
             config.security = 128
-        config = svg.Configuration()
-        config.security = svg.Sandbox.SCRIPTS | svg.Sandbox.FORMS
-        self.assertEqual(config.security, 160)
+        with Recorded() as r:
+            self.assertTrue(refused(lambda: setattr(config, "security", svg.Sandbox.SCRIPTS | svg.Sandbox.FORMS)))
+        self.assertEqual(r.calls, ["Configuration.set_Security(<Pexalo.Svg.Configuration>, 160)"])
 
     def test_unsigned_16_bit_property(self):
         zoom = testctl.make("plain", "Pexalo.Svg.ISVGZoomAndPan", svg.ISVGZoomAndPan)
@@ -179,7 +179,7 @@ class HandleTest(unittest.TestCase):
         mime = testctl.make("plain", "Pexalo.Svg.MimeType", svg.MimeType)
         before = testctl.handle_of(mime)
         live = testctl.live_handles()
-        self.assertTrue(refused(lambda: mime.__init__("no MIME type")))
+        self.assertTrue(refused(lambda: mime.__init__("text/plain")))
         self.assertEqual(testctl.handle_of(mime), before)
         self.assertEqual(testctl.live_handles(), live)
 
