@@ -87,6 +87,8 @@ INTEGERS = {"int8": -100, "uint8": 200, "int16": -30000, "uint16": 60000, "int32
 
 def sample(ref, objects):
     """A value for a parameter and the text the recording stand-in shows for it."""
+    if ref.form == "byref" and ref.arg.form == "name" and ref.arg.name == "object":
+        return [None], "null"  # the caller's list; its item 0 crosses as the in-value
     if ref.form == "name" and ref.resolved is None:
         if ref.name in INTEGERS:
             return INTEGERS[ref.name], str(INTEGERS[ref.name])
@@ -140,7 +142,7 @@ class SweepTest(unittest.TestCase):
                     continue  # generic collections are exercised with their own part
                 values = [sample(p.type, self.object_of) for p in m.params]
                 if None in values:
-                    continue  # generic collections and by-reference values have no sample yet
+                    continue  # generic collections have no sample yet
                 kwargs = {p.keyword: v for p, (v, _) in zip(m.params, values)}
                 texts = [text for _, text in values]
                 owner = self.object_of(t) if not (m.static or m.kind in ("ctor", "const")) else None
