@@ -6,10 +6,6 @@ import unittest
 import _pexalo_testctl as testctl
 from pexalo.svg import builder
 
-# The call shapes are the binding's, seen through the recording stand-in with every entry point's
-# not-supported default bound; run in a process of its own by test_builder_shapes.
-testctl.use_defaults(True)
-
 NOT_SUPPORTED = "Proxy error(NotSupportedException): "
 
 
