@@ -1,5 +1,6 @@
 #include "standin/rendering/device.h"
 
+#include "standin/engines/pdf/pdf_engine.h"
 #include "standin/runtime/engines.h"
 #include "standin/runtime/errors.h"
 
@@ -191,8 +192,15 @@ void Device::render_page(const SvgSource& source) {
 std::vector<render::Bytes> finish_document(render::Canvas& canvas, const RenderingOptions& options,
                                            render::OutputFormat format) {
     std::vector<render::Bytes> files = canvas.finish();
-    if (format == render::OutputFormat::Pdf && (options.encryption || options.document_info->producer))
-        throw NotSupported("PDF encryption and the producer field are not supported yet.");
+    if (format != render::OutputFormat::Pdf || (!options.encryption && !options.document_info->producer))
+        return files;
+    pdf::Finish finish;
+    finish.producer = options.document_info->producer;
+    if (const auto& e = options.encryption) {
+        finish.encryption = pdf::Encryption{e->user_password.value_or(""), e->owner_password.value_or(""),
+                                            std::uint32_t(e->permissions), e->algorithm == 1};
+    }
+    files.front() = engine<pdf::PdfEngine>("pdf").finish(files.front(), finish);
     return files;
 }
 

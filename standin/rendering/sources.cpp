@@ -4,6 +4,7 @@
 #include "standin/runtime/errors.h"
 #include "standin/runtime/handles.h"
 #include "standin/runtime/pyvalue.h"
+#include "standin/url/url_object.h"
 
 namespace pexalo::standin::rendering {
 
@@ -26,9 +27,14 @@ SvgSource document_source(ClrHandle document) {
 SvgSource url_source(ClrHandle url, ClrHandle configuration) {
     if (url == nullptr)
         throw ArgumentNull("Value cannot be null. (Parameter 'url')");
-    checked_object(url);
+    std::shared_ptr<url::Url> target = unwrap<url::Url>(url);
     check_configuration(configuration);
-    throw NotSupported("Rendering from a URL is not supported by this runtime yet.");
+    const url::UrlRecord& record = target->record();
+    if (record.scheme != "file")
+        throw NotSupported("Rendering reads file: URLs only; '" + target->href() + "' is not one.");
+    if (record.host && !record.host->empty() && *record.host != "localhost")
+        throw NotSupported("A file: URL on another host can't be read: '" + target->href() + "'.");
+    return source_from_path(url::percent_decode(record.path));
 }
 
 SvgSource path_source(const std::string& path, ClrHandle configuration) {

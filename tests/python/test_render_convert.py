@@ -1,4 +1,6 @@
 """Converting SVG files and text to raster images, PDF and XPS, as independent readers see the result."""
+import datetime
+import io
 import os
 import shutil
 import struct
@@ -6,15 +8,19 @@ import subprocess
 import sys
 import tempfile
 import unittest
+import urllib.request
 import zipfile
 import zlib
 
 import pexalo.svg  # noqa: F401  (builds the submodules)
+from pexalo.graphix import PointF, SizeF
 from pexalo.svg.converters import Converter
+from pexalo.svg.rendering.pdf import PdfDevice, PdfRenderingOptions
+from pexalo.svg.rendering.pdf.encryption import PdfEncryptionAlgorithm, PdfEncryptionInfo, PdfPermissions
 from pexalo.svg.rendering.image import ImageFormat
 from pexalo.svg.saving import ImageSaveOptions, PdfSaveOptions, XpsSaveOptions
 
-from render_support import fixture, image_size, pdf_page_png, pdf_pages, read_png
+from render_support import fixture, image_size, pdf_info, pdf_page_png, pdf_pages, read_png
 
 SHAPES = fixture("shapes.svg")
 GREEN, ORANGE, CLEAR = (0x33, 0xAA, 0x77, 255), (255, 165, 0, 255), (0, 0, 0, 0)
@@ -55,6 +61,15 @@ class ConvertTest(unittest.TestCase):
                 with open(path, "rb") as f:
                     self.assertEqual(image_size(f.read()), (name, 120, 80))
 
+    def test_file_url_source(self):
+        url = pexalo.svg.Url("file://" + urllib.request.pathname2url(SHAPES))
+        Converter.convert_svg(url, ImageSaveOptions(), self.out("u.png"))
+        with open(self.out("u.png"), "rb") as f:
+            self.assertEqual(read_png(f.read())[:2], (120, 80))
+        with self.assertRaisesRegex(RuntimeError, r"NotSupportedException\): Rendering reads file: URLs only"):
+            Converter.convert_svg(pexalo.svg.Url("http://example.invalid/a.svg"), ImageSaveOptions(),
+                                  self.out("u.png"))
+
     def test_size_from_the_viewbox(self):
         Converter.convert_svg(fixture("viewbox_only.svg"), ImageSaveOptions(), self.out("v.png"))
         with open(self.out("v.png"), "rb") as f:
@@ -87,6 +102,60 @@ class ConvertTest(unittest.TestCase):
         width, height, rows = read_png(pdf_page_png(self.out("a.pdf")))
         self.assertEqual((width, height), (120, 80))
         self.assertEqual(rows[40][60][:3], ORANGE[:3])
+
+    def test_pdf_document_information(self):
+        options = PdfSaveOptions()
+        info = options.document_info
+        info.title, info.author, info.subject = "Tïtle", "Author", "Subject"
+        info.keywords, info.creator, info.producer = "a, b", "Creator", "Producer"
+        info.creation_date = datetime.datetime(2024, 5, 6, 7, 8, 9)
+        self.assertEqual((info.title, info.creation_date), ("Tïtle", datetime.datetime(2024, 5, 6, 7, 8, 9)))
+        Converter.convert_svg(SHAPES, options, self.out("info.pdf"))
+        fields = pdf_info(self.out("info.pdf"))
+        if fields is None:
+            self.skipTest("pdfinfo is not installed")
+        got = {k: fields[k].strip() for k in ("Title", "Author", "Subject", "Keywords", "Creator", "Producer")}
+        self.assertEqual(got, {"Title": "Tïtle", "Author": "Author", "Subject": "Subject", "Keywords": "a, b",
+                               "Creator": "Creator", "Producer": "Producer"})
+        self.assertIn("2024", fields["CreationDate"])
+
+    def test_encrypted_pdf_is_never_written_in_the_clear(self):
+        class Recorder(io.RawIOBase):
+            def __init__(self):
+                self.chunks = []
+
+            def writable(self):
+                return True
+
+            def write(self, data):
+                chunk = bytes(data)
+                self.chunks.append(chunk)
+                return len(chunk)
+
+        for algorithm, revision in [(PdfEncryptionAlgorithm.RC4_40, "R = 2"), (PdfEncryptionAlgorithm.RC4_128, "R = 3")]:
+            with self.subTest(algorithm=algorithm):
+                options = PdfRenderingOptions()
+                options.document_info.title = "Secret title"
+                options.encryption = PdfEncryptionInfo("user", "owner", PdfPermissions.PRINT_DOCUMENT, algorithm)
+                sink = Recorder()
+                with PdfDevice(options, sink) as device:
+                    device.begin_page(SizeF(10.0, 10.0))
+                    device.fill_text("Secret text", PointF(1.0, 9.0))
+                data = b"".join(sink.chunks)
+                self.assertIn(b"/Encrypt", data)
+                self.assertFalse(any(b"Secret" in chunk for chunk in sink.chunks))
+                path = self.out("enc.pdf")
+                with open(path, "wb") as f:
+                    f.write(data)
+                if not shutil.which("qpdf"):
+                    continue
+                shown = subprocess.run(["qpdf", "--show-encryption", "--password=user", path],
+                                       capture_output=True, text=True).stdout
+                self.assertIn(revision, shown)
+                self.assertIn("print low resolution: allowed", shown)
+                self.assertIn("modify anything: not allowed", shown)
+                refused = subprocess.run(["qpdf", "--check", path], capture_output=True, text=True)
+                self.assertNotEqual(refused.returncode, 0)  # no password, no content
 
     def test_xps_is_a_fixed_document_package(self):
         Converter.convert_svg(SHAPES, XpsSaveOptions(), self.out("a.xps"))

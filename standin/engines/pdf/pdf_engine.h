@@ -1,0 +1,33 @@
+// The PDF finishing engine: fills in document information that the drawing library can't write and
+// encrypts a finished PDF with the standard security handler. Works on bytes in memory only, so a request
+// for encryption never puts a clear file anywhere.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pexalo::standin::pdf {
+
+using Bytes = std::vector<std::uint8_t>;
+
+struct Encryption {
+    std::string user_password;     // may be empty: the file then opens without one
+    std::string owner_password;    // empty: a random one, so that the permissions can't be lifted
+    std::uint32_t permissions = 0; // the user access bits of the standard security handler
+    bool key_128 = true;           // RC4 with a 128-bit key (revision 3), else 40 bits (revision 2)
+};
+
+struct Finish {
+    std::optional<std::string> producer;
+    std::optional<Encryption> encryption;
+};
+
+class PdfEngine {
+public:
+    virtual ~PdfEngine() = default;
+    virtual Bytes finish(const Bytes& pdf, const Finish& finish) = 0;
+};
+
+} // namespace pexalo::standin::pdf
