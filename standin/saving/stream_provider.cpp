@@ -1,0 +1,186 @@
+#include "standin/saving/stream_provider.h"
+
+#include "standin/runtime/handles.h"
+#include "standin/runtime/marshal.h"
+#include "standin/runtime/pyvalue.h"
+#include "standin_api/svg.io.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace pexalo::standin::saving {
+
+std::shared_ptr<StreamProvider> stream_provider_argument(const VariantArg& arg) {
+    if (arg.value == nullptr)
+        return nullptr;
+    std::shared_ptr<Object> object = checked_object(arg.value);
+    auto provider = std::dynamic_pointer_cast<StreamProvider>(object);
+    if (!provider)
+        throw InvalidCast("Unable to cast object of type '" + object->type().full_name +
+                          "' to type 'Pexalo.Svg.IO.ICreateStreamProvider'.");
+    return provider;
+}
+
+const TypeInfo& FileCreateStreamProvider::type() const {
+    return api::pexalo_ti_1B3FAE45_FileCreateStreamProvider();
+}
+
+void FileCreateStreamProvider::dispose() {
+    std::vector<std::shared_ptr<FileOutputStream>> open = std::move(m_open);
+    for (const auto& stream : open)
+        stream->dispose();
+    Object::dispose();
+}
+
+std::string FileCreateStreamProvider::file_path(const std::string& name, const std::string& extension,
+                                                std::optional<std::int32_t> page) const {
+    if (page && *page < 0)
+        throw ArgumentOutOfRange("Non-negative number required. (Parameter 'page')");
+    std::string base = m_name.empty() ? name : m_name;
+    std::string ext = extension.empty() || extension[0] == '.' ? extension : "." + extension;
+    std::string file = checked_file_name(base, "name") + (page ? "_" + std::to_string(*page) : "") + ext;
+    return path_in_folder(m_directory, checked_file_name(file, "extension"));
+}
+
+std::shared_ptr<interop::Stream> FileCreateStreamProvider::get_stream(const std::string& name,
+                                                                      const std::string& extension,
+                                                                      std::optional<std::int32_t> page) {
+    auto stream = std::make_shared<FileOutputStream>(file_path(name, extension, page));
+    // Streams that were closed on their own are done with.
+    m_open.erase(std::remove_if(m_open.begin(), m_open.end(), [](const auto& s) { return s->disposed(); }),
+                 m_open.end());
+    m_open.push_back(stream);
+    return stream;
+}
+
+void FileCreateStreamProvider::release_stream(const std::shared_ptr<interop::Stream>& stream) {
+    if (!stream)
+        throw ArgumentNull("Value cannot be null. (Parameter 'stream')");
+    auto found = std::find(m_open.begin(), m_open.end(), stream);
+    if (found == m_open.end()) {
+        if (stream->disposed())
+            return; // released before, or closed by its user
+        throw ArgumentError("The stream was not made by this provider. (Parameter 'stream')");
+    }
+    std::shared_ptr<FileOutputStream> mine = *found;
+    m_open.erase(found);
+    mine->dispose();
+}
+
+} // namespace pexalo::standin::saving
+
+// ---- entry points -----------------------------------------------------------------------------------------
+
+using namespace pexalo::standin;
+using saving::FileCreateStreamProvider;
+using saving::StreamProvider;
+
+namespace {
+
+std::string current_directory() {
+    std::error_code ec;
+    std::filesystem::path cwd = std::filesystem::current_path(ec);
+    return ec ? "." : cwd.string();
+}
+
+void hand_out(std::shared_ptr<interop::Stream> stream, PyCollectionArg* out) {
+    const std::int64_t key = stream->type().key;
+    *out = PyCollectionArg{CollectionArgClrRef, make_handle(std::move(stream)), key};
+}
+
+std::shared_ptr<StreamProvider> provider_of(ClrHandle handle) {
+    std::shared_ptr<Object> object = checked_object(handle);
+    auto provider = std::dynamic_pointer_cast<StreamProvider>(object);
+    if (!provider)
+        throw InvalidCast("Unable to cast object of type '" + object->type().full_name +
+                          "' to type 'Pexalo.Svg.IO.ICreateStreamProvider'.");
+    return provider;
+}
+
+void get_stream(ClrHandle self, const PyStringArg* name, const PyStringArg* extension,
+                std::optional<std::int32_t> page, PyCollectionArg* out) {
+    hand_out(provider_of(self)->get_stream(py::read_string(*name, "name"),
+                                           py::read_string(*extension, "extension"), page),
+             out);
+}
+
+void release_stream(ClrHandle self, const VariantArg* stream) {
+    provider_of(self)->release_stream(interop::stream_argument(*stream));
+}
+
+} // namespace
+
+extern "C" {
+
+ClrHandle pxs_1B3FAE45_FileCreateStreamProvider_ctor_000_FileCreateStreamProvider() {
+    return guarded("FileCreateStreamProvider.ctor", ClrHandle{}, [] {
+        return make_handle(std::make_shared<FileCreateStreamProvider>(current_directory(), ""));
+    });
+}
+
+ClrHandle pxs_1B3FAE45_FileCreateStreamProvider_ctor_001_FileCreateStreamProvider(const PyStringArg* a0) {
+    return guarded("FileCreateStreamProvider.ctor", ClrHandle{}, [&] {
+        return make_handle(
+            std::make_shared<FileCreateStreamProvider>(current_directory(), py::read_string(*a0, "name")));
+    });
+}
+
+ClrHandle pxs_1B3FAE45_FileCreateStreamProvider_ctor_002_FileCreateStreamProvider(const PyStringArg* a0,
+                                                                                  const PyStringArg* a1) {
+    return guarded("FileCreateStreamProvider.ctor", ClrHandle{}, [&] {
+        return make_handle(std::make_shared<FileCreateStreamProvider>(py::read_string(*a0, "directory"),
+                                                                      py::read_string(*a1, "name")));
+    });
+}
+
+void pxs_1B3FAE45_FileCreateStreamProvider_call_000_GetStream(ClrHandle a0, const PyStringArg* a1,
+                                                              const PyStringArg* a2, PyCollectionArg* a3) {
+    guarded("FileCreateStreamProvider.GetStream", [&] { get_stream(a0, a1, a2, std::nullopt, a3); });
+}
+
+void pxs_1B3FAE45_FileCreateStreamProvider_call_001_GetStream(ClrHandle a0, const PyStringArg* a1,
+                                                              const PyStringArg* a2, std::int32_t a3,
+                                                              PyCollectionArg* a4) {
+    guarded("FileCreateStreamProvider.GetStream", [&] { get_stream(a0, a1, a2, a3, a4); });
+}
+
+void pxs_1B3FAE45_FileCreateStreamProvider_call_000_ReleaseStream(ClrHandle a0, const VariantArg* a1) {
+    guarded("FileCreateStreamProvider.ReleaseStream", [&] { release_stream(a0, a1); });
+}
+
+_object* pxs_1B3FAE45_FileCreateStreamProvider_get_Directory(ClrHandle a0) {
+    return guarded("FileCreateStreamProvider.Directory", static_cast<py::PyObj*>(nullptr),
+                   [&] { return py::make_str(unwrap<FileCreateStreamProvider>(a0)->directory()); });
+}
+
+void pxs_1B3FAE45_FileCreateStreamProvider_set_Directory(ClrHandle a0, const PyStringArg* a1) {
+    guarded("FileCreateStreamProvider.Directory",
+            [&] { unwrap<FileCreateStreamProvider>(a0)->set_directory(py::read_string(*a1, "value")); });
+}
+
+_object* pxs_1B3FAE45_FileCreateStreamProvider_get_Name(ClrHandle a0) {
+    return guarded("FileCreateStreamProvider.Name", static_cast<py::PyObj*>(nullptr),
+                   [&] { return py::make_str(unwrap<FileCreateStreamProvider>(a0)->name()); });
+}
+
+void pxs_1B3FAE45_FileCreateStreamProvider_set_Name(ClrHandle a0, const PyStringArg* a1) {
+    guarded("FileCreateStreamProvider.Name",
+            [&] { unwrap<FileCreateStreamProvider>(a0)->set_name(py::read_string(*a1, "value")); });
+}
+
+void pxs_BC36C3E9_ICreateStreamProvider_call_000_GetStream(ClrHandle a0, const PyStringArg* a1,
+                                                           const PyStringArg* a2, PyCollectionArg* a3) {
+    guarded("ICreateStreamProvider.GetStream", [&] { get_stream(a0, a1, a2, std::nullopt, a3); });
+}
+
+void pxs_BC36C3E9_ICreateStreamProvider_call_001_GetStream(ClrHandle a0, const PyStringArg* a1,
+                                                           const PyStringArg* a2, std::int32_t a3,
+                                                           PyCollectionArg* a4) {
+    guarded("ICreateStreamProvider.GetStream", [&] { get_stream(a0, a1, a2, a3, a4); });
+}
+
+void pxs_BC36C3E9_ICreateStreamProvider_call_000_ReleaseStream(ClrHandle a0, const VariantArg* a1) {
+    guarded("ICreateStreamProvider.ReleaseStream", [&] { release_stream(a0, a1); });
+}
+
+} // extern "C"
