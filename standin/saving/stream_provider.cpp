@@ -10,17 +10,6 @@
 
 namespace pexalo::standin::saving {
 
-std::shared_ptr<StreamProvider> stream_provider_argument(const VariantArg& arg) {
-    if (arg.value == nullptr)
-        return nullptr;
-    std::shared_ptr<Object> object = checked_object(arg.value);
-    auto provider = std::dynamic_pointer_cast<StreamProvider>(object);
-    if (!provider)
-        throw InvalidCast("Unable to cast object of type '" + object->type().full_name +
-                          "' to type 'Pexalo.Svg.IO.ICreateStreamProvider'.");
-    return provider;
-}
-
 const TypeInfo& FileCreateStreamProvider::type() const {
     return api::pexalo_ti_1B3FAE45_FileCreateStreamProvider();
 }
@@ -38,14 +27,13 @@ std::string FileCreateStreamProvider::file_path(const std::string& name, const s
         throw ArgumentOutOfRange("Non-negative number required. (Parameter 'page')");
     std::string base = m_name.empty() ? name : m_name;
     std::string ext = extension.empty() || extension[0] == '.' ? extension : "." + extension;
-    std::string file = checked_file_name(base, "name") + (page ? "_" + std::to_string(*page) : "") + ext;
+    std::string suffix = page && *page > 0 ? "_" + std::to_string(std::int64_t(*page) + 1) : "";
+    std::string file = checked_file_name(base, "name") + suffix + ext;
     return path_in_folder(m_directory, checked_file_name(file, "extension"));
 }
 
-std::shared_ptr<interop::Stream> FileCreateStreamProvider::get_stream(const std::string& name,
-                                                                      const std::string& extension,
-                                                                      std::optional<std::int32_t> page) {
-    auto stream = std::make_shared<FileOutputStream>(file_path(name, extension, page));
+std::shared_ptr<interop::Stream> FileCreateStreamProvider::open(const std::string& path) {
+    auto stream = std::make_shared<FileOutputStream>(path);
     // Streams that were closed on their own are done with.
     m_open.erase(std::remove_if(m_open.begin(), m_open.end(), [](const auto& s) { return s->disposed(); }),
                  m_open.end());
@@ -99,9 +87,9 @@ std::shared_ptr<StreamProvider> provider_of(ClrHandle handle) {
 
 void get_stream(ClrHandle self, const PyStringArg* name, const PyStringArg* extension,
                 std::optional<std::int32_t> page, PyCollectionArg* out) {
-    hand_out(provider_of(self)->get_stream(py::read_string(*name, "name"),
-                                           py::read_string(*extension, "extension"), page),
-             out);
+    std::string n = py::read_string(*name, "name"), e = py::read_string(*extension, "extension");
+    std::shared_ptr<StreamProvider> provider = provider_of(self);
+    hand_out(page ? provider->get_stream(n, e, *page) : provider->get_stream(n, e), out);
 }
 
 void release_stream(ClrHandle self, const VariantArg* stream) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "standin/interop/streams.h"
+#include "standin/rendering/output.h"
 #include "standin/saving/output_files.h"
 
 #include <memory>
@@ -12,19 +13,7 @@
 
 namespace pexalo::standin::saving {
 
-// The managed ICreateStreamProvider contract, for every object that implements it.
-class StreamProvider {
-public:
-    virtual ~StreamProvider() = default;
-    virtual std::shared_ptr<interop::Stream> get_stream(const std::string& name, const std::string& extension,
-                                                        std::optional<std::int32_t> page) = 0;
-    // Closes a stream that this provider handed out; what it wrote is then complete.
-    virtual void release_stream(const std::shared_ptr<interop::Stream>& stream) = 0;
-};
-
-// The provider behind an ICreateStreamProvider argument (kind and handle); null for None,
-// InvalidCastException for an object that is no provider.
-std::shared_ptr<StreamProvider> stream_provider_argument(const VariantArg& arg);
+using rendering::StreamProvider;
 
 class FileCreateStreamProvider : public Object, public StreamProvider {
 public:
@@ -39,15 +28,23 @@ public:
     const std::string& name() const { return m_name; }
     void set_name(std::string name) { m_name = std::move(name); }
 
-    // "<directory>/<base><extension>", or "<base>_<page><extension>" for a page, where the base is the
-    // provider's name, else the name asked for. Neither may lead out of the folder.
+    // "<directory>/<base><extension>", where the base is the provider's name, else the name asked for.
+    // Pages count from 0, and are named as the pages that a device writes to a path: page 0 is
+    // "<base><extension>", page n "<base>_<n+1><extension>". No name may lead out of the folder.
     std::string file_path(const std::string& name, const std::string& extension,
                           std::optional<std::int32_t> page) const;
+    std::shared_ptr<interop::Stream> get_stream(const std::string& name,
+                                                const std::string& extension) override {
+        return open(file_path(name, extension, std::nullopt));
+    }
     std::shared_ptr<interop::Stream> get_stream(const std::string& name, const std::string& extension,
-                                                std::optional<std::int32_t> page) override;
+                                                int page) override {
+        return open(file_path(name, extension, page));
+    }
     void release_stream(const std::shared_ptr<interop::Stream>& stream) override;
 
 private:
+    std::shared_ptr<interop::Stream> open(const std::string& path);
     std::string m_directory;
     std::string m_name;
     std::vector<std::shared_ptr<FileOutputStream>> m_open;

@@ -60,7 +60,7 @@ class FileCreateStreamProviderTest(unittest.TestCase):
         first.write(b"one")
         self.assertNotIn("out.png", self.files())  # not there until released
         provider.release_stream(first)
-        paged = provider.get_stream(name="x", extension=".pdf", page=2)
+        paged = provider.get_stream(name="x", extension=".pdf", page=1)
         paged.write(b"two")
         provider.name = ""
         own = provider.get_stream("named", ".svg")
