@@ -37,6 +37,8 @@ PEXALO_MANAGED_ERROR(FormatError, "FormatException")
 PEXALO_MANAGED_ERROR(IOError, "IOException")
 PEXALO_MANAGED_ERROR(FileNotFound, "FileNotFoundException")
 PEXALO_MANAGED_ERROR(OverflowError, "OverflowException")
+PEXALO_MANAGED_ERROR(HttpRequestError, "HttpRequestException")
+PEXALO_MANAGED_ERROR(TimeoutError, "TimeoutException")
 
 #undef PEXALO_MANAGED_ERROR
 

@@ -1,0 +1,52 @@
+// The network engine: transfers over HTTP, HTTPS and FTP, and base64 for data addresses. Plain C++ types
+// only; failures are thrown as the managed error types.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace pexalo::standin::net {
+
+using HeaderFields = std::vector<std::pair<std::string, std::string>>;
+
+struct Transfer {
+    std::string method = "GET";
+    std::string address;
+    HeaderFields headers; // checked by the caller: token names, values without CR, LF or NUL
+    std::vector<std::uint8_t> body;
+    bool has_body = false;
+    // The whole transfer, connecting and redirects included, ends by then.
+    std::int64_t timeout_ms = 100'000;
+    // Protocols the transfer and its redirects may use, as "http,https" or "ftp".
+    std::string protocols = "http,https";
+    long max_redirects = 20;
+    std::size_t max_body_bytes = 0;
+    std::size_t max_header_bytes = 0;
+    // Certificate authorities to trust instead of the system's; empty: the system's.
+    std::string ca_file;
+};
+
+struct Received {
+    long status = 0;
+    std::string address;  // after redirects
+    HeaderFields headers; // of the last response
+    std::vector<std::uint8_t> body;
+};
+
+class NetEngine {
+public:
+    virtual ~NetEngine() = default;
+    // HttpRequestException when no response arrives (the host, the connection, the certificate, a limit),
+    // TimeoutException when the time-out ends it. An HTTP error status is a response, not a failure.
+    virtual Received transfer(const Transfer& transfer) = 0;
+    // Standard base64 without white space, padding included; FormatException when it is not.
+    virtual std::vector<std::uint8_t> decode_base64(std::string_view text) = 0;
+    // "%XX" with two hexadecimal digits becomes that byte; everything else stays as it is.
+    virtual std::vector<std::uint8_t> percent_decode(std::string_view text) = 0;
+};
+
+} // namespace pexalo::standin::net

@@ -1,0 +1,30 @@
+// Addresses as the handlers need them: the scheme, resolution against a base, the local path of a file
+// address, and the parts of a data address.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pexalo::standin::net {
+
+// The scheme of an absolute address in lower case ("https"), or empty when it has none.
+std::string scheme_of(std::string_view address);
+// `relative` against `base` (RFC 3986, section 5); `relative` alone when it is absolute. FormatException
+// when either is not an address, or when a relative address has no base.
+std::string resolve_address(const std::string& base, const std::string& relative);
+// The local path of a "file:" address with no host or "localhost"; NotSupportedException for another
+// host, FormatException for an address that is not a file address.
+std::string file_path_of(const std::string& address);
+
+// A data address taken apart by the data URL processor of the fetch standard: the MIME type text
+// ("text/plain;charset=US-ASCII" when none is given) and the decoded body. FormatException when the
+// address is not a valid data address.
+struct DataAddress {
+    std::string mime_type;
+    std::vector<std::uint8_t> body;
+};
+DataAddress parse_data_address(const std::string& address);
+
+} // namespace pexalo::standin::net

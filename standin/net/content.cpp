@@ -1,0 +1,260 @@
+#include "standin/net/content.h"
+
+#include "standin_api/svg.net.h"
+
+#include <iconv.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <random>
+
+namespace pexalo::standin::net {
+
+namespace {
+
+// One conversion descriptor, closed on every path.
+class Converter {
+public:
+    Converter(const std::string& to, const std::string& from) : m_cd(iconv_open(to.c_str(), from.c_str())) {
+        if (m_cd == reinterpret_cast<iconv_t>(-1))
+            throw ArgumentError("'" + (to == "UTF-8" ? from : to) + "' is not a supported encoding name.");
+    }
+    ~Converter() { iconv_close(m_cd); }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    // Converts all of `input`; on a sequence that does not convert, calls `bad` with the output so far and
+    // skips one input byte, or stops when `bad` returns false.
+    template <class Bad> bool run(const char* input, std::size_t size, std::string& out, Bad bad) {
+        char buffer[4096];
+        while (true) {
+            char* in = const_cast<char*>(input);
+            char* to = buffer;
+            std::size_t left = sizeof buffer;
+            std::size_t result = iconv(m_cd, size != 0 ? &in : nullptr, &size, &to, &left);
+            out.append(buffer, std::size_t(to - buffer));
+            input = in;
+            if (result != std::size_t(-1)) {
+                if (size == 0) {
+                    // Flush any shift state.
+                    to = buffer;
+                    left = sizeof buffer;
+                    iconv(m_cd, nullptr, nullptr, &to, &left);
+                    out.append(buffer, std::size_t(to - buffer));
+                    return true;
+                }
+                continue;
+            }
+            if (errno == E2BIG)
+                continue;
+            if (!bad(out))
+                return false;
+            if (size == 0)
+                return true;
+            ++input;
+            --size; // EILSEQ, or EINVAL for a sequence cut at the end
+        }
+    }
+
+private:
+    iconv_t m_cd;
+};
+
+std::string charset_of(const HeaderCollection& headers) {
+    auto type = headers.content_type();
+    return type && type->char_set() ? *type->char_set() : std::string();
+}
+
+bool bchar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 ||
+           std::string_view("'()+_,-./:=? ").find(c) != std::string_view::npos;
+}
+
+void check_boundary(const std::string& boundary) {
+    if (boundary.empty() || boundary.size() > 70 || boundary.back() == ' ' ||
+        !std::all_of(boundary.begin(), boundary.end(), bchar))
+        throw ArgumentError("The boundary '" + boundary +
+                            "' is not 1 to 70 characters of the boundary alphabet, ending in a non-space.");
+}
+
+// What forms write for CR, LF and '"' in a field or file name.
+std::string escape_form_name(const std::string& name) {
+    std::string out;
+    for (char c : name) {
+        if (c == '\r')
+            out += "%0D";
+        else if (c == '\n')
+            out += "%0A";
+        else if (c == '"')
+            out += "%22";
+        else if (c == '\0')
+            throw ArgumentError("A form field or file name may not contain NUL characters.");
+        else
+            out += c;
+    }
+    return out;
+}
+
+void append(Bytes& out, std::string_view text) {
+    out.insert(out.end(), text.begin(), text.end());
+}
+
+} // namespace
+
+std::string decode_text(const Bytes& bytes, const std::string& charset) {
+    std::string from = charset.empty() ? "UTF-8" : charset;
+    std::size_t skip = 0;
+    if (bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) {
+        from = "UTF-8";
+        skip = 3;
+    } else if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
+        from = "UTF-16LE";
+        skip = 2;
+    } else if (bytes.size() >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF) {
+        from = "UTF-16BE";
+        skip = 2;
+    }
+    Converter converter("UTF-8", from);
+    std::string out;
+    converter.run(reinterpret_cast<const char*>(bytes.data()) + skip, bytes.size() - skip, out,
+                  [](std::string& o) {
+                      o += "\xEF\xBF\xBD";
+                      return true;
+                  });
+    return out;
+}
+
+Bytes encode_text(const std::string& utf8, const std::string& encoding) {
+    Converter converter(encoding, "UTF-8");
+    std::string out;
+    if (!converter.run(utf8.data(), utf8.size(), out, [](std::string&) { return false; }))
+        throw ArgumentError("The text cannot be written in the encoding '" + encoding + "'.");
+    return Bytes(out.begin(), out.end());
+}
+
+std::string new_boundary() {
+    std::random_device random;
+    static const char digits[] = "0123456789abcdef";
+    std::string boundary;
+    for (int i = 0; i < 32; ++i)
+        boundary += digits[random() % 16];
+    return boundary;
+}
+
+std::string Content::text() {
+    return decode_text(bytes(), charset_of(*headers()));
+}
+
+ByteArrayContent::ByteArrayContent(Bytes bytes)
+    : ByteArrayContent(api::pexalo_ti_3F397821_ByteArrayContent(), std::move(bytes)) {}
+
+StringContent::StringContent(const std::string& text, const std::string& encoding,
+                             const std::string& media_type)
+    : ByteArrayContent(api::pexalo_ti_D1F86CBC_StringContent(),
+                       encode_text(text, encoding.empty() ? "utf-8" : encoding)) {
+    auto type = std::make_shared<ContentTypeHeaderValue>(media_type.empty() ? "text/plain" : media_type);
+    type->set_char_set(encoding.empty() ? "utf-8" : encoding);
+    headers()->add(std::move(type));
+}
+
+StreamContent::StreamContent(std::shared_ptr<interop::Stream> stream)
+    : Content(api::pexalo_ti_60CDC05A_StreamContent()), m_stream(std::move(stream)) {
+    if (!m_stream)
+        throw ArgumentNull("Value cannot be null. (Parameter 'content')");
+}
+
+const Bytes& StreamContent::bytes() {
+    if (m_read)
+        return m_bytes;
+    if (m_stream->disposed())
+        throw ObjectDisposed("Cannot access a closed Stream.");
+    if (!m_stream->can_read())
+        throw NotSupported("The stream of this content does not support reading.");
+    Bytes data;
+    char buffer[65536];
+    while (std::int32_t n = m_stream->read(buffer, sizeof buffer)) {
+        if (data.size() + std::size_t(n) > kMaxBodyBytes)
+            throw IOError("The stream holds more than " + std::to_string(kMaxBodyBytes) + " bytes.");
+        data.insert(data.end(), buffer, buffer + n);
+    }
+    m_bytes = std::move(data);
+    m_read = true;
+    m_stream.reset(); // read once: the Python file is let go
+    return m_bytes;
+}
+
+void StreamContent::dispose() {
+    if (m_stream)
+        m_stream->dispose();
+    m_stream.reset();
+    Content::dispose();
+}
+
+MultipartContent::MultipartContent(const std::string& subtype, const std::string& boundary)
+    : MultipartContent(api::pexalo_ti_22B42543_MultipartContent(), subtype, boundary) {}
+
+MultipartContent::MultipartContent(const TypeInfo& type, const std::string& subtype,
+                                   const std::string& boundary)
+    : Content(type), m_boundary(boundary.empty() ? new_boundary() : boundary) {
+    check_token(subtype, "multipart subtype");
+    check_boundary(m_boundary);
+    headers()->add(std::make_shared<ContentTypeHeaderValue>("multipart/" + subtype +
+                                                            "; boundary=" + quote_if_needed(m_boundary)));
+}
+
+bool MultipartContent::holds(const Content& other) const {
+    return this == &other ||
+           std::any_of(m_parts.begin(), m_parts.end(),
+                       [&](const std::shared_ptr<Content>& part) { return part->holds(other); });
+}
+
+void MultipartContent::add(std::shared_ptr<Content> part) {
+    if (!part)
+        throw ArgumentNull("Value cannot be null. (Parameter 'content')");
+    if (part->holds(*this))
+        throw ArgumentError("A multipart content cannot hold itself.");
+    m_parts.push_back(std::move(part));
+    ++m_version;
+}
+
+const Bytes& MultipartContent::bytes() {
+    Bytes out;
+    for (const auto& part : m_parts) {
+        append(out, "--" + m_boundary + "\r\n");
+        for (const auto& field : part->headers()->fields())
+            append(out, field->name() + ": " + field->value() + "\r\n");
+        append(out, "\r\n");
+        const Bytes& body = part->bytes();
+        if (out.size() + body.size() > kMaxBodyBytes)
+            throw IOError("The multipart body grows beyond " + std::to_string(kMaxBodyBytes) + " bytes.");
+        out.insert(out.end(), body.begin(), body.end());
+        append(out, "\r\n");
+    }
+    append(out, "--" + m_boundary + "--\r\n");
+    m_bytes = std::move(out);
+    return m_bytes;
+}
+
+MultipartFormDataContent::MultipartFormDataContent(const std::string& boundary)
+    : MultipartContent(api::pexalo_ti_C42B2A8F_MultipartFormDataContent(), "form-data", boundary) {}
+
+void MultipartFormDataContent::add_field(std::shared_ptr<Content> part, const std::string* name,
+                                         const std::string* file_name) {
+    if (!part)
+        throw ArgumentNull("Value cannot be null. (Parameter 'content')");
+    if (name != nullptr && name->empty())
+        throw ArgumentError("The value cannot be an empty string. (Parameter 'name')");
+    if (file_name != nullptr && file_name->empty())
+        throw ArgumentError("The value cannot be an empty string. (Parameter 'fileName')");
+    if (name != nullptr) {
+        std::string value = "form-data; name=\"" + escape_form_name(*name) + "\"";
+        if (file_name != nullptr)
+            value += "; filename=\"" + escape_form_name(*file_name) + "\"";
+        part->headers()->set("Content-Disposition", value);
+    }
+    add(std::move(part));
+}
+
+} // namespace pexalo::standin::net

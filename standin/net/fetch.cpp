@@ -1,0 +1,83 @@
+#include "standin/net/fetch.h"
+
+#include "standin/net/addresses.h"
+#include "standin_api/svg.net.h"
+#include "standin_api/svg.services.h"
+
+namespace pexalo::standin::net {
+
+const TypeInfo& UrlResolver::type() const {
+    return api::pexalo_ti_903DE419_UrlResolver();
+}
+
+std::string UrlResolver::resolve(const std::string& base, const std::string& relative) const {
+    return resolve_address(base, relative);
+}
+
+NetworkService::NetworkService()
+    : m_resolver(std::make_shared<UrlResolver>()), m_handlers(MessageHandlerCollection::defaults()) {}
+
+const TypeInfo& NetworkService::type() const {
+    static const TypeInfo& type = TypeGraph::instance().define_class(
+        "Pexalo.Svg.Services.NetworkService", nullptr, {&api::pexalo_ti_266A80AC_INetworkService()});
+    return type;
+}
+
+std::string NetworkService::resolve(const std::string& base, const std::string& relative) const {
+    return m_resolver ? m_resolver->resolve(base, relative) : resolve_address(base, relative);
+}
+
+const TypeInfo& Network::type() const {
+    static const TypeInfo& type = TypeGraph::instance().define_class("Pexalo.Svg.Net.Network", nullptr,
+                                                                     {&api::pexalo_ti_7A13B5DF_INetwork()});
+    return type;
+}
+
+const std::shared_ptr<NetworkService>& default_network_service() {
+    static const auto service = std::make_shared<NetworkService>();
+    return service;
+}
+
+std::shared_ptr<ResponseMessage> send(const NetworkService* service,
+                                      const std::shared_ptr<RequestMessage>& request) {
+    if (!request)
+        throw ArgumentNull("Value cannot be null. (Parameter 'message')");
+    if (request->disposed())
+        throw ObjectDisposed("Cannot access a disposed object. Object name: 'RequestMessage'.");
+    if (scheme_of(request->address()).empty())
+        throw FormatError("The request address '" + request->address() + "' is not absolute.");
+    if (service == nullptr)
+        service = default_network_service().get();
+    OperationContext context(request);
+    // A copy: a handler may not change the list it is run from.
+    std::vector<std::shared_ptr<Object>> handlers = service->message_handlers()->items();
+    for (const auto& item : handlers) {
+        if (auto handler = std::dynamic_pointer_cast<MessageHandler>(item))
+            handler->invoke(context);
+        if (context.response())
+            return context.response();
+    }
+    throw NotSupported("No message handler takes '" + scheme_of(request->address()) + ":' addresses.");
+}
+
+Fetched fetch(const NetworkService* service, const std::shared_ptr<RequestMessage>& request) {
+    std::shared_ptr<ResponseMessage> response = send(service, request);
+    if (!response->is_success())
+        throw IOError("The request to '" + request->address() + "' was answered with status " +
+                      std::to_string(response->status()) + ".");
+    Fetched fetched{response->address(), {}, {}};
+    if (const auto& content = response->content()) {
+        fetched.body = content->bytes();
+        if (auto type = content->headers()->content_type())
+            fetched.content_type = type->value();
+    }
+    return fetched;
+}
+
+Fetched fetch(const NetworkService* service, const std::string& address, const std::string& base) {
+    if (service == nullptr)
+        service = default_network_service().get();
+    return fetch(service, std::make_shared<RequestMessage>(service->resolve(base, address)));
+}
+
+} // namespace pexalo::standin::net

@@ -1,0 +1,391 @@
+// Entry points of the messages, the network, the operation context, the filters and handlers, and the
+// services.
+#include "standin/interop/generic/python_side.h"
+#include "standin/net/services.h"
+#include "standin/runtime/handles.h"
+#include "standin/runtime/marshal.h"
+#include "standin/runtime/pyvalue.h"
+#include "standin/runtime/test_hooks.h"
+#include "standin_api/svg.net.h"
+#include "standin_api/svg.net.messagefilters.h"
+#include "standin_api/svg.net.messagehandlers.h"
+#include "standin_api/svg.services.h"
+
+using namespace pexalo::standin;
+using namespace pexalo::standin::net;
+using pexalo::standin::py::PyObj;
+
+namespace {
+
+using StringList = generic::TypedCollection<pexalo::abi::generic::StringForm>;
+
+std::shared_ptr<OperationContext> context_of(const VariantArg* context) {
+    if (context == nullptr || context->value == nullptr)
+        throw ArgumentNull("Value cannot be null. (Parameter 'context')");
+    return unwrap<OperationContext>(context->value);
+}
+
+std::vector<std::string> protocols_of(const VariantArg* arg) {
+    if (arg == nullptr || arg->value == nullptr)
+        throw ArgumentNull("Value cannot be null. (Parameter 'protocols')");
+    std::shared_ptr<Object> array =
+        arg->kind == VariantHandleRef || arg->kind == VariantHandleStc
+            ? checked_object(arg->value)
+            : generic::read_python_collection("string", static_cast<PyObj*>(arg->value), arg->kind);
+    auto strings = std::dynamic_pointer_cast<StringList>(array);
+    if (!strings)
+        throw InvalidCast("The protocols must be an array of strings.");
+    std::vector<std::string> protocols;
+    for (const auto& item : strings->items()) {
+        if (!item)
+            throw ArgumentNull("Value cannot be null. (Parameter 'protocols')");
+        protocols.push_back(to_utf8(*item));
+    }
+    return protocols;
+}
+
+PyObj* text_or_none(const std::optional<std::string>& text) {
+    return text ? py::make_str(*text) : py::new_none();
+}
+
+} // namespace
+
+extern "C" {
+
+// ---- HttpMethod -----------------------------------------------------------------------------------------
+
+ClrHandle pxs_62710FCB_HttpMethod_ctor_000_HttpMethod(const PyStringArg* method) {
+    return guarded("HttpMethod..ctor", ClrHandle{}, [&] {
+        return make_handle(std::make_shared<HttpMethod>(py::read_string(*method, "method")));
+    });
+}
+bool pxs_62710FCB_HttpMethod_call_000_Equals(ClrHandle self, ClrHandle other) {
+    return guarded("HttpMethod.Equals", false, [&] {
+        auto method = unwrap<HttpMethod>(self);
+        auto that = unwrap_or_null<HttpMethod>(other);
+        return that != nullptr && method->equals(*that);
+    });
+}
+ClrHandle pxs_62710FCB_HttpMethod_getsa_Get() {
+    return guarded("HttpMethod.Get", ClrHandle{}, [&] { return make_handle(HttpMethod::get()); });
+}
+ClrHandle pxs_62710FCB_HttpMethod_getsa_Put() {
+    return guarded("HttpMethod.Put", ClrHandle{}, [&] { return make_handle(HttpMethod::put()); });
+}
+ClrHandle pxs_62710FCB_HttpMethod_getsa_Post() {
+    return guarded("HttpMethod.Post", ClrHandle{}, [&] { return make_handle(HttpMethod::post()); });
+}
+ClrHandle pxs_62710FCB_HttpMethod_getsa_Delete() {
+    return guarded("HttpMethod.Delete", ClrHandle{}, [&] { return make_handle(HttpMethod::remove()); });
+}
+
+// ---- RequestMessage -------------------------------------------------------------------------------------
+
+ClrHandle pxs_8F7D84BA_RequestMessage_ctor_000_RequestMessage(const PyStringArg* address) {
+    return guarded("RequestMessage..ctor", ClrHandle{}, [&] {
+        std::string text = py::read_string(*address, "address");
+        if (text.empty())
+            throw ArgumentError("The value cannot be an empty string. (Parameter 'address')");
+        return make_handle(std::make_shared<RequestMessage>(std::move(text)));
+    });
+}
+ClrHandle pxs_8F7D84BA_RequestMessage_get_Method(ClrHandle self) {
+    return guarded("RequestMessage.Method", ClrHandle{},
+                   [&] { return make_handle(unwrap<RequestMessage>(self)->method()); });
+}
+void pxs_8F7D84BA_RequestMessage_set_Method(ClrHandle self, ClrHandle value) {
+    guarded("RequestMessage.Method",
+            [&] { unwrap<RequestMessage>(self)->set_method(unwrap_or_null<HttpMethod>(value)); });
+}
+ClrHandle pxs_8F7D84BA_RequestMessage_get_Headers(ClrHandle self) {
+    return guarded("RequestMessage.Headers", ClrHandle{},
+                   [&] { return make_handle(unwrap<RequestMessage>(self)->headers()); });
+}
+ClrHandle pxs_8F7D84BA_RequestMessage_get_Content(ClrHandle self) {
+    return guarded("RequestMessage.Content", ClrHandle{},
+                   [&] { return make_handle(unwrap<RequestMessage>(self)->content()); });
+}
+void pxs_8F7D84BA_RequestMessage_set_Content(ClrHandle self, ClrHandle value) {
+    guarded("RequestMessage.Content",
+            [&] { unwrap<RequestMessage>(self)->set_content(unwrap_or_null<Content>(value)); });
+}
+std::int64_t pxs_8F7D84BA_RequestMessage_get_Timeout(ClrHandle self) {
+    return guarded("RequestMessage.Timeout", std::int64_t{0},
+                   [&] { return unwrap<RequestMessage>(self)->timeout_ticks(); });
+}
+void pxs_8F7D84BA_RequestMessage_set_Timeout(ClrHandle self, std::int64_t ticks) {
+    guarded("RequestMessage.Timeout", [&] { unwrap<RequestMessage>(self)->set_timeout_ticks(ticks); });
+}
+bool pxs_8F7D84BA_RequestMessage_get_PreAuthenticate(ClrHandle self) {
+    return guarded("RequestMessage.PreAuthenticate", false,
+                   [&] { return unwrap<RequestMessage>(self)->pre_authenticate(); });
+}
+void pxs_8F7D84BA_RequestMessage_set_PreAuthenticate(ClrHandle self, bool value) {
+    guarded("RequestMessage.PreAuthenticate",
+            [&] { unwrap<RequestMessage>(self)->set_pre_authenticate(value); });
+}
+
+// ---- ResponseMessage ------------------------------------------------------------------------------------
+
+ClrHandle pxs_2535BD5C_ResponseMessage_get_Headers(ClrHandle self) {
+    return guarded("ResponseMessage.Headers", ClrHandle{},
+                   [&] { return make_handle(unwrap<ResponseMessage>(self)->headers()); });
+}
+ClrHandle pxs_2535BD5C_ResponseMessage_get_Content(ClrHandle self) {
+    return guarded("ResponseMessage.Content", ClrHandle{},
+                   [&] { return make_handle(unwrap<ResponseMessage>(self)->content()); });
+}
+void pxs_2535BD5C_ResponseMessage_set_Content(ClrHandle self, ClrHandle value) {
+    guarded("ResponseMessage.Content",
+            [&] { unwrap<ResponseMessage>(self)->set_content(unwrap_or_null<Content>(value)); });
+}
+ClrHandle pxs_2535BD5C_ResponseMessage_get_Request(ClrHandle self) {
+    return guarded("ResponseMessage.Request", ClrHandle{},
+                   [&] { return make_handle(unwrap<ResponseMessage>(self)->request()); });
+}
+void pxs_2535BD5C_ResponseMessage_set_Request(ClrHandle self, ClrHandle value) {
+    guarded("ResponseMessage.Request",
+            [&] { unwrap<ResponseMessage>(self)->set_request(unwrap_or_null<RequestMessage>(value)); });
+}
+bool pxs_2535BD5C_ResponseMessage_get_IsSuccess(ClrHandle self) {
+    return guarded("ResponseMessage.IsSuccess", false,
+                   [&] { return unwrap<ResponseMessage>(self)->is_success(); });
+}
+
+// ---- the network and one operation ----------------------------------------------------------------------
+
+ClrHandle pxs_7A13B5DF_INetwork_call_000_Send(ClrHandle self, ClrHandle message) {
+    return guarded("INetwork.Send", ClrHandle{}, [&] {
+        auto network = unwrap<Network>(self);
+        return make_handle(send(network->service().get(), unwrap_or_null<RequestMessage>(message)));
+    });
+}
+
+ClrHandle pxs_884DB65F_INetworkOperationContext_get_Request(ClrHandle self) {
+    return guarded("INetworkOperationContext.Request", ClrHandle{},
+                   [&] { return make_handle(unwrap<OperationContext>(self)->request()); });
+}
+void pxs_884DB65F_INetworkOperationContext_set_Request(ClrHandle self, ClrHandle value) {
+    guarded("INetworkOperationContext.Request",
+            [&] { unwrap<OperationContext>(self)->set_request(unwrap_or_null<RequestMessage>(value)); });
+}
+ClrHandle pxs_884DB65F_INetworkOperationContext_get_Response(ClrHandle self) {
+    return guarded("INetworkOperationContext.Response", ClrHandle{},
+                   [&] { return make_handle(unwrap<OperationContext>(self)->response()); });
+}
+void pxs_884DB65F_INetworkOperationContext_set_Response(ClrHandle self, ClrHandle value) {
+    guarded("INetworkOperationContext.Response",
+            [&] { unwrap<OperationContext>(self)->set_response(unwrap_or_null<ResponseMessage>(value)); });
+}
+
+ClrHandle pxs_903DE419_UrlResolver_ctor_000_UrlResolver() {
+    return guarded("UrlResolver..ctor", ClrHandle{},
+                   [&] { return make_handle(std::make_shared<UrlResolver>()); });
+}
+
+// ---- filters and handlers -------------------------------------------------------------------------------
+
+bool pxs_36E0211E_MessageFilter_call_000_Match(ClrHandle self, const VariantArg* context) {
+    return guarded("MessageFilter.Match", false,
+                   [&] { return unwrap<MessageFilter>(self)->match(*context_of(context)); });
+}
+ClrHandle pxs_6E5E7386_ProtocolMessageFilter_ctor_000_ProtocolMessageFilter(const VariantArg* protocols) {
+    return guarded("ProtocolMessageFilter..ctor", ClrHandle{}, [&] {
+        return make_handle(std::make_shared<ProtocolMessageFilter>(protocols_of(protocols)));
+    });
+}
+bool pxs_6E5E7386_ProtocolMessageFilter_call_000_Match(ClrHandle self, const VariantArg* context) {
+    return guarded("ProtocolMessageFilter.Match", false,
+                   [&] { return unwrap<ProtocolMessageFilter>(self)->match(*context_of(context)); });
+}
+
+void pxs_F634D9DD_MessageHandler_call_000_Invoke(ClrHandle self, const VariantArg* context) {
+    guarded("MessageHandler.Invoke", [&] { unwrap<MessageHandler>(self)->invoke(*context_of(context)); });
+}
+void pxs_F634D9DD_MessageHandler_get_Filters(ClrHandle self, PyCollectionArg* out) {
+    guarded("MessageHandler.Filters", [&] {
+        const auto& filters = unwrap<MessageHandler>(self)->filters();
+        std::int64_t key = filters->type().key;
+        *out = PyCollectionArg{CollectionArgClrRef, make_handle(filters), key};
+    });
+}
+ClrHandle pxs_28661192_FileProtocolMessageHandler_ctor_000_FileProtocolMessageHandler() {
+    return guarded("FileProtocolMessageHandler..ctor", ClrHandle{},
+                   [&] { return make_handle(std::make_shared<FileProtocolMessageHandler>()); });
+}
+void pxs_28661192_FileProtocolMessageHandler_call_000_Invoke(ClrHandle self, const VariantArg* context) {
+    guarded("FileProtocolMessageHandler.Invoke",
+            [&] { unwrap<FileProtocolMessageHandler>(self)->invoke(*context_of(context)); });
+}
+ClrHandle pxs_1499D8FE_FtpProtocolMessageHandler_ctor_000_FtpProtocolMessageHandler() {
+    return guarded("FtpProtocolMessageHandler..ctor", ClrHandle{},
+                   [&] { return make_handle(std::make_shared<FtpProtocolMessageHandler>()); });
+}
+void pxs_1499D8FE_FtpProtocolMessageHandler_call_000_Invoke(ClrHandle self, const VariantArg* context) {
+    guarded("FtpProtocolMessageHandler.Invoke",
+            [&] { unwrap<FtpProtocolMessageHandler>(self)->invoke(*context_of(context)); });
+}
+ClrHandle pxs_E6F9A26B_HttpProtocolMessageHandler_ctor_000_HttpProtocolMessageHandler() {
+    return guarded("HttpProtocolMessageHandler..ctor", ClrHandle{},
+                   [&] { return make_handle(std::make_shared<HttpProtocolMessageHandler>()); });
+}
+void pxs_E6F9A26B_HttpProtocolMessageHandler_call_000_Invoke(ClrHandle self, const VariantArg* context) {
+    guarded("HttpProtocolMessageHandler.Invoke",
+            [&] { unwrap<HttpProtocolMessageHandler>(self)->invoke(*context_of(context)); });
+}
+ClrHandle pxs_9860C587_MessageHandlerCollection_ctor_000_MessageHandlerCollection() {
+    return guarded("MessageHandlerCollection..ctor", ClrHandle{},
+                   [&] { return make_handle(std::make_shared<MessageHandlerCollection>()); });
+}
+
+// ---- services -------------------------------------------------------------------------------------------
+
+ClrHandle pxs_266A80AC_INetworkService_get_UrlResolver(ClrHandle self) {
+    return guarded("INetworkService.UrlResolver", ClrHandle{},
+                   [&] { return make_handle(unwrap<NetworkService>(self)->url_resolver()); });
+}
+void pxs_266A80AC_INetworkService_set_UrlResolver(ClrHandle self, ClrHandle value) {
+    guarded("INetworkService.UrlResolver",
+            [&] { unwrap<NetworkService>(self)->set_url_resolver(unwrap_or_null<UrlResolver>(value)); });
+}
+ClrHandle pxs_266A80AC_INetworkService_get_MessageHandlers(ClrHandle self) {
+    return guarded("INetworkService.MessageHandlers", ClrHandle{},
+                   [&] { return make_handle(unwrap<NetworkService>(self)->message_handlers()); });
+}
+
+std::int64_t pxs_C4C1807D_IRuntimeService_get_JavaScriptTimeout(ClrHandle self) {
+    return guarded("IRuntimeService.JavaScriptTimeout", std::int64_t{0},
+                   [&] { return unwrap<RuntimeService>(self)->java_script_timeout; });
+}
+void pxs_C4C1807D_IRuntimeService_set_JavaScriptTimeout(ClrHandle self, std::int64_t ticks) {
+    guarded("IRuntimeService.JavaScriptTimeout", [&] {
+        if (ticks < 0)
+            throw ArgumentOutOfRange("The script time-out cannot be negative. (Parameter 'value')");
+        unwrap<RuntimeService>(self)->java_script_timeout = ticks;
+    });
+}
+
+PyObj* pxs_B0DE7662_IUserAgentService_get_Language(ClrHandle self) {
+    return guarded("IUserAgentService.Language", static_cast<PyObj*>(nullptr),
+                   [&] { return text_or_none(unwrap<UserAgentService>(self)->language); });
+}
+void pxs_B0DE7662_IUserAgentService_set_Language(ClrHandle self, const PyStringArg* value) {
+    guarded("IUserAgentService.Language",
+            [&] { unwrap<UserAgentService>(self)->language = py::read_optional_string(*value); });
+}
+PyObj* pxs_B0DE7662_IUserAgentService_get_UserStyleSheet(ClrHandle self) {
+    return guarded("IUserAgentService.UserStyleSheet", static_cast<PyObj*>(nullptr),
+                   [&] { return text_or_none(unwrap<UserAgentService>(self)->user_style_sheet); });
+}
+void pxs_B0DE7662_IUserAgentService_set_UserStyleSheet(ClrHandle self, const PyStringArg* value) {
+    guarded("IUserAgentService.UserStyleSheet",
+            [&] { unwrap<UserAgentService>(self)->user_style_sheet = py::read_optional_string(*value); });
+}
+PyObj* pxs_B0DE7662_IUserAgentService_get_CharSet(ClrHandle self) {
+    return guarded("IUserAgentService.CharSet", static_cast<PyObj*>(nullptr),
+                   [&] { return text_or_none(unwrap<UserAgentService>(self)->char_set); });
+}
+void pxs_B0DE7662_IUserAgentService_set_CharSet(ClrHandle self, const PyStringArg* value) {
+    guarded("IUserAgentService.CharSet",
+            [&] { unwrap<UserAgentService>(self)->char_set = py::read_optional_string(*value); });
+}
+std::int32_t pxs_B0DE7662_IUserAgentService_get_CSSEngineMode(ClrHandle self) {
+    return guarded("IUserAgentService.CSSEngineMode", std::int32_t{0},
+                   [&] { return unwrap<UserAgentService>(self)->css_engine_mode; });
+}
+void pxs_B0DE7662_IUserAgentService_set_CSSEngineMode(ClrHandle self, std::int32_t value) {
+    guarded("IUserAgentService.CSSEngineMode", [&] {
+        unwrap<UserAgentService>(self)->css_engine_mode =
+            static_cast<std::int32_t>(checked_enum(value, 0, 1, "value"));
+    });
+}
+ClrHandle pxs_B0DE7662_IUserAgentService_get_FontsSettings(ClrHandle self) {
+    return guarded("IUserAgentService.FontsSettings", ClrHandle{},
+                   [&] { return make_handle(unwrap<UserAgentService>(self)->fonts_settings); });
+}
+bool pxs_B0DE7662_IUserAgentService_get_ShowImagePlaceholders(ClrHandle self) {
+    return guarded("IUserAgentService.ShowImagePlaceholders", false,
+                   [&] { return unwrap<UserAgentService>(self)->show_image_placeholders; });
+}
+void pxs_B0DE7662_IUserAgentService_set_ShowImagePlaceholders(ClrHandle self, bool value) {
+    guarded("IUserAgentService.ShowImagePlaceholders",
+            [&] { unwrap<UserAgentService>(self)->show_image_placeholders = value; });
+}
+
+ClrHandle pxs_6C24BB0A_IDeviceInformationService_get_ScreenSize(ClrHandle self) {
+    return guarded("IDeviceInformationService.ScreenSize", ClrHandle{},
+                   [&] { return make_handle(unwrap<DeviceInformationService>(self)->screen_size); });
+}
+void pxs_6C24BB0A_IDeviceInformationService_set_ScreenSize(ClrHandle self, ClrHandle value) {
+    guarded("IDeviceInformationService.ScreenSize",
+            [&] { unwrap<DeviceInformationService>(self)->screen_size = unwrap_or_null<Object>(value); });
+}
+ClrHandle pxs_6C24BB0A_IDeviceInformationService_get_WindowSize(ClrHandle self) {
+    return guarded("IDeviceInformationService.WindowSize", ClrHandle{},
+                   [&] { return make_handle(unwrap<DeviceInformationService>(self)->window_size); });
+}
+void pxs_6C24BB0A_IDeviceInformationService_set_WindowSize(ClrHandle self, ClrHandle value) {
+    guarded("IDeviceInformationService.WindowSize",
+            [&] { unwrap<DeviceInformationService>(self)->window_size = unwrap_or_null<Object>(value); });
+}
+ClrHandle pxs_6C24BB0A_IDeviceInformationService_get_HorizontalResolution(ClrHandle self) {
+    return guarded("IDeviceInformationService.HorizontalResolution", ClrHandle{}, [&] {
+        return make_handle(unwrap<DeviceInformationService>(self)->horizontal_resolution);
+    });
+}
+void pxs_6C24BB0A_IDeviceInformationService_set_HorizontalResolution(ClrHandle self, ClrHandle value) {
+    guarded("IDeviceInformationService.HorizontalResolution", [&] {
+        unwrap<DeviceInformationService>(self)->horizontal_resolution = unwrap_or_null<Object>(value);
+    });
+}
+ClrHandle pxs_6C24BB0A_IDeviceInformationService_get_VerticalResolution(ClrHandle self) {
+    return guarded("IDeviceInformationService.VerticalResolution", ClrHandle{},
+                   [&] { return make_handle(unwrap<DeviceInformationService>(self)->vertical_resolution); });
+}
+void pxs_6C24BB0A_IDeviceInformationService_set_VerticalResolution(ClrHandle self, ClrHandle value) {
+    guarded("IDeviceInformationService.VerticalResolution", [&] {
+        unwrap<DeviceInformationService>(self)->vertical_resolution = unwrap_or_null<Object>(value);
+    });
+}
+
+} // extern "C"
+
+namespace {
+
+// Objects that no member hands out. "net.operation_context" takes a request address (empty: no request);
+// "net.service" takes "network", "user_agent", "runtime" or "device"; "net.network" sends through the
+// network service made last (a new one when none was); "net.trust" makes the given file of certificate
+// authorities the trusted ones (empty: the system's again).
+std::shared_ptr<NetworkService>& last_network_service() {
+    static std::shared_ptr<NetworkService> service;
+    return service;
+}
+
+const TestFactory operation_context{"net.operation_context", [](const std::string& address) {
+                                        return std::make_shared<OperationContext>(
+                                            address.empty() ? nullptr
+                                                            : std::make_shared<RequestMessage>(address));
+                                    }};
+const TestFactory network{"net.network", [](const std::string&) {
+                              if (!last_network_service())
+                                  last_network_service() = std::make_shared<NetworkService>();
+                              return std::make_shared<Network>(last_network_service());
+                          }};
+const TestFactory services{"net.service", [](const std::string& which) -> std::shared_ptr<Object> {
+                               Services set = make_services();
+                               if (which == "network")
+                                   return last_network_service() = set.network;
+                               if (which == "user_agent")
+                                   return set.user_agent;
+                               if (which == "runtime")
+                                   return set.runtime;
+                               if (which == "device")
+                                   return set.device;
+                               throw ArgumentError("No service '" + which + "'.");
+                           }};
+const TestFactory trust{"net.trust", [](const std::string& ca_file) {
+                            set_trusted_authorities(ca_file);
+                            return std::make_shared<UrlResolver>();
+                        }};
+
+} // namespace
