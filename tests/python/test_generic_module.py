@@ -1,4 +1,8 @@
 """The generic module: its types, their interface marks, creation, the builtin members and readiness."""
+import os
+import subprocess
+import sys
+import textwrap
 import unittest
 
 import _pexalo_testctl as testctl
@@ -93,28 +97,39 @@ class BuiltinMembers(unittest.TestCase):
 
 
 class Readiness(unittest.TestCase):
-    """Each test fails the binding of units that no other test uses: a failed binding is final."""
+    """Each test runs in a process of its own: a failed binding is final for the process."""
 
-    def tearDown(self):
-        testctl.clear_failures()
+    def run_fresh(self, body):
+        script = "import _pexalo_testctl as testctl\nfrom generic_objects import generic\n" + textwrap.dedent(body)
+        here = os.path.dirname(os.path.abspath(__file__))
+        out = subprocess.run([sys.executable, "-c", script], cwd=here, capture_output=True, text=True)
+        self.assertEqual(out.returncode, 0, out.stderr)
 
     def test_missing_entry_point_surfaces_on_first_use_and_stays(self):
-        testctl.fail_binding("Pexalo.WrpGen.Generic.SiApiEnumerator_AC2AC90B.btp_CastAs")
-        t = generic._IterWrapper_AC2AC90B
-        for _ in range(2):
-            with self.assertRaises(TypeError) as caught:
-                t._type_of()
-            self.assertIn("Pexalo.WrpGen.Generic.SiApiEnumerator_AC2AC90B", str(caught.exception))
-            self.assertIn("btp_CastAs", str(caught.exception))
-            self.assertIsNone(caught.exception.__cause__)
+        self.run_fresh("""
+            testctl.fail_binding("Pexalo.WrpGen.Generic.SiApiEnumerator_AC2AC90B.btp_CastAs")
+            t = generic._IterWrapper_AC2AC90B
+            for _ in range(2):
+                try:
+                    t._type_of()
+                    raise AssertionError("no TypeError")
+                except TypeError as e:
+                    assert "Pexalo.WrpGen.Generic.SiApiEnumerator_AC2AC90B" in str(e), e
+                    assert "btp_CastAs" in str(e), e
+                    assert e.__cause__ is None
+            """)
 
     def test_failure_of_a_referenced_unit_is_chained(self):
-        testctl.fail_binding("Pexalo.WrpGen.Generic.SiApiEnumerable_ADFCB9C9.GetEnumerator")
-        with self.assertRaises(TypeError) as caught:
-            generic._ArrayWrapper_ADFCB9C9._type_of()
-        self.assertEqual(str(caught.exception), "one or more refereced type is not initialized")
-        self.assertIsInstance(caught.exception.__cause__, TypeError)
-        self.assertIn("GetEnumerator", str(caught.exception.__cause__))
+        self.run_fresh("""
+            testctl.fail_binding("Pexalo.WrpGen.Generic.SiApiEnumerable_ADFCB9C9.GetEnumerator")
+            try:
+                generic._ArrayWrapper_ADFCB9C9._type_of()
+                raise AssertionError("no TypeError")
+            except TypeError as e:
+                assert str(e) == "one or more refereced type is not initialized", e
+                assert isinstance(e.__cause__, TypeError)
+                assert "GetEnumerator" in str(e.__cause__), e.__cause__
+            """)
 
 
 if __name__ == "__main__":

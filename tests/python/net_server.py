@@ -1,0 +1,96 @@
+"""A loopback HTTP(S) server for the network tests, run as a process of its own: the library holds the
+interpreter lock while it waits for an answer, so a server in a thread of the test could never answer.
+
+    python3 net_server.py [CERT KEY]    prints its port, then serves until its input closes
+
+Paths: /hello, /status/<code>, /redirect/<n>, /loop, /to-file, /slow, /big, /big-headers, /echo.
+"""
+import json
+import os
+import ssl
+import sys
+import threading
+import time
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+
+
+class Handler(BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+
+    def log_message(self, *args):
+        pass
+
+    def send(self, status, body=b"", headers=()):
+        self.send_response(status)
+        for name, value in headers:
+            self.send_header(name, value)
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def redirect(self, location):
+        self.send(302, b"", [("Location", location)])
+
+    def do_GET(self):
+        parts = self.path.strip("/").split("/")
+        route = parts[0]
+        if route == "hello":
+            self.send(200, b"hello", [("Content-Type", "text/plain; charset=utf-8"), ("X-Test", "1")])
+        elif route == "status":
+            self.send(int(parts[1]), b"status body", [("Content-Type", "text/plain")])
+        elif route == "redirect":
+            n = int(parts[1])
+            self.redirect("/redirect/%d" % (n - 1) if n > 0 else "/hello")
+        elif route == "loop":
+            self.redirect("/loop")
+        elif route == "to-file":
+            self.redirect("file:///etc/hostname")
+        elif route == "slow":
+            time.sleep(3)
+            self.send(200, b"late")
+        elif route == "big":
+            self.send_response(200)
+            self.send_header("Content-Length", str(100 << 20))
+            self.end_headers()
+            try:
+                for _ in range(100):
+                    self.wfile.write(b"\0" * (1 << 20))
+            except OSError:
+                pass
+        elif route == "big-headers":
+            self.send(200, b"x", [("X-Filler-%d" % i, "v" * 1000) for i in range(100)])
+        else:
+            self.send(404)
+
+    def do_POST(self):
+        length = int(self.headers.get("Content-Length", "0"))
+        body = self.rfile.read(length)
+        answer = {"method": self.command, "type": self.headers.get("Content-Type"),
+                  "body": body.decode("latin-1")}
+        self.send(200, json.dumps(answer).encode(), [("Content-Type", "application/json")])
+
+    do_PUT = do_POST
+    do_DELETE = do_POST
+
+
+class Server(ThreadingHTTPServer):
+    daemon_threads = True
+
+    def handle_error(self, request, client_address):
+        pass  # clients that refuse our certificate or hang up early are what some tests do
+
+
+def main():
+    server = Server(("127.0.0.1", 0), Handler)
+    if len(sys.argv) == 3:
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(sys.argv[1], sys.argv[2])
+        server.socket = context.wrap_socket(server.socket, server_side=True)
+    print(server.server_address[1], flush=True)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    sys.stdin.read()  # the test closes our input when it is done
+    os._exit(0)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,229 @@
+"""Sending requests: data and file addresses, and HTTP(S) against a loopback server in a process of its own."""
+import datetime
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+import _pexalo_testctl as testctl
+from pexalo.svg import net
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def proxy_error(kind):
+    return r"^Proxy error\(%s\): " % kind
+
+
+def network():
+    testctl.make("net.service", "network")  # a fresh service with the default handlers
+    return testctl.make("net.network", "", net.INetwork)
+
+
+def get(address, **settings):
+    request = net.RequestMessage(address)
+    for name, value in settings.items():
+        setattr(request, name, value)
+    return network().send(request)
+
+
+class Server:
+    """net_server.py in a process of its own; closing its input ends it."""
+
+    def __init__(self, *tls):
+        self.process = subprocess.Popen([sys.executable, os.path.join(HERE, "net_server.py"), *tls],
+                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        self.port = int(self.process.stdout.readline())
+
+    def close(self):
+        self.process.stdin.close()
+        self.process.wait(10)
+        self.process.stdout.close()
+
+
+class EngineLoadingTest(unittest.TestCase):
+    def test_the_network_library_loads_on_first_transfer_only(self):
+        script = ("import pexalo.svg, _pexalo_testctl as t\n"
+                  "from pexalo.svg import net\n"
+                  "def curl(): return 'libcurl' in open('/proc/self/maps').read()\n"
+                  "r = net.RequestMessage('http://127.0.0.1:9/'); c = net.StringContent('x')\n"
+                  "before = curl()\n"
+                  "t.make('net.network', '', net.INetwork).send(net.RequestMessage('data:,x'))\n"
+                  "print(before, curl())\n")
+        out = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, check=True)
+        self.assertEqual(out.stdout.split(), ["False", "True"])
+
+
+class DataAddressTest(unittest.TestCase):
+    def test_data_url_processor(self):
+        cases = [
+            ("data:,Hello%2C%20World", b"Hello, World", "text/plain;charset=US-ASCII"),
+            ("data:text/plain;base64,SGVsbG8=", b"Hello", "text/plain"),
+            ("data:;base64,SGV sbG8", b"Hello", "text/plain;charset=US-ASCII"),  # white space, no padding
+            ("data:image/svg+xml,%3Csvg%2F%3E#frag", b"<svg/>", "image/svg+xml"),
+            ("data:text/plain ; BASE64,AA==", b"\0", "text/plain"),
+            ("data:nonsense,x", b"x", "text/plain;charset=US-ASCII"),
+            ("data:,%00%zz", b"\0%zz", "text/plain;charset=US-ASCII"),
+        ]
+        for address, body, content_type in cases:
+            with self.subTest(address=address):
+                response = get(address)
+                self.assertTrue(response.is_success)
+                self.assertEqual(response.content.read_as_byte_array(), bytearray(body))
+                found = response.content.headers.content_type.value
+                self.assertEqual(found.replace(" ", "").lower(), content_type.lower())
+
+    def test_invalid_data_addresses(self):
+        for address in ["data:text/plain", "data:;base64,A", "data:;base64,A*==", "data:;base64,AA=A"]:
+            with self.subTest(address=address):
+                with self.assertRaisesRegex(RuntimeError, proxy_error("FormatException")):
+                    get(address)
+
+
+class FileAddressTest(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, self.folder)
+
+    def test_reads_files(self):
+        path = os.path.join(self.folder, "a b.svg")
+        with open(path, "wb") as f:
+            f.write(b"<svg/>")
+        for address in ["file://" + path.replace(" ", "%20"), "file://localhost" + path.replace(" ", "%20")]:
+            with self.subTest(address=address):
+                response = get(address)
+                self.assertTrue(response.is_success)
+                self.assertEqual(response.content.read_as_byte_array(), b"<svg/>")
+
+    def test_refusals(self):
+        fifo = os.path.join(self.folder, "fifo")
+        os.mkfifo(fifo)
+        cases = [
+            ("file://" + self.folder + "/missing.svg", "FileNotFoundException"),
+            ("file://" + self.folder, "IOException"),
+            ("file://" + fifo, "IOException"),
+            ("file://other.host/etc/hostname", "NotSupportedException"),
+            ("file://" + self.folder + "/x%00y", "FormatException"),
+        ]
+        for address, kind in cases:
+            with self.subTest(address=address):
+                with self.assertRaisesRegex(RuntimeError, proxy_error(kind)):
+                    get(address)
+        request = net.RequestMessage("file://" + fifo)
+        request.method = net.HttpMethod.post
+        with self.assertRaisesRegex(RuntimeError, proxy_error("NotSupportedException")):
+            network().send(request)
+
+
+class HttpTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.server = Server()
+        cls.base = "http://127.0.0.1:%d" % cls.server.port
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.close()
+
+    def test_get(self):
+        response = get(self.base + "/hello")
+        self.assertTrue(response.is_success)
+        self.assertEqual(response.content.read_as_string(), "hello")
+        self.assertEqual(response.content.headers.content_type.char_set, "utf-8")
+        fields = {h.name: h.value for h in response.headers}
+        self.assertEqual(fields["X-Test"], "1")
+        self.assertIn("Content-Length", [h.name for h in response.content.headers])
+
+    def test_error_status_is_a_response(self):
+        response = get(self.base + "/status/404")
+        self.assertFalse(response.is_success)
+        self.assertEqual(response.content.read_as_string(), "status body")
+
+    def test_redirects_are_followed_and_bounded(self):
+        self.assertEqual(get(self.base + "/redirect/3").content.read_as_string(), "hello")
+        for path in ["/loop", "/redirect/25"]:
+            with self.subTest(path=path):
+                with self.assertRaisesRegex(RuntimeError, proxy_error("HttpRequestException") + ".*redirect"):
+                    get(self.base + path)
+        # A redirect never leaves the web for a local file.
+        with self.assertRaisesRegex(RuntimeError, proxy_error("HttpRequestException")):
+            get(self.base + "/to-file")
+
+    def test_time_out(self):
+        started = time.monotonic()
+        with self.assertRaisesRegex(RuntimeError, proxy_error("TimeoutException")):
+            get(self.base + "/slow", timeout=datetime.timedelta(seconds=0.3))
+        self.assertLess(time.monotonic() - started, 2.5)
+
+    def test_limits(self):
+        with self.assertRaisesRegex(RuntimeError, proxy_error("HttpRequestException") + ".*larger than"):
+            get(self.base + "/big")
+        with self.assertRaisesRegex(RuntimeError, proxy_error("HttpRequestException") + ".*headers.*larger"):
+            get(self.base + "/big-headers")
+
+    def test_bodies_are_sent(self):
+        cases = [
+            (net.HttpMethod.post, net.StringContent("h\xe9", "utf-8", "text/plain"), "text/plain; charset=utf-8",
+             "h\xc3\xa9"),
+            (net.HttpMethod.put, net.ByteArrayContent(b"raw"), None, "raw"),
+            (net.HttpMethod.delete, net.StringContent("x"), "text/plain; charset=utf-8", "x"),
+        ]
+        for method, content, content_type, body in cases:
+            with self.subTest(method=str(method)):
+                answer = json.loads(get(self.base + "/echo", method=method, content=content)
+                                    .content.read_as_string())
+                self.assertEqual(answer, {"method": str(method), "type": content_type, "body": body})
+        form = net.MultipartFormDataContent("XyZ")
+        form.add(net.StringContent("v"), "field")
+        answer = json.loads(get(self.base + "/echo", method=net.HttpMethod.post, content=form)
+                            .content.read_as_string())
+        self.assertEqual(answer["type"], 'multipart/form-data; boundary=XyZ')
+        self.assertIn('name="field"', answer["body"])
+
+    def test_connection_refused(self):
+        port = self.server.port
+        closed = Server()
+        closed.close()
+        with self.assertRaisesRegex(RuntimeError, proxy_error("HttpRequestException") + ".*127.0.0.1"):
+            get("http://127.0.0.1:%d/hello" % closed.port)
+        self.assertEqual(port, self.server.port)
+
+
+@unittest.skipUnless(shutil.which("openssl"), "needs the openssl command")
+class HttpsTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.mkdtemp()
+        cls.cert = os.path.join(cls.folder, "cert.pem")
+        key = os.path.join(cls.folder, "key.pem")
+        subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1",
+                        "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1",
+                        "-keyout", key, "-out", cls.cert], check=True, capture_output=True)
+        cls.server = Server(cls.cert, key)
+        cls.address = "https://127.0.0.1:%d/hello" % cls.server.port
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.close()
+        shutil.rmtree(cls.folder)
+
+    def test_an_untrusted_certificate_fails(self):
+        with self.assertRaisesRegex(RuntimeError, proxy_error("HttpRequestException") + ".*certificate"):
+            get(self.address)
+
+    def test_a_trusted_certificate_passes(self):
+        testctl.make("net.trust", self.cert)
+        try:
+            self.assertEqual(get(self.address).content.read_as_string(), "hello")
+        finally:
+            testctl.make("net.trust", "")
+        with self.assertRaisesRegex(RuntimeError, proxy_error("HttpRequestException")):
+            get(self.address)
+
+
+if __name__ == "__main__":
+    unittest.main()
