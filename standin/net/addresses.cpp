@@ -4,8 +4,7 @@
 #include "standin/net/content.h"
 #include "standin/runtime/engines.h"
 #include "standin/runtime/errors.h"
-
-#include <uriparser/Uri.h>
+#include "standin/url/url.h"
 
 #include <algorithm>
 #include <cctype>
@@ -14,46 +13,6 @@
 namespace pexalo::standin::net {
 
 namespace {
-
-// A parsed address whose members are freed on every path.
-class ParsedUri {
-public:
-    explicit ParsedUri(const std::string& text) : m_text(text) {
-        const char* error = nullptr;
-        if (uriParseSingleUriA(&m_uri, m_text.c_str(), &error) != URI_SUCCESS)
-            throw FormatError("'" + text + "' is not a valid address.");
-        m_parsed = true;
-    }
-    ParsedUri() = default;
-    ~ParsedUri() {
-        if (m_parsed)
-            uriFreeUriMembersA(&m_uri);
-    }
-    ParsedUri(const ParsedUri&) = delete;
-    ParsedUri& operator=(const ParsedUri&) = delete;
-
-    UriUriA* get() { return &m_uri; }
-    void mark_parsed() { m_parsed = true; }
-    bool absolute() const { return m_uri.scheme.first != nullptr; }
-    std::string text() const {
-        int chars = 0;
-        if (uriToStringCharsRequiredA(&m_uri, &chars) != URI_SUCCESS)
-            throw FormatError("The address could not be written.");
-        std::string out(std::size_t(chars) + 1, '\0');
-        if (uriToStringA(out.data(), &m_uri, chars + 1, nullptr) != URI_SUCCESS)
-            throw FormatError("The address could not be written.");
-        out.resize(std::size_t(chars));
-        return out;
-    }
-    static std::string range(const UriTextRangeA& r) {
-        return r.first != nullptr ? std::string(r.first, r.afterLast) : std::string();
-    }
-
-private:
-    std::string m_text;
-    UriUriA m_uri{};
-    bool m_parsed = false;
-};
 
 bool ascii_whitespace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
@@ -110,44 +69,31 @@ std::string scheme_of(std::string_view address) {
 }
 
 std::string resolve_address(const std::string& base, const std::string& relative) {
-    if (!scheme_of(relative).empty())
-        return relative; // absolute already (data addresses need not parse as generic addresses)
-    ParsedUri target(relative);
-    if (target.absolute() || base.empty()) {
-        if (!target.absolute())
-            throw FormatError("The relative address '" + relative +
-                              "' has no base address to resolve against.");
-        return relative;
+    std::optional<url::UrlRecord> base_record;
+    if (!base.empty()) {
+        base_record = url::parse(base);
+        if (!base_record)
+            throw FormatError("The base address '" + base + "' is not a valid absolute address.");
     }
-    ParsedUri absolute_base(base);
-    if (!absolute_base.absolute())
-        throw FormatError("The base address '" + base + "' is not absolute.");
-    ParsedUri resolved;
-    if (uriAddBaseUriA(resolved.get(), target.get(), absolute_base.get()) != URI_SUCCESS)
-        throw FormatError("'" + relative + "' cannot be resolved against '" + base + "'.");
-    resolved.mark_parsed();
-    uriNormalizeSyntaxA(resolved.get());
-    return resolved.text();
+    std::optional<url::UrlRecord> resolved = url::parse(relative, base_record ? &*base_record : nullptr);
+    if (!resolved)
+        throw FormatError(base.empty() ? "'" + relative + "' is not an absolute address."
+                                       : "'" + relative + "' cannot be resolved against '" + base + "'.");
+    return resolved->href();
 }
 
 std::string file_path_of(const std::string& address) {
-    ParsedUri uri(address);
-    if (scheme_of(address) != "file")
+    std::optional<url::UrlRecord> record = url::parse(address);
+    if (!record || record->scheme != "file")
         throw FormatError("'" + address + "' is not a file address.");
-    std::string host = ParsedUri::range(uri.get()->hostText);
-    if (!host.empty() && host != "localhost")
+    if (record->host && !record->host->empty() && *record->host != "localhost")
         throw NotSupported("File addresses on another host are not supported: '" + address + "'.");
-    if (uri.get()->query.first != nullptr)
+    if (record->query)
         throw FormatError("A file address has no query: '" + address + "'.");
-    // The path without the fragment, percent-decoded.
-    std::string path;
-    for (const UriPathSegmentA* segment = uri.get()->pathHead; segment != nullptr; segment = segment->next)
-        path += "/" + ParsedUri::range(segment->text);
-    std::vector<std::uint8_t> bytes = net_engine().percent_decode(path.empty() ? "/" : path);
-    std::string decoded(bytes.begin(), bytes.end());
-    if (decoded.find('\0') != std::string::npos)
+    std::string path = url::percent_decode(record->path.empty() ? "/" : record->path);
+    if (path.find('\0') != std::string::npos)
         throw FormatError("A file address may not name a path with a NUL character.");
-    return decoded;
+    return path;
 }
 
 DataAddress parse_data_address(const std::string& address) {
@@ -163,7 +109,8 @@ DataAddress parse_data_address(const std::string& address) {
     if (comma == std::string_view::npos)
         throw FormatError("The data address has no ',' before its data.");
     std::string mime = strip(input.substr(0, comma));
-    std::vector<std::uint8_t> body = net_engine().percent_decode(input.substr(comma + 1));
+    std::string decoded = url::percent_decode(input.substr(comma + 1));
+    std::vector<std::uint8_t> body(decoded.begin(), decoded.end());
 
     // "...;base64", spaces allowed before the keyword.
     std::string lowered = mime;

@@ -18,9 +18,7 @@ NetworkService::NetworkService()
     : m_resolver(std::make_shared<UrlResolver>()), m_handlers(MessageHandlerCollection::defaults()) {}
 
 const TypeInfo& NetworkService::type() const {
-    static const TypeInfo& type = TypeGraph::instance().define_class(
-        "Pexalo.Svg.Services.NetworkService", nullptr, {&api::pexalo_ti_266A80AC_INetworkService()});
-    return type;
+    return api::pexalo_ti_266A80AC_INetworkService();
 }
 
 std::string NetworkService::resolve(const std::string& base, const std::string& relative) const {

@@ -6,6 +6,7 @@
 #include "standin/runtime/marshal.h"
 #include "standin/runtime/pyvalue.h"
 #include "standin/runtime/test_hooks.h"
+#include "standin/url/url_object.h"
 #include "standin_api/svg.net.h"
 #include "standin_api/svg.net.messagefilters.h"
 #include "standin_api/svg.net.messagehandlers.h"
@@ -42,6 +43,25 @@ std::vector<std::string> protocols_of(const VariantArg* arg) {
         protocols.push_back(to_utf8(*item));
     }
     return protocols;
+}
+
+// An address as a Url object; null for an address that is not absolute (a request may hold one until it is
+// sent).
+ClrHandle url_handle(const std::string& address) {
+    std::optional<url::UrlRecord> record = url::parse(address);
+    return record ? make_handle(std::make_shared<url::Url>(std::move(*record))) : nullptr;
+}
+
+// The href of a Url argument; empty for null.
+std::string href_of(ClrHandle value) {
+    auto address = unwrap_or_null<url::Url>(value);
+    return address ? address->href() : std::string();
+}
+
+// An address as given: absolute ones in their standard form, relative ones as they stand.
+std::string address_of(std::string text) {
+    std::optional<url::UrlRecord> record = url::parse(text);
+    return record ? record->href() : text;
 }
 
 PyObj* text_or_none(const std::optional<std::string>& text) {
@@ -86,8 +106,22 @@ ClrHandle pxs_8F7D84BA_RequestMessage_ctor_000_RequestMessage(const PyStringArg*
         std::string text = py::read_string(*address, "address");
         if (text.empty())
             throw ArgumentError("The value cannot be an empty string. (Parameter 'address')");
-        return make_handle(std::make_shared<RequestMessage>(std::move(text)));
+        return make_handle(std::make_shared<RequestMessage>(address_of(std::move(text))));
     });
+}
+ClrHandle pxs_8F7D84BA_RequestMessage_ctor_001_RequestMessage(ClrHandle uri) {
+    return guarded("RequestMessage..ctor", ClrHandle{}, [&] {
+        if (uri == nullptr)
+            throw ArgumentNull("Value cannot be null. (Parameter 'uri')");
+        return make_handle(std::make_shared<RequestMessage>(href_of(uri)));
+    });
+}
+ClrHandle pxs_8F7D84BA_RequestMessage_get_RequestUri(ClrHandle self) {
+    return guarded("RequestMessage.RequestUri", ClrHandle{},
+                   [&] { return url_handle(unwrap<RequestMessage>(self)->address()); });
+}
+void pxs_8F7D84BA_RequestMessage_set_RequestUri(ClrHandle self, ClrHandle value) {
+    guarded("RequestMessage.RequestUri", [&] { unwrap<RequestMessage>(self)->set_address(href_of(value)); });
 }
 ClrHandle pxs_8F7D84BA_RequestMessage_get_Method(ClrHandle self) {
     return guarded("RequestMessage.Method", ClrHandle{},
@@ -147,6 +181,14 @@ void pxs_2535BD5C_ResponseMessage_set_Request(ClrHandle self, ClrHandle value) {
     guarded("ResponseMessage.Request",
             [&] { unwrap<ResponseMessage>(self)->set_request(unwrap_or_null<RequestMessage>(value)); });
 }
+ClrHandle pxs_2535BD5C_ResponseMessage_get_ResponseUri(ClrHandle self) {
+    return guarded("ResponseMessage.ResponseUri", ClrHandle{},
+                   [&] { return url_handle(unwrap<ResponseMessage>(self)->address()); });
+}
+void pxs_2535BD5C_ResponseMessage_set_ResponseUri(ClrHandle self, ClrHandle value) {
+    guarded("ResponseMessage.ResponseUri",
+            [&] { unwrap<ResponseMessage>(self)->set_address(href_of(value)); });
+}
 bool pxs_2535BD5C_ResponseMessage_get_IsSuccess(ClrHandle self) {
     return guarded("ResponseMessage.IsSuccess", false,
                    [&] { return unwrap<ResponseMessage>(self)->is_success(); });
@@ -181,6 +223,14 @@ void pxs_884DB65F_INetworkOperationContext_set_Response(ClrHandle self, ClrHandl
 ClrHandle pxs_903DE419_UrlResolver_ctor_000_UrlResolver() {
     return guarded("UrlResolver..ctor", ClrHandle{},
                    [&] { return make_handle(std::make_shared<UrlResolver>()); });
+}
+ClrHandle pxs_903DE419_UrlResolver_call_000_Resolve(ClrHandle self, const PyStringArg* base,
+                                                    const PyStringArg* relative) {
+    return guarded("UrlResolver.Resolve", ClrHandle{}, [&] {
+        std::string resolved = unwrap<UrlResolver>(self)->resolve(
+            py::read_optional_string(*base).value_or(""), py::read_string(*relative, "relativeUri"));
+        return url_handle(resolved);
+    });
 }
 
 // ---- filters and handlers -------------------------------------------------------------------------------
@@ -372,15 +422,14 @@ const TestFactory network{"net.network", [](const std::string&) {
                               return std::make_shared<Network>(last_network_service());
                           }};
 const TestFactory services{"net.service", [](const std::string& which) -> std::shared_ptr<Object> {
-                               Services set = make_services();
                                if (which == "network")
-                                   return last_network_service() = set.network;
+                                   return last_network_service() = std::make_shared<NetworkService>();
                                if (which == "user_agent")
-                                   return set.user_agent;
+                                   return std::make_shared<UserAgentService>();
                                if (which == "runtime")
-                                   return set.runtime;
+                                   return std::make_shared<RuntimeService>();
                                if (which == "device")
-                                   return set.device;
+                                   return std::make_shared<DeviceInformationService>();
                                throw ArgumentError("No service '" + which + "'.");
                            }};
 const TestFactory trust{"net.trust", [](const std::string& ca_file) {

@@ -1,5 +1,6 @@
-// The services a configuration hands out: network, user agent, runtime and device information. A
-// configuration holds one set and answers Configuration.get_service with service_for().
+// The services a configuration hands out: network, user agent, runtime and device information. Each
+// configuration makes its own of each on first request (Configuration::service). Configuration.get_service
+// hands a service out as a plain object, so each service's type is its interface, which Python knows.
 #pragma once
 
 #include "standin/net/fetch.h"
@@ -40,18 +41,5 @@ public:
     std::shared_ptr<Object> horizontal_resolution;
     std::shared_ptr<Object> vertical_resolution;
 };
-
-struct Services {
-    std::shared_ptr<NetworkService> network;
-    std::shared_ptr<UserAgentService> user_agent;
-    std::shared_ptr<RuntimeService> runtime;
-    std::shared_ptr<DeviceInformationService> device;
-};
-
-// A new set of services, each with its defaults.
-Services make_services();
-// The service whose interface is `service_type` (INetworkService, IUserAgentService, IRuntimeService or
-// IDeviceInformationService, or a type those implement); null for any other type.
-std::shared_ptr<Object> service_for(const Services& services, const TypeInfo& service_type);
 
 } // namespace pexalo::standin::net

@@ -52,7 +52,7 @@ class EngineLoadingTest(unittest.TestCase):
                   "def curl(): return 'libcurl' in open('/proc/self/maps').read()\n"
                   "r = net.RequestMessage('http://127.0.0.1:9/'); c = net.StringContent('x')\n"
                   "before = curl()\n"
-                  "t.make('net.network', '', net.INetwork).send(net.RequestMessage('data:,x'))\n"
+                  "t.make('net.network', '', net.INetwork).send(net.RequestMessage('data:;base64,eA=='))\n"
                   "print(before, curl())\n")
         out = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, check=True)
         self.assertEqual(out.stdout.split(), ["False", "True"])
@@ -144,7 +144,10 @@ class HttpTest(unittest.TestCase):
         self.assertEqual(response.content.read_as_string(), "status body")
 
     def test_redirects_are_followed_and_bounded(self):
-        self.assertEqual(get(self.base + "/redirect/3").content.read_as_string(), "hello")
+        response = get(self.base + "/redirect/3")
+        self.assertEqual(response.content.read_as_string(), "hello")
+        self.assertEqual(response.response_uri.href, self.base + "/hello")
+        self.assertEqual(response.request.request_uri.href, self.base + "/redirect/3")
         for path in ["/loop", "/redirect/25"]:
             with self.subTest(path=path):
                 with self.assertRaisesRegex(RuntimeError, proxy_error("HttpRequestException") + ".*redirect"):

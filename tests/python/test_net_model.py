@@ -9,7 +9,7 @@ from pexalo.svg import net
 from pexalo.svg.dom.css import CSSEngineMode
 from pexalo.svg.net import headers as hv
 from pexalo.svg.net import messagefilters, messagehandlers
-from pexalo.svg import services
+from pexalo.svg import Configuration, FontsSettings, Url, services
 
 
 def proxy_error(kind):
@@ -251,6 +251,49 @@ class PipelineTest(unittest.TestCase):
         self.assertTrue(c.response.is_success)
         self.assertEqual(c.response.content.read_as_string(), "abc")
         self.assertEqual(str(c.response.request), "GET data:,abc")
+
+
+class AddressTest(unittest.TestCase):
+    def test_request_and_response_addresses(self):
+        request = net.RequestMessage("HTTP://Example.COM/a b")
+        self.assertEqual(request.request_uri.href, "http://example.com/a%20b")
+        self.assertEqual(type(request.request_uri), Url)
+        request.request_uri = Url("data:,x")
+        self.assertEqual(str(request), "GET data:,x")
+        self.assertEqual(net.RequestMessage(uri=Url("file:///tmp/x")).request_uri.href, "file:///tmp/x")
+        self.assertIsNone(net.RequestMessage("relative/path").request_uri)
+        with self.assertRaisesRegex(RuntimeError, proxy_error("ArgumentNullException")):
+            net.RequestMessage(uri=None)
+        network = testctl.make("net.network", "", net.INetwork)
+        response = network.send(request)
+        self.assertEqual(response.response_uri.href, "data:,x")
+        response.response_uri = None
+        self.assertIsNone(response.response_uri)
+
+    def test_resolver(self):
+        resolver = net.UrlResolver()
+        for base, relative, expected in [("http://a/b/c/d", "../e?q#f", "http://a/b/e?q#f"),
+                                         ("http://a/b", "//other/x", "http://other/x"),
+                                         (None, "https://h/p", "https://h/p"),
+                                         ("file:///srv/doc.svg", "img.png", "file:///srv/img.png")]:
+            with self.subTest(relative=relative):
+                self.assertEqual(resolver.resolve(base, relative).href, expected)
+        for base, relative in [(None, "no/base"), ("not a base", "x")]:
+            with self.assertRaisesRegex(RuntimeError, proxy_error("FormatException")):
+                resolver.resolve(base, relative)
+
+    def test_configuration_hands_out_one_service_of_each_kind(self):
+        configuration = Configuration()
+        for interface in [services.INetworkService, services.IUserAgentService, services.IRuntimeService,
+                          services.IDeviceInformationService]:
+            with self.subTest(interface=interface.__name__):
+                first = configuration.get_service(interface._type_of())
+                self.assertIsInstance(first, interface)
+                self.assertEqual(first, configuration.get_service(interface._type_of()))
+        handlers = configuration.get_service(services.INetworkService._type_of()).message_handlers
+        self.assertEqual(len(handlers), 4)
+        ua = configuration.get_service(services.IUserAgentService._type_of())
+        self.assertIsInstance(ua.fonts_settings, FontsSettings)
 
 
 class ServiceTest(unittest.TestCase):

@@ -172,16 +172,6 @@ public:
         return out;
     }
 
-    std::vector<std::uint8_t> percent_decode(std::string_view text) override {
-        int length = 0;
-        char* decoded = curl_easy_unescape(nullptr, text.data(), static_cast<int>(text.size()), &length);
-        if (decoded == nullptr)
-            throw FormatError("The address could not be percent-decoded.");
-        std::vector<std::uint8_t> out(decoded, decoded + length);
-        curl_free(decoded);
-        return out;
-    }
-
 private:
     bool m_ready = false;
 };

@@ -45,8 +45,6 @@ public:
     virtual Received transfer(const Transfer& transfer) = 0;
     // Standard base64 without white space, padding included; FormatException when it is not.
     virtual std::vector<std::uint8_t> decode_base64(std::string_view text) = 0;
-    // "%XX" with two hexadecimal digits becomes that byte; everything else stays as it is.
-    virtual std::vector<std::uint8_t> percent_decode(std::string_view text) = 0;
 };
 
 } // namespace pexalo::standin::net
