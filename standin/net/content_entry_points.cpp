@@ -4,6 +4,7 @@
 #include "standin/runtime/handles.h"
 #include "standin/runtime/marshal.h"
 #include "standin/runtime/pyvalue.h"
+#include "standin/url/mime_type.h"
 #include "standin_api/svg.net.h"
 #include "standin_api/svg.net.headers.h"
 
@@ -226,6 +227,23 @@ PyObj* pxs_92BE42D4_ContentTypeHeaderValue_get_CharSet(ClrHandle self) {
 void pxs_92BE42D4_ContentTypeHeaderValue_set_CharSet(ClrHandle self, const PyStringArg* value) {
     guarded("ContentTypeHeaderValue.CharSet",
             [&] { unwrap<ContentTypeHeaderValue>(self)->set_char_set(optional_text(value)); });
+}
+
+// The media type is the type/subtype alone; its parameters (the charset among them) are the header's own.
+ClrHandle pxs_92BE42D4_ContentTypeHeaderValue_get_MediaType(ClrHandle self) {
+    return guarded("ContentTypeHeaderValue.MediaType", ClrHandle{}, [&] {
+        std::optional<url::MimeRecord> record =
+            url::parse_mime(unwrap<ContentTypeHeaderValue>(self)->media_type());
+        return record ? make_handle(std::make_shared<url::MimeType>(std::move(*record))) : ClrHandle{};
+    });
+}
+void pxs_92BE42D4_ContentTypeHeaderValue_set_MediaType(ClrHandle self, ClrHandle value) {
+    guarded("ContentTypeHeaderValue.MediaType", [&] {
+        auto type = unwrap_or_null<url::MimeType>(value);
+        if (!type)
+            throw ArgumentNull("Value cannot be null. (Parameter 'value')");
+        unwrap<ContentTypeHeaderValue>(self)->set_media_type(type->record().essence());
+    });
 }
 
 PyObj* pxs_8762EEF5_NameValueHeaderValue_get_Name(ClrHandle self) {

@@ -9,7 +9,7 @@ from pexalo.svg import net
 from pexalo.svg.dom.css import CSSEngineMode
 from pexalo.svg.net import headers as hv
 from pexalo.svg.net import messagefilters, messagehandlers
-from pexalo.svg import Configuration, FontsSettings, Url, services
+from pexalo.svg import Configuration, FontsSettings, MimeType, Url, services
 
 
 def proxy_error(kind):
@@ -129,6 +129,12 @@ class HeaderValueTest(unittest.TestCase):
         self.assertEqual(content.headers.content_type.value, "text/html; charset=iso-8859-1")
         value.char_set = None
         self.assertEqual(content.headers.content_type.value, "text/html")
+        value.value = 'image/svg+xml; q="a;b"'
+        self.assertEqual((type(value.media_type), str(value.media_type)), (MimeType, "image/svg+xml"))
+        value.media_type = MimeType("text/css; charset=x")
+        self.assertEqual(value.value, 'text/css; q="a;b"')
+        with self.assertRaisesRegex(RuntimeError, proxy_error("ArgumentNullException")):
+            value.media_type = None
         value.value = 'image/svg+xml; q="a;b"'
         self.assertEqual(content.headers.content_type.value, 'image/svg+xml; q="a;b"')
 
