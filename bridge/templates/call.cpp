@@ -12,26 +12,94 @@ namespace pexalo::tpl {
 
 namespace {
 
+// A call's arguments in either of the interpreter's forms: a tuple and a dict (tp_init), or a vector with a
+// tuple of keyword names (METH_FASTCALL | METH_KEYWORDS). The parser wants the first form: a vector call
+// builds it only when the parser has to be asked.
+class CallArgs {
+public:
+    CallArgs(PyObject* args, PyObject* kwargs)
+        : m_pos(&PyTuple_GET_ITEM(args, 0)), m_npos(PyTuple_GET_SIZE(args)), m_tuple(args), m_dict(kwargs) {}
+    CallArgs(PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames)
+        : m_pos(args), m_npos(nargs), m_kwnames(kwnames) {}
+
+    Py_ssize_t positional() const { return m_npos; }
+    PyObject* positional(Py_ssize_t i) const { return m_pos[i]; }
+    Py_ssize_t keywords() const {
+        if (m_kwnames != nullptr)
+            return PyTuple_GET_SIZE(m_kwnames);
+        return m_dict != nullptr ? PyDict_GET_SIZE(m_dict) : 0;
+    }
+    // Calls `each(name, value)` for every keyword argument until it returns false; false then.
+    template <class Each> bool each_keyword(Each each) const {
+        if (m_kwnames != nullptr) {
+            for (Py_ssize_t j = 0; j < PyTuple_GET_SIZE(m_kwnames); ++j)
+                if (!each(PyTuple_GET_ITEM(m_kwnames, j), m_pos[m_npos + j]))
+                    return false;
+            return true;
+        }
+        Py_ssize_t pos = 0;
+        PyObject* key;
+        PyObject* value;
+        while (m_dict != nullptr && PyDict_Next(m_dict, &pos, &key, &value))
+            if (!each(key, value))
+                return false;
+        return true;
+    }
+    // The tuple and dict forms for the parser (null with the error pending).
+    bool parser_form(PyObject** args, PyObject** kwargs) const;
+
+private:
+    PyObject* const* m_pos;
+    Py_ssize_t m_npos;
+    PyObject* m_kwnames = nullptr;
+    mutable PyObject* m_tuple = nullptr; // borrowed in the tuple form, owned once built
+    mutable PyObject* m_dict = nullptr;
+    mutable PyRef m_built_tuple;
+    mutable PyRef m_built_dict;
+};
+
+bool CallArgs::parser_form(PyObject** args, PyObject** kwargs) const {
+    if (m_tuple == nullptr) {
+        m_built_tuple = PyRef::steal(PyTuple_New(m_npos));
+        if (!m_built_tuple)
+            return false;
+        for (Py_ssize_t i = 0; i < m_npos; ++i) {
+            Py_INCREF(m_pos[i]);
+            PyTuple_SET_ITEM(m_built_tuple.get(), i, m_pos[i]);
+        }
+        if (m_kwnames != nullptr && PyTuple_GET_SIZE(m_kwnames) > 0) {
+            m_built_dict = PyRef::steal(PyDict_New());
+            if (!m_built_dict)
+                return false;
+            for (Py_ssize_t j = 0; j < PyTuple_GET_SIZE(m_kwnames); ++j)
+                if (PyDict_SetItem(m_built_dict.get(), PyTuple_GET_ITEM(m_kwnames, j), m_pos[m_npos + j]) < 0)
+                    return false;
+        }
+        m_tuple = m_built_tuple.get();
+        m_dict = m_built_dict.get();
+    }
+    *args = m_tuple;
+    *kwargs = m_dict;
+    return true;
+}
+
 // Does the call fit the signature, as the parser would take it: at most `count` positional arguments, every
 // keyword one of the signature's and none given by position too, every parameter given? Fills `argv`
 // (borrowed) in keyword order.
-bool fits(const Sig& sig, PyObject* args, PyObject* kwargs, PyObject** argv) {
-    Py_ssize_t nargs = PyTuple_GET_SIZE(args);
+bool fits(const Sig& sig, const CallArgs& a, PyObject** argv) {
+    Py_ssize_t nargs = a.positional();
     if (nargs > sig.count)
         return false;
     for (Py_ssize_t i = 0; i < nargs; ++i)
-        argv[i] = PyTuple_GET_ITEM(args, i);
-    Py_ssize_t nkw = kwargs != nullptr ? PyDict_GET_SIZE(kwargs) : 0;
+        argv[i] = a.positional(i);
+    Py_ssize_t nkw = a.keywords();
     if (nargs + nkw != sig.count)
         return false;
     for (int i = static_cast<int>(nargs); i < sig.count; ++i)
         argv[i] = nullptr;
     if (nkw == 0)
         return true;
-    Py_ssize_t pos = 0;
-    PyObject* key;
-    PyObject* value;
-    while (PyDict_Next(kwargs, &pos, &key, &value)) {
+    return a.each_keyword([&](PyObject* key, PyObject* value) {
         if (!PyUnicode_Check(key))
             return false;
         int found = -1;
@@ -44,11 +112,10 @@ bool fits(const Sig& sig, PyObject* args, PyObject* kwargs, PyObject** argv) {
         if (found < nargs || argv[found] != nullptr)
             return false;
         argv[found] = value;
-    }
-    return true;
+        return true;
+    });
 }
 
-// Runs the converters in keyword order; false with the first converter's error pending.
 bool convert(const Sig& sig, PyObject* const* argv, void* const* records) {
     for (int i = 0; i < sig.count; ++i)
         if (!convert_value(sig.converters[i], argv[i], records[i]))
@@ -57,13 +124,17 @@ bool convert(const Sig& sig, PyObject* const* argv, void* const* records) {
 }
 
 // The interpreter's own parser over the same signature: its messages for calls that do not fit.
-bool parse(const Sig& sig, PyObject* args, PyObject* kwargs, void* const* records) {
+bool parse(const Sig& sig, const CallArgs& a, void* const* records) {
     for (int i = 0; i < sig.count; ++i) {
         if (sig.converters[i] == nullptr) {
             PyErr_SetString(PyExc_TypeError, "a generic collection parameter is not available");
             return false;
         }
     }
+    PyObject* args;
+    PyObject* kwargs;
+    if (!a.parser_form(&args, &kwargs))
+        return false;
     auto kw = const_cast<char**>(sig.keywords);
     const char* f = sig.format;
     const Converter* c = sig.converters;
@@ -108,11 +179,11 @@ bool parse(const Sig& sig, PyObject* args, PyObject* kwargs, void* const* record
 }
 
 // One signature, with the parser's exact errors: true with the records filled.
-bool take(const Sig& sig, PyObject* args, PyObject* kwargs, void* const* records) {
+bool take(const Sig& sig, const CallArgs& a, void* const* records) {
     PyObject* argv[MaxParams];
-    if (fits(sig, args, kwargs, argv))
+    if (fits(sig, a, argv))
         return convert(sig, argv, records);
-    return parse(sig, args, kwargs, records) != 0;
+    return parse(sig, a, records) != 0;
 }
 
 // Errors that end an overload trial instead of counting as a refusal.
@@ -174,9 +245,9 @@ bool convert_unless_refused(const Sig& sig, PyObject* const* argv, void* const* 
 // run during the trial, and the refusing branch calls nothing a caller could see, so the text is the one the
 // trial would have kept. Null with the error pending when the group must end (KeyboardInterrupt,
 // MemoryError).
-PyRef refusal_message(const Sig& sig, PyObject* args, PyObject* kwargs, void* const* records, int param) {
+PyRef refusal_message(const Sig& sig, const CallArgs& a, void* const* records, int param) {
     PyObject* argv[MaxParams];
-    if (fits(sig, args, kwargs, argv) && !convert_value(sig.converters[param], argv[param], records[param]))
+    if (fits(sig, a, argv) && !convert_value(sig.converters[param], argv[param], records[param]))
         return fatal_error() ? PyRef() : take_error_value();
     if (!PyErr_Occurred())
         PyErr_SetString(PyExc_SystemError, "an argument test refused what its converter takes");
@@ -220,12 +291,11 @@ struct Failures {
 
 // Every overload failed: the TypeError whose single argument is the list of their messages in trial order,
 // or the parser's success on an overload that the fit test left to it.
-int settle(PyObject* args, PyObject* kwargs, int count, const Sig* const* sigs, void* const* const* records,
-           Failures& f) {
+int settle(const CallArgs& a, int count, const Sig* const* sigs, void* const* const* records, Failures& f) {
     for (int k = 0; k < count; ++k) {
         if (!(f.parse_later & Failures::bit(k)))
             continue;
-        if (parse(*sigs[k], args, kwargs, records[k]))
+        if (parse(*sigs[k], a, records[k]))
             return k; // the parser took what the fit test refused: its word is final
         if (fatal_error())
             return -1;
@@ -242,7 +312,7 @@ int settle(PyObject* args, PyObject* kwargs, int count, const Sig* const* sigs, 
             if (!errors[k])
                 return -1;
         } else if (f.refused & Failures::bit(k)) {
-            errors[k] = refusal_message(*sigs[k], args, kwargs, records[k], f.param[k]);
+            errors[k] = refusal_message(*sigs[k], a, records[k], f.param[k]);
             if (!errors[k])
                 return -1;
         }
@@ -253,11 +323,11 @@ int settle(PyObject* args, PyObject* kwargs, int count, const Sig* const* sigs, 
 
 // The first overload whose arguments parse, its records filled; -1 with the error pending otherwise (the
 // TypeError whose single argument is the list of every overload's message, in trial order).
-int choose(PyObject* args, PyObject* kwargs, int count, const Sig* const* sigs, void* const* const* records) {
+int choose(const CallArgs& a, int count, const Sig* const* sigs, void* const* const* records) {
     PyObject* argv[MaxParams];
     Failures f;
     for (int k = 0; k < count; ++k) {
-        if (!fits(*sigs[k], args, kwargs, argv)) {
+        if (!fits(*sigs[k], a, argv)) {
             f.parse_later |= Failures::bit(k);
             continue;
         }
@@ -276,17 +346,17 @@ int choose(PyObject* args, PyObject* kwargs, int count, const Sig* const* sigs, 
         f.errors[k] = take_error_value().release();
         f.failed |= Failures::bit(k);
     }
-    return settle(args, kwargs, count, sigs, records, f);
+    return settle(a, count, sigs, records, f);
 }
 
-template <class T> int choose_of(PyObject* args, PyObject* kwargs, const T* trials, int count) {
+template <class T> int choose_of(const CallArgs& a, const T* trials, int count) {
     const Sig* sigs[MaxOverloads];
     void* const* records[MaxOverloads];
     for (int k = 0; k < count; ++k) {
         sigs[k] = trials[k].sig;
         records[k] = trials[k].records;
     }
-    return choose(args, kwargs, count, sigs, records);
+    return choose(a, count, sigs, records);
 }
 
 // Stores the handle a constructor returned: only on success, freeing the handle held before.
@@ -308,26 +378,29 @@ int store_handle(PyObject* self, ClrHandle handle) {
 
 } // namespace
 
-PyObject* call_one(PyObject* self, PyObject* args, PyObject* kwargs, const Trial& trial) {
-    if (!take(*trial.sig, args, kwargs, trial.records))
+PyObject* call_one(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames,
+                   const Trial& trial) {
+    if (!take(*trial.sig, CallArgs(args, nargs, kwnames), trial.records))
         return nullptr;
     return trial.invoke(self, trial.frame);
 }
 
-PyObject* call_group(PyObject* self, PyObject* args, PyObject* kwargs, const Trial* trials, int count) {
+PyObject* call_group(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames,
+                     const Trial* trials, int count) {
     if (count == 1)
-        return call_one(self, args, kwargs, trials[0]);
-    int k = choose_of(args, kwargs, trials, count);
+        return call_one(self, args, nargs, kwnames, trials[0]);
+    int k = choose_of(CallArgs(args, nargs, kwnames), trials, count);
     return k < 0 ? nullptr : trials[k].invoke(self, trials[k].frame);
 }
 
 int init_group(PyObject* self, PyObject* args, PyObject* kwargs, const CtorTrial* trials, int count) {
+    CallArgs a(args, kwargs);
     int k = 0;
     if (count == 1) {
-        if (!take(*trials[0].sig, args, kwargs, trials[0].records))
+        if (!take(*trials[0].sig, a, trials[0].records))
             return -1;
     } else {
-        k = choose_of(args, kwargs, trials, count);
+        k = choose_of(a, trials, count);
         if (k < 0)
             return -1;
     }

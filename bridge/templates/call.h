@@ -73,8 +73,11 @@ struct CtorTrial {
 constexpr int MaxParams = 12;
 constexpr int MaxOverloads = 64;
 
-PyObject* call_one(PyObject* self, PyObject* args, PyObject* kwargs, const Trial& trial);
-PyObject* call_group(PyObject* self, PyObject* args, PyObject* kwargs, const Trial* trials, int count);
+// Methods take the vector form (METH_FASTCALL | METH_KEYWORDS); constructors the tuple and dict of tp_init.
+PyObject* call_one(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames,
+                   const Trial& trial);
+PyObject* call_group(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames,
+                     const Trial* trials, int count);
 // tp_init: a group of one behaves as a single constructor.
 int init_group(PyObject* self, PyObject* args, PyObject* kwargs, const CtorTrial* trials, int count);
 

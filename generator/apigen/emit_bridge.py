@@ -167,9 +167,11 @@ class ModuleEmitter:
         if mem.number:
             return []
         if group:
-            return ["PyObject* %s(PyObject* self, PyObject* args, PyObject* kwargs);" % tag(t, "hgfn", mem.pyname)]
+            return ["PyObject* %s(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames);"
+                    % tag(t, "hgfn", mem.pyname)]
         if mem.params:
-            return ["PyObject* %s(PyObject* self, PyObject* args, PyObject* kwargs);" % tag(t, "htfn", mem.pyname)]
+            return ["PyObject* %s(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames);"
+                    % tag(t, "htfn", mem.pyname)]
         return ["PyObject* %s(PyObject* self, PyObject* unused);" % tag(t, "htfn", mem.pyname)]
 
     # -- host class --------------------------------------------------------------------------------------------
@@ -321,7 +323,8 @@ class TypeEmitter:
                 self.w("    if (wrpPy_uafn_%s_%s_invalidate())\n        return nullptr;" % (t.hash, t.simple))
             self.w("    return %s(self, nullptr);\n}" % parts[0][2])
         else:
-            self.w("%s%s %s(PyObject* self, PyObject* args, PyObject* kwargs) {" % (linkage, ret, fn_name))
+            self.w("%s%s %s(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {"
+                   % (linkage, ret, fn_name))
             if first.static:
                 self.w("    if (wrpPy_uafn_%s_%s_invalidate())\n        return nullptr;" % (t.hash, t.simple))
             trials = []
@@ -331,10 +334,11 @@ class TypeEmitter:
                 trials.append(trial)
             if len(overloads) == 1:
                 self.w("    const pexalo::tpl::Trial trial = %s;" % trials[0])
-                self.w("    return pexalo::tpl::call_one(self, args, kwargs, trial);\n}")
+                self.w("    return pexalo::tpl::call_one(self, args, nargs, kwnames, trial);\n}")
             else:
                 self.w("    const pexalo::tpl::Trial trials[] = {\n        %s};" % ",\n        ".join(trials))
-                self.w("    return pexalo::tpl::call_group(self, args, kwargs, trials, %d);\n}" % len(overloads))
+                self.w("    return pexalo::tpl::call_group(self, args, nargs, kwnames, trials, %d);\n}"
+                       % len(overloads))
         self.w("\nnamespace {")
 
     def constructors(self, t, ctors):
@@ -525,7 +529,7 @@ def emit_type(me, t):
             if len(overloads) == 1 and not m.params:
                 flags = "METH_NOARGS"
             else:
-                flags = "METH_VARARGS | METH_KEYWORDS"
+                flags = "METH_FASTCALL | METH_KEYWORDS"
             if m.static:
                 flags += " | METH_STATIC"
             methods.append((m.pyname, fn, flags))
