@@ -1,5 +1,6 @@
 #include "standin/net/fetch.h"
 
+#include "standin/config/configuration.h"
 #include "standin/net/addresses.h"
 #include "standin_api/svg.net.h"
 #include "standin_api/svg.services.h"
@@ -58,7 +59,7 @@ std::shared_ptr<ResponseMessage> send(const NetworkService* service,
     throw NotSupported("No message handler takes '" + scheme_of(request->address()) + ":' addresses.");
 }
 
-Fetched fetch(const NetworkService* service, const std::shared_ptr<RequestMessage>& request) {
+Fetched fetch_through(const NetworkService* service, const std::shared_ptr<RequestMessage>& request) {
     std::shared_ptr<ResponseMessage> response = send(service, request);
     if (!response->is_success())
         throw IOError("The request to '" + request->address() + "' was answered with status " +
@@ -72,10 +73,25 @@ Fetched fetch(const NetworkService* service, const std::shared_ptr<RequestMessag
     return fetched;
 }
 
-Fetched fetch(const NetworkService* service, const std::string& address, const std::string& base) {
+Fetched fetch_through(const NetworkService* service, const std::string& address, const std::string& base) {
     if (service == nullptr)
         service = default_network_service().get();
-    return fetch(service, std::make_shared<RequestMessage>(service->resolve(base, address)));
+    return fetch_through(service, std::make_shared<RequestMessage>(service->resolve(base, address)));
+}
+
+std::shared_ptr<NetworkService> network_service_of(config::Configuration* configuration) {
+    if (configuration == nullptr)
+        return default_network_service();
+    auto service = configuration->service_as<NetworkService>("Pexalo.Svg.Services.INetworkService");
+    return service ? service : default_network_service();
+}
+
+Fetched fetch(config::Configuration* configuration, const std::string& address, const std::string& base) {
+    return fetch_through(network_service_of(configuration).get(), address, base);
+}
+
+Fetched fetch(config::Configuration* configuration, const std::shared_ptr<RequestMessage>& request) {
+    return fetch_through(network_service_of(configuration).get(), request);
 }
 
 } // namespace pexalo::standin::net

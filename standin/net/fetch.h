@@ -8,6 +8,10 @@
 #include <memory>
 #include <string>
 
+namespace pexalo::standin::config {
+class Configuration;
+}
+
 namespace pexalo::standin::net {
 
 // Combines a base address and a relative address.
@@ -36,7 +40,11 @@ private:
     std::shared_ptr<MessageHandlerCollection> m_handlers;
 };
 
-// The network of a browsing context (INetwork): sends through a network service.
+// The network service of `configuration` (its INetworkService); the defaults' for a null configuration.
+std::shared_ptr<NetworkService> network_service_of(config::Configuration* configuration);
+
+// The network of a browsing context (INetwork): sends through a network service. A document made with a
+// configuration hands out std::make_shared<Network>(network_service_of(configuration)).
 class Network : public Object {
 public:
     explicit Network(std::shared_ptr<NetworkService> service) : m_service(std::move(service)) {}
@@ -68,8 +76,14 @@ struct Fetched {
 
 // Fetches `address`, resolved against `base` (empty: none) by the service's resolver, with a GET request.
 // Throws as send() does, and IOException naming the address and the status for an unsuccessful response.
-Fetched fetch(const NetworkService* service, const std::string& address, const std::string& base = {});
+Fetched fetch_through(const NetworkService* service, const std::string& address,
+                      const std::string& base = {});
 // Sends `request` and returns its body; an unsuccessful response throws as above.
-Fetched fetch(const NetworkService* service, const std::shared_ptr<RequestMessage>& request);
+Fetched fetch_through(const NetworkService* service, const std::shared_ptr<RequestMessage>& request);
+
+// The same with the rules of a configuration (null: the defaults):
+//     net::Fetched f = net::fetch(configuration, "image.png", document_base_uri);
+Fetched fetch(config::Configuration* configuration, const std::string& address, const std::string& base = {});
+Fetched fetch(config::Configuration* configuration, const std::shared_ptr<RequestMessage>& request);
 
 } // namespace pexalo::standin::net

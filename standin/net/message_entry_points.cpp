@@ -432,6 +432,20 @@ const TestFactory services{"net.service", [](const std::string& which) -> std::s
                                    return std::make_shared<DeviceInformationService>();
                                throw ArgumentError("No service '" + which + "'.");
                            }};
+// "net.fetch": what a document's fetch of "<address>" or "<base>\n<address>" brings, as a content with
+// the content type it came with.
+const TestFactory fetched{"net.fetch", [](const std::string& arg) {
+                              std::size_t newline = arg.find('\n');
+                              Fetched f =
+                                  newline == std::string::npos
+                                      ? fetch(nullptr, arg)
+                                      : fetch(nullptr, arg.substr(newline + 1), arg.substr(0, newline));
+                              auto content = std::make_shared<ByteArrayContent>(std::move(f.body));
+                              if (!f.content_type.empty())
+                                  content->headers()->set_content_type(f.content_type);
+                              content->headers()->add("Content-Location", f.address);
+                              return content;
+                          }};
 const TestFactory trust{"net.trust", [](const std::string& ca_file) {
                             set_trusted_authorities(ca_file);
                             return std::make_shared<UrlResolver>();

@@ -3,8 +3,9 @@ interpreter lock while it waits for an answer, so a server in a thread of the te
 
     python3 net_server.py [CERT KEY]    prints its port, then serves until its input closes
 
-Paths: /hello, /status/<code>, /redirect/<n>, /loop, /to-file, /slow, /big, /big-headers, /echo.
+Paths: /hello, /gzip, /status/<code>, /redirect/<n>, /loop, /to-file, /slow, /big, /big-headers, /echo.
 """
+import gzip
 import json
 import os
 import ssl
@@ -36,6 +37,9 @@ class Handler(BaseHTTPRequestHandler):
         route = parts[0]
         if route == "hello":
             self.send(200, b"hello", [("Content-Type", "text/plain; charset=utf-8"), ("X-Test", "1")])
+        elif route == "gzip":
+            self.send(200, gzip.compress(b"unpacked " * 100), [("Content-Type", "text/plain"),
+                                                               ("Content-Encoding", "gzip")])
         elif route == "status":
             self.send(int(parts[1]), b"status body", [("Content-Type", "text/plain")])
         elif route == "redirect":

@@ -138,6 +138,11 @@ class HttpTest(unittest.TestCase):
         self.assertEqual(fields["X-Test"], "1")
         self.assertIn("Content-Length", [h.name for h in response.content.headers])
 
+    def test_compressed_bodies_arrive_decoded(self):
+        response = get(self.base + "/gzip")
+        self.assertEqual(response.content.read_as_string(), "unpacked " * 100)
+        self.assertEqual([h.name for h in response.content.headers], ["Content-Type"])
+
     def test_error_status_is_a_response(self):
         response = get(self.base + "/status/404")
         self.assertFalse(response.is_success)
@@ -186,6 +191,21 @@ class HttpTest(unittest.TestCase):
                             .content.read_as_string())
         self.assertEqual(answer["type"], 'multipart/form-data; boundary=XyZ')
         self.assertIn('name="field"', answer["body"])
+
+    def test_fetching_for_documents(self):
+        def fetch(arg):
+            content = testctl.make("net.fetch", arg, net.Content)
+            fields = {h.name: h.value for h in content.headers}
+            return content.read_as_string(), fields.get("Content-Type"), fields["Content-Location"]
+
+        self.assertEqual(fetch(self.base + "/hello"),
+                         ("hello", "text/plain; charset=utf-8", self.base + "/hello"))
+        self.assertEqual(fetch(self.base + "/a/doc.svg\n../redirect/1"),
+                         ("hello", "text/plain; charset=utf-8", self.base + "/hello"))
+        with self.assertRaisesRegex(RuntimeError, proxy_error("IOException") + ".*/status/404.*404"):
+            fetch(self.base + "/status/404")
+        with self.assertRaisesRegex(RuntimeError, proxy_error("FormatException")):
+            fetch("no/base")
 
     def test_connection_refused(self):
         port = self.server.port

@@ -154,6 +154,18 @@ public:
         curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
         char* final_address = nullptr;
         curl_easy_getinfo(c, CURLINFO_EFFECTIVE_URL, &final_address);
+        // libcurl decoded a compressed body: its fields no longer describe what the caller receives.
+        auto& got = received.headers;
+        bool decoded = std::any_of(got.begin(), got.end(), [](const auto& field) {
+            return curl_strequal(field.first.c_str(), "Content-Encoding") != 0;
+        });
+        if (decoded)
+            got.erase(std::remove_if(got.begin(), got.end(),
+                                     [](const auto& field) {
+                                         return curl_strequal(field.first.c_str(), "Content-Encoding") != 0 ||
+                                                curl_strequal(field.first.c_str(), "Content-Length") != 0;
+                                     }),
+                      got.end());
         received.status = status;
         received.address = final_address != nullptr ? final_address : t.address;
         return received;
