@@ -88,6 +88,7 @@ Transfer transfer_of(const RequestMessage& request, const std::string& protocols
     t.max_body_bytes = kMaxBodyBytes;
     t.max_header_bytes = kMaxHeaderBytes;
     t.ca_file = trusted_authorities();
+    t.pre_authenticate = request.pre_authenticate();
     auto take = [&](const HeaderCollection& headers) {
         for (const auto& field : headers.fields())
             if (!equal_ignoring_case(field->name(), "Content-Length")) // the transfer counts the body itself

@@ -3,7 +3,7 @@ interpreter lock while it waits for an answer, so a server in a thread of the te
 
     python3 net_server.py [CERT KEY]    prints its port, then serves until its input closes
 
-Paths: /hello, /gzip, /status/<code>, /redirect/<n>, /loop, /to-file, /slow, /big, /big-headers, /echo.
+Paths: /hello, /auth, /gzip, /status/<code>, /redirect/<n>, /loop, /to-file, /slow, /big, /big-headers, /echo.
 """
 import gzip
 import json
@@ -17,6 +17,7 @@ from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 class Handler(BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
+    auth_requests = 0  # requests to /auth since the last one that carried credentials
 
     def log_message(self, *args):
         pass
@@ -37,6 +38,14 @@ class Handler(BaseHTTPRequestHandler):
         route = parts[0]
         if route == "hello":
             self.send(200, b"hello", [("Content-Type", "text/plain; charset=utf-8"), ("X-Test", "1")])
+        elif route == "auth":
+            Handler.auth_requests += 1
+            if self.headers.get("Authorization") is None:
+                self.send(401, b"", [("WWW-Authenticate", 'Basic realm="test"')])
+            else:
+                self.send(200, str(Handler.auth_requests).encode())
+            if self.headers.get("Authorization") is not None:
+                Handler.auth_requests = 0
         elif route == "gzip":
             self.send(200, gzip.compress(b"unpacked " * 100), [("Content-Type", "text/plain"),
                                                                ("Content-Encoding", "gzip")])

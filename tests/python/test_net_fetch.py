@@ -138,6 +138,13 @@ class HttpTest(unittest.TestCase):
         self.assertEqual(fields["X-Test"], "1")
         self.assertIn("Content-Length", [h.name for h in response.content.headers])
 
+    def test_credentials_go_first_only_when_pre_authenticating(self):
+        address = self.base.replace("//", "//user:secret@") + "/auth"
+        for pre_authenticate, requests in [(True, "1"), (False, "2")]:
+            with self.subTest(pre_authenticate=pre_authenticate):
+                response = get(address, pre_authenticate=pre_authenticate)
+                self.assertEqual(response.content.read_as_string(), requests)
+
     def test_compressed_bodies_arrive_decoded(self):
         response = get(self.base + "/gzip")
         self.assertEqual(response.content.read_as_string(), "unpacked " * 100)

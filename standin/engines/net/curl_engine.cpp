@@ -90,6 +90,7 @@ public:
         curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, t.protocols.c_str());
         curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, t.max_redirects > 0 ? 1L : 0L);
         curl_easy_setopt(c, CURLOPT_MAXREDIRS, t.max_redirects);
+        curl_easy_setopt(c, CURLOPT_HTTPAUTH, t.pre_authenticate ? CURLAUTH_BASIC : CURLAUTH_ANY);
         curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
         if (!t.ca_file.empty())

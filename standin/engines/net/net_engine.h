@@ -26,6 +26,9 @@ struct Transfer {
     long max_redirects = 20;
     std::size_t max_body_bytes = 0;
     std::size_t max_header_bytes = 0;
+    // Credentials of the address go with the first request (basic authentication); otherwise only once the
+    // server asks, in the scheme it names.
+    bool pre_authenticate = false;
     // Certificate authorities to trust instead of the system's; empty: the system's.
     std::string ca_file;
 };
