@@ -1,7 +1,8 @@
 # make          build for PYTHON into BUILD; PYTHONPATH=BUILD/python then imports pexalo.svg
 # make example  install what is missing, build, and run the main job on a sample
 # make test     install what is missing, build for every supported interpreter found, run all tests
-# make bench    build, then time generated member calls against a hand-written baseline module
+# make bench    build, then time generated member calls against a hand-written baseline module, and
+#               SVG to PNG conversion against rsvg-convert
 PYTHON ?= python3
 BUILD ?= build
 JOBS ?= $(shell nproc)
@@ -23,6 +24,7 @@ test:
 bench: all
 	cmake --build $(BUILD) -j $(JOBS) --target pexalo_bench_base
 	PYTHONPATH=$(BUILD)/python:$(BUILD)/tests/python:$(BUILD)/bench $(PYTHON) bench/bench_calls.py
+	PYTHONPATH=$(BUILD)/python $(PYTHON) bench/bench_render.py
 
 format:
 	git ls-files -z -- '*.c' '*.cc' '*.cpp' '*.h' '*.hpp' | xargs -0 -r clang-format -i
