@@ -65,6 +65,11 @@ void Device::end_document() {
     m_sink.write(files, m_format, m_name);
 }
 
+void Device::abandon_document() {
+    m_canvas.reset();
+    m_saved.clear();
+}
+
 void Device::begin_page(double width, double height) {
     if (!m_canvas)
         open_canvas(); // a page outside a document starts one

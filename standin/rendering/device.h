@@ -54,6 +54,8 @@ public:
     // The drawing protocol.
     void begin_document(const std::string& name);
     void end_document();
+    // Drops an open document without writing anything.
+    void abandon_document();
     bool in_document() const { return bool(m_canvas); }
     void begin_page(double width, double height);
     void end_page();

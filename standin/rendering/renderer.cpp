@@ -1,0 +1,176 @@
+// The renderers and render_to: documents, as they now stand, drawn onto a device one page each.
+#include "standin/rendering/device.h"
+#include "standin/rendering/sources.h"
+
+#include "standin/interop/generic/collections.h"
+#include "standin/interop/py_collections.h"
+#include "standin/runtime/marshal.h"
+#include "standin_api/svg.dom.h"
+#include "standin_api/svg.h"
+#include "standin_api/svg.rendering.h"
+
+#include <chrono>
+#include <limits>
+
+using namespace pexalo::standin;
+using namespace pexalo::standin::rendering;
+
+namespace {
+
+class Renderer : public Object {
+public:
+    explicit Renderer(const TypeInfo& type) : m_type(type) {}
+    const TypeInfo& type() const override { return m_type; }
+
+private:
+    const TypeInfo& m_type;
+};
+
+std::shared_ptr<Device> device_argument(const VariantArg* arg) {
+    if (arg == nullptr || arg->value == nullptr)
+        throw ArgumentNull("Value cannot be null. (Parameter 'device')");
+    if (arg->kind != VariantHandleRef)
+        throw ArgumentError("A device was expected. (Parameter 'device')");
+    std::shared_ptr<Object> object = checked_object(arg->value);
+    auto device = std::dynamic_pointer_cast<Device>(object);
+    if (!device)
+        throw NotSupported("Documents can't be drawn onto a device of type '" + object->type().full_name + "'.");
+    return device;
+}
+
+ClrHandle element_handle(const VariantArg& item) {
+    if (item.kind != VariantClrRef || item.value == nullptr)
+        throw ArgumentNull("Value cannot be null. (Parameter 'sources')");
+    return item.value;
+}
+
+// The documents of an SVGDocument[] argument: a Python list or sequence, or a managed array.
+std::vector<ClrHandle> documents_argument(const VariantArg* arg) {
+    if (arg == nullptr || arg->value == nullptr)
+        throw ArgumentNull("Value cannot be null. (Parameter 'sources')");
+    std::vector<ClrHandle> handles;
+    auto* obj = static_cast<py::PyObj*>(arg->value);
+    if (arg->kind == VariantPyObject) {
+        interop::PyListView list(obj);
+        for (std::int32_t i = 0, n = list.count(); i < n; ++i)
+            handles.push_back(element_handle(list.get(i)));
+    } else if (arg->kind == VariantPySequence) {
+        interop::PySequenceView sequence(obj);
+        for (std::int32_t i = 0, n = sequence.count(); i < n; ++i)
+            handles.push_back(element_handle(sequence.get(i)));
+    } else {
+        throw NotSupported("An array of documents is taken as a Python list or sequence.");
+    }
+    if (handles.empty())
+        throw ArgumentError("No document to render. (Parameter 'sources')");
+    return handles;
+}
+
+// A time limit in milliseconds; -1 (and the infinite TimeSpan) for none.
+std::optional<std::chrono::steady_clock::time_point> deadline(std::int64_t milliseconds) {
+    if (milliseconds == -1)
+        return std::nullopt;
+    if (milliseconds < 0)
+        throw ArgumentOutOfRange("The timeout must be -1 or a non-negative number of milliseconds. (Parameter 'timeout')");
+    return std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+}
+
+std::int64_t timespan_milliseconds(std::int64_t ticks) {
+    if (ticks == -10'000) // TimeSpan of -1 ms: no limit
+        return -1;
+    return ticks < 0 ? -2 : ticks / 10'000;
+}
+
+// Draws the documents one page each. The time limit is checked before each page and after the last, as a
+// page once begun is not interrupted; a document that runs over writes nothing.
+void render(const VariantArg* device_arg, const std::vector<ClrHandle>& documents, std::int64_t timeout_ms) {
+    auto until = deadline(timeout_ms);
+    std::shared_ptr<Device> device = device_argument(device_arg);
+    std::vector<SvgSource> sources;
+    for (ClrHandle document : documents)
+        sources.push_back(document_source(document));
+    bool own_document = !device->in_document();
+    if (own_document)
+        device->begin_document(sources.front().name);
+    try {
+        for (const SvgSource& source : sources) {
+            if (until && std::chrono::steady_clock::now() > *until)
+                throw TimeoutError("The rendering took longer than its timeout.");
+            device->render_page(source);
+        }
+        if (until && std::chrono::steady_clock::now() > *until)
+            throw TimeoutError("The rendering took longer than its timeout.");
+    } catch (...) {
+        if (own_document)
+            device->abandon_document();
+        throw;
+    }
+    if (own_document)
+        device->end_document();
+}
+
+} // namespace
+
+extern "C" ClrHandle pxs_CD42A01D_Renderer_ctor_000_Renderer() {
+    return guarded("Renderer.ctor", ClrHandle{},
+                   [] { return make_handle(std::make_shared<Renderer>(api::pexalo_ti_CD42A01D_Renderer())); });
+}
+extern "C" ClrHandle pxs_BFB8C6ED_SvgRenderer_ctor_000_SvgRenderer() {
+    return guarded("SvgRenderer.ctor", ClrHandle{},
+                   [] { return make_handle(std::make_shared<Renderer>(api::pexalo_ti_BFB8C6ED_SvgRenderer())); });
+}
+
+namespace {
+void check_renderer(ClrHandle self) {
+    unwrap<Renderer>(self);
+}
+} // namespace
+
+extern "C" void pxs_BFB8C6ED_SvgRenderer_call_000_Render(ClrHandle self, const VariantArg* device, std::int64_t timeout,
+                                                       const VariantArg* sources) {
+    guarded("SvgRenderer.Render", [&] {
+        check_renderer(self);
+        render(device, documents_argument(sources), timespan_milliseconds(timeout));
+    });
+}
+extern "C" void pxs_BFB8C6ED_SvgRenderer_call_001_Render(ClrHandle self, const VariantArg* device, ClrHandle source) {
+    guarded("SvgRenderer.Render", [&] {
+        check_renderer(self);
+        render(device, {source}, -1);
+    });
+}
+extern "C" void pxs_BFB8C6ED_SvgRenderer_call_002_Render(ClrHandle self, const VariantArg* device, ClrHandle source,
+                                                       std::int64_t timeout) {
+    guarded("SvgRenderer.Render", [&] {
+        check_renderer(self);
+        render(device, {source}, timespan_milliseconds(timeout));
+    });
+}
+extern "C" void pxs_BFB8C6ED_SvgRenderer_call_003_Render(ClrHandle self, const VariantArg* device, ClrHandle source,
+                                                       std::int32_t timeout) {
+    guarded("SvgRenderer.Render", [&] {
+        check_renderer(self);
+        render(device, {source}, timeout);
+    });
+}
+extern "C" void pxs_BFB8C6ED_SvgRenderer_call_004_Render(ClrHandle self, const VariantArg* device,
+                                                       const VariantArg* sources) {
+    guarded("SvgRenderer.Render", [&] {
+        check_renderer(self);
+        render(device, documents_argument(sources), -1);
+    });
+}
+extern "C" void pxs_BFB8C6ED_SvgRenderer_call_005_Render(ClrHandle self, const VariantArg* device, std::int32_t timeout,
+                                                       const VariantArg* sources) {
+    guarded("SvgRenderer.Render", [&] {
+        check_renderer(self);
+        render(device, documents_argument(sources), timeout);
+    });
+}
+
+extern "C" void pxs_01F2D329_SVGDocument_call_000_RenderTo(ClrHandle self, const VariantArg* device) {
+    guarded("SVGDocument.RenderTo", [&] { render(device, {self}, -1); });
+}
+extern "C" void pxs_E3E8772F_Document_call_000_RenderTo(ClrHandle self, const VariantArg* device) {
+    guarded("Document.RenderTo", [&] { render(device, {self}, -1); });
+}
