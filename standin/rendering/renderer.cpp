@@ -34,7 +34,8 @@ std::shared_ptr<Device> device_argument(const VariantArg* arg) {
     std::shared_ptr<Object> object = checked_object(arg->value);
     auto device = std::dynamic_pointer_cast<Device>(object);
     if (!device)
-        throw NotSupported("Documents can't be drawn onto a device of type '" + object->type().full_name + "'.");
+        throw NotSupported("Documents can't be drawn onto a device of type '" + object->type().full_name +
+                           "'.");
     return device;
 }
 
@@ -71,7 +72,8 @@ std::optional<std::chrono::steady_clock::time_point> deadline(std::int64_t milli
     if (milliseconds == -1)
         return std::nullopt;
     if (milliseconds < 0)
-        throw ArgumentOutOfRange("The timeout must be -1 or a non-negative number of milliseconds. (Parameter 'timeout')");
+        throw ArgumentOutOfRange(
+            "The timeout must be -1 or a non-negative number of milliseconds. (Parameter 'timeout')");
     return std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
 }
 
@@ -83,7 +85,8 @@ std::int64_t timespan_milliseconds(std::int64_t ticks) {
 
 // Draws the documents one page each. The time limit is checked before each page and after the last, as a
 // page once begun is not interrupted; a document that runs over writes nothing.
-void render(const VariantArg* device_arg, const std::vector<ClrHandle>& documents, std::int64_t timeout_ms) {
+void render_documents(const VariantArg* device_arg, const std::vector<ClrHandle>& documents,
+                      std::int64_t timeout_ms) {
     auto until = deadline(timeout_ms);
     std::shared_ptr<Device> device = device_argument(device_arg);
     std::vector<SvgSource> sources;
@@ -112,12 +115,14 @@ void render(const VariantArg* device_arg, const std::vector<ClrHandle>& document
 } // namespace
 
 extern "C" ClrHandle pxs_CD42A01D_Renderer_ctor_000_Renderer() {
-    return guarded("Renderer.ctor", ClrHandle{},
-                   [] { return make_handle(std::make_shared<Renderer>(api::pexalo_ti_CD42A01D_Renderer())); });
+    return guarded("Renderer.ctor", ClrHandle{}, [] {
+        return make_handle(std::make_shared<Renderer>(api::pexalo_ti_CD42A01D_Renderer()));
+    });
 }
 extern "C" ClrHandle pxs_BFB8C6ED_SvgRenderer_ctor_000_SvgRenderer() {
-    return guarded("SvgRenderer.ctor", ClrHandle{},
-                   [] { return make_handle(std::make_shared<Renderer>(api::pexalo_ti_BFB8C6ED_SvgRenderer())); });
+    return guarded("SvgRenderer.ctor", ClrHandle{}, [] {
+        return make_handle(std::make_shared<Renderer>(api::pexalo_ti_BFB8C6ED_SvgRenderer()));
+    });
 }
 
 namespace {
@@ -126,51 +131,52 @@ void check_renderer(ClrHandle self) {
 }
 } // namespace
 
-extern "C" void pxs_BFB8C6ED_SvgRenderer_call_000_Render(ClrHandle self, const VariantArg* device, std::int64_t timeout,
-                                                       const VariantArg* sources) {
+extern "C" void pxs_BFB8C6ED_SvgRenderer_call_000_Render(ClrHandle self, const VariantArg* device,
+                                                         std::int64_t timeout, const VariantArg* sources) {
     guarded("SvgRenderer.Render", [&] {
         check_renderer(self);
-        render(device, documents_argument(sources), timespan_milliseconds(timeout));
+        render_documents(device, documents_argument(sources), timespan_milliseconds(timeout));
     });
 }
-extern "C" void pxs_BFB8C6ED_SvgRenderer_call_001_Render(ClrHandle self, const VariantArg* device, ClrHandle source) {
+extern "C" void pxs_BFB8C6ED_SvgRenderer_call_001_Render(ClrHandle self, const VariantArg* device,
+                                                         ClrHandle source) {
     guarded("SvgRenderer.Render", [&] {
         check_renderer(self);
-        render(device, {source}, -1);
+        render_documents(device, {source}, -1);
     });
 }
-extern "C" void pxs_BFB8C6ED_SvgRenderer_call_002_Render(ClrHandle self, const VariantArg* device, ClrHandle source,
-                                                       std::int64_t timeout) {
+extern "C" void pxs_BFB8C6ED_SvgRenderer_call_002_Render(ClrHandle self, const VariantArg* device,
+                                                         ClrHandle source, std::int64_t timeout) {
     guarded("SvgRenderer.Render", [&] {
         check_renderer(self);
-        render(device, {source}, timespan_milliseconds(timeout));
+        render_documents(device, {source}, timespan_milliseconds(timeout));
     });
 }
-extern "C" void pxs_BFB8C6ED_SvgRenderer_call_003_Render(ClrHandle self, const VariantArg* device, ClrHandle source,
-                                                       std::int32_t timeout) {
+extern "C" void pxs_BFB8C6ED_SvgRenderer_call_003_Render(ClrHandle self, const VariantArg* device,
+                                                         ClrHandle source, std::int32_t timeout) {
     guarded("SvgRenderer.Render", [&] {
         check_renderer(self);
-        render(device, {source}, timeout);
+        render_documents(device, {source}, timeout);
     });
 }
 extern "C" void pxs_BFB8C6ED_SvgRenderer_call_004_Render(ClrHandle self, const VariantArg* device,
-                                                       const VariantArg* sources) {
+                                                         const VariantArg* sources) {
     guarded("SvgRenderer.Render", [&] {
         check_renderer(self);
-        render(device, documents_argument(sources), -1);
+        render_documents(device, documents_argument(sources), -1);
     });
 }
-extern "C" void pxs_BFB8C6ED_SvgRenderer_call_005_Render(ClrHandle self, const VariantArg* device, std::int32_t timeout,
-                                                       const VariantArg* sources) {
+extern "C" void pxs_BFB8C6ED_SvgRenderer_call_005_Render(ClrHandle self, const VariantArg* device,
+                                                         std::int32_t timeout, const VariantArg* sources) {
     guarded("SvgRenderer.Render", [&] {
         check_renderer(self);
-        render(device, documents_argument(sources), timeout);
+        render_documents(device, documents_argument(sources), timeout);
     });
 }
 
 extern "C" void pxs_01F2D329_SVGDocument_call_000_RenderTo(ClrHandle self, const VariantArg* device) {
-    guarded("SVGDocument.RenderTo", [&] { render(device, {self}, -1); });
+    guarded("SVGDocument.RenderTo", [&] { render_documents(device, {self}, -1); });
 }
 extern "C" void pxs_E3E8772F_Document_call_000_RenderTo(ClrHandle self, const VariantArg* device) {
-    guarded("Document.RenderTo", [&] { render(device, {self}, -1); });
+    guarded("Document.RenderTo", [&] { render_documents(device, {self}, -1); });
 }

@@ -15,6 +15,7 @@ import zlib
 import pexalo.svg  # noqa: F401  (builds the submodules)
 from pexalo.graphix import PointF, SizeF
 from pexalo.svg.converters import Converter
+from pexalo.svg.io import FileCreateStreamProvider
 from pexalo.svg.rendering.pdf import PdfDevice, PdfRenderingOptions
 from pexalo.svg.rendering.pdf.encryption import PdfEncryptionAlgorithm, PdfEncryptionInfo, PdfPermissions
 from pexalo.svg.rendering.image import ImageFormat
@@ -69,6 +70,16 @@ class ConvertTest(unittest.TestCase):
         with self.assertRaisesRegex(RuntimeError, r"NotSupportedException\): Rendering reads file: URLs only"):
             Converter.convert_svg(pexalo.svg.Url("http://example.invalid/a.svg"), ImageSaveOptions(),
                                   self.out("u.png"))
+
+    def test_through_a_stream_provider(self):
+        with FileCreateStreamProvider(self.dir, "made") as provider:
+            Converter.convert_svg(SHAPES, PdfSaveOptions(), provider)
+            Converter.convert_svg(content=open(SHAPES).read(), base_uri="", options=ImageSaveOptions(),
+                                  provider=provider)
+        with open(self.out("made.png"), "rb") as f:
+            self.assertEqual(image_size(f.read()), ("PNG", 120, 80))
+        with open(self.out("made.pdf"), "rb") as f:
+            self.assertEqual(f.read(5), b"%PDF-")
 
     def test_size_from_the_viewbox(self):
         Converter.convert_svg(fixture("viewbox_only.svg"), ImageSaveOptions(), self.out("v.png"))
