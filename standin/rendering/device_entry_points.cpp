@@ -5,9 +5,11 @@
 #include "standin/interop/streams.h"
 #include "standin/runtime/marshal.h"
 #include "standin/runtime/pyvalue.h"
+#include "standin/runtime/test_hooks.h"
 #include "standin_api/svg.rendering.h"
 #include "standin_api/svg.rendering.image.h"
 #include "standin_api/svg.rendering.pdf.h"
+#include "standin_api/svg.rendering.skia.h"
 #include "standin_api/svg.rendering.xps.h"
 
 #include <cmath>
@@ -247,3 +249,51 @@ PEXALO_DEVICE_PROTOCOL(pxs_E6D898CF_ImageDevice, ImageDevice)
 PEXALO_DEVICE_PROTOCOL(pxs_1644F145_PdfDevice, PdfDevice)
 PEXALO_DEVICE_PROTOCOL(pxs_E62E4F1F_XpsDevice, XpsDevice)
 PEXALO_DEVICE_PROTOCOL(pxs_79C6274F_IDevice, IDevice)
+
+// --- the canvas device
+// ---------------------------------------------------------------------------------------
+
+namespace {
+
+// A canvas provider: raster pages that become PNG files at a path once the document ends. Only managed
+// code makes canvas providers; the test controls make this one.
+class RasterCanvasProvider : public Object {
+public:
+    explicit RasterCanvasProvider(std::string path) : path(std::move(path)) {}
+    const TypeInfo& type() const override {
+        static const TypeInfo& type = TypeGraph::instance().define_class(
+            "Pexalo.Svg.Rendering.Skia.RasterCanvasProvider", &TypeGraph::instance().object_type(),
+            {&api::pexalo_ti_EECAFEE1_ISkiaCanvasProvider()});
+        return type;
+    }
+    std::string path;
+};
+
+const TestFactory raster_canvas_provider{"raster_canvas_provider", [](const std::string& path) {
+                                             return std::make_shared<RasterCanvasProvider>(path);
+                                         }};
+
+const DeviceKind canvas_kind{Device::Kind::Image, api::pexalo_ti_1E65FCEE_SkiaCanvasDevice,
+                             api::pexalo_ti_E42ACD73_SkiaCanvasRenderingOptions,
+                             api::pexalo_ti_299EC1F9_SkiaCanvasGraphicContext};
+
+} // namespace
+
+extern "C" ClrHandle pxs_1E65FCEE_SkiaCanvasDevice_ctor_000_SkiaCanvasDevice(ClrHandle options,
+                                                                             const VariantArg* provider) {
+    return guarded("SkiaCanvasDevice.ctor", ClrHandle{}, [&] {
+        if (provider == nullptr || provider->value == nullptr)
+            throw ArgumentNull("Value cannot be null. (Parameter 'canvasProvider')");
+        if (provider->kind != VariantHandleRef)
+            throw ArgumentError("A canvas provider was expected. (Parameter 'canvasProvider')");
+        auto canvas = std::dynamic_pointer_cast<RasterCanvasProvider>(checked_object(provider->value));
+        if (!canvas)
+            throw NotSupported("This canvas provider can't be drawn on by this runtime.");
+        auto opts = device_options(canvas_kind, options);
+        opts->image_format = 2; // the canvas pages are kept as PNG
+        return make_handle(std::make_shared<Device>(canvas_kind.device(), Device::Kind::Image,
+                                                    std::move(opts), OutputSink::to_path(canvas->path),
+                                                    canvas_kind.context()));
+    });
+}
+PEXALO_DEVICE_PROTOCOL(pxs_1E65FCEE_SkiaCanvasDevice, SkiaCanvasDevice)

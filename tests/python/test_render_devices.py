@@ -6,11 +6,13 @@ import tempfile
 import unittest
 import zipfile
 
+import _pexalo_testctl as testctl
 import pexalo.svg  # noqa: F401
 from pexalo.graphix import Color, PointF, RectangleF, SizeF
 from pexalo.svg.drawing import FillRule, StrokeLineCap, WebImageFormat
 from pexalo.svg.rendering.image import ImageDevice, ImageFormat, ImageRenderingOptions
 from pexalo.svg.rendering.pdf import PdfDevice
+from pexalo.svg.rendering.skia import ISkiaCanvasProvider, SkiaCanvasDevice, SkiaCanvasRenderingOptions
 from pexalo.svg.rendering.xps import XpsDevice
 
 from render_support import image_size, pdf_pages, read_png
@@ -131,6 +133,23 @@ class ImageDeviceTest(unittest.TestCase):
         device.begin_page(SizeF(4.0, 4.0))
         with self.assertRaisesRegex(OSError, "no space left"):
             device.end_document()
+
+
+class CanvasDeviceTest(unittest.TestCase):
+    def test_drawing_on_a_canvas_that_managed_code_provides(self):
+        folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, folder)
+        target = os.path.join(folder, "canvas.png")
+        provider = testctl.make("raster_canvas_provider", target, ISkiaCanvasProvider)
+        with SkiaCanvasDevice(SkiaCanvasRenderingOptions(), provider) as device:
+            self.assertIs(type(device.graphic_context), SkiaCanvasDevice.SkiaCanvasGraphicContext)
+            device.begin_page(SizeF(30.0, 30.0))
+            square_ring(device, FillRule.NONZERO)
+            device.end_page()
+        with open(target, "rb") as f:
+            self.assertEqual(read_png(f.read())[2][15][15], BLACK)
+        with self.assertRaisesRegex(RuntimeError, r"ArgumentNullException"):
+            SkiaCanvasDevice(None, None)
 
 
 class DocumentDeviceTest(unittest.TestCase):
