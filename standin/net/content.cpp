@@ -143,6 +143,20 @@ std::string new_boundary() {
     return boundary;
 }
 
+bool Content::holds(const Content& other) const {
+    // Walked with a list of its own, so that no nesting depth can exhaust the stack.
+    std::vector<const Content*> pending{this};
+    while (!pending.empty()) {
+        const Content* content = pending.back();
+        pending.pop_back();
+        if (content == &other)
+            return true;
+        for (const Content* part : content->parts())
+            pending.push_back(part);
+    }
+    return false;
+}
+
 std::string Content::text() {
     return decode_text(bytes(), charset_of(*headers()));
 }
@@ -204,10 +218,27 @@ MultipartContent::MultipartContent(const TypeInfo& type, const std::string& subt
                                                             "; boundary=" + quote_if_needed(m_boundary)));
 }
 
-bool MultipartContent::holds(const Content& other) const {
-    return this == &other ||
-           std::any_of(m_parts.begin(), m_parts.end(),
-                       [&](const std::shared_ptr<Content>& part) { return part->holds(other); });
+MultipartContent::~MultipartContent() {
+    // Parts that die with this content are taken apart here, one level at a time, so that a deep nesting
+    // does not unwind through one destructor call per level.
+    std::vector<std::shared_ptr<Content>> pending = std::move(m_parts);
+    while (!pending.empty()) {
+        std::shared_ptr<Content> part = std::move(pending.back());
+        pending.pop_back();
+        auto* inner = dynamic_cast<MultipartContent*>(part.get());
+        if (inner != nullptr && part.use_count() == 1) {
+            for (auto& child : inner->m_parts)
+                pending.push_back(std::move(child));
+            inner->m_parts.clear();
+        }
+    }
+}
+
+std::vector<const Content*> MultipartContent::parts() const {
+    std::vector<const Content*> parts;
+    for (const auto& part : m_parts)
+        parts.push_back(part.get());
+    return parts;
 }
 
 void MultipartContent::add(std::shared_ptr<Content> part) {
@@ -221,20 +252,31 @@ void MultipartContent::add(std::shared_ptr<Content> part) {
 
 const Bytes& MultipartContent::bytes() {
     Bytes out;
+    write(out, 1);
+    m_bytes = std::move(out);
+    return m_bytes;
+}
+
+void MultipartContent::write(Bytes& out, int depth) {
+    if (depth > kMaxMultipartDepth)
+        throw InvalidOperation("Multipart contents are nested more than " +
+                               std::to_string(kMaxMultipartDepth) + " deep.");
     for (const auto& part : m_parts) {
         append(out, "--" + m_boundary + "\r\n");
         for (const auto& field : part->headers()->fields())
             append(out, field->name() + ": " + field->value() + "\r\n");
         append(out, "\r\n");
-        const Bytes& body = part->bytes();
-        if (out.size() + body.size() > kMaxBodyBytes)
-            throw IOError("The multipart body grows beyond " + std::to_string(kMaxBodyBytes) + " bytes.");
-        out.insert(out.end(), body.begin(), body.end());
+        if (auto* inner = dynamic_cast<MultipartContent*>(part.get())) {
+            inner->write(out, depth + 1);
+        } else {
+            const Bytes& body = part->bytes();
+            if (out.size() + body.size() > kMaxBodyBytes)
+                throw IOError("The multipart body grows beyond " + std::to_string(kMaxBodyBytes) + " bytes.");
+            out.insert(out.end(), body.begin(), body.end());
+        }
         append(out, "\r\n");
     }
     append(out, "--" + m_boundary + "--\r\n");
-    m_bytes = std::move(out);
-    return m_bytes;
 }
 
 MultipartFormDataContent::MultipartFormDataContent(const std::string& boundary)

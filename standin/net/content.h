@@ -34,7 +34,9 @@ public:
     // The body as text, decoded by the character set of the content type.
     std::string text();
     // True when this content is `other` or holds it as a part, at any depth.
-    virtual bool holds(const Content& other) const { return this == &other; }
+    bool holds(const Content& other) const;
+    // The parts of a multipart content; none for the others.
+    virtual std::vector<const Content*> parts() const { return {}; }
 
 protected:
     explicit Content(const TypeInfo& type) : m_type(type), m_headers(make_content_headers()) {}
@@ -63,6 +65,9 @@ public:
     StringContent(const std::string& text, const std::string& encoding, const std::string& media_type);
 };
 
+// Multipart contents nested deeper than this are refused when they are written.
+constexpr int kMaxMultipartDepth = 32;
+
 // A body read from a managed stream, from its position to its end, on first use.
 class StreamContent : public Content {
 public:
@@ -80,8 +85,11 @@ private:
 class MultipartContent : public Content, public generic::TypedSource<abi::generic::HandleForm> {
 public:
     MultipartContent(const std::string& subtype, const std::string& boundary);
+    ~MultipartContent() override;
+    MultipartContent(const MultipartContent&) = delete;
+    MultipartContent& operator=(const MultipartContent&) = delete;
     const Bytes& bytes() override;
-    bool holds(const Content& other) const override;
+    std::vector<const Content*> parts() const override;
 
     // ArgumentNullException for null, ArgumentException for a part that would hold this content.
     void add(std::shared_ptr<Content> part);
@@ -95,6 +103,7 @@ protected:
     MultipartContent(const TypeInfo& type, const std::string& subtype, const std::string& boundary);
 
 private:
+    void write(Bytes& out, int depth);
     std::string m_boundary;
     std::vector<std::shared_ptr<Content>> m_parts;
     std::uint64_t m_version = 0;

@@ -111,6 +111,18 @@ class ContentTest(unittest.TestCase):
         with self.assertRaisesRegex(RuntimeError, proxy_error("ArgumentException")):
             outer.add(outer)
 
+    def test_deep_nesting_is_refused_not_overflowed(self):
+        outer = net.MultipartContent("mixed", "b")
+        inner = outer
+        for _ in range(100000):
+            part = net.MultipartContent("mixed", "b")
+            inner.add(part)
+            inner = part
+        with self.assertRaisesRegex(RuntimeError, proxy_error("ArgumentException")):
+            inner.add(outer)  # found without recursion, however deep
+        with self.assertRaisesRegex(RuntimeError, proxy_error("InvalidOperationException") + ".*nested"):
+            outer.read_as_byte_array()
+
     def test_disposed_stream_content(self):
         with net.StreamContent(io.BytesIO(b"x")) as content:
             pass
