@@ -13,6 +13,15 @@ def fixture(name):
     return os.path.join(FIXTURES, name)
 
 
+def make_png(width, height, pixel):
+    """An RGB PNG whose pixel (x, y) is pixel(x, y)."""
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+    rows = b"".join(b"\x00" + b"".join(bytes(pixel(x, y)) for x in range(width)) for y in range(height))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+
+
 def read_png(data):
     """(width, height, rows) of an 8-bit RGB or RGBA PNG; rows are lists of (r, g, b, a)."""
     assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"

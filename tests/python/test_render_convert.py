@@ -3,14 +3,12 @@ import datetime
 import io
 import os
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
 import unittest
 import urllib.request
 import zipfile
-import zlib
 
 import pexalo.svg  # noqa: F401  (builds the submodules)
 from pexalo.graphix import PointF, SizeF
@@ -21,19 +19,14 @@ from pexalo.svg.rendering.pdf.encryption import PdfEncryptionAlgorithm, PdfEncry
 from pexalo.svg.rendering.image import ImageFormat
 from pexalo.svg.saving import ImageSaveOptions, PdfSaveOptions, XpsSaveOptions
 
-from render_support import fixture, image_size, pdf_info, pdf_page_png, pdf_pages, read_png
+from render_support import fixture, image_size, make_png, pdf_info, pdf_page_png, pdf_pages, read_png
 
 SHAPES = fixture("shapes.svg")
 GREEN, ORANGE, CLEAR = (0x33, 0xAA, 0x77, 255), (255, 165, 0, 255), (0, 0, 0, 0)
 
 
 def solid_png(width, height, rgb):
-    """A PNG of one colour, made here so that the fixture folder holds no binary files."""
-    def chunk(kind, body):
-        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
-    rows = b"".join(b"\x00" + bytes(rgb) * width for _ in range(height))
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
-            + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+    return make_png(width, height, lambda x, y: rgb)
 
 
 class ConvertTest(unittest.TestCase):

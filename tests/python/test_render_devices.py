@@ -1,6 +1,7 @@
 """The image, PDF and XPS devices driven call by call, writing to paths and Python binary files."""
 import io
 import os
+import random
 import shutil
 import tempfile
 import unittest
@@ -11,11 +12,11 @@ import pexalo.svg  # noqa: F401
 from pexalo.graphix import Color, PointF, RectangleF, SizeF
 from pexalo.svg.drawing import FillRule, StrokeLineCap, WebImageFormat
 from pexalo.svg.rendering.image import ImageDevice, ImageFormat, ImageRenderingOptions
-from pexalo.svg.rendering.pdf import PdfDevice
+from pexalo.svg.rendering.pdf import PdfDevice, PdfRenderingOptions
 from pexalo.svg.rendering.skia import ISkiaCanvasProvider, SkiaCanvasDevice, SkiaCanvasRenderingOptions
 from pexalo.svg.rendering.xps import XpsDevice
 
-from render_support import image_size, pdf_pages, read_png
+from render_support import image_size, make_png, pdf_pages, read_png
 from test_render_convert import solid_png
 
 BLACK, WHITE, CLEAR = (0, 0, 0, 255), (255, 255, 255, 255), (0, 0, 0, 0)
@@ -168,6 +169,23 @@ class DocumentDeviceTest(unittest.TestCase):
         if pages is None:
             self.skipTest("pdfinfo is not installed")
         self.assertEqual(pages, [(72.0, 36.0), (36.0, 72.0)])
+
+    def test_pdf_keeps_opaque_images_at_the_jpeg_quality(self):
+        rng = random.Random(5)
+        noise = make_png(48, 48, lambda x, y: (rng.randrange(256), rng.randrange(256), rng.randrange(256)))
+        sizes = []
+        for quality in (10, 95):
+            options = PdfRenderingOptions()
+            options.jpeg_quality = quality
+            buffer = io.BytesIO()
+            with PdfDevice(options, buffer) as device:
+                device.begin_page(SizeF(48.0, 48.0))
+                device.draw_image(noise, WebImageFormat.PNG, RectangleF(0.0, 0.0, 48.0, 48.0))
+            self.assertIn(b"/DCTDecode", buffer.getvalue())
+            sizes.append(len(buffer.getvalue()))
+        self.assertLess(sizes[0], sizes[1])
+        with self.assertRaisesRegex(RuntimeError, r"ArgumentOutOfRangeException"):
+            options.jpeg_quality = 101
 
     def test_xps_to_a_stream(self):
         buffer = io.BytesIO()

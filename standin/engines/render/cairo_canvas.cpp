@@ -249,6 +249,13 @@ public:
             return;
         }
         Surface image = decode_raster(data);
+        if (m_settings.format == OutputFormat::Pdf && opaque(image.get())) {
+            // PDF pages keep opaque images as JPEG at the quality asked for.
+            auto* jpeg = new Bytes(encode_jpeg(image.get(), m_settings.jpeg_quality));
+            cairo_surface_set_mime_data(
+                image.get(), CAIRO_MIME_TYPE_JPEG, jpeg->data(), jpeg->size(),
+                [](void* p) { delete static_cast<Bytes*>(p); }, jpeg);
+        }
         double w = cairo_image_surface_get_width(image.get()),
                h = cairo_image_surface_get_height(image.get());
         cairo_save(cr);

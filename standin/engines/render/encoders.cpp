@@ -220,6 +220,27 @@ Bytes encode_raster(cairo_surface_t* surface, const OutputSettings& settings) {
     }
 }
 
+Bytes encode_jpeg(cairo_surface_t* surface, int quality) {
+    OutputSettings settings;
+    settings.format = OutputFormat::Jpeg;
+    settings.jpeg_quality = quality;
+    return encode_pixbuf(surface, "jpeg", false, settings);
+}
+
+bool opaque(cairo_surface_t* surface) {
+    cairo_surface_flush(surface);
+    int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + std::size_t(y) * stride);
+        for (int x = 0; x < w; ++x)
+            if ((row[x] >> 24) != 255)
+                return false;
+    }
+    return true;
+}
+
 Surface decode_raster(const Bytes& data) {
     if (data.empty())
         throw FormatError("The image data is empty.");

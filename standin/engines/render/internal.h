@@ -56,6 +56,10 @@ constexpr double max_raster_area = 1 << 28;
 
 // Encodes an ARGB32 image surface.
 Bytes encode_raster(cairo_surface_t* surface, const OutputSettings& settings);
+// A JPEG of an opaque image surface at `quality` (0 to 100), for embedding in PDF pages.
+Bytes encode_jpeg(cairo_surface_t* surface, int quality);
+// True when every pixel of an image surface is opaque.
+bool opaque(cairo_surface_t* surface);
 // Decodes an encoded raster (or SVG) into an image surface; FormatError when it is not one.
 Surface decode_raster(const Bytes& data);
 
