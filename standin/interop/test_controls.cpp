@@ -1,6 +1,7 @@
 // Test controls for the builtin kinds: hand a Python object to managed code the way a parameter would, and
 // get back the managed object made of it. Reached by the tests through the assembly's exported symbols.
 #include "standin/interop/enumerables.h"
+#include "standin/interop/generic/python_side.h"
 #include "standin/interop/py_collections.h"
 #include "standin/interop/streams.h"
 #include "standin/runtime/handles.h"
@@ -74,5 +75,21 @@ PEXALO_TESTCTL long long pexalo_testctl_copy_stream(void* source, void* target, 
             total += n;
         }
         return total;
+    });
+}
+
+// Reads the Python object `obj` as a typed parameter of element `element` ("string", "float", "double",
+// "object", "pointf") receives it: a list (`kind` 2), another sequence (3) or any iterable (other kinds),
+// element by element through the typed callbacks. 0 with a new managed List of the elements (handle and
+// type key); -1 with a Python error pending; -2 for an element this control does not read.
+extern "C" __attribute__((visibility("default"))) int
+pexalo_testctl_generic_read(const char* element, py::PyObj* obj, int kind, void** handle, long long* key) {
+    return guarded("testctl.generic_read", -1, [&] {
+        std::shared_ptr<Object> list = generic::read_python_collection(element, obj, kind);
+        if (!list)
+            return -2;
+        *key = list->type().key;
+        *handle = make_handle(std::move(list));
+        return 0;
     });
 }

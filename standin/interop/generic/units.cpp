@@ -148,21 +148,3 @@ const struct Factories {
 
 } // namespace
 } // namespace pexalo::standin::generic
-
-using namespace pexalo::standin;
-
-// Reads the Python object `obj` as a typed parameter of element `element` ("string", "float", "double",
-// "object", "pointf") receives it: a list (`kind` 2), another sequence (3) or any iterable (other kinds),
-// element by element through the typed callbacks. 0 with a new managed List of the elements (handle and
-// type key); -1 with a Python error pending; -2 for an element this control does not read.
-extern "C" __attribute__((visibility("default"))) int
-pexalo_testctl_generic_read(const char* element, py::PyObj* obj, int kind, void** handle, long long* key) {
-    return guarded("testctl.generic_read", -1, [&] {
-        std::shared_ptr<Object> list = generic::read_python_collection(element, obj, kind);
-        if (!list)
-            return -2;
-        *key = list->type().key;
-        *handle = make_handle(std::move(list));
-        return 0;
-    });
-}
