@@ -82,6 +82,15 @@ std::string resolve_address(const std::string& base, const std::string& relative
     return resolved->href();
 }
 
+std::string without_credentials(const std::string& address) {
+    std::optional<url::UrlRecord> record = url::parse(address);
+    if (!record || !record->has_credentials())
+        return address;
+    record->username.clear();
+    record->password.clear();
+    return record->href();
+}
+
 std::string file_path_of(const std::string& address) {
     std::optional<url::UrlRecord> record = url::parse(address);
     if (!record || record->scheme != "file")

@@ -14,6 +14,8 @@ std::string scheme_of(std::string_view address);
 // `relative` against `base` (RFC 3986, section 5); `relative` alone when it is absolute. FormatException
 // when either is not an address, or when a relative address has no base.
 std::string resolve_address(const std::string& base, const std::string& relative);
+// `address` without its user name and password, for messages; as given when it is no absolute address.
+std::string without_credentials(const std::string& address);
 // The local path of a "file:" address with no host or "localhost"; NotSupportedException for another
 // host, FormatException for an address that is not a file address.
 std::string file_path_of(const std::string& address);

@@ -44,7 +44,8 @@ std::shared_ptr<ResponseMessage> send(const NetworkService* service,
     if (request->disposed())
         throw ObjectDisposed("Cannot access a disposed object. Object name: 'RequestMessage'.");
     if (scheme_of(request->address()).empty())
-        throw FormatError("The request address '" + request->address() + "' is not absolute.");
+        throw FormatError("The request address '" + without_credentials(request->address()) +
+                          "' is not absolute.");
     if (service == nullptr)
         service = default_network_service().get();
     OperationContext context(request);
@@ -62,8 +63,8 @@ std::shared_ptr<ResponseMessage> send(const NetworkService* service,
 Fetched fetch_through(const NetworkService* service, const std::shared_ptr<RequestMessage>& request) {
     std::shared_ptr<ResponseMessage> response = send(service, request);
     if (!response->is_success())
-        throw IOError("The request to '" + request->address() + "' was answered with status " +
-                      std::to_string(response->status()) + ".");
+        throw IOError("The request to '" + without_credentials(request->address()) +
+                      "' was answered with status " + std::to_string(response->status()) + ".");
     Fetched fetched{response->address(), {}, {}};
     if (const auto& content = response->content()) {
         fetched.body = content->bytes();

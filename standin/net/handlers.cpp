@@ -83,6 +83,7 @@ Transfer transfer_of(const RequestMessage& request, const std::string& protocols
     Transfer t;
     t.method = request.method()->text();
     t.address = request.address();
+    t.shown_address = without_credentials(t.address);
     t.protocols = protocols;
     t.timeout_ms = std::max<std::int64_t>(1, request.timeout_ticks() / 10'000);
     t.max_body_bytes = kMaxBodyBytes;

@@ -145,6 +145,14 @@ class HttpTest(unittest.TestCase):
                 response = get(address, pre_authenticate=pre_authenticate)
                 self.assertEqual(response.content.read_as_string(), requests)
 
+    def test_errors_do_not_show_credentials(self):
+        closed = Server()
+        closed.close()
+        with self.assertRaises(RuntimeError) as caught:
+            get("http://user:secret@127.0.0.1:%d/x" % closed.port)
+        self.assertIn("http://127.0.0.1:%d/x" % closed.port, str(caught.exception))
+        self.assertNotIn("secret", str(caught.exception))
+
     def test_compressed_bodies_arrive_decoded(self):
         response = get(self.base + "/gzip")
         self.assertEqual(response.content.read_as_string(), "unpacked " * 100)

@@ -140,16 +140,16 @@ public:
 
         CURLcode code = curl_easy_perform(c);
         if (sink.body_too_large || code == CURLE_FILESIZE_EXCEEDED)
-            throw HttpRequestError("The response from '" + t.address + "' is larger than " +
+            throw HttpRequestError("The response from '" + t.shown_address + "' is larger than " +
                                    std::to_string(t.max_body_bytes) + " bytes.");
         if (sink.headers_too_large)
-            throw HttpRequestError("The response headers from '" + t.address + "' are larger than " +
+            throw HttpRequestError("The response headers from '" + t.shown_address + "' are larger than " +
                                    std::to_string(t.max_header_bytes) + " bytes.");
         if (code == CURLE_OPERATION_TIMEDOUT)
-            throw TimeoutError("The request to '" + t.address + "' timed out after " +
+            throw TimeoutError("The request to '" + t.shown_address + "' timed out after " +
                                std::to_string(t.timeout_ms) + " ms.");
         if (code != CURLE_OK)
-            throw HttpRequestError("The request to '" + t.address + "' failed: " +
+            throw HttpRequestError("The request to '" + t.shown_address + "' failed: " +
                                    (error[0] != '\0' ? std::string(error) : curl_easy_strerror(code)) + ".");
         long status = 0;
         curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);

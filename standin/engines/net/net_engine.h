@@ -16,6 +16,8 @@ using HeaderFields = std::vector<std::pair<std::string, std::string>>;
 struct Transfer {
     std::string method = "GET";
     std::string address;
+    // The address as error messages name it: without the credentials it may carry.
+    std::string shown_address;
     HeaderFields headers; // checked by the caller: token names, values without CR, LF or NUL
     std::vector<std::uint8_t> body;
     bool has_body = false;
