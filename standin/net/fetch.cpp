@@ -60,7 +60,7 @@ std::shared_ptr<ResponseMessage> send(const NetworkService* service,
     throw NotSupported("No message handler takes '" + scheme_of(request->address()) + ":' addresses.");
 }
 
-Fetched fetch_through(const NetworkService* service, const std::shared_ptr<RequestMessage>& request) {
+Fetched fetch(const NetworkService* service, const std::shared_ptr<RequestMessage>& request) {
     std::shared_ptr<ResponseMessage> response = send(service, request);
     if (!response->is_success())
         throw IOError("The request to '" + without_credentials(request->address()) +
@@ -74,10 +74,10 @@ Fetched fetch_through(const NetworkService* service, const std::shared_ptr<Reque
     return fetched;
 }
 
-Fetched fetch_through(const NetworkService* service, const std::string& address, const std::string& base) {
+Fetched fetch(const NetworkService* service, const std::string& address, const std::string& base) {
     if (service == nullptr)
         service = default_network_service().get();
-    return fetch_through(service, std::make_shared<RequestMessage>(service->resolve(base, address)));
+    return fetch(service, std::make_shared<RequestMessage>(service->resolve(base, address)));
 }
 
 std::shared_ptr<NetworkService> network_service_of(config::Configuration* configuration) {
@@ -88,11 +88,11 @@ std::shared_ptr<NetworkService> network_service_of(config::Configuration* config
 }
 
 Fetched fetch(config::Configuration* configuration, const std::string& address, const std::string& base) {
-    return fetch_through(network_service_of(configuration).get(), address, base);
+    return fetch(network_service_of(configuration).get(), address, base);
 }
 
 Fetched fetch(config::Configuration* configuration, const std::shared_ptr<RequestMessage>& request) {
-    return fetch_through(network_service_of(configuration).get(), request);
+    return fetch(network_service_of(configuration).get(), request);
 }
 
 } // namespace pexalo::standin::net

@@ -76,12 +76,12 @@ struct Fetched {
 
 // Fetches `address`, resolved against `base` (empty: none) by the service's resolver, with a GET request.
 // Throws as send() does, and IOException naming the address and the status for an unsuccessful response.
-Fetched fetch_through(const NetworkService* service, const std::string& address,
-                      const std::string& base = {});
+Fetched fetch(const NetworkService* service, const std::string& address, const std::string& base = {});
 // Sends `request` and returns its body; an unsuccessful response throws as above.
-Fetched fetch_through(const NetworkService* service, const std::shared_ptr<RequestMessage>& request);
+Fetched fetch(const NetworkService* service, const std::shared_ptr<RequestMessage>& request);
 
-// The same with the rules of a configuration (null: the defaults):
+// The same with the rules of a configuration (null: the defaults; write a null configuration as
+// `static_cast<config::Configuration*>(nullptr)`, since a bare nullptr fits both forms):
 //     net::Fetched f = net::fetch(configuration, "image.png", document_base_uri);
 Fetched fetch(config::Configuration* configuration, const std::string& address, const std::string& base = {});
 Fetched fetch(config::Configuration* configuration, const std::shared_ptr<RequestMessage>& request);

@@ -436,10 +436,11 @@ const TestFactory services{"net.service", [](const std::string& which) -> std::s
 // the content type it came with.
 const TestFactory fetched{"net.fetch", [](const std::string& arg) {
                               std::size_t newline = arg.find('\n');
+                              auto* defaults = static_cast<config::Configuration*>(nullptr);
                               Fetched f =
                                   newline == std::string::npos
-                                      ? fetch(nullptr, arg)
-                                      : fetch(nullptr, arg.substr(newline + 1), arg.substr(0, newline));
+                                      ? fetch(defaults, arg)
+                                      : fetch(defaults, arg.substr(newline + 1), arg.substr(0, newline));
                               auto content = std::make_shared<ByteArrayContent>(std::move(f.body));
                               if (!f.content_type.empty())
                                   content->headers()->set_content_type(f.content_type);
