@@ -111,6 +111,9 @@ std::shared_ptr<Object> read_python_collection(const char* element, py::PyObj* o
     if (std::strcmp(element, "pointf") == 0)
         return read<PointFForm>("Pexalo.Graphix.PointF", obj, kind, PyList_PointF, PySeq_PointF,
                                 PyIter_PointF);
+    if (std::strcmp(element, "interpolationcolor") == 0)
+        return read<InterfaceForm>("Pexalo.Svg.Drawing.IInterpolationColor", obj, kind,
+                                   PyList_IInterpolationColor, PySeq_IInterpolationColor, -1);
     return nullptr;
 }
 

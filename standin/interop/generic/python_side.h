@@ -11,7 +11,8 @@
 namespace pexalo::standin::generic {
 
 // A new managed List of the elements of `obj`, read as a collection of `element` ("string", "float",
-// "double", "object", "pointf") arrives; null for an element or kind that has no typed table. A conversion
+// "double", "object", "pointf",
+// "interpolationcolor") arrives; null for an element or kind that has no typed table. A conversion
 // that fails throws PythonErrorPending with the extension's TypeError pending.
 std::shared_ptr<Object> read_python_collection(const char* element, py::PyObj* obj, int kind);
 

@@ -1,0 +1,234 @@
+#include "standin/drawing/units.h"
+
+#include "standin/drawing/color_text.h"
+#include "standin/runtime/errors.h"
+#include "standin_api/svg.drawing.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <numbers>
+
+namespace pexalo::standin::drawing {
+namespace {
+
+// The shortest text that reads back as the same double, in the C locale.
+std::string number_text(double v) {
+    if (v == 0)
+        return "0";
+    char buffer[64];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
+    return ec == std::errc() ? std::string(buffer, end) : format_number(v, 6);
+}
+
+bool close(double a, double b) {
+    return a == b || std::fabs(a - b) <= 1e-9 * std::max(std::fabs(a), std::fabs(b));
+}
+
+std::shared_ptr<Measure> length_or_zero(std::shared_ptr<Measure> m, const char* what) {
+    if (!m)
+        return Measure::pixels(0);
+    if (m->unit()->quantity() != Quantity::Length)
+        throw ArgumentError(std::string("The ") + what + " must be a length.");
+    return m;
+}
+
+} // namespace
+
+const TypeInfo& UnitKind::type() const {
+    return api::pexalo_ti_5C22837A_UnitType();
+}
+
+std::shared_ptr<UnitKind> UnitKind::by_name(const std::string& name) {
+    using Q = Quantity;
+    static const std::map<std::string, std::shared_ptr<UnitKind>> units = [] {
+        std::map<std::string, std::shared_ptr<UnitKind>> m;
+        auto add = [&](const char* n, Q q, double factor, bool relative = false) {
+            m[n] = std::make_shared<UnitKind>(n, q, factor, relative);
+        };
+        for (const char* n : {"em", "ex", "ch", "rem", "vw", "vh", "vmin", "vmax"})
+            add(n, Q::Length, 1, true);
+        add("cm", Q::Length, 96 / 2.54);
+        add("mm", Q::Length, 96 / 25.4);
+        add("q", Q::Length, 96 / 101.6);
+        add("in", Q::Length, 96);
+        add("pc", Q::Length, 16);
+        add("pt", Q::Length, 96.0 / 72.0);
+        add("px", Q::Length, 1);
+        add("deg", Q::Angle, 1);
+        add("grad", Q::Angle, 0.9);
+        add("rad", Q::Angle, 180 / std::numbers::pi);
+        add("turn", Q::Angle, 360);
+        add("s", Q::Time, 1);
+        add("ms", Q::Time, 0.001);
+        add("hz", Q::Frequency, 1);
+        add("khz", Q::Frequency, 1000);
+        add("dpi", Q::Resolution, 1 / 96.0);
+        add("dpcm", Q::Resolution, 2.54 / 96.0);
+        add("dppx", Q::Resolution, 1);
+        add("auto", Q::Auto, 1);
+        add("%", Q::Percentage, 1);
+        add("integer", Q::Integer, 1);
+        add("real", Q::Real, 1);
+        return m;
+    }();
+    auto it = units.find(name);
+    return it == units.end() ? nullptr : it->second;
+}
+
+const TypeInfo& Measure::type() const {
+    switch (m_unit->quantity()) {
+    case Quantity::Angle:
+        return api::pexalo_ti_8B00FFCB_Angle();
+    case Quantity::Time:
+        return api::pexalo_ti_570F22A1_Time();
+    case Quantity::Frequency:
+        return api::pexalo_ti_7E0352AB_Frequency();
+    case Quantity::Resolution:
+        return api::pexalo_ti_2C5AB0CF_Resolution();
+    default:
+        return api::pexalo_ti_AE133F19_Length();
+    }
+}
+
+std::u16string Measure::to_string() const {
+    std::string unit = m_unit->name() == "q"     ? "Q"
+                       : m_unit->name() == "khz" ? "kHz"
+                       : m_unit->name() == "hz"  ? "Hz"
+                                                 : m_unit->name();
+    return to_u16(number_text(m_value) + unit);
+}
+
+double Measure::value_in(const UnitKind& unit) const {
+    if (&unit == m_unit.get())
+        return m_value;
+    if (unit.quantity() != m_unit->quantity())
+        throw ArgumentError("A value in " + m_unit->name() + " has no value in " + unit.name() + ".");
+    if (unit.relative() || m_unit->relative())
+        throw InvalidOperation("A value in " + m_unit->name() + " has no fixed value in " + unit.name() +
+                               ": relative units need the context they are used in.");
+    return m_value * m_unit->factor() / unit.factor();
+}
+
+double Measure::pixels() const {
+    return value_in(*UnitKind::by_name("px"));
+}
+
+double Measure::dots_per_inch() const {
+    return value_in(*UnitKind::by_name("dpi"));
+}
+
+int Measure::compare(const Measure& other) const {
+    double a = m_value, b = other.value_in(*m_unit);
+    if (close(a, b))
+        return 0;
+    return a < b ? -1 : 1;
+}
+
+bool Measure::equals(const Object& other) const {
+    auto* o = dynamic_cast<const Measure*>(&other);
+    if (o == nullptr || o->m_unit->quantity() != m_unit->quantity())
+        return false;
+    if (m_unit->relative() || o->m_unit->relative())
+        return m_unit == o->m_unit && m_value == o->m_value;
+    return close(m_value * m_unit->factor(), o->m_value * o->m_unit->factor());
+}
+
+std::int32_t Measure::hash_code() const {
+    // Equal values may differ in their last bits after conversion: the hash looks at a rounded value.
+    double canonical = m_unit->relative() ? m_value : m_value * m_unit->factor();
+    auto rounded = static_cast<std::int64_t>(std::llround(canonical * 1e4));
+    return static_cast<std::int32_t>(rounded ^ (rounded >> 32)) ^
+           static_cast<std::int32_t>(m_unit->quantity());
+}
+
+std::shared_ptr<Measure> Measure::pixels(double value) {
+    return std::make_shared<Measure>(value, UnitKind::by_name("px"));
+}
+
+const TypeInfo& LengthOrAuto::type() const {
+    return api::pexalo_ti_7C957CF3_LengthOrAuto();
+}
+
+std::u16string LengthOrAuto::to_string() const {
+    return m_length ? m_length->to_string() : u"auto";
+}
+
+bool LengthOrAuto::equals(const Object& other) const {
+    if (auto* o = dynamic_cast<const LengthOrAuto*>(&other))
+        return is_auto() ? o->is_auto() : (!o->is_auto() && m_length->equals(*o->m_length));
+    return m_length && m_length->equals(other);
+}
+
+std::int32_t LengthOrAuto::hash_code() const {
+    return m_length ? m_length->hash_code() : 0x41555430;
+}
+
+void LengthOrAuto::set_length(std::shared_ptr<Measure> length) {
+    if (length && length->unit()->quantity() != Quantity::Length)
+        throw ArgumentError("A length or auto takes a length, not a value in " + length->unit()->name() +
+                            ".");
+    m_length = std::move(length);
+}
+
+Margin::Margin(std::shared_ptr<Measure> left, std::shared_ptr<Measure> top, std::shared_ptr<Measure> right,
+               std::shared_ptr<Measure> bottom) {
+    m_sides[Left] = std::make_shared<LengthOrAuto>(length_or_zero(std::move(left), "left margin"));
+    m_sides[Top] = std::make_shared<LengthOrAuto>(length_or_zero(std::move(top), "top margin"));
+    m_sides[Right] = std::make_shared<LengthOrAuto>(length_or_zero(std::move(right), "right margin"));
+    m_sides[Bottom] = std::make_shared<LengthOrAuto>(length_or_zero(std::move(bottom), "bottom margin"));
+}
+
+const TypeInfo& Margin::type() const {
+    return api::pexalo_ti_CC01400A_Margin();
+}
+
+std::u16string Margin::to_string() const {
+    return m_sides[Top]->to_string() + u" " + m_sides[Right]->to_string() + u" " +
+           m_sides[Bottom]->to_string() + u" " + m_sides[Left]->to_string();
+}
+
+void Margin::set_side(Side s, std::shared_ptr<LengthOrAuto> value) {
+    m_sides[s] = value ? std::move(value) : std::make_shared<LengthOrAuto>();
+}
+
+PageSize::PageSize(std::shared_ptr<Measure> width, std::shared_ptr<Measure> height) {
+    set_width(std::move(width));
+    set_height(std::move(height));
+}
+
+const TypeInfo& PageSize::type() const {
+    return api::pexalo_ti_D78A1F54_Size();
+}
+
+std::u16string PageSize::to_string() const {
+    return m_width->to_string() + u" x " + m_height->to_string();
+}
+
+void PageSize::set_width(std::shared_ptr<Measure> value) {
+    m_width = length_or_zero(std::move(value), "width");
+}
+
+void PageSize::set_height(std::shared_ptr<Measure> value) {
+    m_height = length_or_zero(std::move(value), "height");
+}
+
+Page::Page(std::shared_ptr<PageSize> size, std::shared_ptr<Margin> margin) {
+    set_size(std::move(size));
+    set_margin(std::move(margin));
+}
+
+const TypeInfo& Page::type() const {
+    return api::pexalo_ti_21F02B84_Page();
+}
+
+void Page::set_size(std::shared_ptr<PageSize> value) {
+    m_size = value ? std::move(value) : std::make_shared<PageSize>(nullptr, nullptr);
+}
+
+void Page::set_margin(std::shared_ptr<Margin> value) {
+    m_margin = value ? std::move(value) : std::make_shared<Margin>(nullptr, nullptr, nullptr, nullptr);
+}
+
+} // namespace pexalo::standin::drawing
