@@ -117,4 +117,13 @@ std::shared_ptr<Object> read_python_collection(const char* element, py::PyObj* o
     return nullptr;
 }
 
+std::shared_ptr<Object> read_python_iterable(const char* element, py::PyObj* obj) {
+    using namespace tables;
+    if (std::strcmp(element, "string") == 0)
+        return read<StringForm>("System.String", obj, VariantPyObject, -1, -1, PyIter_String);
+    if (std::strcmp(element, "pointf") == 0)
+        return read<PointFForm>("Pexalo.Graphix.PointF", obj, VariantPyObject, -1, -1, PyIter_PointF);
+    return nullptr;
+}
+
 } // namespace pexalo::standin::generic

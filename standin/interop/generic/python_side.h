@@ -15,5 +15,8 @@ namespace pexalo::standin::generic {
 // "interpolationcolor") arrives; null for an element or kind that has no typed table. A conversion
 // that fails throws PythonErrorPending with the extension's TypeError pending.
 std::shared_ptr<Object> read_python_collection(const char* element, py::PyObj* obj, int kind);
+// The same for any Python iterable handed to an enumerable parameter, stepped through once ("string",
+// "pointf").
+std::shared_ptr<Object> read_python_iterable(const char* element, py::PyObj* obj);
 
 } // namespace pexalo::standin::generic
