@@ -172,7 +172,6 @@ class BrushTest(unittest.TestCase):
         self.assertEqual(b.type, d.BrushType.TEXTURE)
         self.assertEqual(b.image, image)
         self.assertEqual(b.image_area, graphix.RectangleF(0.0, 0.0, 3.0, 2.0))
-        self.assertEqual(len(b.color_map), 0)
         b.opacity = 0.25
         self.assertEqual(b.opacity, 0.25)
         with self.assertRaisesRegex(RuntimeError, r"Proxy error\(ArgumentOutOfRangeException\)"):

@@ -1,0 +1,70 @@
+// The path options of the optimizer.
+#include "standin/runtime/marshal.h"
+#include "standin/toolkit/path_data.h"
+#include "standin_api/svg.toolkit.optimizers.h"
+
+#include <cmath>
+
+using namespace pexalo::standin;
+using namespace pexalo::standin::toolkit;
+
+namespace {
+
+std::shared_ptr<PathOptimizationOptions> paths(ClrHandle h) {
+    return unwrap<PathOptimizationOptions>(h);
+}
+
+} // namespace
+
+#define BOOL_OPTION(Name, field)                                                                             \
+    bool pxs_EC8BFA8D_SVGPathOptimizationOptions_get_##Name(ClrHandle h) {                                   \
+        return guarded("SVGPathOptimizationOptions." #Name, false, [&] { return paths(h)->field; });         \
+    }                                                                                                        \
+    void pxs_EC8BFA8D_SVGPathOptimizationOptions_set_##Name(ClrHandle h, bool v) {                           \
+        guarded("SVGPathOptimizationOptions." #Name, [&] { paths(h)->field = v; });                          \
+    }
+
+extern "C" {
+
+ClrHandle pxs_EC8BFA8D_SVGPathOptimizationOptions_ctor_000_SVGPathOptimizationOptions() {
+    return guarded("SVGPathOptimizationOptions.ctor", ClrHandle(nullptr),
+                   [] { return make_handle(std::make_shared<PathOptimizationOptions>()); });
+}
+BOOL_OPTION(RemoveSpaceAfterFlags, remove_space_after_flags)
+BOOL_OPTION(ApplyTransforms, apply_transforms)
+std::int32_t pxs_EC8BFA8D_SVGPathOptimizationOptions_get_FloatPrecision(ClrHandle h) {
+    return guarded("SVGPathOptimizationOptions.FloatPrecision", 0, [&] { return paths(h)->float_precision; });
+}
+void pxs_EC8BFA8D_SVGPathOptimizationOptions_set_FloatPrecision(ClrHandle h, std::int32_t v) {
+    guarded("SVGPathOptimizationOptions.FloatPrecision", [&] {
+        if (v < 0 || v > 8)
+            throw ArgumentOutOfRange("The precision must be 0 to 8 decimals. (Parameter 'value')");
+        paths(h)->float_precision = v;
+    });
+}
+float pxs_EC8BFA8D_SVGPathOptimizationOptions_get_ArcBuildingThreshold(ClrHandle h) {
+    return guarded("SVGPathOptimizationOptions.ArcBuildingThreshold", 0.0f,
+                   [&] { return paths(h)->arc_building_threshold; });
+}
+void pxs_EC8BFA8D_SVGPathOptimizationOptions_set_ArcBuildingThreshold(ClrHandle h, float v) {
+    guarded("SVGPathOptimizationOptions.ArcBuildingThreshold", [&] {
+        if (!(v >= 0) || !std::isfinite(v))
+            throw ArgumentOutOfRange(
+                "The threshold must be a finite number of 0 or more. (Parameter 'value')");
+        paths(h)->arc_building_threshold = v;
+    });
+}
+float pxs_EC8BFA8D_SVGPathOptimizationOptions_get_ArcBuildingTolerance(ClrHandle h) {
+    return guarded("SVGPathOptimizationOptions.ArcBuildingTolerance", 0.0f,
+                   [&] { return paths(h)->arc_building_tolerance; });
+}
+void pxs_EC8BFA8D_SVGPathOptimizationOptions_set_ArcBuildingTolerance(ClrHandle h, float v) {
+    guarded("SVGPathOptimizationOptions.ArcBuildingTolerance", [&] {
+        if (!(v >= 0) || !std::isfinite(v))
+            throw ArgumentOutOfRange(
+                "The tolerance must be a finite number of 0 or more. (Parameter 'value')");
+        paths(h)->arc_building_tolerance = v;
+    });
+}
+
+} // extern "C"
