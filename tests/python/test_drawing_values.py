@@ -86,12 +86,13 @@ class ColourTextTest(unittest.TestCase):
             self.skipTest("no locale with a decimal comma can be made")
         saved = os.environ.get("LOCPATH")
         os.environ["LOCPATH"] = folder
+        before = locale.setlocale(locale.LC_ALL)
         try:
             locale.setlocale(locale.LC_ALL, "de_DE.UTF-8")
         except locale.Error:
             self.skipTest("no locale with a decimal comma can be made")
         finally:
-            self.addCleanup(locale.setlocale, locale.LC_ALL, "C")
+            self.addCleanup(locale.setlocale, locale.LC_ALL, before)
             if saved is None:
                 del os.environ["LOCPATH"]
             else:
