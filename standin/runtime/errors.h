@@ -2,6 +2,7 @@
 // exception callback, which Python sees as RuntimeError "Proxy error(<type>): <message>".
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -39,8 +40,23 @@ PEXALO_MANAGED_ERROR(FileNotFound, "FileNotFoundException")
 PEXALO_MANAGED_ERROR(OverflowError, "OverflowException")
 PEXALO_MANAGED_ERROR(HttpRequestError, "HttpRequestException")
 PEXALO_MANAGED_ERROR(TimeoutError, "TimeoutException")
+PEXALO_MANAGED_ERROR(XmlError, "XmlException")
 
 #undef PEXALO_MANAGED_ERROR
+
+// A DOM exception: its standard name (for example "HierarchyRequestError") and legacy code (0 for names
+// that have none). The message starts with the name, so it shows in the Python error.
+class DomError : public ManagedError {
+public:
+    DomError(std::string name, std::uint16_t code, const std::string& message)
+        : ManagedError("DOMException", name + ": " + message), m_name(std::move(name)), m_code(code) {}
+    const std::string& name() const { return m_name; }
+    std::uint16_t code() const { return m_code; }
+
+private:
+    std::string m_name;
+    std::uint16_t m_code;
+};
 
 // Thrown when a Python callback failed and left its error pending: the marshalling layer returns without
 // reporting anything further, so the Python error is what the caller sees.

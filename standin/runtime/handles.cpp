@@ -30,7 +30,8 @@ bool is_live(ClrHandle handle) {
 ClrHandle make_handle(std::shared_ptr<Object> object) {
     if (!object)
         return nullptr;
-    auto* box = new HandleBox{std::move(object)};
+    std::shared_ptr<Object> keepalive = object->keepalive();
+    auto* box = new HandleBox{std::move(object), std::move(keepalive)};
     LiveBoxes& l = live();
     std::lock_guard guard(l.lock);
     l.boxes.insert(box);

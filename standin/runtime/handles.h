@@ -14,6 +14,7 @@ namespace pexalo::standin {
 
 struct HandleBox {
     std::shared_ptr<Object> object;
+    std::shared_ptr<Object> keepalive; // object->keepalive() when the handle was made
 };
 
 // A new handle for `object` (null for a null object).

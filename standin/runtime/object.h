@@ -24,7 +24,11 @@ public:
     // IDisposable, for the types that implement it. After dispose() every member but dispose() itself
     // refuses with ObjectDisposedException (the marshalling layer checks it).
     virtual void dispose() { m_disposed = true; }
-    bool disposed() const { return m_disposed; }
+    virtual bool disposed() const { return m_disposed; }
+
+    // What a handle to this object must keep alive besides the object itself (for a node, its document),
+    // so that owners further up never need a pointer down to their parts.
+    virtual std::shared_ptr<Object> keepalive() const { return nullptr; }
 
 protected:
     Object() = default;

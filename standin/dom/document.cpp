@@ -1,0 +1,135 @@
+#include "standin/dom/document.h"
+
+#include <algorithm>
+
+namespace pexalo::standin::dom {
+
+Document::Document(const TypeInfo& type, std::string content_type)
+    : Node({}), m_type(&type), m_content_type(std::move(content_type)) {}
+
+std::shared_ptr<Document> Document::create(const TypeInfo& type, std::string content_type) {
+    std::shared_ptr<Document> document(new Document(type, std::move(content_type)));
+    document->m_self = document;
+    document->set_document(document);
+    return document;
+}
+
+Document::~Document() = default;
+
+void Document::dispose() {
+    Object::dispose();
+    m_listeners.clear();
+    // Detach the children rather than free them outright: a node that a handle still holds stays a valid
+    // (disposed) object.
+    while (Node* child = first_child()) {
+        std::shared_ptr<Node> kept = unlink_child(child);
+    }
+    ++m_tree_version;
+}
+
+Element* Document::document_element() const {
+    for (Node* c = first_child(); c != nullptr; c = c->next_sibling())
+        if (c->node_type() == NodeType::Element)
+            return static_cast<Element*>(c);
+    return nullptr;
+}
+
+DocumentType* Document::doctype() const {
+    for (Node* c = first_child(); c != nullptr; c = c->next_sibling())
+        if (c->node_type() == NodeType::DocumentType)
+            return static_cast<DocumentType*>(c);
+    return nullptr;
+}
+
+std::shared_ptr<Element> Document::make_element(QNamePtr name) {
+    return std::make_shared<Element>(m_self, std::move(name));
+}
+
+std::shared_ptr<Element> Document::create_element(std::string_view local_name) {
+    if (!is_valid_name(local_name))
+        throw_dom("InvalidCharacterError", "'" + std::string(local_name) + "' is not a valid element name.");
+    // Elements made by local name alone are in the document's own namespace: SVG for SVG documents.
+    const bool svg = m_content_type == "image/svg+xml";
+    return make_element(make_qname(svg ? kSvgNamespace : std::string_view(), {}, local_name));
+}
+
+std::shared_ptr<Element> Document::create_element_ns(std::string_view namespace_uri,
+                                                     std::string_view qualified_name) {
+    return make_element(validate_and_extract(namespace_uri, qualified_name));
+}
+
+std::shared_ptr<Text> Document::create_text_node(std::string data) {
+    return std::make_shared<Text>(m_self, std::move(data));
+}
+
+std::shared_ptr<CDataSection> Document::create_cdata_section(std::string data) {
+    if (data.find("]]>") != std::string::npos)
+        throw_dom("InvalidCharacterError", "A CDATA section can't contain ']]>'.");
+    return std::make_shared<CDataSection>(m_self, std::move(data));
+}
+
+std::shared_ptr<Comment> Document::create_comment(std::string data) {
+    return std::make_shared<Comment>(m_self, std::move(data));
+}
+
+std::shared_ptr<ProcessingInstruction> Document::create_processing_instruction(std::string target,
+                                                                               std::string data) {
+    if (!is_valid_name(target))
+        throw_dom("InvalidCharacterError", "'" + target + "' is not a valid target name.");
+    if (data.find("?>") != std::string::npos)
+        throw_dom("InvalidCharacterError", "Processing instruction data can't contain '?>'.");
+    return std::make_shared<ProcessingInstruction>(m_self, std::move(target), std::move(data));
+}
+
+std::shared_ptr<DocumentFragment> Document::create_document_fragment() {
+    return std::make_shared<DocumentFragment>(m_self);
+}
+
+std::shared_ptr<Attr> Document::create_attribute(std::string_view local_name) {
+    if (!is_valid_name(local_name))
+        throw_dom("InvalidCharacterError",
+                  "'" + std::string(local_name) + "' is not a valid attribute name.");
+    return std::make_shared<Attr>(m_self, make_qname({}, {}, local_name), std::string());
+}
+
+std::shared_ptr<Attr> Document::create_attribute_ns(std::string_view namespace_uri,
+                                                    std::string_view qualified_name) {
+    return std::make_shared<Attr>(m_self, validate_and_extract(namespace_uri, qualified_name), std::string());
+}
+
+std::shared_ptr<DocumentType> Document::create_document_type(std::string name, std::string public_id,
+                                                             std::string system_id,
+                                                             std::string internal_subset) {
+    return std::make_shared<DocumentType>(m_self, std::move(name), std::move(public_id), std::move(system_id),
+                                          std::move(internal_subset));
+}
+
+std::shared_ptr<EntityReference> Document::create_entity_reference(std::string name) {
+    if (!is_valid_name(name))
+        throw_dom("InvalidCharacterError", "'" + name + "' is not a valid entity name.");
+    return std::make_shared<EntityReference>(m_self, std::move(name));
+}
+
+std::uint64_t Document::add_mutation_listener(Listener listener) {
+    const std::uint64_t id = m_next_listener++;
+    m_listeners.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void Document::remove_mutation_listener(std::uint64_t id) {
+    m_listeners.erase(std::remove_if(m_listeners.begin(), m_listeners.end(),
+                                     [id](const auto& entry) { return entry.first == id; }),
+                      m_listeners.end());
+}
+
+void Document::notify(const Mutation& mutation) {
+    ++m_tree_version;
+    if (m_listeners.empty())
+        return;
+    // A listener may add or remove listeners: call the ones registered when the change happened.
+    std::vector<std::pair<std::uint64_t, Listener>> listeners = m_listeners;
+    for (const auto& entry : listeners)
+        entry.second(mutation);
+}
+
+} // namespace pexalo::standin::dom

@@ -1,0 +1,105 @@
+// The document: node factories, the tree version and the mutation listeners that observers, live lists
+// and style hang on.
+#pragma once
+
+#include "standin/dom/character_data.h"
+#include "standin/dom/element.h"
+
+#include <functional>
+#include <vector>
+
+namespace pexalo::standin::dom {
+
+// One change in a document's tree, reported to its listeners right after it was made.
+struct Mutation {
+    enum class Kind { ChildList, Attributes, CharacterData };
+    Kind kind;
+    Node* target;
+    // Child lists: one node added or removed, with the siblings around it.
+    Node* added = nullptr;
+    Node* removed = nullptr;
+    Node* previous_sibling = nullptr;
+    Node* next_sibling = nullptr;
+    // Attributes: the attribute's name.
+    const QName* attribute_name = nullptr;
+    // Attributes and character data: the value before the change (null when the attribute was new).
+    const std::optional<std::string>* old_value = nullptr;
+};
+
+class Document : public Node {
+public:
+    using Listener = std::function<void(const Mutation&)>;
+
+    // A new empty document of runtime type `type` (Document, SVGDocument).
+    static std::shared_ptr<Document> create(const TypeInfo& type, std::string content_type = "image/svg+xml");
+    ~Document() override;
+
+    const TypeInfo& type() const override { return *m_type; }
+    NodeType node_type() const override { return NodeType::Document; }
+    std::string node_name() const override { return "#document"; }
+    std::optional<std::string> text_content() const override { return std::nullopt; }
+    void set_text_content(const std::optional<std::string>&) override {}
+    // Disposing drops the tree; nodes still held refuse their members from then on.
+    void dispose() override;
+    bool disposed() const override { return Object::disposed(); }
+
+    Element* document_element() const;
+    DocumentType* doctype() const;
+
+    std::shared_ptr<Element> create_element(std::string_view local_name);
+    std::shared_ptr<Element> create_element_ns(std::string_view namespace_uri,
+                                               std::string_view qualified_name);
+    // Without checks, for builders.
+    std::shared_ptr<Element> make_element(QNamePtr name);
+    std::shared_ptr<Text> create_text_node(std::string data);
+    std::shared_ptr<CDataSection> create_cdata_section(std::string data);
+    std::shared_ptr<Comment> create_comment(std::string data);
+    std::shared_ptr<ProcessingInstruction> create_processing_instruction(std::string target,
+                                                                         std::string data);
+    std::shared_ptr<DocumentFragment> create_document_fragment();
+    std::shared_ptr<Attr> create_attribute(std::string_view local_name);
+    std::shared_ptr<Attr> create_attribute_ns(std::string_view namespace_uri,
+                                              std::string_view qualified_name);
+    std::shared_ptr<DocumentType> create_document_type(std::string name, std::string public_id,
+                                                       std::string system_id,
+                                                       std::string internal_subset = {});
+    std::shared_ptr<EntityReference> create_entity_reference(std::string name);
+
+    // Where relative references resolve and the document's own address (both empty when unknown).
+    const std::string& base_uri() const { return m_base_uri; }
+    void set_base_uri(std::string uri) { m_base_uri = std::move(uri); }
+    const std::string& document_uri() const { return m_document_uri; }
+    void set_document_uri(std::string uri) { m_document_uri = std::move(uri); }
+    const std::string& content_type() const { return m_content_type; }
+    const std::string& xml_version() const { return m_xml_version; }
+    void set_xml_version(std::string version) { m_xml_version = std::move(version); }
+    // -1 when the declaration did not say.
+    int xml_standalone() const { return m_xml_standalone; }
+    void set_xml_standalone(int standalone) { m_xml_standalone = standalone; }
+
+    // Bumped on every change anywhere in the tree: children, attributes, character data.
+    std::uint64_t tree_version() const { return m_tree_version; }
+
+    // Listeners are called synchronously after each change; the id removes one again.
+    std::uint64_t add_mutation_listener(Listener listener);
+    void remove_mutation_listener(std::uint64_t id);
+    void notify(const Mutation& mutation);
+
+    std::weak_ptr<Document> weak_self() const { return m_self; }
+
+private:
+    Document(const TypeInfo& type, std::string content_type);
+
+    const TypeInfo* m_type;
+    std::weak_ptr<Document> m_self;
+    std::string m_base_uri;
+    std::string m_document_uri;
+    std::string m_content_type;
+    std::string m_xml_version = "1.0";
+    int m_xml_standalone = -1;
+    std::uint64_t m_tree_version = 0;
+    std::uint64_t m_next_listener = 1;
+    std::vector<std::pair<std::uint64_t, Listener>> m_listeners;
+};
+
+} // namespace pexalo::standin::dom

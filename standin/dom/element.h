@@ -1,0 +1,127 @@
+// Elements and their attributes. An element's runtime type is the class its namespace and local name
+// choose (svg:rect is an SVGRectElement), so casts narrow to it.
+#pragma once
+
+#include "standin/dom/node.h"
+
+#include <vector>
+
+namespace pexalo::standin::dom {
+
+inline constexpr std::string_view kSvgNamespace = "http://www.w3.org/2000/svg";
+inline constexpr std::string_view kXmlNamespace = "http://www.w3.org/XML/1998/namespace";
+inline constexpr std::string_view kXmlnsNamespace = "http://www.w3.org/2000/xmlns/";
+inline constexpr std::string_view kXlinkNamespace = "http://www.w3.org/1999/xlink";
+inline constexpr std::string_view kHtmlNamespace = "http://www.w3.org/1999/xhtml";
+
+// A namespace-qualified name, shared by every node that bears it. An empty namespace or prefix is null.
+struct QName {
+    std::string namespace_uri;
+    std::string prefix;
+    std::string local_name;
+    std::string qualified;                  // prefix:local, or local
+    const TypeInfo* element_type = nullptr; // the element class this name gives
+};
+using QNamePtr = std::shared_ptr<const QName>;
+QNamePtr make_qname(std::string_view namespace_uri, std::string_view prefix, std::string_view local_name);
+
+class Attr : public Node {
+public:
+    Attr(std::weak_ptr<Document> document, QNamePtr name, std::string value)
+        : Node(std::move(document)), m_name(std::move(name)), m_value(std::move(value)) {}
+    const TypeInfo& type() const override;
+    NodeType node_type() const override { return NodeType::Attribute; }
+    std::string node_name() const override { return m_name->qualified; }
+    std::optional<std::string> node_value() const override { return m_value; }
+    void set_node_value(const std::optional<std::string>& value) override { set_value(value.value_or("")); }
+    std::optional<std::string> text_content() const override { return m_value; }
+    void set_text_content(const std::optional<std::string>& value) override { set_value(value.value_or("")); }
+
+    const QName& name() const { return *m_name; }
+    const QNamePtr& name_ptr() const { return m_name; }
+    const std::string& value() const { return m_value; }
+    // Changes the value, through the owner element when there is one (so its version moves).
+    void set_value(std::string value);
+    Element* owner_element() const { return m_owner; }
+
+private:
+    friend class Element;
+    QNamePtr m_name;
+    std::string m_value;
+    Element* m_owner = nullptr;
+};
+
+class Element : public Node {
+public:
+    Element(std::weak_ptr<Document> document, QNamePtr name)
+        : Node(std::move(document)), m_name(std::move(name)) {}
+    ~Element() override;
+    const TypeInfo& type() const override { return *m_name->element_type; }
+    NodeType node_type() const override { return NodeType::Element; }
+    std::string node_name() const override { return m_name->qualified; }
+
+    const std::string& namespace_uri() const { return m_name->namespace_uri; }
+    const std::string& prefix() const { return m_name->prefix; }
+    const std::string& local_name() const { return m_name->local_name; }
+    const std::string& tag_name() const { return m_name->qualified; }
+    const QNamePtr& name_ptr() const { return m_name; }
+    // Renames the element (changing its prefix); its runtime type stays the one it was made with.
+    void set_name(QNamePtr name) { m_name = std::move(name); }
+
+    // Attributes by qualified name (the first that matches) or by namespace and local name; null when absent.
+    const std::string* attribute(std::string_view qualified_name) const;
+    const std::string* attribute_ns(std::string_view namespace_uri, std::string_view local_name) const;
+    // setAttribute: the name must be a valid XML name (InvalidCharacterError).
+    void set_attribute(std::string_view qualified_name, std::string value);
+    // setAttributeNS: the name is validated and split against the namespace (InvalidCharacterError,
+    // NamespaceError).
+    void set_attribute_ns(std::string_view namespace_uri, std::string_view qualified_name, std::string value);
+    // Returns whether an attribute was removed.
+    bool remove_attribute(std::string_view qualified_name);
+    bool remove_attribute_ns(std::string_view namespace_uri, std::string_view local_name);
+
+    std::size_t attribute_count() const { return m_attributes.size(); }
+    const std::vector<std::shared_ptr<Attr>>& attributes() const { return m_attributes; }
+    std::shared_ptr<Attr> attribute_node(std::string_view qualified_name) const;
+    std::shared_ptr<Attr> attribute_node_ns(std::string_view namespace_uri,
+                                            std::string_view local_name) const;
+    // setAttributeNode(NS): the replaced node, or null. InUseAttributeError when `attr` belongs to another
+    // element.
+    std::shared_ptr<Attr> set_attribute_node(std::shared_ptr<Attr> attr);
+    // NotFoundError when `attr` is not one of this element's attributes.
+    std::shared_ptr<Attr> remove_attribute_node(Attr& attr);
+
+    // Bumped on every change to this element's attributes, so a value parsed from one can be cached.
+    std::uint64_t attributes_version() const { return m_attributes_version; }
+
+    // For builders: appends an attribute without checks or notice.
+    void append_attribute_unchecked(QNamePtr name, std::string value);
+
+    // The element's shadow root, if one was attached.
+    std::shared_ptr<Node> shadow_root() const { return m_shadow_root; }
+    void set_shadow_root(std::shared_ptr<Node> root) { m_shadow_root = std::move(root); }
+
+private:
+    friend class Attr;
+    void change_value(Attr& attr, std::string value);
+    void append_attribute(std::shared_ptr<Attr> attr);
+    void remove_attribute_at(std::size_t index);
+    void attribute_changed(const Attr& attr, const std::optional<std::string>& old_value);
+
+    QNamePtr m_name;
+    std::vector<std::shared_ptr<Attr>> m_attributes;
+    std::uint64_t m_attributes_version = 0;
+    std::shared_ptr<Node> m_shadow_root;
+};
+
+// The element class of a namespace and local name: the SVG element classes by tag, SVGElement for other
+// SVG names, Element for every other namespace.
+const TypeInfo& element_type_for(std::string_view namespace_uri, std::string_view local_name);
+
+// Name checks of the XML and Namespaces recommendations.
+bool is_valid_name(std::string_view name);
+bool is_valid_qname(std::string_view name);
+// The standard's "validate and extract": the checked name split against the namespace.
+QNamePtr validate_and_extract(std::string_view namespace_uri, std::string_view qualified_name);
+
+} // namespace pexalo::standin::dom

@@ -1,0 +1,434 @@
+#include "standin/dom/node.h"
+
+#include "standin/dom/document.h"
+
+#include <vector>
+
+namespace pexalo::standin::dom {
+
+namespace {
+
+struct DomErrorName {
+    std::string_view name;
+    std::uint16_t code;
+};
+
+constexpr DomErrorName kDomErrors[] = {
+    {"IndexSizeError", 1},
+    {"HierarchyRequestError", 3},
+    {"WrongDocumentError", 4},
+    {"InvalidCharacterError", 5},
+    {"NoModificationAllowedError", 7},
+    {"NotFoundError", 8},
+    {"NotSupportedError", 9},
+    {"InUseAttributeError", 10},
+    {"InvalidStateError", 11},
+    {"SyntaxError", 12},
+    {"InvalidModificationError", 13},
+    {"NamespaceError", 14},
+    {"InvalidAccessError", 15},
+    {"TypeMismatchError", 17},
+    {"SecurityError", 18},
+    {"NetworkError", 19},
+    {"AbortError", 20},
+    {"URLMismatchError", 21},
+    {"QuotaExceededError", 22},
+    {"TimeoutError", 23},
+    {"InvalidNodeTypeError", 24},
+    {"DataCloneError", 25},
+};
+
+bool is_character_data(NodeType type) {
+    return type == NodeType::Text || type == NodeType::CDataSection || type == NodeType::Comment ||
+           type == NodeType::ProcessingInstruction;
+}
+
+bool has_element_child(const Node& node) {
+    for (const Node* c = node.first_child(); c != nullptr; c = c->next_sibling())
+        if (c->node_type() == NodeType::Element)
+            return true;
+    return false;
+}
+
+std::size_t element_children(const Node& node) {
+    std::size_t n = 0;
+    for (const Node* c = node.first_child(); c != nullptr; c = c->next_sibling())
+        n += c->node_type() == NodeType::Element;
+    return n;
+}
+
+bool has_text_child(const Node& node) {
+    for (const Node* c = node.first_child(); c != nullptr; c = c->next_sibling())
+        if (c->node_type() == NodeType::Text || c->node_type() == NodeType::CDataSection)
+            return true;
+    return false;
+}
+
+bool has_doctype_child(const Node& node, const Node* except) {
+    for (const Node* c = node.first_child(); c != nullptr; c = c->next_sibling())
+        if (c != except && c->node_type() == NodeType::DocumentType)
+            return true;
+    return false;
+}
+
+bool has_element_child_other_than(const Node& node, const Node* except) {
+    for (const Node* c = node.first_child(); c != nullptr; c = c->next_sibling())
+        if (c != except && c->node_type() == NodeType::Element)
+            return true;
+    return false;
+}
+
+// True when a doctype follows `child` among its siblings.
+bool doctype_follows(const Node* child) {
+    for (const Node* c = child == nullptr ? nullptr : child->next_sibling(); c != nullptr;
+         c = c->next_sibling())
+        if (c->node_type() == NodeType::DocumentType)
+            return true;
+    return false;
+}
+
+// True when an element precedes `child` (or any element exists, when `child` is null) among the children.
+bool element_precedes(const Node& parent, const Node* child) {
+    for (const Node* c = parent.first_child(); c != nullptr && c != child; c = c->next_sibling())
+        if (c->node_type() == NodeType::Element)
+            return true;
+    return false;
+}
+
+[[noreturn]] void hierarchy(const std::string& why) {
+    throw_dom("HierarchyRequestError", why);
+}
+
+} // namespace
+
+void throw_dom(std::string_view name, const std::string& message) {
+    for (const DomErrorName& e : kDomErrors)
+        if (e.name == name)
+            throw DomError(std::string(name), e.code, message);
+    throw DomError(std::string(name), 0, message);
+}
+
+Node::~Node() {
+    // Children are released here one by one rather than through the owners' destructors, so that neither a
+    // long run of siblings nor a deep tree recurses. A child that something else still holds keeps its own
+    // subtree and becomes a detached root.
+    std::vector<std::shared_ptr<Node>> pending;
+    auto release_children = [&pending](Node& node) {
+        std::shared_ptr<Node> child = std::move(node.m_first_child);
+        node.m_last_child = nullptr;
+        node.m_child_count = 0;
+        while (child) {
+            std::shared_ptr<Node> next = std::move(child->m_next_sibling);
+            child->m_previous_sibling = nullptr;
+            child->m_parent = nullptr;
+            pending.push_back(std::move(child));
+            child = std::move(next);
+        }
+    };
+    release_children(*this);
+    while (!pending.empty()) {
+        std::shared_ptr<Node> node = std::move(pending.back());
+        pending.pop_back();
+        if (node.use_count() == 1)
+            release_children(*node);
+    }
+}
+
+void Node::set_node_value(const std::optional<std::string>&) {
+    // Setting nodeValue does nothing where the standard defines it as null.
+}
+
+std::optional<std::string> Node::text_content() const {
+    return descendant_text(*this);
+}
+
+void Node::set_text_content(const std::optional<std::string>& value) {
+    if (read_only())
+        throw_dom("NoModificationAllowedError", "The node is read-only.");
+    std::shared_ptr<Node> text;
+    if (value && !value->empty()) {
+        std::shared_ptr<Document> document = owner_document_shared();
+        if (!document)
+            throw InvalidOperation("The node's document no longer exists.");
+        text = document->create_text_node(*value);
+    }
+    remove_all_children();
+    if (text)
+        insert_with_notice(std::move(text), nullptr);
+}
+
+std::shared_ptr<Object> Node::keepalive() const {
+    if (node_type() == NodeType::Document)
+        return nullptr;
+    return m_document.lock();
+}
+
+bool Node::disposed() const {
+    if (Object::disposed())
+        return true;
+    std::shared_ptr<Document> document = m_document.lock();
+    return document && document.get() != this && document->disposed();
+}
+
+Element* Node::parent_element() const {
+    return m_parent != nullptr && m_parent->node_type() == NodeType::Element ? static_cast<Element*>(m_parent)
+                                                                             : nullptr;
+}
+
+Node* Node::child_at(std::size_t index) const {
+    if (index >= m_child_count)
+        return nullptr;
+    // Walk from the nearer end.
+    if (index <= m_child_count / 2) {
+        Node* c = m_first_child.get();
+        for (; index > 0; --index)
+            c = c->next_sibling();
+        return c;
+    }
+    Node* c = m_last_child;
+    for (std::size_t i = m_child_count - 1; i > index; --i)
+        c = c->previous_sibling();
+    return c;
+}
+
+std::size_t Node::index() const {
+    std::size_t i = 0;
+    for (const Node* c = m_previous_sibling; c != nullptr; c = c->previous_sibling())
+        ++i;
+    return i;
+}
+
+Node* Node::root() const {
+    const Node* n = this;
+    while (n->m_parent != nullptr)
+        n = n->m_parent;
+    return const_cast<Node*>(n);
+}
+
+Document* Node::owner_document() const {
+    return m_document.lock().get();
+}
+
+bool Node::is_inclusive_ancestor_of(const Node* other) const {
+    for (const Node* n = other; n != nullptr; n = n->m_parent)
+        if (n == this)
+            return true;
+    return false;
+}
+
+const Node* Node::next_in_tree(const Node* root) const {
+    if (m_first_child)
+        return m_first_child.get();
+    for (const Node* n = this; n != nullptr && n != root; n = n->m_parent)
+        if (n->m_next_sibling)
+            return n->m_next_sibling.get();
+    return nullptr;
+}
+
+void Node::check_pre_insert(const Node& node, const Node* child, const Node* replaced) const {
+    const NodeType parent_type = node_type();
+    if (read_only())
+        throw_dom("NoModificationAllowedError", "The node is read-only.");
+    if (parent_type != NodeType::Document && parent_type != NodeType::DocumentFragment &&
+        parent_type != NodeType::Element)
+        hierarchy("This node type does not support children.");
+    if (node.is_inclusive_ancestor_of(this))
+        hierarchy("The new child is an ancestor of the parent.");
+    if (child != nullptr && child->m_parent != this)
+        throw_dom("NotFoundError", "The reference node is not a child of this node.");
+    const NodeType type = node.node_type();
+    if (type != NodeType::DocumentFragment && type != NodeType::DocumentType && type != NodeType::Element &&
+        type != NodeType::EntityReference && !is_character_data(type))
+        hierarchy("This node type can't be inserted into a tree.");
+    if ((type == NodeType::Text || type == NodeType::CDataSection) && parent_type == NodeType::Document)
+        hierarchy("A document can't hold text.");
+    if (type == NodeType::DocumentType && parent_type != NodeType::Document)
+        hierarchy("Only a document can hold a doctype.");
+    if (parent_type != NodeType::Document)
+        return;
+    // What a document may hold: at most one element and one doctype, the doctype first.
+    const Node* after = replaced != nullptr ? replaced : child;
+    auto element_allowed = [&] {
+        if (replaced != nullptr ? has_element_child_other_than(*this, replaced) : has_element_child(*this))
+            return false;
+        if (after != nullptr && after->node_type() == NodeType::DocumentType && replaced == nullptr)
+            return false;
+        return !doctype_follows(after);
+    };
+    if (type == NodeType::DocumentFragment) {
+        const std::size_t elements = element_children(node);
+        if (elements > 1 || has_text_child(node))
+            hierarchy("A document can hold only one element.");
+        if (elements == 1 && !element_allowed())
+            hierarchy("A document can hold only one element, after its doctype.");
+    } else if (type == NodeType::Element) {
+        if (!element_allowed())
+            hierarchy("A document can hold only one element, after its doctype.");
+    } else if (type == NodeType::DocumentType) {
+        if (has_doctype_child(*this, replaced))
+            hierarchy("A document can hold only one doctype.");
+        const Node* before = replaced != nullptr ? replaced : child;
+        if (before != nullptr ? element_precedes(*this, before)
+                              : (replaced == nullptr && has_element_child(*this)))
+            hierarchy("The doctype must come before the document element.");
+    }
+}
+
+void Node::insert_unchecked(std::shared_ptr<Node> node, Node* before) {
+    Node* raw = node.get();
+    raw->m_parent = this;
+    if (before == nullptr) {
+        raw->m_previous_sibling = m_last_child;
+        if (m_last_child != nullptr)
+            m_last_child->m_next_sibling = std::move(node);
+        else
+            m_first_child = std::move(node);
+        m_last_child = raw;
+    } else {
+        raw->m_previous_sibling = before->m_previous_sibling;
+        if (before->m_previous_sibling != nullptr) {
+            raw->m_next_sibling = std::move(before->m_previous_sibling->m_next_sibling);
+            before->m_previous_sibling->m_next_sibling = std::move(node);
+        } else {
+            raw->m_next_sibling = std::move(m_first_child);
+            m_first_child = std::move(node);
+        }
+        before->m_previous_sibling = raw;
+    }
+    ++m_child_count;
+}
+
+std::shared_ptr<Node> Node::unlink_child(Node* child) {
+    std::shared_ptr<Node> owned;
+    Node* next = child->m_next_sibling.get();
+    if (child->m_previous_sibling != nullptr) {
+        owned = std::move(child->m_previous_sibling->m_next_sibling);
+        child->m_previous_sibling->m_next_sibling = std::move(child->m_next_sibling);
+    } else {
+        owned = std::move(m_first_child);
+        m_first_child = std::move(child->m_next_sibling);
+    }
+    if (next != nullptr)
+        next->m_previous_sibling = child->m_previous_sibling;
+    else
+        m_last_child = child->m_previous_sibling;
+    child->m_previous_sibling = nullptr;
+    child->m_parent = nullptr;
+    --m_child_count;
+    return owned;
+}
+
+void Node::append_unchecked(std::shared_ptr<Node> node) {
+    insert_unchecked(std::move(node), nullptr);
+}
+
+void Node::notify_child_list(Node* added, Node* removed, Node* previous, Node* next) {
+    if (Document* document = owner_document()) {
+        Mutation m{Mutation::Kind::ChildList, this};
+        m.added = added;
+        m.removed = removed;
+        m.previous_sibling = previous;
+        m.next_sibling = next;
+        document->notify(m);
+    }
+}
+
+void Node::insert_with_notice(std::shared_ptr<Node> node, Node* before) {
+    Node* raw = node.get();
+    insert_unchecked(std::move(node), before);
+    notify_child_list(raw, nullptr, raw->m_previous_sibling, raw->next_sibling());
+}
+
+void Node::adopt_into(Document& document) {
+    if (owner_document() == &document)
+        return;
+    std::weak_ptr<Document> target = document.weak_self();
+    for (Node* n = this; n != nullptr; n = n->next_in_tree(this)) {
+        n->m_document = target;
+        if (n->node_type() == NodeType::Element)
+            for (const std::shared_ptr<Attr>& attr : static_cast<Element*>(n)->attributes())
+                attr->m_document = target;
+    }
+}
+
+std::shared_ptr<Node> Node::insert_before(std::shared_ptr<Node> node, Node* child) {
+    if (!node)
+        throw ArgumentNull("Value cannot be null. (Parameter 'node')");
+    check_pre_insert(*node, child, nullptr);
+    if (child == node.get())
+        child = node->next_sibling();
+    Document* document = node_type() == NodeType::Document ? static_cast<Document*>(this) : owner_document();
+    if (node->m_parent != nullptr)
+        node->m_parent->remove_child(node.get());
+    if (document != nullptr)
+        node->adopt_into(*document);
+    if (node->node_type() == NodeType::DocumentFragment) {
+        while (Node* c = node->first_child()) {
+            std::shared_ptr<Node> moved = node->unlink_child(c);
+            node->notify_child_list(nullptr, c, nullptr, node->first_child());
+            insert_with_notice(std::move(moved), child);
+        }
+        return node;
+    }
+    insert_with_notice(node, child);
+    return node;
+}
+
+std::shared_ptr<Node> Node::append_child(std::shared_ptr<Node> node) {
+    return insert_before(std::move(node), nullptr);
+}
+
+std::shared_ptr<Node> Node::remove_child(Node* child) {
+    if (child == nullptr)
+        throw ArgumentNull("Value cannot be null. (Parameter 'child')");
+    if (child->m_parent != this)
+        throw_dom("NotFoundError", "The node to be removed is not a child of this node.");
+    if (read_only())
+        throw_dom("NoModificationAllowedError", "The node is read-only.");
+    Node* previous = child->m_previous_sibling;
+    Node* next = child->next_sibling();
+    std::shared_ptr<Node> owned = unlink_child(child);
+    notify_child_list(nullptr, child, previous, next);
+    return owned;
+}
+
+std::shared_ptr<Node> Node::replace_child(std::shared_ptr<Node> node, Node* child) {
+    if (!node)
+        throw ArgumentNull("Value cannot be null. (Parameter 'node')");
+    if (child == nullptr)
+        throw ArgumentNull("Value cannot be null. (Parameter 'child')");
+    if (child->m_parent != this)
+        throw_dom("NotFoundError", "The node to be replaced is not a child of this node.");
+    check_pre_insert(*node, nullptr, child);
+    std::shared_ptr<Node> kept = child->shared();
+    if (node.get() == child)
+        return kept;
+    Node* reference = child->next_sibling();
+    if (reference == node.get())
+        reference = node->next_sibling();
+    remove_child(child);
+    insert_before(std::move(node), reference);
+    return kept;
+}
+
+void Node::remove() {
+    if (m_parent != nullptr)
+        m_parent->remove_child(this);
+}
+
+void Node::remove_all_children() {
+    while (Node* c = m_first_child.get())
+        remove_child(c);
+}
+
+std::string descendant_text(const Node& node) {
+    std::string text;
+    for (const Node* n = &node; n != nullptr; n = n->next_in_tree(&node)) {
+        const NodeType t = n->node_type();
+        if (t == NodeType::Text || t == NodeType::CDataSection)
+            text += static_cast<const CharacterData*>(n)->data();
+    }
+    return text;
+}
+
+} // namespace pexalo::standin::dom

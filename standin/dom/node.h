@@ -1,0 +1,135 @@
+// The node tree. Parents own their children (first child and each next sibling through std::shared_ptr,
+// the way back through raw pointers), so navigation is O(1) and nothing in the tree holds a cycle. A node
+// knows its document weakly; a handle to a node keeps its document alive through keepalive().
+#pragma once
+
+#include "standin/runtime/errors.h"
+#include "standin/runtime/object.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace pexalo::standin::dom {
+
+class Document;
+class Element;
+
+enum class NodeType : std::uint16_t {
+    Element = 1,
+    Attribute = 2,
+    Text = 3,
+    CDataSection = 4,
+    EntityReference = 5,
+    Entity = 6,
+    ProcessingInstruction = 7,
+    Comment = 8,
+    Document = 9,
+    DocumentType = 10,
+    DocumentFragment = 11,
+    Notation = 12,
+};
+
+// The DOM exceptions this tree raises, by their standard names and legacy codes.
+[[noreturn]] void throw_dom(std::string_view name, const std::string& message);
+
+class Node : public Object {
+public:
+    ~Node() override;
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+
+    virtual NodeType node_type() const = 0;
+    virtual std::string node_name() const = 0;
+    // nodeValue: null where the standard says so.
+    virtual std::optional<std::string> node_value() const { return std::nullopt; }
+    virtual void set_node_value(const std::optional<std::string>& value);
+    // textContent: the data of character data, the text of all descendant Text and CDATA nodes of an
+    // element or fragment, null for documents and doctypes.
+    virtual std::optional<std::string> text_content() const;
+    // Replaces all children with one Text node (none for an empty value), or sets the data.
+    virtual void set_text_content(const std::optional<std::string>& value);
+
+    // A handle to a node keeps the document alive; a document keeps itself.
+    std::shared_ptr<Object> keepalive() const override;
+    // Nodes of a disposed document refuse every member, like the document itself.
+    bool disposed() const override;
+
+    std::shared_ptr<Node> shared() { return std::static_pointer_cast<Node>(shared_from_this()); }
+    std::shared_ptr<const Node> shared() const {
+        return std::static_pointer_cast<const Node>(shared_from_this());
+    }
+
+    Node* parent() const { return m_parent; }
+    Element* parent_element() const;
+    Node* first_child() const { return m_first_child.get(); }
+    Node* last_child() const { return m_last_child; }
+    Node* next_sibling() const { return m_next_sibling.get(); }
+    Node* previous_sibling() const { return m_previous_sibling; }
+    std::size_t child_count() const { return m_child_count; }
+    // The child at `index` in O(index); null past the end.
+    Node* child_at(std::size_t index) const;
+    // The node's position among its siblings, in O(position).
+    std::size_t index() const;
+    Node* root() const;
+
+    // The node document: the document a node belongs to (a document's is itself); null once that document
+    // is gone.
+    Document* owner_document() const;
+    std::shared_ptr<Document> owner_document_shared() const { return m_document.lock(); }
+
+    bool is_inclusive_ancestor_of(const Node* other) const;
+    // The next node in tree order within `root`'s subtree, or null; walks without recursion.
+    const Node* next_in_tree(const Node* root) const;
+    Node* next_in_tree(const Node* root) {
+        return const_cast<Node*>(static_cast<const Node*>(this)->next_in_tree(root));
+    }
+
+    // Tree edits with the standard's checks; they raise DOMException (HierarchyRequestError, NotFoundError,
+    // NoModificationAllowedError). A node from another document is adopted first.
+    std::shared_ptr<Node> append_child(std::shared_ptr<Node> node);
+    std::shared_ptr<Node> insert_before(std::shared_ptr<Node> node, Node* child);
+    std::shared_ptr<Node> remove_child(Node* child);
+    std::shared_ptr<Node> replace_child(std::shared_ptr<Node> node, Node* child);
+    // Removes the node from its parent, if any.
+    void remove();
+    void remove_all_children();
+
+    // For builders that make a tree known to be valid (the parser, cloning): links `node`, which has no
+    // parent, as the last child. No checks and no mutation notice.
+    void append_unchecked(std::shared_ptr<Node> node);
+
+    // Moves the node and its subtree into `document` (a no-op when it is there already).
+    void adopt_into(Document& document);
+
+    // Children of an entity reference are its replacement and can't be edited.
+    virtual bool read_only() const { return false; }
+
+protected:
+    explicit Node(std::weak_ptr<Document> document) : m_document(std::move(document)) {}
+    // Reports a change to the node's document (tree version and mutation listeners).
+    void notify_child_list(Node* added, Node* removed, Node* previous, Node* next);
+    void set_document(std::weak_ptr<Document> document) { m_document = std::move(document); }
+
+private:
+    friend class Document;
+    void check_pre_insert(const Node& node, const Node* child, const Node* replaced) const;
+    void insert_unchecked(std::shared_ptr<Node> node, Node* before);
+    std::shared_ptr<Node> unlink_child(Node* child);
+    void insert_with_notice(std::shared_ptr<Node> node, Node* before);
+
+    Node* m_parent = nullptr;
+    std::shared_ptr<Node> m_first_child;
+    Node* m_last_child = nullptr;
+    std::shared_ptr<Node> m_next_sibling;
+    Node* m_previous_sibling = nullptr;
+    std::weak_ptr<Document> m_document;
+    std::size_t m_child_count = 0;
+};
+
+// The text of Text and CDATA descendants of `node` in tree order (the node's own data for character data).
+std::string descendant_text(const Node& node);
+
+} // namespace pexalo::standin::dom

@@ -1,0 +1,141 @@
+// Entry points of SVGDocument: making documents from paths, markup and streams, and saving them.
+#include "standin/dom/hooks.h"
+#include "standin/dom/xml_io.h"
+#include "standin/interop/streams.h"
+#include "standin_api/svg.h"
+
+using namespace pexalo::standin;
+using namespace pexalo::standin::dom;
+using namespace pexalo::standin::dom::hooks;
+
+namespace {
+
+constexpr py::PyObj* kNoStr = nullptr;
+
+std::shared_ptr<Document> svg_document(ClrHandle h) {
+    return self<Document>(h);
+}
+
+std::shared_ptr<Document> empty_document() {
+    std::shared_ptr<Document> document = Document::create(api::pexalo_ti_01F2D329_SVGDocument());
+    document->append_unchecked(document->make_element(make_qname(kSvgNamespace, {}, "svg")));
+    return document;
+}
+
+std::shared_ptr<Document> from_address(const std::string& address) {
+    if (address.empty())
+        throw ArgumentError("The address is empty. (Parameter 'address')");
+    std::string path = local_path(address);
+    if (!path.empty())
+        return load_document(path);
+    if (fetch_address == nullptr)
+        throw NotSupported("Loading '" + address + "': this runtime reads local files only.");
+    std::string final_url = address;
+    std::string bytes = fetch_address(address, final_url);
+    return parse_document(bytes, final_url);
+}
+
+std::string read_stream(interop::Stream& stream) {
+    if (!stream.can_read())
+        throw ArgumentError("The stream can't be read. (Parameter 'content')");
+    std::string bytes;
+    char chunk[65536];
+    while (true) {
+        const std::int32_t n = stream.read(chunk, sizeof chunk);
+        if (n <= 0)
+            break;
+        bytes.append(chunk, static_cast<std::size_t>(n));
+    }
+    return bytes;
+}
+
+std::shared_ptr<Document> from_stream(const VariantArg* content, const std::string& base_uri) {
+    std::shared_ptr<interop::Stream> stream = interop::stream_argument(*content);
+    if (!stream)
+        throw ArgumentNull("Value cannot be null. (Parameter 'content')");
+    return parse_document(read_stream(*stream), base_uri);
+}
+
+void save(ClrHandle h, const PyStringArg* path, bool compressed) {
+    std::shared_ptr<Document> document = svg_document(h);
+    save_document(*document, arg(path, "path"), compressed);
+}
+
+} // namespace
+
+extern "C" {
+
+ClrHandle pxs_01F2D329_SVGDocument_ctor_000_SVGDocument() {
+    return guarded("SVGDocument..ctor", ClrHandle{},
+                   [&] { return handle(std::static_pointer_cast<Node>(empty_document())); });
+}
+
+ClrHandle pxs_01F2D329_SVGDocument_ctor_002_SVGDocument(const PyStringArg* a0) {
+    return guarded("SVGDocument..ctor", ClrHandle{},
+                   [&] { return handle(std::static_pointer_cast<Node>(from_address(arg(a0, "address")))); });
+}
+
+ClrHandle pxs_01F2D329_SVGDocument_ctor_006_SVGDocument(const VariantArg* a0, const PyStringArg* a1) {
+    return guarded("SVGDocument..ctor", ClrHandle{}, [&] {
+        return handle(std::static_pointer_cast<Node>(from_stream(a0, opt_arg(a1).value_or(""))));
+    });
+}
+
+ClrHandle pxs_01F2D329_SVGDocument_ctor_010_SVGDocument(const PyStringArg* a0, const PyStringArg* a1) {
+    return guarded("SVGDocument..ctor", ClrHandle{}, [&] {
+        std::string content = arg(a0, "content");
+        return handle(std::static_pointer_cast<Node>(parse_document(content, opt_arg(a1).value_or(""))));
+    });
+}
+
+void pxs_01F2D329_SVGDocument_call_001_Save(ClrHandle a0, const PyStringArg* a1) {
+    guarded("SVGDocument.Save", [&] { save(a0, a1, false); });
+}
+
+void pxs_01F2D329_SVGDocument_call_003_Save(ClrHandle a0, const PyStringArg* a1, std::int32_t a2) {
+    guarded("SVGDocument.Save", [&] { save(a0, a1, checked_enum(a2, 0, 1, "saveFormat") == 1); });
+}
+
+ClrHandle pxs_01F2D329_SVGDocument_get_RootElement(ClrHandle a0) {
+    return guarded("SVGDocument.RootElement", ClrHandle{}, [&]() -> ClrHandle {
+        Element* root = svg_document(a0)->document_element();
+        if (root == nullptr || root->namespace_uri() != kSvgNamespace || root->local_name() != "svg")
+            return nullptr;
+        return handle(root);
+    });
+}
+
+_object* pxs_01F2D329_SVGDocument_get_URL(ClrHandle a0) {
+    return guarded("SVGDocument.URL", kNoStr, [&] {
+        const std::string& uri = svg_document(a0)->document_uri();
+        return str(uri.empty() ? std::string("about:blank") : uri);
+    });
+}
+
+_object* pxs_01F2D329_SVGDocument_get_Title(ClrHandle a0) {
+    return guarded("SVGDocument.Title", kNoStr, [&] {
+        // The text of the root element's first title child, with white space collapsed.
+        Element* root = svg_document(a0)->document_element();
+        std::string title;
+        if (root != nullptr)
+            for (Node* c = root->first_child(); c != nullptr; c = c->next_sibling())
+                if (c->node_type() == NodeType::Element &&
+                    static_cast<Element*>(c)->local_name() == "title" &&
+                    static_cast<Element*>(c)->namespace_uri() == kSvgNamespace) {
+                    std::string raw = descendant_text(*c);
+                    for (char ch : raw) {
+                        const bool space = ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\f';
+                        if (!space)
+                            title += ch;
+                        else if (!title.empty() && title.back() != ' ')
+                            title += ' ';
+                    }
+                    if (!title.empty() && title.back() == ' ')
+                        title.pop_back();
+                    break;
+                }
+        return str(title);
+    });
+}
+
+} // extern "C"

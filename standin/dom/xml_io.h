@@ -1,0 +1,46 @@
+// Documents from and to markup: parsing through the XML engine, serialising the tree as it now stands,
+// and loading and saving files.
+#pragma once
+
+#include "standin/dom/document.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace pexalo::standin::dom {
+
+// Parses a document (gzip-compressed content is recognised by its header). Malformed markup raises
+// XmlException "<what> (line N)". No external entity or DTD is ever loaded.
+std::shared_ptr<Document> parse_document(std::string_view bytes, const std::string& base_uri,
+                                         const TypeInfo& document_type);
+std::shared_ptr<Document> parse_document(std::string_view bytes, const std::string& base_uri);
+// Parses `markup` as the children of `context` would be (namespaces in scope at `context` apply) and
+// returns them in a fragment of `context`'s document.
+std::shared_ptr<DocumentFragment> parse_fragment(std::string_view markup, const Element& context);
+
+// Reads a file whole; FileNotFoundException names the path.
+std::string read_file(const std::string& path);
+// The absolute file: URL of a path.
+std::string file_url(const std::string& path);
+// A local path from an address: a path as it stands, or a file: URL. Empty for other schemes.
+std::string local_path(const std::string& address);
+std::shared_ptr<Document> load_document(const std::string& path);
+// Fetches an address that is not a local file, setting `final_url` to where the content came from (after
+// redirects). Defined by the network area; while it is absent such addresses are refused.
+std::string fetch_address(const std::string& address, std::string& final_url) __attribute__((weak));
+
+// The markup of a node and its subtree, UTF-8, with the namespace declarations it needs. A document gets
+// its XML declaration when `declaration` is set.
+std::string serialize(const Node& node, bool declaration = false);
+// The markup of the children only.
+std::string serialize_children(const Node& node);
+
+// Writes `bytes` to `path` through a temporary file in the same folder, renamed over the target only once
+// everything was written and closed: a failed save leaves an existing file as it was.
+void write_file_atomically(const std::string& path, std::string_view bytes);
+std::string gzip(std::string_view bytes);
+// Saves the document as SVG, or gzip-compressed SVG when `compressed`.
+void save_document(const Document& document, const std::string& path, bool compressed);
+
+} // namespace pexalo::standin::dom

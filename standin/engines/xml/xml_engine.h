@@ -1,0 +1,76 @@
+// The XML engine: parses markup into events for a sink and writes markup from events, over libxml2.
+// Plain C++ types only; failures are ManagedError types (malformed input is an XmlException naming its
+// line).
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pexalo::standin::xml {
+
+struct XmlAttribute {
+    std::string_view namespace_uri; // empty for none
+    std::string_view prefix;        // empty for none
+    std::string_view local_name;
+    std::string_view value;
+};
+
+// Receives a parsed document in document order. Namespace declarations arrive as attributes in the
+// xmlns namespace, before the element's other attributes and in source order.
+class XmlSink {
+public:
+    virtual ~XmlSink() = default;
+    virtual void doctype(std::string_view name, std::string_view public_id, std::string_view system_id,
+                         std::string_view internal_subset) = 0;
+    virtual void start_element(std::string_view namespace_uri, std::string_view prefix,
+                               std::string_view local_name, const std::vector<XmlAttribute>& attributes) = 0;
+    virtual void end_element() = 0;
+    virtual void text(std::string_view data) = 0;
+    virtual void cdata(std::string_view data) = 0;
+    virtual void comment(std::string_view data) = 0;
+    virtual void processing_instruction(std::string_view target, std::string_view data) = 0;
+    // An entity reference kept as such; its replacement follows as ordinary events, then end_entity().
+    virtual void start_entity(std::string_view name) = 0;
+    virtual void end_entity() = 0;
+    // The declaration's version and standalone flag (-1 when not given).
+    virtual void declaration(std::string_view version, int standalone) = 0;
+};
+
+struct ParseLimits {
+    std::size_t max_depth = 256;               // element nesting
+    std::size_t max_expansion = 1u << 24;      // bytes of entity replacement text handed to the sink
+    std::size_t max_decompressed = 1ull << 31; // gzip content
+};
+
+// Writes markup; every call escapes what it is given. finish() returns the whole text.
+class XmlWriter {
+public:
+    virtual ~XmlWriter() = default;
+    virtual void doctype(std::string_view name, std::string_view public_id, std::string_view system_id,
+                         std::string_view internal_subset) = 0;
+    virtual void start_element(std::string_view qualified_name) = 0;
+    virtual void attribute(std::string_view qualified_name, std::string_view value) = 0;
+    virtual void end_element() = 0;
+    virtual void text(std::string_view data) = 0;
+    virtual void cdata(std::string_view data) = 0;
+    virtual void comment(std::string_view data) = 0;
+    virtual void processing_instruction(std::string_view target, std::string_view data) = 0;
+    virtual void entity_reference(std::string_view name) = 0;
+    virtual std::string finish() = 0;
+};
+
+class XmlEngine {
+public:
+    virtual ~XmlEngine() = default;
+    // Parses `bytes` (gzip-compressed content is recognised by its header). Nothing outside `bytes` is
+    // ever read: external entities and DTDs are neither loaded nor expanded.
+    virtual void parse(std::string_view bytes, XmlSink& sink, const ParseLimits& limits) = 0;
+    // A writer, starting with the XML declaration when `declaration` is set.
+    virtual std::unique_ptr<XmlWriter> writer(bool declaration, std::string_view version, int standalone) = 0;
+    virtual std::string gzip(std::string_view data) = 0;
+};
+
+} // namespace pexalo::standin::xml

@@ -1,0 +1,234 @@
+"""Documents: making, loading and saving them, and what survives a round trip."""
+import gc
+import gzip
+import io
+import os
+import stat
+import subprocess
+import sys
+import tempfile
+import textwrap
+import unittest
+
+from pexalo.svg import SVGDocument, SVGElement, SVGSVGElement
+from pexalo.svg.dom import Element
+from pexalo.svg.saving import SVGSaveFormat
+
+FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures", "dom")
+SVG_NS = "http://www.w3.org/2000/svg"
+
+
+def fixture(name):
+    return os.path.join(FIXTURES, name)
+
+
+def element(node):
+    """The element behind a node that navigation returned as a Node."""
+    return Element._cast_to(node).value
+
+
+def markup(doc):
+    return doc.document_element.outer_html
+
+
+class MakeDocumentTest(unittest.TestCase):
+    def test_empty_document_has_an_svg_root(self):
+        doc = SVGDocument()
+        root = doc.root_element
+        self.assertIsInstance(root, SVGSVGElement)
+        self.assertEqual((root.namespace_uri, root.local_name, root.prefix), (SVG_NS, "svg", None))
+        self.assertIsNone(root.first_child)
+        self.assertEqual(root.outer_html, '<svg xmlns="%s"/>' % SVG_NS)
+
+    def test_sources(self):
+        text = '<svg xmlns="%s"><rect id="r"/></svg>' % SVG_NS
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "a b.svg")
+            with open(path, "w") as f:
+                f.write(text)
+            svgz = os.path.join(folder, "c.svgz")
+            with open(svgz, "wb") as f:
+                f.write(gzip.compress(text.encode()))
+            cases = [
+                ("path", lambda: SVGDocument(path), "file://" + path.replace(" ", "%20")),
+                ("file url", lambda: SVGDocument("file://" + path.replace(" ", "%20")), None),
+                ("svgz path", lambda: SVGDocument(svgz), None),
+                ("string", lambda: SVGDocument(text, "http://example.test/base/"), "http://example.test/base/"),
+                ("stream", lambda: SVGDocument(io.BytesIO(text.encode()), "http://example.test/"), None),
+                ("svgz stream", lambda: SVGDocument(io.BytesIO(gzip.compress(text.encode())), "x"), None),
+            ]
+            for name, make, url in cases:
+                with self.subTest(name):
+                    doc = make()
+                    self.assertEqual(doc.get_element_by_id("r").local_name, "rect")
+                    if url is not None:
+                        self.assertEqual(doc.url, url)
+                        self.assertEqual(doc.document_uri, url)
+
+    def test_bad_input_names_what_and_where(self):
+        cases = [
+            (lambda: SVGDocument("<svg>\n<g>\n</svg>", "x"), r"XmlException\): .*\(line 3\)"),
+            (lambda: SVGDocument("", "x"), r"XmlException"),
+            (lambda: SVGDocument(io.BytesIO(b"\x1f\x8b\x08garbage"), "x"), r"XmlException\): the compressed"),
+            (lambda: SVGDocument("/no/such/file.svg"), r"FileNotFoundException\): Could not find file '/no/such/file.svg'"),
+            (lambda: SVGDocument("gopher://example.test/a.svg"), r"NotSupportedException"),
+        ]
+        for make, pattern in cases:
+            with self.subTest(pattern):
+                with self.assertRaisesRegex(RuntimeError, r"^Proxy error\(" + pattern):
+                    make()
+
+    def test_no_external_entity_is_loaded(self):
+        doc = SVGDocument(fixture("external_entity.svg"))
+        self.assertNotIn("TOP-SECRET", doc.document_element.text_content)
+
+    def test_entity_expansion_is_bounded(self):
+        lines = ['<!ENTITY e0 "%s">' % ("x" * 100)]
+        for i in range(1, 10):
+            lines.append('<!ENTITY e%d "%s">' % (i, ("&e%d;" % (i - 1)) * 10))
+        text = '<!DOCTYPE svg [%s]><svg xmlns="%s"><text>&e9;</text></svg>' % ("".join(lines), SVG_NS)
+        with self.assertRaisesRegex(RuntimeError, r"^Proxy error\(XmlException\)"):
+            SVGDocument(text, "x")
+
+
+class RoundTripTest(unittest.TestCase):
+    def test_load_save_load_loses_nothing(self):
+        doc = SVGDocument(fixture("everything.svg"))
+        with tempfile.TemporaryDirectory() as folder:
+            first = os.path.join(folder, "1.svg")
+            doc.save(first)
+            with open(first, encoding="utf-8") as f:
+                saved = f.read()
+            again = SVGDocument(first)
+            second = os.path.join(folder, "2.svg")
+            again.save(second)
+            with open(second, encoding="utf-8") as f:
+                self.assertEqual(f.read(), saved)
+        for piece in ['<!DOCTYPE svg PUBLIC "-//W3C//DTD SVG 1.1//EN"', '<!ENTITY who "world">',
+                      '<?xml-stylesheet href="style.css" type="text/css"?>', "<!-- before the root -->",
+                      'xmlns:my="urn:example:my"', '<my:data my:key="v" xml:lang="en">hello &who; &amp; \U0001F600 &lt;tag&gt;',
+                      "<![CDATA[ rect > g { fill: red } ]]>", 'attr="a&#10;b&#9;c&quot;"',
+                      '<g xmlns="urn:other"><inner/></g>', "<?target some data?>", 'standalone="no"']:
+            self.assertIn(piece, saved)
+        data = doc.document_element.first_element_child
+        self.assertEqual((data.namespace_uri, data.prefix, data.local_name), ("urn:example:my", "my", "data"))
+        self.assertEqual(data.text_content, "hello world & \U0001F600 <tag>")
+        self.assertEqual(data.get_attribute_ns("http://www.w3.org/XML/1998/namespace", "lang"), "en")
+
+    def test_save_formats(self):
+        doc = SVGDocument('<svg xmlns="%s"><g/></svg>' % SVG_NS, "x")
+        with tempfile.TemporaryDirectory() as folder:
+            plain, packed = os.path.join(folder, "a.svg"), os.path.join(folder, "a.svgz")
+            doc.save(plain, SVGSaveFormat.SVG)
+            doc.save(packed, SVGSaveFormat.SVGZ)
+            with open(plain, "rb") as f:
+                text = f.read()
+            with open(packed, "rb") as f:
+                self.assertEqual(gzip.decompress(f.read()), text)
+            self.assertTrue(text.startswith(b'<?xml version="1.0" encoding="UTF-8"?>'))
+            self.assertEqual(markup(SVGDocument(packed)), markup(doc))
+
+    def test_created_nodes_get_their_namespace_declarations(self):
+        doc = SVGDocument()
+        root = doc.document_element
+        other = doc.create_element_ns("urn:x", "x:thing")
+        other.set_attribute_ns("urn:y", "y:flag", "1")
+        other.set_attribute_ns("urn:z", "plain", "2")
+        root.append_child(other)
+        unspaced = doc.create_element_ns(None, "bare")
+        other.append_child(unspaced)
+        reloaded = element(SVGDocument(root.outer_html, "x").document_element.first_child)
+        self.assertEqual((reloaded.namespace_uri, reloaded.local_name), ("urn:x", "thing"))
+        self.assertEqual(reloaded.get_attribute_ns("urn:y", "flag"), "1")
+        self.assertEqual(reloaded.get_attribute_ns("urn:z", "plain"), "2")
+        self.assertIsNone(reloaded.first_child.namespace_uri)
+
+    def test_a_failed_save_leaves_the_file_as_it_was(self):
+        doc = SVGDocument()
+        doc.document_element.append_child(doc.create_comment("a -- b"))
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "keep.svg")
+            with open(path, "w") as f:
+                f.write("old")
+            os.chmod(path, 0o640)
+            with self.assertRaisesRegex(RuntimeError, r"^Proxy error\(DOMException\): InvalidStateError"):
+                doc.save(path)
+            with open(path) as f:
+                self.assertEqual(f.read(), "old")
+            self.assertEqual(os.listdir(folder), ["keep.svg"])
+            SVGDocument().save(path)
+            self.assertEqual(stat.S_IMODE(os.stat(path).st_mode), 0o640)
+        with self.assertRaisesRegex(RuntimeError, r"^Proxy error\(IOException\): Could not find a part of the path"):
+            SVGDocument().save("/no/such/folder/a.svg")
+
+    def test_a_write_that_does_not_fit_is_an_error(self):
+        # A file size limit makes the writes fail part-way, as a full disk would.
+        script = textwrap.dedent("""
+            import os, resource, signal, sys
+            from pexalo.svg import SVGDocument
+            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+            doc = SVGDocument()
+            doc.document_element.text_content = "x" * 100000
+            resource.setrlimit(resource.RLIMIT_FSIZE, (4096, 4096))
+            try:
+                doc.save(sys.argv[1])
+            except RuntimeError as e:
+                print(e)
+            print(sorted(os.listdir(os.path.dirname(sys.argv[1]))))
+        """)
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "a.svg")
+            with open(path, "w") as f:
+                f.write("old")
+            out = subprocess.run([sys.executable, "-c", script, path], capture_output=True, text=True,
+                                 env=dict(os.environ), timeout=60)
+            self.assertRegex(out.stdout, r"Proxy error\(IOException\): The file '.*a.svg' can't be written")
+            self.assertIn("['a.svg']", out.stdout)
+            with open(path) as f:
+                self.assertEqual(f.read(), "old")
+
+
+class LifetimeTest(unittest.TestCase):
+    def test_a_node_keeps_its_document(self):
+        doc = SVGDocument('<svg xmlns="%s"><g><rect/></g></svg>' % SVG_NS, "x")
+        rect = doc.document_element.first_child.first_child
+        del doc
+        gc.collect()
+        self.assertEqual(rect.parent_node.parent_node.local_name, "svg")
+        self.assertEqual(rect.owner_document.document_element.local_name, "svg")
+
+    def test_dispose_makes_nodes_refuse(self):
+        with SVGDocument() as doc:
+            root = doc.document_element
+        for use in (lambda: root.local_name, lambda: doc.document_element, lambda: root.set_attribute("a", "b")):
+            with self.assertRaisesRegex(RuntimeError, r"^Proxy error\(ObjectDisposedException\)"):
+                use()
+
+    def test_detached_node_stays_valid(self):
+        doc = SVGDocument('<svg xmlns="%s"><g><rect/></g></svg>' % SVG_NS, "x")
+        g = doc.document_element.first_child
+        doc.document_element.remove_child(g)
+        del doc
+        gc.collect()
+        self.assertIsNone(g.parent_node)
+        self.assertEqual(g.first_child.local_name, "rect")
+        self.assertEqual(g.owner_document.document_element.first_child, None)
+
+    def test_deep_and_long_trees(self):
+        # Deep nesting and long sibling runs are built, walked, written and freed without recursion.
+        doc = SVGDocument()
+        node = doc.document_element
+        for _ in range(50000):
+            child = doc.create_element_ns(SVG_NS, "g")
+            node.append_child(child)
+            node = child
+        node.text_content = "deep"
+        self.assertEqual(doc.document_element.text_content, "deep")
+        self.assertEqual(doc.document_element.outer_html.count("<g>"), 50000)
+        del node, child
+        doc.document_element.remove_child(doc.document_element.first_child)
+        gc.collect()
+
+
+if __name__ == "__main__":
+    unittest.main()
