@@ -111,6 +111,10 @@ void viewport_size(const dom::Element& svg, double& w, double& h, int depth = 0)
 
 } // namespace
 
+double font_size(const dom::Element& element) {
+    return font_size_of(element);
+}
+
 LengthContext length_context(const dom::Element& element, Axis axis) {
     LengthContext c;
     c.axis = axis;

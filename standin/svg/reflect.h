@@ -67,6 +67,8 @@ const std::vector<Reflected>& reflection_table();
 // The holder, list or value object of the property for the element behind `element`.
 ClrHandle reflect(ClrHandle element, std::string_view klass, std::string_view property);
 
+// The font size of `element` in px: the nearest absolute font-size attribute, else 16 (medium).
+double font_size(const dom::Element& element);
 // The context lengths of `element` resolve against.
 LengthContext length_context(const dom::Element& element, Axis axis);
 // The nearest ancestor svg element (null for the outermost), and the outermost one.
