@@ -148,6 +148,44 @@ class ReflectionTest(unittest.TestCase):
         with self.assertRaisesRegex(RuntimeError, "NoModificationAllowedError"):
             x.anim_val.value = 1.0
 
+    def test_refused_values_change_nothing(self):
+        self.rect.set_attribute("x", "3")
+        with self.assertRaisesRegex(RuntimeError, "ArgumentNullException"):
+            self.rect.x.base_val = None
+        with self.assertRaisesRegex(RuntimeError, "SyntaxError"):
+            self.rect.x.base_val.value_as_string = "3 px"
+        with self.assertRaisesRegex(RuntimeError, "finite"):
+            self.rect.x.base_val.value = float("inf")
+        gradient = svg.SVGLinearGradientElement._cast_to(self.doc.create_element_ns(NS, "linearGradient")).value
+        gradient.set_attribute("spreadMethod", "reflect")
+        for code in (0, 4, 65535):
+            with self.assertRaisesRegex(RuntimeError, "ArgumentOutOfRangeException"):
+                gradient.spread_method.base_val = code
+        self.assertEqual((self.rect.get_attribute("x"), gradient.get_attribute("spreadMethod")), ("3", "reflect"))
+        self.assertEqual(gradient.spread_method.anim_val, gradient.SVG_SPREADMETHOD_REFLECT)
+        gradient.spread_method.base_val = gradient.SVG_SPREADMETHOD_REPEAT
+        self.assertEqual(gradient.get_attribute("spreadMethod"), "repeat")
+
+    def test_one_or_two_numbers(self):
+        blur = svg.filters.SVGFEGaussianBlurElement._cast_to(self.doc.create_element_ns(NS, "feGaussianBlur")).value
+        blur.set_attribute("stdDeviation", "3")
+        self.assertEqual((blur.std_deviation_x.base_val, blur.std_deviation_y.base_val), (3.0, 3.0))
+        blur.std_deviation_y.base_val = 5.0
+        self.assertEqual(blur.get_attribute("stdDeviation"), "3 5")
+        matrix = svg.filters.SVGFEConvolveMatrixElement._cast_to(
+            self.doc.create_element_ns(NS, "feConvolveMatrix")).value
+        self.assertEqual((matrix.order_x.base_val, matrix.order_y.base_val), (3, 3))
+        matrix.order_x.base_val = 5
+        self.assertEqual(matrix.get_attribute("order"), "5 3")
+
+    def test_href_follows_the_attribute_that_is_there(self):
+        use = svg.SVGUseElement._cast_to(self.doc.create_element_ns(NS, "use")).value
+        use.set_attribute_ns("http://www.w3.org/1999/xlink", "xlink:href", "#a")
+        self.assertEqual(use.href.base_val, "#a")
+        use.href.base_val = "#b"
+        self.assertEqual((use.get_attribute_ns("http://www.w3.org/1999/xlink", "href"), use.has_attribute("href")),
+                         ("#b", False))
+
     def test_bad_attribute_text_reads_as_the_default_and_keeps_the_text(self):
         self.rect.set_attribute("x", "oops")
         self.assertEqual(self.rect.x.base_val.value, 0.0)
