@@ -7,6 +7,8 @@
 #include "standin/saving/output_files.h"
 #include "standin/url/mime_type.h"
 
+#include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -35,6 +37,16 @@ std::string real_path(const std::string& path) {
     return ::realpath(path.c_str(), buffer) != nullptr ? std::string(buffer) : std::string();
 }
 
+// A URL path decoded, its backslashes made slashes and its dot segments removed ("/a/" stays "/a/").
+std::string plain_path(const std::string& url_path) {
+    std::string decoded = url::percent_decode(url_path);
+    std::replace(decoded.begin(), decoded.end(), '\\', '/');
+    std::string normal = std::filesystem::path(decoded).lexically_normal().string();
+    if (!decoded.empty() && decoded.back() == '/' && (normal.empty() || normal.back() != '/'))
+        normal += '/';
+    return normal;
+}
+
 // May a resource at `target` be handled for a document at `root` under `restriction`?
 bool allowed(const url::UrlRecord& target, const url::UrlRecord* root, UrlRestriction restriction) {
     if (restriction == UrlRestriction::None)
@@ -44,8 +56,11 @@ bool allowed(const url::UrlRecord& target, const url::UrlRecord* root, UrlRestri
         return false;
     if (restriction == UrlRestriction::SameHost)
         return true;
-    std::string folder = folder_of(root->path);
-    if (target.path.compare(0, folder.size(), folder) != 0)
+    // Compared decoded: an encoded "/" or ".." must not lead a path out of the folder on a server that
+    // decodes it.
+    std::string folder = plain_path(folder_of(root->path));
+    std::string path = plain_path(target.path);
+    if (path.compare(0, folder.size(), folder) != 0)
         return false;
     if (target.scheme != "file")
         return true;
@@ -78,38 +93,122 @@ public:
             for (std::string_view ns : {kXlink, std::string_view()})
                 if (const std::string* value = element.attribute_ns(ns, "href"))
                     reference(element, ns, *value, *base, context, depth);
+            if (const std::string* css = element.attribute_ns({}, "style"))
+                if (std::string rewritten = style(*css, *base, context, depth); rewritten != *css)
+                    element.set_attribute("style", rewritten);
+            if (element.local_name() == "style")
+                for (dom::Node* child = element.first_child(); child != nullptr;
+                     child = child->next_sibling())
+                    if (child->node_type() == dom::NodeType::Text ||
+                        child->node_type() == dom::NodeType::CDataSection) {
+                        auto& text = static_cast<dom::CharacterData&>(*child);
+                        std::string rewritten = style(text.data(), *base, context, depth);
+                        if (rewritten != text.data())
+                            text.set_data(rewritten);
+                    }
         }
     }
 
 private:
+    // What becomes of one reference: kept as it is, removed, or replaced by `value`.
+    struct Rewritten {
+        enum { Keep, Remove, Replace } outcome = Keep;
+        std::string value;
+    };
+
     void reference(dom::Element& element, std::string_view ns, const std::string& value,
                    const url::UrlRecord& base, const std::shared_ptr<ResourceHandlingContext>& context,
                    int depth) {
+        Rewritten r = rewrite(value, element.local_name() == "script", base, context, depth);
+        if (r.outcome == Rewritten::Remove)
+            element.remove_attribute_ns(ns, "href");
+        else if (r.outcome == Rewritten::Replace)
+            element.set_attribute_ns(ns, ns.empty() ? "href" : "xlink:href", r.value);
+    }
+
+    // The url(...) references of a style sheet or a style attribute, rewritten.
+    std::string style(const std::string& css, const url::UrlRecord& base,
+                      const std::shared_ptr<ResourceHandlingContext>& context, int depth) {
+        std::string out;
+        std::size_t at = 0;
+        while (true) {
+            std::size_t found = find_url(css, at);
+            std::size_t close = std::string::npos;
+            std::string value = found == std::string::npos ? "" : url_argument(css, found + 4, close);
+            if (close == std::string::npos)
+                return out + css.substr(at);
+            Rewritten r = rewrite(value, false, base, context, depth);
+            out += css.substr(at, found - at);
+            if (r.outcome == Rewritten::Keep)
+                out += css.substr(found, close + 1 - found);
+            else
+                out += "url(" + css_url(r.outcome == Rewritten::Replace ? r.value : std::string()) + ")";
+            at = close + 1;
+        }
+    }
+
+    // A url() argument: as it is when nothing in it needs quotes, else quoted.
+    static std::string css_url(const std::string& value) {
+        if (!value.empty() && value.find_first_of(" \t\r\n()'\"\\") == std::string::npos)
+            return value;
+        std::string quoted = "\"";
+        for (char c : value)
+            quoted += c == '"' || c == '\\' ? std::string("\\") + c : std::string(1, c);
+        return quoted + "\"";
+    }
+
+    static std::size_t find_url(const std::string& css, std::size_t from) {
+        for (std::size_t i = from; i + 4 <= css.size(); ++i) {
+            bool word_start =
+                i == 0 || !(std::isalnum(static_cast<unsigned char>(css[i - 1])) || css[i - 1] == '-');
+            if (word_start && (css[i] | 0x20) == 'u' && (css[i + 1] | 0x20) == 'r' &&
+                (css[i + 2] | 0x20) == 'l' && css[i + 3] == '(')
+                return i;
+        }
+        return std::string::npos;
+    }
+
+    // The text inside "url(" ... ")" from `open`; `close` is set to the ")" (npos when there is none).
+    static std::string url_argument(const std::string& css, std::size_t open, std::size_t& close) {
+        close = std::string::npos;
+        std::size_t i = css.find_first_not_of(" \t\r\n", open);
+        if (i == std::string::npos)
+            return "";
+        if (css[i] == '"' || css[i] == '\'') {
+            std::size_t end = css.find(css[i], i + 1);
+            if (end == std::string::npos)
+                return "";
+            close = css.find(')', end);
+            return css.substr(i + 1, end - i - 1);
+        }
+        close = css.find(')', i);
+        return close == std::string::npos ? "" : trimmed(std::string_view(css).substr(i, close - i));
+    }
+
+    Rewritten rewrite(const std::string& value, bool script, const url::UrlRecord& base,
+                      const std::shared_ptr<ResourceHandlingContext>& context, int depth) {
         std::string text = trimmed(value);
         if (text.empty() || text[0] == '#')
-            return; // a part of this document
+            return {}; // a part of this document
         std::optional<url::UrlRecord> target = url::parse(text, &base);
         if (!target || target->scheme == "data" || target->scheme == "javascript")
-            return;
+            return {};
         std::optional<std::string> fragment = target->fragment;
         target->fragment.reset();
         std::string address = target->href();
-        bool script = element.local_name() == "script";
         bool page = url::media_type_of_extension(address) == "image/svg+xml";
         const url::UrlRecord* root = m_root->original_url ? &m_root->original_url->record() : nullptr;
         if (!allowed(*target, root,
                      page ? m_options.page_url_restriction : m_options.resource_url_restriction))
-            return;
+            return {};
         ResourceHandling handling = script ? m_options.java_script : m_options.default_handling;
         if (handling == ResourceHandling::Ignore)
-            return;
-        if (handling == ResourceHandling::Discard) {
-            element.remove_attribute_ns(ns, "href");
-            return;
-        }
+            return {};
+        if (handling == ResourceHandling::Discard)
+            return {Rewritten::Remove, {}};
         std::shared_ptr<Resource> resource = resource_of(address, text, *context, depth, page);
         if (!resource)
-            return; // not found: the reference stays as it was
+            return {}; // not found: the reference stays as it was
         if (handling == ResourceHandling::Embed) {
             if (resource->status != ResourceStatus::Embedded)
                 resource->embed();
@@ -119,7 +218,7 @@ private:
         std::string reference = m_handler.handle_resource_reference(*resource, context.get());
         if (fragment && resource->status == ResourceStatus::Saved)
             reference += "#" + *fragment;
-        element.set_attribute_ns(ns, ns.empty() ? "href" : "xlink:href", reference);
+        return {Rewritten::Replace, reference};
     }
 
     // The resource of an address, fetched once; null when it can't be read.

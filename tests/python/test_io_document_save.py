@@ -5,10 +5,13 @@ import gzip
 import io
 import os
 import re
+import subprocess
+import sys
 import tempfile
 import unittest
 
 import pexalo.svg as svg
+import pexalo.svg.net as net
 import pexalo.svg.saving as saving
 import pexalo.svg.saving.resourcehandlers as handlers
 from pexalo.svg import SVGDocument, Url
@@ -26,6 +29,8 @@ PAGE = """<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org
   <script id="script" href="app.js"/>
   <a id="nav" href="other.svg"><image id="internal" href="#local"/></a>
   <image id="inline" href="data:image/png;base64,AAAA"/>
+  <style id="sheet">@font-face { src: url( 'fonts/f.woff' ) } .a { fill: url(#grad) }</style>
+  <rect id="styled" style="mask: URL(img/pic.png); fill: url(#grad)"/>
 </svg>"""
 
 PART = """<svg xmlns="http://www.w3.org/2000/svg"><g id="p"><image id="deep" href="../img/pic.png"/></g></svg>"""
@@ -57,8 +62,9 @@ class SiteTest(unittest.TestCase):
         self.site = os.path.join(root, "site")
         os.makedirs(os.path.join(self.site, "img"))
         os.makedirs(os.path.join(self.site, "parts"))
+        os.makedirs(os.path.join(self.site, "fonts"))
         for path, data in [("site/img/pic.png", PNG), ("outside.png", b"outside"), ("secret.png", b"secret"),
-                           ("site/app.js", b"1;"), ("site/parts/part.svg", PART.encode()),
+                           ("site/app.js", b"1;"), ("site/fonts/f.woff", b"wOFF"), ("site/parts/part.svg", PART.encode()),
                            ("evil.png", b"evil"), ("site/doc.svg", PAGE.encode())]:
             with open(os.path.join(root, path), "wb") as f:
                 f.write(data)
@@ -80,12 +86,12 @@ class SiteTest(unittest.TestCase):
 
     def test_defaults_copy_what_lies_below_the_document(self):
         refs = self.save()
-        self.assertEqual(self.files(), ["app.js", "doc.svg", "img/pic.png", "parts/part.svg"])
+        self.assertEqual(self.files(), ["app.js", "doc.svg", "fonts/f.woff", "img/pic.png", "parts/part.svg"])
         self.assertEqual((refs["local"], refs["old"], refs["script"]), ("img/pic.png", "img/pic.png", "app.js"))
         self.assertEqual(refs["part"], "parts/part.svg#p")
-#the nested page was handled too : its reference points at the copy, relative to where it went
+        # the nested page was handled too: its reference points at the copy, relative to where it went
         self.assertEqual(references(os.path.join(self.out, "parts", "part.svg"))["deep"], "../img/pic.png")
-#left as they were : outside the folder, a link out of it, missing, internal, inline and navigation
+        # left as they were: outside the folder, a link out of it, missing, internal, inline and navigation
         for ident, href in [("outside", "../outside.png"), ("link", "img/link.png"), ("missing", "img/missing.png"),
                             ("escape", "img/..%2F..%2Fevil.png"),
                             ("internal", "#local"), ("inline", "data:image/png;base64,AAAA"), ("nav", "other.svg")]:
@@ -93,7 +99,12 @@ class SiteTest(unittest.TestCase):
                 self.assertEqual(refs[ident], href)
         with open(os.path.join(self.out, "img", "pic.png"), "rb") as f:
             self.assertEqual(f.read(), PNG)
-#the document itself is not changed by saving it
+        # style sheets and style attributes: url() references are handled, those into the document kept
+        with open(os.path.join(self.out, "doc.svg")) as f:
+            saved = f.read()
+        self.assertIn("@font-face { src: url(fonts/f.woff) } .a { fill: url(#grad) }", saved)
+        self.assertIn('style="mask: url(img/pic.png); fill: url(#grad)"', saved)
+        # the document itself is not changed by saving it
         self.assertEqual(self.doc.get_element_by_id("local").get_attribute("href"), "img/pic.png")
 
     def test_no_restriction_still_keeps_names_inside_the_output(self):
@@ -104,7 +115,7 @@ class SiteTest(unittest.TestCase):
         self.assertEqual(refs["link"], "img/link.png")  # copied as a file, the link's target read
         with open(os.path.join(self.out, "img", "link.png"), "rb") as f:
             self.assertEqual(f.read(), b"secret")
-#an encoded "../" names one file in its own folder
+        # an encoded "../" names one file in its own folder
         self.assertEqual(refs["escape"], "img/.._.._evil.png")
         self.assertIn("img/.._.._evil.png", self.files())
 
@@ -114,6 +125,8 @@ class SiteTest(unittest.TestCase):
             handling.java_script = saving.ResourceHandling.DISCARD
         refs = self.save(embed)
         self.assertTrue(refs["local"].startswith("data:image/png;base64,iVBORw0KGgo"))
+        with open(os.path.join(self.out, "doc.svg")) as f:
+            self.assertIn('url(data:font/woff;base64,d09GRg==)', f.read())
         self.assertIsNone(refs["script"])
         self.assertEqual(self.files(), ["doc.svg"])
 
@@ -148,7 +161,7 @@ class SiteTest(unittest.TestCase):
     def test_through_a_resource_handler(self):
         folder = os.path.join(self.out, "handled")
         self.doc.save(handlers.FileSystemResourceHandler(folder))
-        self.assertEqual(sorted(os.listdir(folder)), ["app.js", "doc.svg", "img", "parts"])
+        self.assertEqual(sorted(os.listdir(folder)), ["app.js", "doc.svg", "fonts", "img", "parts"])
         self.assertEqual(references(os.path.join(folder, "doc.svg"))["local"], "img/pic.png")
         zipped = os.path.join(self.out, "zipped")
         self.doc.save(handlers.FileSystemResourceHandler(Url("file://" + zipped)), saving.SVGSaveFormat.SVGZ)
@@ -165,7 +178,7 @@ class SiteTest(unittest.TestCase):
         options.vectorize_text = True
         with self.assertRaisesRegex(RuntimeError, r"NotSupportedException.*vectorize_text"):
             self.doc.save(target, options)
-#a file where a resource folder has to go
+        # a file where a resource folder has to go
         with open(os.path.join(self.out, "img"), "w") as f:
             f.write("in the way")
         with self.assertRaisesRegex(RuntimeError, r"IOException"):
@@ -202,8 +215,53 @@ class ConstructorTest(unittest.TestCase):
             self.assertEqual(empty.document_element.local_name, "svg")
             with self.assertRaisesRegex(RuntimeError, r"FileNotFoundException"):
                 SVGDocument(Url("file://" + folder + "/missing.svg"))
+            for doc in (SVGDocument(net.RequestMessage(url)), SVGDocument(request=net.RequestMessage(url.href),
+                                                                          configuration=config)):
+                self.assertEqual(doc.url, url.href)
             with self.assertRaisesRegex(RuntimeError, r"ArgumentNullException"):
                 SVGDocument(markup, Url("file:///x/"), None)
+
+
+# A static file server of its own process (the library holds the interpreter lock while it waits for an
+# answer, so a server thread of this process could never answer): prints its port, serves the folder given
+# until its input closes.
+SERVER = """
+import functools, http.server, sys, threading
+class Quiet(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Quiet, directory=sys.argv[1]))
+threading.Thread(target=server.serve_forever, daemon=True).start()
+print(server.server_address[1], flush=True)
+sys.stdin.read()
+"""
+
+
+class RemoteSiteTest(SiteTest):
+    """The same site served over HTTP on loopback: loaded by URL, its resources fetched while saving."""
+
+    def setUp(self):
+        super().setUp()
+        server = subprocess.Popen([sys.executable, "-c", SERVER, self.tmp.name], stdin=subprocess.PIPE,
+                                  stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        self.addCleanup(server.wait, 10)
+        self.addCleanup(server.stdout.close)
+        self.addCleanup(server.stdin.close)
+        base = "http://127.0.0.1:%d/site/" % int(server.stdout.readline())
+        self.doc = SVGDocument(Url(base + "doc.svg"), svg.Configuration())
+
+    def test_remote_resources_below_the_document_are_copied(self):
+        refs = self.save()
+        self.assertEqual(self.files(), ["app.js", "doc.svg", "fonts/f.woff", "img/link.png", "img/pic.png",
+                                        "parts/part.svg"])
+        self.assertEqual((refs["local"], refs["outside"], refs["missing"], refs["escape"]),
+                         ("img/pic.png", "../outside.png", "img/missing.png", "img/..%2F..%2Fevil.png"))
+        with open(os.path.join(self.out, "img", "pic.png"), "rb") as f:
+            self.assertEqual(f.read(), PNG)
+
+    # a link on the server is its own affair
+    test_defaults_copy_what_lies_below_the_document = None
+    test_no_restriction_still_keeps_names_inside_the_output = None
 
 
 if __name__ == "__main__":
