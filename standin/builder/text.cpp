@@ -87,13 +87,12 @@ std::string color(const ShlColorObject& value) {
     }
     // The fewest decimals of alpha that still give back the same byte.
     std::string alpha;
-    for (int digits = 1; digits <= 6; ++digits) {
-        char buffer[16];
-        std::snprintf(buffer, sizeof buffer, "%.*f", digits, value.a / 255.0);
-        if (std::lround(std::strtod(buffer, nullptr) * 255.0) == value.a) {
-            alpha = number(std::strtod(buffer, nullptr));
-            break;
-        }
+    double scale = 1;
+    for (int digits = 1; digits <= 6 && alpha.empty(); ++digits) {
+        scale *= 10;
+        double rounded = std::round(value.a / 255.0 * scale) / scale;
+        if (std::lround(rounded * 255.0) == value.a)
+            alpha = number(rounded);
     }
     std::snprintf(text, sizeof text, "rgba(%u, %u, %u, %s)", value.r, value.g, value.b, alpha.c_str());
     return text;

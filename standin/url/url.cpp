@@ -172,8 +172,10 @@ Uri parse_rfc(const Buffer& b) {
     Uri uri(new UriUriA{});
     const char* error = nullptr;
     if (uriParseSingleUriExA(uri.get(), b.encoded.data(), b.encoded.data() + b.encoded.size(), &error) !=
-        URI_SUCCESS)
-        return nullptr; // the deleter frees what the parser left
+        URI_SUCCESS) {
+        uri.release();
+        return nullptr;
+    }
     return uri;
 }
 
@@ -545,8 +547,10 @@ std::optional<UrlRecord> parse(std::string_view input, const UrlRecord* base) {
     }
     // Resolving an absolute URI against itself removes its dot segments, as the standard does.
     Uri resolved(new UriUriA{});
-    if (uriAddBaseUriExA(resolved.get(), rel.get(), resolve_base, URI_RESOLVE_STRICTLY) != URI_SUCCESS)
+    if (uriAddBaseUriExA(resolved.get(), rel.get(), resolve_base, URI_RESOLVE_STRICTLY) != URI_SUCCESS) {
+        resolved.release();
         return std::nullopt;
+    }
     return record_of(*resolved, texts);
 }
 

@@ -3,6 +3,7 @@ was, so that the chain can go on from it."""
 import datetime
 import unittest
 
+from decimal_comma import use_decimal_comma
 from pexalo.graphix import Color
 from pexalo.svg import builder as b
 
@@ -73,6 +74,12 @@ class ValueTextTest(unittest.TestCase):
                 self.assertEqual(b.PathBuilder().h(value).build(), "H" + text)
                 self.assertEqual(float(text), value)
 
+    def test_numbers_ignore_the_process_locale(self):
+        use_decimal_comma(self)
+        self.assertEqual(b.TransformBuilder().scale(1.5, 0.25).build(), "scale(1.5 0.25)")
+        self.assertEqual(b.PaintBuilder().color(Color.from_argb(64, 0, 0, 0)).build(), "rgba(0, 0, 0, 0.25)")
+        self.assertEqual(b.TimingValueBuilder.format_time_span(datetime.timedelta(milliseconds=1500)), "1.5s")
+
     def test_static_formatters(self):
         self.assertEqual(b.SVGBuilderExtensions.format_svg_lengths([1.0, 2.5], L.PX), "1px 2.5px")
         self.assertEqual(b.SVGBuilderExtensions.format_svg_lengths((), L.CM), "")
@@ -119,6 +126,26 @@ class RefusedValueTest(unittest.TestCase):
                 with proxy_error(self, kind):
                     call(made)
                 self.assertEqual(made.build(), before)
+
+    def test_every_member_has_its_own_keyword_and_no_more(self):
+        V = b.VerticalPosition
+        cases = [
+            (b.GeometryBox, lambda v: b.ClipPathBuilder().geometry_box(v)),
+            (b.RepeatStyle, lambda v: b.MaskBuilder().repeat_style(v)),
+            (b.CompositingOperator, lambda v: b.MaskBuilder().compositing_operator(v)),
+            (b.HorizontalPosition, lambda v: b.MaskBuilder().position(v, V.TOP)),
+            (V, lambda v: b.MaskBuilder().position(b.HorizontalPosition.LEFT, v)),
+            (b.HorizontalEdge, lambda v: b.MaskBuilder().position(v, 1.0, b.VerticalEdge.TOP, 1.0, L.PX)),
+            (b.VerticalEdge, lambda v: b.MaskBuilder().position(b.HorizontalEdge.LEFT, 1.0, v, 1.0, L.PX)),
+            (L, lambda v: b.ClipPathBuilder().circle(1.0, 1.0, 1.0, v)),
+        ]
+        for enum, write in cases:
+            with self.subTest(enum=enum.__name__):
+                members = list(enum.__members__.values())  # iterating a flag class skips multi-bit values
+                texts = {write(member).build() for member in members}
+                self.assertEqual(len(texts), len(members))
+                with proxy_error(self, "ArgumentOutOfRangeException"):
+                    write(enum(max(members).value + 1))
 
     def test_rule_names_must_be_property_names(self):
         rules = b.RuleBuilder()

@@ -1,14 +1,10 @@
 """Drawing values with behaviour: colours and their models, CSS colour text, units and their conversions,
 lengths or auto and page geometry."""
-import locale
 import math
-import os
 import re
-import shutil
-import subprocess
-import tempfile
 import unittest
 
+from decimal_comma import use_decimal_comma
 from pexalo.svg import drawing as d
 
 UT = d.UnitType
@@ -77,27 +73,7 @@ class ColourTextTest(unittest.TestCase):
             d.Color.from_string(None)
 
     def test_numbers_ignore_the_process_locale(self):
-        # A locale with a decimal comma, compiled for this test when the system has none installed.
-        folder = tempfile.mkdtemp()
-        self.addCleanup(shutil.rmtree, folder)
-        made = subprocess.run(["localedef", "-i", "de_DE", "-f", "UTF-8", os.path.join(folder, "de_DE.UTF-8")],
-                              capture_output=True) if shutil.which("localedef") else None
-        if made is None or made.returncode not in (0, 1):
-            self.skipTest("no locale with a decimal comma can be made")
-        saved = os.environ.get("LOCPATH")
-        os.environ["LOCPATH"] = folder
-        before = locale.setlocale(locale.LC_ALL)
-        try:
-            locale.setlocale(locale.LC_ALL, "de_DE.UTF-8")
-        except locale.Error:
-            self.skipTest("no locale with a decimal comma can be made")
-        finally:
-            self.addCleanup(locale.setlocale, locale.LC_ALL, before)
-            if saved is None:
-                del os.environ["LOCPATH"]
-            else:
-                os.environ["LOCPATH"] = saved
-        self.assertEqual(locale.localeconv()["decimal_point"], ",")
+        use_decimal_comma(self)
         c = d.Color.from_string("rgba(0, 0, 0, 0.5)")
         self.assertEqual(c.to_rgba_string(), "rgba(0, 0, 0, 0.5)")
         self.assertEqual(c.convert(d.ColorModel.HSL).to_string(True, True, 2), "hsl(0 0 0 / 0.5)")
