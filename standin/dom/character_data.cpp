@@ -75,6 +75,12 @@ const TypeInfo& DocumentType::type() const {
 const TypeInfo& DocumentFragment::type() const {
     return api::pexalo_ti_43B358F8_DocumentFragment();
 }
+std::shared_ptr<Object> ShadowRoot::keepalive() const {
+    if (m_host != nullptr)
+        return m_host->shared();
+    return Node::keepalive();
+}
+
 const TypeInfo& ShadowRoot::type() const {
     return api::pexalo_ti_34D417E2_ShadowRoot();
 }

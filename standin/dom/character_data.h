@@ -110,6 +110,8 @@ public:
     ShadowRoot(std::weak_ptr<Document> document, Element* host, Mode mode)
         : DocumentFragment(std::move(document)), m_host(host), m_mode(mode) {}
     const TypeInfo& type() const override;
+    // A handle to a shadow root keeps its host (and through it nothing else) alive.
+    std::shared_ptr<Object> keepalive() const override;
     Element* host() const { return m_host; }
     Mode mode() const { return m_mode; }
     void clear_host() { m_host = nullptr; }

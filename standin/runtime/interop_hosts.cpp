@@ -64,8 +64,9 @@ void set_generic_tables(void*** tables) {
 // Argument records own nothing in this runtime, so there is nothing pending to free.
 void free_pending_args(VariantArg*, int) {}
 
+// Freeing a handle reads nothing of a document, so a deferred write stays pending.
 void free_instance(ClrHandle handle) {
-    guarded("ExchangeHost.FreeInstance", [&] { free_handle(handle); });
+    guarded_keeping_deferred("ExchangeHost.FreeInstance", [&] { free_handle(handle); });
 }
 
 void init_services() {

@@ -2,7 +2,7 @@
 
 namespace pexalo::standin::svg {
 
-ManagedError dom_error(DomCode code, const std::string& message) {
+DomError dom_error(DomCode code, const std::string& message) {
     const char* name = "Error";
     switch (code) {
     case DomCode::IndexSize:
@@ -24,7 +24,7 @@ ManagedError dom_error(DomCode code, const std::string& message) {
         name = "InvalidAccessError";
         break;
     }
-    return ManagedError("DOMException", std::string(name) + ": " + message);
+    return DomError(name, static_cast<std::uint16_t>(code), message);
 }
 
 void refuse_read_only() {

@@ -17,7 +17,7 @@ enum class DomCode : unsigned short {
 };
 
 // A DOMException; Python sees "Proxy error(DOMException): <message>".
-ManagedError dom_error(DomCode code, const std::string& message);
+DomError dom_error(DomCode code, const std::string& message);
 
 // The standard refusal to change a read-only value (an animated value, a read-only list).
 [[noreturn]] void refuse_read_only();

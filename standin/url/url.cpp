@@ -172,10 +172,8 @@ Uri parse_rfc(const Buffer& b) {
     Uri uri(new UriUriA{});
     const char* error = nullptr;
     if (uriParseSingleUriExA(uri.get(), b.encoded.data(), b.encoded.data() + b.encoded.size(), &error) !=
-        URI_SUCCESS) {
-        uri.release();
-        return nullptr;
-    }
+        URI_SUCCESS)
+        return nullptr; // the deleter frees what the parser left
     return uri;
 }
 
@@ -547,10 +545,8 @@ std::optional<UrlRecord> parse(std::string_view input, const UrlRecord* base) {
     }
     // Resolving an absolute URI against itself removes its dot segments, as the standard does.
     Uri resolved(new UriUriA{});
-    if (uriAddBaseUriExA(resolved.get(), rel.get(), resolve_base, URI_RESOLVE_STRICTLY) != URI_SUCCESS) {
-        resolved.release();
+    if (uriAddBaseUriExA(resolved.get(), rel.get(), resolve_base, URI_RESOLVE_STRICTLY) != URI_SUCCESS)
         return std::nullopt;
-    }
     return record_of(*resolved, texts);
 }
 

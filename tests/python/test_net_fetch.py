@@ -226,8 +226,10 @@ class HttpTest(unittest.TestCase):
         port = self.server.port
         closed = Server()
         closed.close()
-        with self.assertRaisesRegex(RuntimeError, proxy_error("HttpRequestException") + ".*127.0.0.1"):
-            get("http://127.0.0.1:%d/hello" % closed.port)
+        for scheme in ["http", "ftp"]:
+            with self.subTest(scheme=scheme):
+                with self.assertRaisesRegex(RuntimeError, proxy_error("HttpRequestException") + ".*127.0.0.1"):
+                    get("%s://127.0.0.1:%d/hello" % (scheme, closed.port))
         self.assertEqual(port, self.server.port)
 
 

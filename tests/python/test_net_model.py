@@ -236,6 +236,7 @@ class PipelineTest(unittest.TestCase):
         file_handler = messagehandlers.FileProtocolMessageHandler()
         filters = file_handler.filters
         self.assertEqual([str(f) for f in filters], ["file:"])
+        self.assertEqual(type(filters[0]), net.MessageFilter)
         filters.clear()  # with no filter, the handler takes anything and fails on what it cannot read
         with self.assertRaisesRegex(RuntimeError, proxy_error("FormatException")):
             file_handler.invoke(data)
@@ -245,8 +246,10 @@ class PipelineTest(unittest.TestCase):
         handlers = network_service.message_handlers
         self.assertIsInstance(handlers, net.MessageHandlerCollection)
         self.assertEqual(len(handlers), 4)
-        file_handler = messagehandlers.FileProtocolMessageHandler._cast_as(handlers[1])
-        self.assertIsNotNone(file_handler)
+        self.assertEqual(type(handlers[1]), net.MessageHandler)
+        ok, file_handler = messagehandlers.FileProtocolMessageHandler._cast_to(handlers[1])
+        self.assertTrue(ok)
+        self.assertEqual(type(file_handler), messagehandlers.FileProtocolMessageHandler)
         network = testctl.make("net.network", "", net.INetwork)
         self.assertEqual(network.send(net.RequestMessage("data:,x")).content.read_as_string(), "x")
         del handlers[0]  # the data handler

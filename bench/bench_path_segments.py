@@ -1,0 +1,30 @@
+"""Appending and reading the segments of one path: the time per segment stays flat as the list grows, since
+the path data is parsed once per change and written once when the filled list is next looked at."""
+import time
+
+import pexalo.svg as svg
+
+NS = "http://www.w3.org/2000/svg"
+
+
+def run(n):
+    doc = svg.SVGDocument()
+    path = svg.SVGPathElement._cast_to(doc.create_element_ns(NS, "path")).value
+    doc.root_element.append_child(path)
+    segs = path.path_seg_list
+    start = time.perf_counter()
+    for i in range(n):
+        segs.append_item(path.create_svg_path_seg_lineto_abs(float(i), 1.0))
+    appended = time.perf_counter() - start
+    text = path.get_attribute("d")
+    start = time.perf_counter()
+    total = sum(seg.path_seg_type for seg in path.path_seg_list)
+    read = time.perf_counter() - start
+    assert total == 4 * n and text.count("L") == n
+    return appended, read
+
+
+if __name__ == "__main__":
+    for n in (10000, 100000):
+        appended, read = run(n)
+        print("%7d segments: append %.2f us/segment, read %.2f us/segment" % (n, appended / n * 1e6, read / n * 1e6))

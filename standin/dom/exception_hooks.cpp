@@ -1,0 +1,225 @@
+// The exception classes that Python can make and read: PlatformException, SVGException and DOMException.
+#include "standin/dom/hooks.h"
+#include "standin_api/svg.dom.h"
+#include "standin_api/svg.h"
+
+using namespace pexalo::standin;
+using namespace pexalo::standin::dom;
+using namespace pexalo::standin::dom::hooks;
+
+namespace {
+
+// An exception object as managed code holds one: its message, and for DOM and SVG exceptions a name and
+// a code.
+class ExceptionObject : public Object {
+public:
+    ExceptionObject(const TypeInfo& type, std::string name, std::uint16_t code, std::string message)
+        : m_type(type), m_name(std::move(name)), m_code(code), m_message(std::move(message)) {}
+    const TypeInfo& type() const override { return m_type; }
+    std::u16string to_string() const override {
+        std::string text = m_type.full_name;
+        if (!m_message.empty())
+            text += ": " + m_message;
+        return to_u16(text);
+    }
+    const std::string& name() const { return m_name; }
+    std::uint16_t code() const { return m_code; }
+
+private:
+    const TypeInfo& m_type;
+    std::string m_name;
+    std::uint16_t m_code;
+    std::string m_message;
+};
+
+struct LegacyCode {
+    std::string_view name;
+    std::uint16_t code;
+};
+
+// The names of the DOM standard that have a legacy code.
+constexpr LegacyCode kLegacyCodes[] = {
+    {"IndexSizeError", 1},
+    {"HierarchyRequestError", 3},
+    {"WrongDocumentError", 4},
+    {"InvalidCharacterError", 5},
+    {"NoModificationAllowedError", 7},
+    {"NotFoundError", 8},
+    {"NotSupportedError", 9},
+    {"InUseAttributeError", 10},
+    {"InvalidStateError", 11},
+    {"SyntaxError", 12},
+    {"InvalidModificationError", 13},
+    {"NamespaceError", 14},
+    {"InvalidAccessError", 15},
+    {"TypeMismatchError", 17},
+    {"SecurityError", 18},
+    {"NetworkError", 19},
+    {"AbortError", 20},
+    {"URLMismatchError", 21},
+    {"QuotaExceededError", 22},
+    {"TimeoutError", 23},
+    {"InvalidNodeTypeError", 24},
+    {"DataCloneError", 25},
+};
+
+std::uint16_t legacy_code(std::string_view name) {
+    for (const LegacyCode& c : kLegacyCodes)
+        if (c.name == name)
+            return c.code;
+    return 0;
+}
+
+ClrHandle make_exception(const TypeInfo& type, std::string name, std::uint16_t code, std::string message) {
+    return make_handle(std::make_shared<ExceptionObject>(type, std::move(name), code, std::move(message)));
+}
+
+} // namespace
+
+extern "C" {
+
+ClrHandle pxs_0C468524_PlatformException_ctor_000_PlatformException() {
+    return guarded("PlatformException..ctor", ClrHandle{}, [&] {
+        return make_exception(api::pexalo_ti_0C468524_PlatformException(), {}, 0,
+                              "A platform error occurred.");
+    });
+}
+
+ClrHandle pxs_0C468524_PlatformException_ctor_001_PlatformException(const PyStringArg* a0) {
+    return guarded("PlatformException..ctor", ClrHandle{}, [&] {
+        return make_exception(api::pexalo_ti_0C468524_PlatformException(), {}, 0, opt_arg(a0).value_or(""));
+    });
+}
+
+ClrHandle pxs_D98AEDA6_SVGException_ctor_000_SVGException(std::uint16_t a0) {
+    return guarded("SVGException..ctor", ClrHandle{}, [&] {
+        return make_exception(api::pexalo_ti_D98AEDA6_SVGException(), {}, a0,
+                              "SVG error " + std::to_string(a0));
+    });
+}
+
+std::uint16_t pxs_D98AEDA6_SVGException_get_Code(ClrHandle a0) {
+    return guarded("SVGException.Code", std::uint16_t(0),
+                   [&] { return unwrap<ExceptionObject>(a0)->code(); });
+}
+
+// The codes of SVG 1.1's SVGException.
+std::uint16_t pxs_D98AEDA6_SVGException_getsa_SVG_WRONG_TYPE_ERR() {
+    return 0;
+}
+std::uint16_t pxs_D98AEDA6_SVGException_getsa_SVG_INVALID_VALUE_ERR() {
+    return 1;
+}
+std::uint16_t pxs_D98AEDA6_SVGException_getsa_SVG_MATRIX_NOT_INVERTABLE() {
+    return 2;
+}
+
+ClrHandle pxs_B5EE6E1B_DOMException_ctor_000_DOMException(const PyStringArg* a0) {
+    return guarded("DOMException..ctor", ClrHandle{}, [&] {
+        return make_exception(api::pexalo_ti_B5EE6E1B_DOMException(), "Error", 0, opt_arg(a0).value_or(""));
+    });
+}
+
+ClrHandle pxs_B5EE6E1B_DOMException_ctor_001_DOMException(const PyStringArg* a0, const PyStringArg* a1) {
+    return guarded("DOMException..ctor", ClrHandle{}, [&] {
+        std::string name = opt_arg(a0).value_or("Error");
+        const std::uint16_t code = legacy_code(name);
+        return make_exception(api::pexalo_ti_B5EE6E1B_DOMException(), std::move(name), code,
+                              opt_arg(a1).value_or(""));
+    });
+}
+
+std::uint16_t pxs_B5EE6E1B_DOMException_get_Code(ClrHandle a0) {
+    return guarded("DOMException.Code", std::uint16_t(0),
+                   [&] { return unwrap<ExceptionObject>(a0)->code(); });
+}
+
+_object* pxs_B5EE6E1B_DOMException_get_Name(ClrHandle a0) {
+    return guarded("DOMException.Name", static_cast<py::PyObj*>(nullptr),
+                   [&] { return str(unwrap<ExceptionObject>(a0)->name()); });
+}
+
+// The legacy codes of the DOM standard, and the two of DOM Level 3 XPath.
+std::uint16_t pxs_B5EE6E1B_DOMException_getsa_INDEX_SIZE_ERR() {
+    return 1;
+}
+std::uint16_t pxs_B5EE6E1B_DOMException_getsa_DOMSTRING_SIZE_ERR() {
+    return 2;
+}
+std::uint16_t pxs_B5EE6E1B_DOMException_getsa_HIERARCHY_REQUEST_ERR() {
+    return 3;
+}
+std::uint16_t pxs_B5EE6E1B_DOMException_getsa_WRONG_DOCUMENT_ERR() {
+    return 4;
+}
+std::uint16_t pxs_B5EE6E1B_DOMException_getsa_INVALID_CHARACTER_ERR() {
+    return 5;
+}
+std::uint16_t pxs_B5EE6E1B_DOMException_getsa_NO_DATA_ALLOWED_ERR() {
+    return 6;
+}
+std::uint16_t pxs_B5EE6E1B_DOMException_getsa_NO_MODIFICATION_ALLOWED_ERR() {
+    return 7;
+}
+std::uint16_t pxs_B5EE6E1B_DOMException_getsa_NOT_FOUND_ERR() {
+    return 8;
+}
+std::uint16_t pxs_B5EE6E1B_DOMException_getsa_NOT_SUPPORTED_ERR() {
+    return 9;
+}
+std::uint16_t pxs_B5EE6E1B_DOMException_getsa_INUSE_ATTRIBUTE_ERR() {
+    return 10;
+}
+std::uint16_t pxs_B5EE6E1B_DOMException_getsa_INVALID_STATE_ERR() {
+    return 11;
+}
+std::uint16_t pxs_B5EE6E1B_DOMException_getsa_SYNTAX_ERR() {
+    return 12;
+}
+std::uint16_t pxs_B5EE6E1B_DOMException_getsa_INVALID_MODIFICATION_ERR() {
+    return 13;
+}
+std::uint16_t pxs_B5EE6E1B_DOMException_getsa_NAMESPACE_ERR() {
+    return 14;
+}
+std::uint16_t pxs_B5EE6E1B_DOMException_getsa_INVALID_ACCESS_ERR() {
+    return 15;
+}
+std::uint16_t pxs_B5EE6E1B_DOMException_getsa_VALIDATION_ERR() {
+    return 16;
+}
+std::uint16_t pxs_B5EE6E1B_DOMException_getsa_TYPE_MISMATCH_ERR() {
+    return 17;
+}
+std::uint16_t pxs_B5EE6E1B_DOMException_getsa_SECURITY_ERR() {
+    return 18;
+}
+std::uint16_t pxs_B5EE6E1B_DOMException_getsa_NETWORK_ERR() {
+    return 19;
+}
+std::uint16_t pxs_B5EE6E1B_DOMException_getsa_ABORT_ERR() {
+    return 20;
+}
+std::uint16_t pxs_B5EE6E1B_DOMException_getsa_URL_MISMATCH_ERR() {
+    return 21;
+}
+std::uint16_t pxs_B5EE6E1B_DOMException_getsa_QUOTA_EXCEEDED_ERR() {
+    return 22;
+}
+std::uint16_t pxs_B5EE6E1B_DOMException_getsa_TIMEOUT_ERR() {
+    return 23;
+}
+std::uint16_t pxs_B5EE6E1B_DOMException_getsa_INVALID_NODE_TYPE_ERR() {
+    return 24;
+}
+std::uint16_t pxs_B5EE6E1B_DOMException_getsa_DATA_CLONE_ERR() {
+    return 25;
+}
+std::uint16_t pxs_B5EE6E1B_DOMException_getsa_INVALID_EXPRESSION_ERR() {
+    return 51;
+}
+std::uint16_t pxs_B5EE6E1B_DOMException_getsa_TYPE_ERR() {
+    return 52;
+}
+
+} // extern "C"

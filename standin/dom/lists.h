@@ -1,0 +1,146 @@
+// The DOM's lists: live child lists and element collections, static node lists, attribute maps and token
+// lists. Live lists remember where they were for the tree version they last saw, so walking one in order
+// costs O(1) a step.
+#pragma once
+
+#include "standin/dom/document.h"
+#include "standin/interop/generic/collections.h"
+#include "standin/interop/generic/elements.h"
+
+#include <functional>
+#include <vector>
+
+namespace pexalo::standin::dom {
+
+using NodeSource = generic::TypedSource<generic::form::HandleForm>;
+
+// NodeList.
+class NodeList : public Object, public NodeSource {
+public:
+    const TypeInfo& type() const override;
+    virtual std::size_t length() const = 0;
+    // Null past the end.
+    virtual Node* item(std::size_t index) const = 0;
+
+    std::size_t source_size() const override { return length(); }
+    std::shared_ptr<Object> source_element(std::size_t index) const override;
+};
+
+// The children of a node, live.
+class ChildNodeList : public NodeList {
+public:
+    explicit ChildNodeList(std::shared_ptr<Node> parent) : m_parent(std::move(parent)) {}
+    std::shared_ptr<Object> keepalive() const override { return m_parent->keepalive(); }
+    std::size_t length() const override { return m_parent->child_count(); }
+    Node* item(std::size_t index) const override;
+    std::uint64_t source_version() const override;
+
+private:
+    std::shared_ptr<Node> m_parent;
+    mutable std::uint64_t m_version = ~0ull;
+    mutable std::size_t m_index = 0;
+    mutable Node* m_node = nullptr;
+};
+
+// A fixed list of nodes (query results, mutation records).
+class StaticNodeList : public NodeList {
+public:
+    explicit StaticNodeList(std::vector<std::shared_ptr<Node>> nodes) : m_nodes(std::move(nodes)) {}
+    std::size_t length() const override { return m_nodes.size(); }
+    Node* item(std::size_t index) const override {
+        return index < m_nodes.size() ? m_nodes[index].get() : nullptr;
+    }
+    std::uint64_t source_version() const override { return 0; }
+
+private:
+    std::vector<std::shared_ptr<Node>> m_nodes;
+};
+
+// HTMLCollection: the elements under a root (its children only, or all its descendants) that a filter
+// accepts, live.
+class ElementCollection : public Object, public NodeSource {
+public:
+    using Filter = std::function<bool(const Element&)>;
+    ElementCollection(std::shared_ptr<Node> root, bool descendants, Filter filter)
+        : m_root(std::move(root)), m_descendants(descendants), m_filter(std::move(filter)) {}
+    const TypeInfo& type() const override;
+    std::shared_ptr<Object> keepalive() const override { return m_root->keepalive(); }
+
+    std::size_t length() const;
+    Element* item(std::size_t index) const;
+    // The first element whose id, or else whose name attribute, is `name`.
+    Element* named_item(std::string_view name) const;
+
+    std::size_t source_size() const override { return length(); }
+    std::shared_ptr<Object> source_element(std::size_t index) const override;
+    std::uint64_t source_version() const override;
+
+private:
+    // The next node after `node` in this collection's walk (children or descendants), any type.
+    Node* step(Node* node) const;
+    Element* next_match(Node* from) const;
+    void refresh() const;
+
+    std::shared_ptr<Node> m_root;
+    bool m_descendants;
+    Filter m_filter;
+    mutable std::uint64_t m_version = ~0ull;
+    mutable std::size_t m_index = 0;
+    mutable Element* m_element = nullptr;
+    mutable std::size_t m_length = 0;
+    mutable bool m_length_known = false;
+};
+
+// getElementsByTagName(NS) and getElementsByClassName as filters.
+ElementCollection::Filter tag_name_filter(std::string qualified_name);
+ElementCollection::Filter tag_name_ns_filter(std::optional<std::string> namespace_uri,
+                                             std::string local_name);
+ElementCollection::Filter class_name_filter(std::string_view class_names);
+
+// NamedNodeMap: an element's attributes.
+class AttributeMap : public Object {
+public:
+    explicit AttributeMap(std::shared_ptr<Element> element) : m_element(std::move(element)) {}
+    const TypeInfo& type() const override;
+    std::shared_ptr<Object> keepalive() const override { return m_element->keepalive(); }
+    Element& element() const { return *m_element; }
+
+private:
+    std::shared_ptr<Element> m_element;
+};
+
+// DOMTokenList over one attribute of an element (class for classList).
+class TokenList : public Object, public generic::TypedSource<generic::form::StringForm> {
+public:
+    TokenList(std::shared_ptr<Element> element, std::string attribute)
+        : m_element(std::move(element)), m_attribute(std::move(attribute)) {}
+    const TypeInfo& type() const override;
+    std::shared_ptr<Object> keepalive() const override { return m_element->keepalive(); }
+
+    const std::vector<std::string>& tokens() const;
+    bool contains(std::string_view token) const;
+    // add/remove/toggle/replace: tokens are checked (SyntaxError when empty, InvalidCharacterError with
+    // white space) and the attribute is rewritten from the ordered set.
+    void add(const std::vector<std::string>& tokens);
+    void remove(const std::vector<std::string>& tokens);
+    bool toggle(const std::string& token, std::optional<bool> force);
+    bool replace(const std::string& token, const std::string& new_token);
+    std::string value() const;
+    void set_value(std::string value);
+
+    std::size_t source_size() const override { return tokens().size(); }
+    std::optional<std::u16string> source_element(std::size_t index) const override;
+    std::uint64_t source_version() const override { return m_element->attributes_version(); }
+
+private:
+    void write(const std::vector<std::string>& tokens);
+    std::shared_ptr<Element> m_element;
+    std::string m_attribute;
+    mutable std::uint64_t m_version = ~0ull;
+    mutable std::vector<std::string> m_tokens;
+};
+
+// Splits on ASCII white space, dropping repeats (the ordered set parser).
+std::vector<std::string> ordered_token_set(std::string_view text);
+
+} // namespace pexalo::standin::dom

@@ -1,0 +1,124 @@
+// The geometry engine over lib2geom.
+#include "standin/engines/geometry/geometry_engine.h"
+
+#include "standin/runtime/engines.h"
+#include "standin/runtime/errors.h"
+
+#include <2geom/intersection-graph.h>
+#include <2geom/pathvector.h>
+#include <2geom/svg-path-parser.h>
+#include <2geom/svg-path-writer.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace pexalo::standin::geometry {
+namespace {
+
+constexpr double kTolerance = 1e-6;
+
+Geom::PathVector parse(const std::string& data) {
+    try {
+        return Geom::parse_svg_path(data.c_str());
+    } catch (const std::exception& e) {
+        throw FormatError(std::string("The path data could not be read: ") + e.what());
+    }
+}
+
+Geom::Affine affine(const Affine& t) {
+    return Geom::Affine(t.a, t.b, t.c, t.d, t.e, t.f);
+}
+
+// The drawn curves of a path: its segments and, when it is closed, the closing segment.
+template <class Visit> void for_each_curve(const Geom::PathVector& paths, Visit visit) {
+    for (const Geom::Path& path : paths)
+        for (std::size_t i = 0; i < path.size_default(); ++i)
+            if (!visit(path[i]))
+                return;
+}
+
+// The time on `curve` at which its length from the start is `target`, by bisection.
+double time_at_length(const Geom::Curve& curve, double target) {
+    double lo = 0, hi = 1;
+    for (int i = 0; i < 60 && hi - lo > 1e-12; ++i) {
+        double mid = (lo + hi) / 2;
+        std::unique_ptr<Geom::Curve> part(curve.portion(0, mid));
+        (part->length(kTolerance) < target ? lo : hi) = mid;
+    }
+    return (lo + hi) / 2;
+}
+
+class Lib2GeomEngine : public GeometryEngine {
+public:
+    Box bounds(const std::string& data, const Affine& t) const override {
+        Geom::PathVector paths = parse(data) * affine(t);
+        Box box;
+        bool any = false;
+        Geom::Rect all;
+        for (const Geom::Path& path : paths) {
+            Geom::Rect r = Geom::Rect(path.initialPoint(), path.initialPoint());
+            for (std::size_t i = 0; i < path.size_default(); ++i)
+                r.unionWith(path[i].boundsExact());
+            all = any ? (all.unionWith(r), all) : r;
+            any = true;
+        }
+        if (!any)
+            return box;
+        box.empty = false;
+        box.x = all.left(), box.y = all.top(), box.width = all.width(), box.height = all.height();
+        return box;
+    }
+
+    double length(const std::string& data) const override {
+        double total = 0;
+        for_each_curve(parse(data), [&](const Geom::Curve& c) {
+            total += c.length(kTolerance);
+            return true;
+        });
+        return total;
+    }
+
+    bool point_at_length(const std::string& data, double distance, double& x, double& y) const override {
+        Geom::PathVector paths = parse(data);
+        if (paths.empty())
+            return false;
+        distance = std::max(distance, 0.0);
+        Geom::Point at = paths.front().initialPoint();
+        bool found = false;
+        for_each_curve(paths, [&](const Geom::Curve& c) {
+            double l = c.length(kTolerance);
+            at = c.finalPoint();
+            if (distance <= l) {
+                double t = distance <= 0 ? 0 : distance >= l ? 1 : time_at_length(c, distance);
+                at = c.pointAt(t);
+                found = true;
+                return false;
+            }
+            distance -= l;
+            return true;
+        });
+        (void)found; // past the end: the end point
+        x = at[Geom::X], y = at[Geom::Y];
+        return true;
+    }
+
+    std::string combine(const std::string& a, const Affine& ta, const std::string& b, const Affine& tb,
+                        PathOp op) const override {
+        Geom::PathVector pa = parse(a) * affine(ta), pb = parse(b) * affine(tb);
+        for (Geom::PathVector* pv : {&pa, &pb})
+            for (Geom::Path& p : *pv)
+                p.close(true); // Boolean operations are on areas
+        Geom::PathIntersectionGraph graph(pa, pb);
+        // In the order of the PathOp codes.
+        using Graph = Geom::PathIntersectionGraph;
+        static constexpr Geom::PathVector (Graph::*kOps[])() = {&Graph::getUnion, &Graph::getAminusB,
+                                                                &Graph::getIntersection, &Graph::getXOR};
+        Geom::PathVector result = (graph.*kOps[static_cast<int>(op)])();
+        return Geom::write_svg_path(result, -1, false, false);
+    }
+};
+
+} // namespace
+} // namespace pexalo::standin::geometry
+
+PEXALO_ENGINE(geometry, pexalo::standin::geometry::GeometryEngine, pexalo::standin::geometry::Lib2GeomEngine)

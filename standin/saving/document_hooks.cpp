@@ -1,0 +1,256 @@
+// SVGDocument entry points that take a Url, a configuration or a request, and the saves to a URL, through a
+// resource handler or with save options.
+#include "standin/config/document_configuration.h"
+#include "standin/dom/hooks.h"
+#include "standin/dom/xml_io.h"
+#include "standin/interop/streams.h"
+#include "standin/net/fetch.h"
+#include "standin/net/messages.h"
+#include "standin/saving/document_save.h"
+#include "standin/url/url.h"
+#include "standin_api/svg.h"
+
+using namespace pexalo::standin;
+using config::Configuration;
+using dom::Document;
+using saving::ResourceHandler;
+using saving::SaveOptions;
+
+namespace {
+
+std::shared_ptr<Configuration> configuration_arg(ClrHandle h) {
+    if (h == nullptr)
+        throw ArgumentNull("Value cannot be null. (Parameter 'configuration')");
+    return unwrap<Configuration>(h);
+}
+
+std::shared_ptr<url::Url> url_arg(ClrHandle h, const char* parameter) {
+    if (h == nullptr)
+        throw ArgumentNull(std::string("Value cannot be null. (Parameter '") + parameter + "')");
+    return unwrap<url::Url>(h);
+}
+
+const net::NetworkService* network(const std::shared_ptr<Configuration>& configuration) {
+    if (!configuration)
+        return nullptr;
+    static thread_local std::shared_ptr<net::NetworkService> keep;
+    keep = configuration->service_as<net::NetworkService>("Pexalo.Svg.Services.INetworkService");
+    return keep.get();
+}
+
+ClrHandle with(std::shared_ptr<Document> document, std::shared_ptr<Configuration> configuration) {
+    if (configuration)
+        config::attach(*document, std::move(configuration));
+    return dom::hooks::handle(std::static_pointer_cast<dom::Node>(document));
+}
+
+std::shared_ptr<Document> parsed(const std::string& bytes, const std::string& address) {
+    std::shared_ptr<Document> document = dom::parse_document(bytes, address);
+    return document;
+}
+
+// A document from an address: local files directly, everything else through the configuration's network.
+std::shared_ptr<Document> from_address(const std::string& address,
+                                       const std::shared_ptr<Configuration>& config) {
+    // A path, or a file: URL without a configuration whose handlers might answer it, is read directly.
+    std::string path = dom::local_path(address);
+    if (!path.empty() && (!config || !url::parse(address)))
+        return dom::load_document(path);
+    net::Fetched fetched = net::fetch(network(config), address);
+    return parsed(std::string(fetched.body.begin(), fetched.body.end()), fetched.address);
+}
+
+std::string read_stream(const VariantArg* content) {
+    std::shared_ptr<interop::Stream> stream = interop::stream_argument(*content);
+    if (!stream)
+        throw ArgumentNull("Value cannot be null. (Parameter 'content')");
+    if (!stream->can_read())
+        throw ArgumentError("The stream can't be read. (Parameter 'content')");
+    std::string bytes;
+    char chunk[65536];
+    while (std::int32_t n = stream->read(chunk, sizeof chunk))
+        bytes.append(chunk, static_cast<std::size_t>(n));
+    return bytes;
+}
+
+std::shared_ptr<Document> empty_document() {
+    std::shared_ptr<Document> document = Document::create(api::pexalo_ti_01F2D329_SVGDocument());
+    document->append_unchecked(document->make_element(dom::make_qname(dom::kSvgNamespace, {}, "svg")));
+    return document;
+}
+
+std::shared_ptr<Document> from_request(ClrHandle request, const std::shared_ptr<Configuration>& config) {
+    if (request == nullptr)
+        throw ArgumentNull("Value cannot be null. (Parameter 'request')");
+    net::Fetched fetched = net::fetch(network(config), unwrap<net::RequestMessage>(request));
+    return parsed(std::string(fetched.body.begin(), fetched.body.end()), fetched.address);
+}
+
+std::shared_ptr<SaveOptions> options_arg(ClrHandle h) {
+    if (h == nullptr)
+        throw ArgumentNull("Value cannot be null. (Parameter 'saveOptions')");
+    return unwrap<SaveOptions>(h);
+}
+
+std::shared_ptr<ResourceHandler> handler_arg(ClrHandle h) {
+    if (h == nullptr)
+        throw ArgumentNull("Value cannot be null. (Parameter 'resourceHandler')");
+    return unwrap<ResourceHandler>(h);
+}
+
+bool compressed(std::int32_t format) {
+    return checked_enum(format, 0, 1, "saveFormat") == 1;
+}
+
+void save_to_url(ClrHandle doc, ClrHandle url, bool gz) {
+    std::shared_ptr<Document> document = unwrap<Document>(doc);
+    dom::save_document(*document, saving::save_path_of(*url_arg(url, "url")), gz);
+}
+
+void save_to_path(ClrHandle doc, const std::string& path, ClrHandle options) {
+    std::shared_ptr<Document> document = unwrap<Document>(doc);
+    saving::save_with_resources(*document, path, *options_arg(options));
+}
+
+void save_to_handler(ClrHandle doc, ClrHandle handler, const SaveOptions& options) {
+    std::shared_ptr<Document> document = unwrap<Document>(doc);
+    saving::save_with_resources(*document, *handler_arg(handler), options);
+}
+
+} // namespace
+
+extern "C" {
+
+ClrHandle pxs_01F2D329_SVGDocument_ctor_001_SVGDocument(ClrHandle a0) {
+    return guarded("SVGDocument..ctor", ClrHandle{}, [&] {
+        std::shared_ptr<Configuration> config = configuration_arg(a0);
+        return with(empty_document(), config);
+    });
+}
+
+ClrHandle pxs_01F2D329_SVGDocument_ctor_003_SVGDocument(ClrHandle a0) {
+    return guarded("SVGDocument..ctor", ClrHandle{},
+                   [&] { return with(from_address(url_arg(a0, "url")->href(), nullptr), nullptr); });
+}
+
+ClrHandle pxs_01F2D329_SVGDocument_ctor_004_SVGDocument(const PyStringArg* a0, ClrHandle a1) {
+    return guarded("SVGDocument..ctor", ClrHandle{}, [&] {
+        std::string address = py::read_string(*a0, "address");
+        if (address.empty())
+            throw ArgumentError("The address is empty. (Parameter 'address')");
+        std::shared_ptr<Configuration> config = configuration_arg(a1);
+        return with(from_address(address, config), config);
+    });
+}
+
+ClrHandle pxs_01F2D329_SVGDocument_ctor_005_SVGDocument(ClrHandle a0, ClrHandle a1) {
+    return guarded("SVGDocument..ctor", ClrHandle{}, [&] {
+        std::string address = url_arg(a0, "url")->href();
+        std::shared_ptr<Configuration> config = configuration_arg(a1);
+        return with(from_address(address, config), config);
+    });
+}
+
+ClrHandle pxs_01F2D329_SVGDocument_ctor_007_SVGDocument(const VariantArg* a0, const PyStringArg* a1,
+                                                        ClrHandle a2) {
+    return guarded("SVGDocument..ctor", ClrHandle{}, [&] {
+        std::string base = py::read_optional_string(*a1).value_or("");
+        std::shared_ptr<Configuration> config = configuration_arg(a2);
+        return with(parsed(read_stream(a0), base), config);
+    });
+}
+
+ClrHandle pxs_01F2D329_SVGDocument_ctor_008_SVGDocument(const VariantArg* a0, ClrHandle a1) {
+    return guarded("SVGDocument..ctor", ClrHandle{}, [&] {
+        std::string base = url_arg(a1, "baseUri")->href();
+        return with(parsed(read_stream(a0), base), nullptr);
+    });
+}
+
+ClrHandle pxs_01F2D329_SVGDocument_ctor_009_SVGDocument(const VariantArg* a0, ClrHandle a1, ClrHandle a2) {
+    return guarded("SVGDocument..ctor", ClrHandle{}, [&] {
+        std::string base = url_arg(a1, "baseUri")->href();
+        std::shared_ptr<Configuration> config = configuration_arg(a2);
+        return with(parsed(read_stream(a0), base), config);
+    });
+}
+
+ClrHandle pxs_01F2D329_SVGDocument_ctor_011_SVGDocument(const PyStringArg* a0, const PyStringArg* a1,
+                                                        ClrHandle a2) {
+    return guarded("SVGDocument..ctor", ClrHandle{}, [&] {
+        std::string content = py::read_string(*a0, "content");
+        std::string base = py::read_optional_string(*a1).value_or("");
+        std::shared_ptr<Configuration> config = configuration_arg(a2);
+        return with(parsed(content, base), config);
+    });
+}
+
+ClrHandle pxs_01F2D329_SVGDocument_ctor_012_SVGDocument(const PyStringArg* a0, ClrHandle a1) {
+    return guarded("SVGDocument..ctor", ClrHandle{}, [&] {
+        std::string content = py::read_string(*a0, "content");
+        return with(parsed(content, url_arg(a1, "baseUri")->href()), nullptr);
+    });
+}
+
+ClrHandle pxs_01F2D329_SVGDocument_ctor_013_SVGDocument(const PyStringArg* a0, ClrHandle a1, ClrHandle a2) {
+    return guarded("SVGDocument..ctor", ClrHandle{}, [&] {
+        std::string content = py::read_string(*a0, "content");
+        std::string base = url_arg(a1, "baseUri")->href();
+        std::shared_ptr<Configuration> config = configuration_arg(a2);
+        return with(parsed(content, base), config);
+    });
+}
+
+ClrHandle pxs_01F2D329_SVGDocument_ctor_014_SVGDocument(ClrHandle a0) {
+    return guarded("SVGDocument..ctor", ClrHandle{},
+                   [&] { return with(from_request(a0, nullptr), nullptr); });
+}
+
+ClrHandle pxs_01F2D329_SVGDocument_ctor_015_SVGDocument(ClrHandle a0, ClrHandle a1) {
+    return guarded("SVGDocument..ctor", ClrHandle{}, [&] {
+        std::shared_ptr<Configuration> config = configuration_arg(a1);
+        return with(from_request(a0, config), config);
+    });
+}
+
+void pxs_01F2D329_SVGDocument_call_000_Save(ClrHandle a0, ClrHandle a1) {
+    guarded("SVGDocument.Save", [&] { save_to_url(a0, a1, false); });
+}
+
+void pxs_01F2D329_SVGDocument_call_002_Save(ClrHandle a0, ClrHandle a1) {
+    guarded("SVGDocument.Save", [&] { save_to_handler(a0, a1, SaveOptions(false)); });
+}
+
+void pxs_01F2D329_SVGDocument_call_004_Save(ClrHandle a0, ClrHandle a1, std::int32_t a2) {
+    guarded("SVGDocument.Save", [&] { save_to_handler(a0, a1, SaveOptions(compressed(a2))); });
+}
+
+void pxs_01F2D329_SVGDocument_call_005_Save(ClrHandle a0, const PyStringArg* a1, ClrHandle a2) {
+    guarded("SVGDocument.Save", [&] { save_to_path(a0, py::read_string(*a1, "path"), a2); });
+}
+
+void pxs_01F2D329_SVGDocument_call_006_Save(ClrHandle a0, ClrHandle a1, ClrHandle a2) {
+    guarded("SVGDocument.Save", [&] { save_to_handler(a0, a1, *options_arg(a2)); });
+}
+
+void pxs_01F2D329_SVGDocument_call_007_Save(ClrHandle a0, ClrHandle a1, std::int32_t a2) {
+    guarded("SVGDocument.Save", [&] { save_to_url(a0, a1, compressed(a2)); });
+}
+
+void pxs_01F2D329_SVGDocument_call_008_Save(ClrHandle a0, ClrHandle a1, ClrHandle a2) {
+    guarded("SVGDocument.Save", [&] { save_to_path(a0, saving::save_path_of(*url_arg(a1, "url")), a2); });
+}
+
+void pxs_01F2D329_SVGDocument_call_009_Save(ClrHandle a0, ClrHandle a1, ClrHandle a2) {
+    guarded("SVGDocument.Save", [&] { save_to_path(a0, saving::save_path_of(*url_arg(a1, "url")), a2); });
+}
+
+void pxs_01F2D329_SVGDocument_call_010_Save(ClrHandle a0, ClrHandle a1, ClrHandle a2) {
+    guarded("SVGDocument.Save", [&] { save_to_handler(a0, a1, *options_arg(a2)); });
+}
+
+void pxs_01F2D329_SVGDocument_call_011_Save(ClrHandle a0, const PyStringArg* a1, ClrHandle a2) {
+    guarded("SVGDocument.Save", [&] { save_to_path(a0, py::read_string(*a1, "path"), a2); });
+}
+
+} // extern "C"

@@ -1,0 +1,410 @@
+#include "standin/svg/geometry.h"
+
+#include "standin/dom/element.h"
+#include "standin/engines/geometry/geometry_engine.h"
+#include "standin/engines/text/text_engine.h"
+#include "standin/runtime/engines.h"
+#include "standin/svg/dom_errors.h"
+#include "standin/svg/reflect.h"
+#include "standin/svg/text.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace pexalo::standin::svg {
+namespace {
+
+geometry::GeometryEngine& engine() {
+    return standin::engine<geometry::GeometryEngine>("geometry");
+}
+
+bool svg_named(const dom::Element& e, std::string_view name) {
+    return e.namespace_uri() == dom::kSvgNamespace && e.local_name() == name;
+}
+
+// A length attribute in user units; the fallback when it is absent or malformed.
+double length_of(const dom::Element& e, std::string_view name, Axis axis, double fallback) {
+    const std::string* text = read_attribute(e, name);
+    if (text == nullptr)
+        return fallback;
+    try {
+        Length l = parse_length(*text);
+        return l.value * px_per_length_unit(l.unit, length_context(e, axis));
+    } catch (const ManagedError&) {
+        return fallback;
+    }
+}
+
+geometry::Affine affine(const Matrix& m) {
+    return {m.a, m.b, m.c, m.d, m.e, m.f};
+}
+
+PathSeg seg(std::uint16_t type, double x, double y) {
+    PathSeg s;
+    s.type = type;
+    s.x = static_cast<float>(x), s.y = static_cast<float>(y);
+    return s;
+}
+PathSeg arc(double rx, double ry, double x, double y, bool large) {
+    PathSeg s = seg(kSegArcAbs, x, y);
+    s.r1 = static_cast<float>(rx), s.r2 = static_cast<float>(ry);
+    s.large_arc = large, s.sweep = true;
+    return s;
+}
+
+std::vector<PathSeg> ellipse(double cx, double cy, double rx, double ry) {
+    if (rx <= 0 || ry <= 0)
+        return {};
+    return {seg(kSegMovetoAbs, cx + rx, cy), arc(rx, ry, cx, cy + ry, false), arc(rx, ry, cx - rx, cy, false),
+            arc(rx, ry, cx, cy - ry, false), arc(rx, ry, cx + rx, cy, false), seg(kSegClosePath, 0, 0)};
+}
+
+std::vector<PathSeg> rect_outline(const dom::Element& e) {
+    double x = length_of(e, "x", Axis::X, 0), y = length_of(e, "y", Axis::Y, 0);
+    double w = length_of(e, "width", Axis::X, 0), h = length_of(e, "height", Axis::Y, 0);
+    if (w <= 0 || h <= 0)
+        return {};
+    double rx = length_of(e, "rx", Axis::X, -1), ry = length_of(e, "ry", Axis::Y, -1);
+    if (rx < 0)
+        rx = ry;
+    if (ry < 0)
+        ry = rx;
+    rx = std::clamp(rx, 0.0, w / 2), ry = std::clamp(ry, 0.0, h / 2);
+    if (rx == 0 || ry == 0)
+        return {seg(kSegMovetoAbs, x, y), seg(kSegHorizontalAbs, x + w, 0), seg(kSegVerticalAbs, 0, y + h),
+                seg(kSegHorizontalAbs, x, 0), seg(kSegClosePath, 0, 0)};
+    auto h_to = [](double v) { return seg(kSegHorizontalAbs, v, 0); };
+    auto v_to = [](double v) { return seg(kSegVerticalAbs, 0, v); };
+    return {seg(kSegMovetoAbs, x + rx, y),         h_to(x + w - rx),
+            arc(rx, ry, x + w, y + ry, false),     v_to(y + h - ry),
+            arc(rx, ry, x + w - rx, y + h, false), h_to(x + rx),
+            arc(rx, ry, x, y + h - ry, false),     v_to(y + ry),
+            arc(rx, ry, x + rx, y, false),         seg(kSegClosePath, 0, 0)};
+}
+
+std::vector<PathSeg> poly_outline(const dom::Element& e, bool closed) {
+    const std::string* text = read_attribute(e, "points");
+    if (text == nullptr)
+        return {};
+    std::vector<float> n;
+    try {
+        n = parse_number_list(*text);
+    } catch (const ManagedError&) {
+        return {}; // in error: not drawn
+    }
+    std::vector<PathSeg> out;
+    for (std::size_t i = 0; i + 1 < n.size(); i += 2)
+        out.push_back(seg(out.empty() ? kSegMovetoAbs : kSegLinetoAbs, n[i], n[i + 1]));
+    if (closed && !out.empty())
+        out.push_back(seg(kSegClosePath, 0, 0));
+    return out;
+}
+
+std::string data_of(const std::vector<PathSeg>& segs) {
+    return format_path_data(segs);
+}
+
+Rect rect_of(const geometry::Box& b) {
+    return {static_cast<float>(b.x), static_cast<float>(b.y), static_cast<float>(b.width),
+            static_cast<float>(b.height)};
+}
+
+bool is_container(const dom::Element& e) {
+    for (std::string_view name :
+         {"g", "svg", "a", "switch", "symbol", "defs", "marker", "clipPath", "mask", "pattern"})
+        if (svg_named(e, name))
+            return true;
+    return false;
+}
+
+// A nested svg element's placement in its parent's user space: its x and y, then its view box.
+Matrix viewport_placement(const dom::Element& svg) {
+    double x = length_of(svg, "x", Axis::X, 0), y = length_of(svg, "y", Axis::Y, 0);
+    return Matrix::translate(x, y).multiply(view_box_transform(svg));
+}
+
+void add_bounds(std::optional<geometry::Box>& all, const geometry::Box& b) {
+    if (b.empty)
+        return;
+    if (!all) {
+        all = b;
+        return;
+    }
+    double x0 = std::min(all->x, b.x), y0 = std::min(all->y, b.y);
+    double x1 = std::max(all->x + all->width, b.x + b.width),
+           y1 = std::max(all->y + all->height, b.y + b.height);
+    all = geometry::Box{false, x0, y0, x1 - x0, y1 - y0};
+}
+
+std::string rect_data(double x, double y, double w, double h) {
+    return data_of({seg(kSegMovetoAbs, x, y), seg(kSegHorizontalAbs, x + w, 0),
+                    seg(kSegVerticalAbs, 0, y + h), seg(kSegHorizontalAbs, x, 0), seg(kSegClosePath, 0, 0)});
+}
+
+std::optional<geometry::Box> text_box(const dom::Element& e);
+
+// The bounds of `e`'s geometry and its descendants', after `m`.
+void accumulate(const dom::Element& e, const Matrix& m, std::optional<geometry::Box>& all, int depth) {
+    if (depth > 256)
+        throw InvalidOperation("The element tree is too deep to measure.");
+    if (is_shape(e)) {
+        std::vector<PathSeg> segs = outline(e);
+        if (!segs.empty())
+            add_bounds(all, engine().bounds(data_of(segs), affine(m)));
+        return;
+    }
+    if (svg_named(e, "use") || svg_named(e, "image") || svg_named(e, "foreignObject")) {
+        double w = length_of(e, "width", Axis::X, 0), h = length_of(e, "height", Axis::Y, 0);
+        if (w > 0 && h > 0)
+            add_bounds(all, engine().bounds(
+                                rect_data(length_of(e, "x", Axis::X, 0), length_of(e, "y", Axis::Y, 0), w, h),
+                                affine(m)));
+        return;
+    }
+    if (svg_named(e, "text")) {
+        if (std::optional<geometry::Box> box = text_box(e)) {
+            const geometry::Box& b = *box;
+            add_bounds(all, engine().bounds(rect_data(b.x, b.y, b.width, b.height), affine(m)));
+        }
+        return;
+    }
+    if (!is_container(e))
+        return;
+    for (const dom::Node* n = e.first_child(); n != nullptr; n = n->next_sibling()) {
+        if (n->node_type() != dom::NodeType::Element)
+            continue;
+        const auto& child = static_cast<const dom::Element&>(*n);
+        if (child.namespace_uri() != dom::kSvgNamespace)
+            continue;
+        Matrix inner = svg_named(child, "svg") ? viewport_placement(child) : own_transform(child);
+        accumulate(child, m.multiply(inner), all, depth + 1);
+    }
+}
+
+// The text as drawn: newlines dropped, tabs made spaces, runs of spaces made one, no space at the ends.
+std::string drawn_text(const dom::Element& e) {
+    std::string raw = dom::descendant_text(e), out;
+    for (char c : raw) {
+        if (c == '\n' || c == '\r')
+            continue;
+        if (c == '\t')
+            c = ' ';
+        if (c == ' ' && (out.empty() || out.back() == ' '))
+            continue;
+        out += c;
+    }
+    while (!out.empty() && out.back() == ' ')
+        out.pop_back();
+    return out;
+}
+
+const std::string* inherited(const dom::Element& e, std::string_view name) {
+    for (const dom::Element* a = &e; a != nullptr; a = a->parent_element())
+        if (const std::string* v = read_attribute(*a, name))
+            if (*v != "inherit")
+                return v;
+    return nullptr;
+}
+
+text::Font font_of(const dom::Element& e) {
+    text::Font font;
+    if (const std::string* family = inherited(e, "font-family"))
+        font.family = *family;
+    font.size_px = font_size(e);
+    if (const std::string* weight = inherited(e, "font-weight")) {
+        if (*weight == "bold" || *weight == "bolder")
+            font.weight = 700;
+        else if (*weight != "normal" && *weight != "lighter") {
+            float w = 0;
+            if (parse_number(*weight, w) && w >= 1 && w <= 1000)
+                font.weight = static_cast<int>(w);
+        }
+    }
+    if (const std::string* style = inherited(e, "font-style"))
+        font.italic = *style == "italic" || *style == "oblique";
+    return font;
+}
+
+text::TextEngine& text_engine() {
+    return standin::engine<text::TextEngine>("text");
+}
+
+// The box of a text element's run: from its first x and y, by its anchor.
+std::optional<geometry::Box> text_box(const dom::Element& e) {
+    std::string content = drawn_text(e);
+    if (content.empty())
+        return std::nullopt;
+    text::Extents ext = text_engine().measure(content, font_of(e));
+    auto first = [&](std::string_view name, Axis axis) {
+        const std::string* v = read_attribute(e, name);
+        if (v == nullptr)
+            return 0.0;
+        try {
+            std::vector<Length> l = parse_length_list(*v);
+            return l.empty() ? 0.0 : l[0].value * px_per_length_unit(l[0].unit, length_context(e, axis));
+        } catch (const ManagedError&) {
+            return 0.0;
+        }
+    };
+    double x = first("x", Axis::X), y = first("y", Axis::Y);
+    if (const std::string* anchor = inherited(e, "text-anchor"))
+        x -= *anchor == "middle" ? ext.advance / 2 : *anchor == "end" ? ext.advance : 0;
+    return geometry::Box{false, x, y - ext.ascent, ext.advance, ext.ascent + ext.descent};
+}
+
+// The element's user space to the coordinate system of the nearest viewport's content (before its view
+// box): the transforms of the element and its ancestors below that viewport.
+Matrix to_viewport_content(const dom::Element& e, const dom::Element* viewport) {
+    Matrix m = own_transform(e);
+    for (const dom::Element* a = e.parent_element(); a != nullptr && a != viewport; a = a->parent_element())
+        m = own_transform(*a).multiply(m);
+    return m;
+}
+
+} // namespace
+
+bool is_shape(const dom::Element& e) {
+    for (std::string_view name : {"path", "rect", "circle", "ellipse", "line", "polyline", "polygon"})
+        if (svg_named(e, name))
+            return true;
+    return false;
+}
+
+std::vector<PathSeg> outline(const dom::Element& e) {
+    if (svg_named(e, "path")) {
+        const std::string* d = read_attribute(e, "d");
+        return d ? parse_path_data(*d, nullptr) : std::vector<PathSeg>{};
+    }
+    if (svg_named(e, "rect"))
+        return rect_outline(e);
+    if (svg_named(e, "circle")) {
+        double r = length_of(e, "r", Axis::Other, 0);
+        return ellipse(length_of(e, "cx", Axis::X, 0), length_of(e, "cy", Axis::Y, 0), r, r);
+    }
+    if (svg_named(e, "ellipse")) {
+        double rx = length_of(e, "rx", Axis::X, -1), ry = length_of(e, "ry", Axis::Y, -1);
+        if (rx < 0)
+            rx = ry;
+        if (ry < 0)
+            ry = rx;
+        return ellipse(length_of(e, "cx", Axis::X, 0), length_of(e, "cy", Axis::Y, 0), rx, ry);
+    }
+    if (svg_named(e, "line"))
+        return {seg(kSegMovetoAbs, length_of(e, "x1", Axis::X, 0), length_of(e, "y1", Axis::Y, 0)),
+                seg(kSegLinetoAbs, length_of(e, "x2", Axis::X, 0), length_of(e, "y2", Axis::Y, 0))};
+    if (svg_named(e, "polyline"))
+        return poly_outline(e, false);
+    if (svg_named(e, "polygon"))
+        return poly_outline(e, true);
+    return {};
+}
+
+Matrix own_transform(const dom::Element& e) {
+    std::string_view name = svg_named(e, "linearGradient") || svg_named(e, "radialGradient")
+                                ? "gradientTransform"
+                            : svg_named(e, "pattern") ? "patternTransform"
+                                                      : "transform";
+    const std::string* text = read_attribute(e, name);
+    if (text == nullptr)
+        return {};
+    try {
+        return consolidate(parse_transform_list(*text));
+    } catch (const ManagedError&) {
+        return {};
+    }
+}
+
+Matrix view_box_transform(const dom::Element& svg) {
+    const std::string* box_text = read_attribute(svg, "viewBox");
+    if (box_text == nullptr)
+        return {};
+    Rect box;
+    try {
+        box = parse_view_box(*box_text);
+    } catch (const ManagedError&) {
+        return {};
+    }
+    if (box.width <= 0 || box.height <= 0)
+        return {};
+    double w = length_of(svg, "width", Axis::X, -1), h = length_of(svg, "height", Axis::Y, -1);
+    if (w < 0)
+        w = box.width;
+    if (h < 0)
+        h = box.height;
+    AspectRatio ratio;
+    if (const std::string* text = read_attribute(svg, "preserveAspectRatio")) {
+        try {
+            ratio = parse_aspect_ratio(*text);
+        } catch (const ManagedError&) {
+        }
+    }
+    double sx = w / box.width, sy = h / box.height;
+    if (ratio.align == kAlignNone)
+        return Matrix::scale(sx, sy).multiply(Matrix::translate(-box.x, -box.y));
+    double s = ratio.meet_or_slice == kSlice ? std::max(sx, sy) : std::min(sx, sy);
+    int ax = (ratio.align - kAlignXMinYMin) % 3,
+        ay = (ratio.align - kAlignXMinYMin) / 3; // 0 min, 1 mid, 2 max
+    double tx = -box.x * s + (w - box.width * s) * ax / 2, ty = -box.y * s + (h - box.height * s) * ay / 2;
+    return Matrix::translate(tx, ty).multiply(Matrix::scale(s, s));
+}
+
+std::optional<Rect> bounding_box(const dom::Element& e) {
+    std::optional<geometry::Box> all;
+    accumulate(e, Matrix{}, all, 0);
+    if (!all)
+        return std::nullopt;
+    return rect_of(*all);
+}
+
+Matrix ctm(const dom::Element& e) {
+    const dom::Element* viewport = nearest_viewport(e);
+    Matrix m = to_viewport_content(e, viewport);
+    if (viewport == nullptr)
+        return svg_named(e, "svg") ? view_box_transform(e) : m;
+    return view_box_transform(*viewport).multiply(m);
+}
+
+Matrix screen_ctm(const dom::Element& e) {
+    const dom::Element* viewport = nearest_viewport(e);
+    Matrix m = to_viewport_content(e, viewport);
+    if (viewport == nullptr)
+        return svg_named(e, "svg") ? view_box_transform(e) : m;
+    m = view_box_transform(*viewport).multiply(m);
+    // A nested viewport sits at its x and y in the user space around it.
+    for (const dom::Element* v = viewport; nearest_viewport(*v) != nullptr;) {
+        const dom::Element* outer = nearest_viewport(*v);
+        double x = length_of(*v, "x", Axis::X, 0), y = length_of(*v, "y", Axis::Y, 0);
+        Matrix around = to_viewport_content(*v, outer); // an svg element has no transform of its own here
+        m = view_box_transform(*outer).multiply(around).multiply(Matrix::translate(x, y)).multiply(m);
+        v = outer;
+    }
+    return m;
+}
+
+double total_length(const dom::Element& e) {
+    std::vector<PathSeg> segs = outline(e);
+    return segs.empty() ? 0 : engine().length(data_of(segs));
+}
+
+double computed_text_length(const dom::Element& e) {
+    std::string content = drawn_text(e);
+    return content.empty() ? 0 : text_engine().measure(content, font_of(e)).advance;
+}
+
+Point point_at_length(const dom::Element& e, double distance) {
+    std::vector<PathSeg> segs = outline(e);
+    double x = 0, y = 0;
+    if (segs.empty() || !engine().point_at_length(data_of(segs), distance, x, y))
+        throw dom_error(DomCode::InvalidState, "The element has no outline to measure along.");
+    return {static_cast<float>(x), static_cast<float>(y)};
+}
+
+std::string combine(const dom::Element& a, const dom::Element& b, int op) {
+    if (op < 0 || op > 3)
+        throw ArgumentOutOfRange("The value " + std::to_string(op) + " is not a BooleanPathOp.");
+    std::vector<PathSeg> sa = outline(a), sb = outline(b);
+    return engine().combine(data_of(sa), affine(own_transform(a)), data_of(sb), affine(own_transform(b)),
+                            static_cast<geometry::PathOp>(op));
+}
+
+} // namespace pexalo::standin::svg

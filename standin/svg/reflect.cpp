@@ -1,0 +1,627 @@
+#include "standin/svg/reflect.h"
+
+#include "standin/dom/element.h"
+#include "standin/runtime/handles.h"
+#include "standin/svg/holders.h"
+#include "standin/svg/text.h"
+
+#include "standin_api/svg.datatypes.h"
+#include "standin_api/svg.paths.h"
+
+#include <charconv>
+#include <cmath>
+#include <map>
+
+namespace pexalo::standin::svg {
+using namespace pexalo::standin::api;
+namespace {
+
+// ---- attribute access ---------------------------------------------------------------------------------
+bool is_href(std::string_view name) {
+    return name == "href";
+}
+
+const std::string* raw_attribute(const dom::Element& element, std::string_view name) {
+    if (is_href(name)) {
+        if (const std::string* plain = element.attribute_ns("", "href"))
+            return plain;
+        return element.attribute_ns(dom::kXlinkNamespace, "href");
+    }
+    return element.attribute(name);
+}
+
+} // namespace
+
+const std::string* read_attribute(const dom::Element& element, std::string_view name) {
+    flush_deferred();
+    return raw_attribute(element, name);
+}
+
+void write_attribute(dom::Element& element, std::string_view name, std::string value) {
+    flush_deferred();
+    if (is_href(name) && element.attribute_ns("", "href") == nullptr &&
+        element.attribute_ns(dom::kXlinkNamespace, "href") != nullptr) {
+        element.set_attribute_ns(dom::kXlinkNamespace, "xlink:href", std::move(value));
+        return;
+    }
+    element.set_attribute(name, std::move(value));
+}
+
+// ---- lengths in context -------------------------------------------------------------------------------
+dom::Element* nearest_viewport(const dom::Element& element) {
+    for (dom::Element* e = element.parent_element(); e != nullptr; e = e->parent_element())
+        if (e->local_name() == "svg" && e->namespace_uri() == dom::kSvgNamespace)
+            return e;
+    return nullptr;
+}
+
+dom::Element* farthest_viewport(const dom::Element& element) {
+    dom::Element* farthest = nullptr;
+    for (dom::Element* e = nearest_viewport(element); e != nullptr; e = nearest_viewport(*e))
+        farthest = e;
+    return farthest;
+}
+
+namespace {
+
+double font_size_of(const dom::Element& element) {
+    for (const dom::Element* e = &element; e != nullptr; e = e->parent_element()) {
+        const std::string* text = e->attribute("font-size");
+        if (text == nullptr)
+            continue;
+        try {
+            Length l = parse_length(*text);
+            if (l.unit != kLengthEms && l.unit != kLengthExs && l.unit != kLengthPercentage)
+                return l.value * px_per_length_unit(l.unit, {});
+        } catch (const ManagedError&) {
+        }
+    }
+    return 16; // medium
+}
+
+// The size of the viewport that an svg element establishes: its view box, else its own width and height
+// resolved in the viewport around it. Negative when it can't be told.
+void viewport_size(const dom::Element& svg, double& w, double& h, int depth = 0) {
+    w = h = -1;
+    if (const std::string* box = svg.attribute("viewBox")) {
+        try {
+            Rect r = parse_view_box(*box);
+            w = r.width, h = r.height;
+            return;
+        } catch (const ManagedError&) {
+        }
+    }
+    LengthContext outer;
+    if (dom::Element* parent = nearest_viewport(svg); parent != nullptr && depth < 64)
+        viewport_size(*parent, outer.viewport_width, outer.viewport_height, depth + 1);
+    outer.font_size = font_size_of(svg);
+    auto resolve = [&](const char* name, Axis axis) -> double {
+        const std::string* text = svg.attribute(name);
+        try {
+            Length l = parse_length(text ? *text : "100%");
+            outer.axis = axis;
+            return l.value * px_per_length_unit(l.unit, outer);
+        } catch (const ManagedError&) {
+            return -1;
+        }
+    };
+    w = resolve("width", Axis::X);
+    h = resolve("height", Axis::Y);
+}
+
+} // namespace
+
+double font_size(const dom::Element& element) {
+    return font_size_of(element);
+}
+
+LengthContext length_context(const dom::Element& element, Axis axis) {
+    LengthContext c;
+    c.axis = axis;
+    c.font_size = font_size_of(element);
+    const dom::Element* viewport = nearest_viewport(element);
+    if (viewport == nullptr && element.local_name() == "svg")
+        viewport = nullptr; // the outermost svg: its percentages have nothing to refer to
+    if (viewport != nullptr)
+        viewport_size(*viewport, c.viewport_width, c.viewport_height);
+    return c;
+}
+
+// ---- the table ------------------------------------------------------------------------------------------
+const Reflected& reflected(std::string_view klass, std::string_view property) {
+    static const std::map<std::pair<std::string_view, std::string_view>, const Reflected*> index = [] {
+        std::map<std::pair<std::string_view, std::string_view>, const Reflected*> m;
+        for (const Reflected& row : reflection_table())
+            m[{row.klass, row.property}] = &row;
+        return m;
+    }();
+    auto it = index.find({klass, property});
+    if (it == index.end())
+        throw InvalidOperation(std::string(klass) + "." + std::string(property) +
+                               " has no reflected attribute.");
+    return *it->second;
+}
+
+namespace {
+
+// ---- cells over one attribute -------------------------------------------------------------------------
+// The value of an attribute, parsed once per change of the element's attributes. An absent or malformed
+// attribute gives the default, as a renderer takes it.
+template <class T> class AttributeCell : public Cell<T> {
+public:
+    using Parse = T (*)(std::string_view, const Reflected&);
+    using Format = std::string (*)(const T&, const Reflected&);
+
+    AttributeCell(std::shared_ptr<dom::Element> element, const Reflected& row, Parse parse, Format format)
+        : m_keep(element->keepalive()), m_element(std::move(element)), m_row(row), m_parse(parse),
+          m_format(format) {}
+
+    T read() const override {
+        flush_deferred();
+        std::uint64_t version = m_element->attributes_version();
+        if (!m_cached || version != m_version) {
+            m_value = parse_or_default();
+            m_version = version;
+            m_cached = true;
+        }
+        return m_value;
+    }
+    void write(const T& value) override {
+        write_attribute(*m_element, m_row.attribute, m_format(value, m_row));
+        m_value = value;
+        m_version = m_element->attributes_version();
+        m_cached = true;
+    }
+    LengthContext context() const override { return length_context(*m_element, m_row.axis); }
+
+private:
+    T parse_or_default() const {
+        const std::string* text = raw_attribute(*m_element, m_row.attribute);
+        if (text != nullptr) {
+            try {
+                return m_parse(*text, m_row);
+            } catch (const ManagedError&) {
+            }
+        }
+        std::string_view fallback = m_row.fallback;
+        if (fallback.starts_with('=')) { // the default is another attribute's value
+            if (const std::string* other = raw_attribute(*m_element, fallback.substr(1))) {
+                try {
+                    return m_parse(*other, m_row);
+                } catch (const ManagedError&) {
+                }
+            }
+            fallback = "50%";
+        }
+        try {
+            return m_parse(fallback, m_row);
+        } catch (const ManagedError&) {
+            return T{};
+        }
+    }
+
+    std::shared_ptr<Object> m_keep; // the document, which a value may outlive the wrappers of
+    std::shared_ptr<dom::Element> m_element;
+    const Reflected& m_row;
+    Parse m_parse;
+    Format m_format;
+    mutable T m_value{};
+    mutable std::uint64_t m_version = 0;
+    mutable bool m_cached = false;
+};
+
+// A list over one attribute.
+template <class T> class AttributeListSource : public ListSource<T> {
+public:
+    using Parse = std::vector<T> (*)(std::string_view);
+    using Format = std::string (*)(const std::vector<T>&);
+
+    AttributeListSource(std::shared_ptr<dom::Element> element, const Reflected& row, Parse parse,
+                        Format format)
+        : m_keep(element->keepalive()), m_element(std::move(element)), m_row(row), m_parse(parse),
+          m_format(format) {}
+    std::uint64_t version() const override { return m_element->attributes_version(); }
+    std::vector<T> read() const override {
+        const std::string* text = raw_attribute(*m_element, m_row.attribute);
+        if (text == nullptr)
+            return {};
+        try {
+            return m_parse(*text);
+        } catch (const ManagedError&) {
+            return {}; // a malformed list is in error and holds nothing
+        }
+    }
+    void write(const std::vector<T>& values) override {
+        // Written directly: the list calls this while it is the pending writer being flushed.
+        m_element->set_attribute(m_row.attribute, m_format(values));
+    }
+    LengthContext context() const override { return length_context(*m_element, m_row.axis); }
+
+private:
+    std::shared_ptr<Object> m_keep;
+    std::shared_ptr<dom::Element> m_element;
+    const Reflected& m_row;
+    Parse m_parse;
+    Format m_format;
+};
+
+// ---- codecs -------------------------------------------------------------------------------------------
+Length length_in(std::string_view t, const Reflected&) {
+    return parse_length(t);
+}
+std::string length_out(const Length& v, const Reflected&) {
+    return format_length(v);
+}
+Rect rect_in(std::string_view t, const Reflected&) {
+    return parse_view_box(t);
+}
+std::string rect_out(const Rect& v, const Reflected&) {
+    return format_rect(v);
+}
+AspectRatio ratio_in(std::string_view t, const Reflected&) {
+    return parse_aspect_ratio(t);
+}
+std::string ratio_out(const AspectRatio& v, const Reflected&) {
+    return format_aspect_ratio(v);
+}
+float number_in(std::string_view t, const Reflected& row) {
+    // A stop offset may be a percentage.
+    if (row.attribute == "offset" && row.klass == "SVGStopElement" && !t.empty()) {
+        std::string_view body = t;
+        while (!body.empty() && is_space(body.back()))
+            body.remove_suffix(1);
+        if (!body.empty() && body.back() == '%')
+            return parse_single_number(body.substr(0, body.size() - 1)) / 100;
+    }
+    return parse_single_number(t);
+}
+std::string number_out(const float& v, const Reflected&) {
+    return format_number(finite(v));
+}
+
+std::vector<float> parts_of(std::string_view t) {
+    std::vector<float> n = parse_number_list(t);
+    if (n.empty() || n.size() > 2)
+        syntax_error("number pair", t);
+    return n;
+}
+float part_in(std::string_view t, const Reflected& row) {
+    std::vector<float> n = parts_of(t);
+    return n[std::size_t(row.part) < n.size() ? row.part : 0];
+}
+
+std::int64_t integer_in(std::string_view t, const Reflected&) {
+    Scanner s(t);
+    s.skip_space();
+    std::string_view rest = s.rest();
+    while (!rest.empty() && is_space(rest.back()))
+        rest.remove_suffix(1);
+    if (!rest.empty() && rest.front() == '+')
+        rest.remove_prefix(1);
+    std::int64_t v = 0;
+    auto r = std::from_chars(rest.data(), rest.data() + rest.size(), v);
+    if (rest.empty() || r.ec != std::errc{} || r.ptr != rest.data() + rest.size())
+        syntax_error("integer", t);
+    return v;
+}
+std::string integer_out(const std::int64_t& v, const Reflected&) {
+    return std::to_string(v);
+}
+std::int64_t integer_part_in(std::string_view t, const Reflected& row) {
+    std::vector<std::string_view> words;
+    Scanner s(t);
+    s.skip_space();
+    std::string_view rest = s.rest();
+    std::size_t p = 0;
+    while (p < rest.size()) {
+        std::size_t q = p;
+        while (q < rest.size() && !is_space(rest[q]) && rest[q] != ',')
+            ++q;
+        if (q > p)
+            words.push_back(rest.substr(p, q - p));
+        p = q + 1;
+    }
+    if (words.empty() || words.size() > 2)
+        syntax_error("integer pair", t);
+    return integer_in(words[std::size_t(row.part) < words.size() ? row.part : 0], row);
+}
+
+bool boolean_in(std::string_view t, const Reflected&) {
+    if (t == "true")
+        return true;
+    if (t == "false")
+        return false;
+    syntax_error("boolean", t);
+}
+std::string boolean_out(const bool& v, const Reflected&) {
+    return v ? "true" : "false";
+}
+
+std::uint16_t enum_in(std::string_view t, const Reflected& row) {
+    for (const Keyword& k : row.keywords)
+        if (k.text == t)
+            return k.code;
+    syntax_error("keyword", t);
+}
+std::string enum_out(const std::uint16_t& v, const Reflected& row) {
+    for (const Keyword& k : row.keywords)
+        if (k.code == v)
+            return std::string(k.text);
+    throw ArgumentOutOfRange("The value " + std::to_string(v) + " is not one of the codes of " +
+                             std::string(row.klass) + "." + std::string(row.property) + ".");
+}
+
+std::string string_in(std::string_view t, const Reflected&) {
+    return std::string(t);
+}
+std::string string_out(const std::string& v, const Reflected&) {
+    return v;
+}
+
+// orient: "auto", "auto-start-reverse" or an angle.
+std::uint16_t orient_type_in(std::string_view t, const Reflected&) {
+    if (t == "auto" || t == "auto-start-reverse")
+        return 1;
+    parse_angle(t);
+    return 2;
+}
+Angle orient_angle_in(std::string_view t, const Reflected&) {
+    if (t == "auto" || t == "auto-start-reverse")
+        return Angle{kAngleUnspecified, 0};
+    return parse_angle(t);
+}
+
+// Writing the orient type writes "auto", or the current angle.
+class OrientTypeCell : public Cell<std::uint16_t> {
+public:
+    OrientTypeCell(std::shared_ptr<dom::Element> element, const Reflected& row)
+        : m_element(element), m_angle(element, row, orient_angle_in, nullptr),
+          m_type(std::move(element), row, orient_type_in, nullptr) {}
+    std::uint16_t read() const override { return m_type.read(); }
+    void write(const std::uint16_t& v) override {
+        if (v == 1)
+            write_attribute(*m_element, "orient", "auto");
+        else if (v == 2)
+            write_attribute(*m_element, "orient", format_angle(m_angle.read()));
+        else
+            throw ArgumentOutOfRange("The value " + std::to_string(v) + " is not a marker orientation.");
+    }
+
+private:
+    std::shared_ptr<dom::Element> m_element;
+    AttributeCell<Angle> m_angle;
+    AttributeCell<std::uint16_t> m_type;
+};
+
+std::string angle_out(const Angle& v, const Reflected&) {
+    return format_angle(v);
+}
+
+std::vector<std::string> split_list(std::string_view t, bool comma) {
+    std::vector<std::string> out;
+    std::size_t p = 0;
+    while (p < t.size()) {
+        std::size_t q = p;
+        while (q < t.size() && !(comma ? t[q] == ',' : is_space(t[q])))
+            ++q;
+        std::string_view item = t.substr(p, q - p);
+        while (!item.empty() && is_space(item.front()))
+            item.remove_prefix(1);
+        while (!item.empty() && is_space(item.back()))
+            item.remove_suffix(1);
+        if (!item.empty())
+            out.emplace_back(item);
+        p = q + 1;
+    }
+    return out;
+}
+std::vector<std::string> spaced_in(std::string_view t) {
+    return split_list(t, false);
+}
+std::vector<std::string> commas_in(std::string_view t) {
+    return split_list(t, true);
+}
+std::string join(const std::vector<std::string>& items, const char* sep) {
+    std::string out;
+    for (const std::string& s : items) {
+        if (!out.empty())
+            out += sep;
+        out += s;
+    }
+    return out;
+}
+std::string spaced_out(const std::vector<std::string>& v) {
+    return join(v, " ");
+}
+std::string commas_out(const std::vector<std::string>& v) {
+    return join(v, ", ");
+}
+
+std::string lengths_out(const std::vector<Length>& v) {
+    std::string out;
+    for (const Length& l : v) {
+        if (!out.empty())
+            out += ' ';
+        out += format_length(l);
+    }
+    return out;
+}
+std::vector<PathSeg> path_in(std::string_view t) {
+    return parse_path_data(t, nullptr);
+}
+
+// The one-or-two numbers: writing one keeps the other as it reads.
+template <class T, T (*In)(std::string_view, const Reflected&)> class PartCell : public Cell<T> {
+public:
+    PartCell(std::shared_ptr<dom::Element> element, const Reflected& row)
+        : m_keep(element->keepalive()), m_element(std::move(element)), m_row(row) {}
+    T read() const override { return value(m_row.part); }
+    void write(const T& v) override {
+        T first = m_row.part == 0 ? v : value(0);
+        T second = m_row.part == 1 ? v : value(1);
+        std::string text;
+        if constexpr (std::is_same_v<T, float>)
+            text = format_number(finite(first)) + " " + format_number(finite(second));
+        else
+            text = std::to_string(first) + " " + std::to_string(second);
+        write_attribute(*m_element, m_row.attribute, std::move(text));
+    }
+
+private:
+    T value(int part) const {
+        Reflected row = m_row;
+        row.part = part;
+        if (const std::string* text = read_attribute(*m_element, m_row.attribute)) {
+            try {
+                return In(*text, row);
+            } catch (const ManagedError&) {
+            }
+        }
+        return In(m_row.fallback.empty() ? "0" : m_row.fallback, row);
+    }
+    std::shared_ptr<Object> m_keep;
+    std::shared_ptr<dom::Element> m_element;
+    const Reflected& m_row;
+};
+
+// ---- holders, one per element, attribute and kind -------------------------------------------------------
+struct Key {
+    const dom::Element* element;
+    std::string_view attribute;
+    Kind kind;
+    int part;
+    bool operator<(const Key& o) const {
+        return std::tie(element, attribute, kind, part) < std::tie(o.element, o.attribute, o.kind, o.part);
+    }
+};
+
+std::map<Key, std::weak_ptr<Object>>& holders() {
+    static std::map<Key, std::weak_ptr<Object>> map;
+    return map;
+}
+
+void sweep_expired() {
+    auto& map = holders();
+    for (auto it = map.begin(); it != map.end();)
+        it = it->second.expired() ? map.erase(it) : std::next(it);
+}
+
+template <class T>
+std::shared_ptr<Cell<T>> cell(const std::shared_ptr<dom::Element>& e, const Reflected& row,
+                              typename AttributeCell<T>::Parse in, typename AttributeCell<T>::Format out) {
+    return std::make_shared<AttributeCell<T>>(e, row, in, out);
+}
+
+template <class T>
+std::shared_ptr<ValueList<T>> list(const TypeInfo& type, const std::shared_ptr<dom::Element>& e,
+                                   const Reflected& row, typename AttributeListSource<T>::Parse in,
+                                   typename AttributeListSource<T>::Format out, bool read_only) {
+    return std::make_shared<ValueList<T>>(type, std::make_shared<AttributeListSource<T>>(e, row, in, out),
+                                          read_only);
+}
+
+template <class T, class Holder>
+std::shared_ptr<Object> list_holder(const TypeInfo& holder_type, const TypeInfo& list_type,
+                                    const std::shared_ptr<dom::Element>& e, const Reflected& row,
+                                    typename AttributeListSource<T>::Parse in,
+                                    typename AttributeListSource<T>::Format out) {
+    return std::make_shared<Holder>(holder_type, list<T>(list_type, e, row, in, out, false),
+                                    list<T>(list_type, e, row, in, out, true));
+}
+
+std::shared_ptr<Object> make_holder(const std::shared_ptr<dom::Element>& e, const Reflected& row) {
+    switch (row.kind) {
+    case Kind::Length:
+        return std::make_shared<AnimatedValue<Length>>(pexalo_ti_40D5BD22_SVGAnimatedLength(),
+                                                       cell<Length>(e, row, length_in, length_out),
+                                                       length_type());
+    case Kind::Rect:
+        return std::make_shared<AnimatedValue<Rect>>(pexalo_ti_B41B2140_SVGAnimatedRect(),
+                                                     cell<Rect>(e, row, rect_in, rect_out), rect_type());
+    case Kind::AspectRatio:
+        return std::make_shared<AnimatedValue<AspectRatio>>(
+            pexalo_ti_756F0F78_SVGAnimatedPreserveAspectRatio(),
+            cell<AspectRatio>(e, row, ratio_in, ratio_out), aspect_ratio_type());
+    case Kind::OrientAngle:
+        return std::make_shared<AnimatedValue<Angle>>(pexalo_ti_A5C2B7F9_SVGAnimatedAngle(),
+                                                      cell<Angle>(e, row, orient_angle_in, angle_out),
+                                                      angle_type());
+    case Kind::Number:
+        return std::make_shared<AnimatedPlain<float>>(pexalo_ti_9764532B_SVGAnimatedNumber(),
+                                                      cell<float>(e, row, number_in, number_out));
+    case Kind::NumberPart:
+        return std::make_shared<AnimatedPlain<float>>(pexalo_ti_9764532B_SVGAnimatedNumber(),
+                                                      std::make_shared<PartCell<float, part_in>>(e, row));
+    case Kind::Integer:
+        return std::make_shared<AnimatedPlain<std::int64_t>>(
+            pexalo_ti_3A26C0BD_SVGAnimatedInteger(), cell<std::int64_t>(e, row, integer_in, integer_out));
+    case Kind::IntegerPart:
+        return std::make_shared<AnimatedPlain<std::int64_t>>(
+            pexalo_ti_3A26C0BD_SVGAnimatedInteger(),
+            std::make_shared<PartCell<std::int64_t, integer_part_in>>(e, row));
+    case Kind::Boolean:
+        return std::make_shared<AnimatedPlain<bool>>(pexalo_ti_C8BE7350_SVGAnimatedBoolean(),
+                                                     cell<bool>(e, row, boolean_in, boolean_out));
+    case Kind::Enum:
+        return std::make_shared<AnimatedPlain<std::uint16_t>>(pexalo_ti_6D26E478_SVGAnimatedEnumeration(),
+                                                              cell<std::uint16_t>(e, row, enum_in, enum_out));
+    case Kind::OrientType:
+        return std::make_shared<AnimatedPlain<std::uint16_t>>(pexalo_ti_6D26E478_SVGAnimatedEnumeration(),
+                                                              std::make_shared<OrientTypeCell>(e, row));
+    case Kind::String:
+    case Kind::Href:
+        return std::make_shared<AnimatedPlain<std::string>>(pexalo_ti_49301A6D_SVGAnimatedString(),
+                                                            cell<std::string>(e, row, string_in, string_out));
+    case Kind::LengthList:
+        return list_holder<Length, AnimatedList<LengthList>>(pexalo_ti_EA057267_SVGAnimatedLengthList(),
+                                                             length_list_type(), e, row, parse_length_list,
+                                                             lengths_out);
+    case Kind::NumberList:
+        return list_holder<float, AnimatedList<NumberList>>(pexalo_ti_9D86160E_SVGAnimatedNumberList(),
+                                                            number_list_type(), e, row, parse_number_list,
+                                                            format_number_list);
+    case Kind::TransformList:
+        return list_holder<Transform, AnimatedList<TransformList>>(
+            pexalo_ti_9AA6FEBB_SVGAnimatedTransformList(), transform_list_type(), e, row,
+            parse_transform_list, format_transform_list);
+    case Kind::PointList:
+    case Kind::AnimPointList:
+        return list<Point>(point_list_type(), e, row, parse_points, format_points,
+                           row.kind == Kind::AnimPointList);
+    case Kind::PathSegList:
+    case Kind::AnimPathSegList:
+        return list<PathSeg>(path_seg_list_type(), e, row, path_in, format_path_data,
+                             row.kind == Kind::AnimPathSegList);
+    case Kind::StringList:
+    case Kind::CommaList: {
+        bool commas = row.kind == Kind::CommaList;
+        auto source = std::make_shared<AttributeListSource<std::string>>(
+            e, row, commas ? commas_in : spaced_in, commas ? commas_out : spaced_out);
+        return std::make_shared<StringList>(source, false);
+    }
+    }
+    throw InvalidOperation("Unknown reflection kind.");
+}
+
+} // namespace
+
+std::shared_ptr<Object> holder_of(const std::shared_ptr<dom::Element>& element, const Reflected& row) {
+    auto& map = holders();
+    Key key{element.get(), row.attribute, row.kind, row.part};
+    auto it = map.find(key);
+    if (it != map.end())
+        if (std::shared_ptr<Object> live = it->second.lock())
+            return live;
+    if (map.size() > 1024 && (map.size() & (map.size() - 1)) == 0)
+        sweep_expired();
+    std::shared_ptr<Object> holder = make_holder(element, row);
+    map[key] = holder;
+    return holder;
+}
+
+ClrHandle reflect(ClrHandle element, std::string_view klass, std::string_view property) {
+    std::shared_ptr<dom::Element> e = unwrap<dom::Element>(element);
+    return make_handle(holder_of(e, reflected(klass, property)));
+}
+
+} // namespace pexalo::standin::svg

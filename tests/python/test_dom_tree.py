@@ -1,0 +1,359 @@
+"""The node tree: edits and their errors, attributes and names, lists, copies and character data."""
+import unittest
+
+import pexalo.svg as svg
+from pexalo.svg import SVGDocument
+from pexalo.svg.dom import (Attr, CharacterData, DOMException, Document, Element, Node, ShadowRootMode, Text)
+from pexalo.svg.filters import SVGFEGaussianBlurElement
+
+SVG_NS = "http://www.w3.org/2000/svg"
+
+
+def element(node):
+    return Element._cast_to(node).value
+
+
+def load(body, extra=""):
+    return SVGDocument('<svg xmlns="%s"%s>%s</svg>' % (SVG_NS, extra, body), "http://example.test/")
+
+
+def dom_error(name):
+    return r"^Proxy error\(DOMException\): %s: " % name
+
+
+class ElementClassTest(unittest.TestCase):
+    def test_runtime_class_follows_namespace_and_tag(self):
+        doc = SVGDocument()
+        cases = [
+            (SVG_NS, "rect", svg.SVGRectElement), (SVG_NS, "linearGradient", svg.SVGLinearGradientElement),
+            (SVG_NS, "feGaussianBlur", SVGFEGaussianBlurElement), (SVG_NS, "tspan", svg.SVGTSpanElement),
+            (SVG_NS, "a", svg.SVGAElement), (SVG_NS, "svg", svg.SVGSVGElement),
+            (SVG_NS, "unknownThing", svg.SVGElement), ("urn:other", "rect", Element), (None, "rect", Element),
+        ]
+        for ns, tag, cls in cases:
+            with self.subTest(ns=ns, tag=tag):
+                node = doc.create_element_ns(ns, tag)
+                self.assertTrue(cls._cast_as(node).ok)
+                self.assertIn("." + cls.__name__ + ">", repr(node.get_type()))
+        self.assertFalse(svg.SVGCircleElement._cast_as(doc.create_element_ns(SVG_NS, "rect")).ok)
+        # An element made by local name alone is in the SVG namespace of an SVG document.
+        self.assertEqual(doc.create_element("circle").namespace_uri, SVG_NS)
+
+
+class TreeEditTest(unittest.TestCase):
+    def test_edits(self):
+        doc = load("<a/><b/><c/>")
+        root = doc.document_element
+        a, b, c = root.first_child, root.first_child.next_sibling, root.last_child
+        root.insert_before(c, a)
+        self.assertEqual([n.node_name for n in root.child_nodes], ["c", "a", "b"])
+        root.replace_child(doc.create_element("d"), a)
+        self.assertEqual([n.node_name for n in root.child_nodes], ["c", "d", "b"])
+        self.assertIsNone(a.parent_node)
+        root.remove_child(b)
+        root.append_child(b)
+        root.insert_before(b, None)
+        self.assertEqual([n.node_name for n in root.child_nodes], ["c", "d", "b"])
+        fragment = doc.create_document_fragment()
+        fragment.append_child(doc.create_element("x"))
+        fragment.append_child(doc.create_element("y"))
+        root.insert_before(fragment, root.first_child)
+        self.assertEqual([n.node_name for n in root.child_nodes], ["x", "y", "c", "d", "b"])
+        self.assertIsNone(fragment.first_child)
+        element(root.first_child).remove()
+        self.assertEqual(root.first_child.node_name, "y")
+
+    def test_hierarchy_errors(self):
+        doc = load("<g><rect/></g>")
+        root = doc.document_element
+        g = root.first_child
+        rect = g.first_child
+        text = doc.create_text_node("t")
+        cases = [
+            (lambda: g.append_child(root), "HierarchyRequestError"),
+            (lambda: g.append_child(g), "HierarchyRequestError"),
+            (lambda: doc.append_child(doc.create_element("second")), "HierarchyRequestError"),
+            (lambda: doc.append_child(text), "HierarchyRequestError"),
+            (lambda: text.append_child(doc.create_element("x")), "HierarchyRequestError"),
+            (lambda: root.append_child(doc.create_attribute("x")), "HierarchyRequestError"),
+            (lambda: root.append_child(doc.create_document_type("svg", "", "", "")), "HierarchyRequestError"),
+            (lambda: doc.insert_before(doc.create_document_type("svg", "", "", ""), None), "HierarchyRequestError"),
+            (lambda: root.remove_child(rect), "NotFoundError"),
+            (lambda: root.insert_before(doc.create_element("x"), rect), "NotFoundError"),
+            (lambda: root.replace_child(doc.create_element("x"), rect), "NotFoundError"),
+        ]
+        for edit, name in cases:
+            with self.subTest(name):
+                with self.assertRaisesRegex(RuntimeError, dom_error(name)):
+                    edit()
+        self.assertEqual(root.outer_html, '<svg xmlns="%s"><g><rect/></g></svg>' % SVG_NS)
+        with self.assertRaisesRegex(RuntimeError, r"ArgumentNullException"):
+            root.append_child(None)
+
+    def test_nodes_move_between_documents(self):
+        one, two = load("<g/>"), SVGDocument()
+        g = one.document_element.first_child
+        two.document_element.append_child(g)
+        self.assertIsNone(one.document_element.first_child)
+        self.assertTrue(g.owner_document.is_same_node(two))
+        self.assertEqual(two.document_element.inner_html, '<g xmlns="%s"/>' % SVG_NS)
+
+    def test_text_content(self):
+        doc = load("<g>a<![CDATA[b]]><!--no--><t>c</t></g>")
+        g = element(doc.document_element.first_child)
+        self.assertEqual(g.text_content, "abc")
+        self.assertIsNone(doc.text_content)
+        g.text_content = "new"
+        self.assertEqual(g.inner_html, "new")
+        g.text_content = ""
+        self.assertIsNone(g.first_child)
+
+
+class AttributeTest(unittest.TestCase):
+    def test_attributes_and_namespaces(self):
+        doc = load('<g id="a" xlink:href="#x" class="one"/>', ' xmlns:xlink="http://www.w3.org/1999/xlink"')
+        g = element(doc.document_element.first_child)
+        self.assertEqual(g.get_attribute("xlink:href"), "#x")
+        self.assertEqual(g.get_attribute_ns("http://www.w3.org/1999/xlink", "href"), "#x")
+        self.assertIsNone(g.get_attribute_ns(None, "href"))
+        self.assertEqual((g.id, g.class_name), ("a", "one"))
+        g.set_attribute_ns("http://www.w3.org/1999/xlink", "xl:href", "#y")
+        self.assertEqual(g.get_attribute("xlink:href"), "#y")
+        self.assertTrue(g.has_attribute_ns("http://www.w3.org/1999/xlink", "href"))
+        g.remove_attribute_ns("http://www.w3.org/1999/xlink", "href")
+        g.remove_attribute("id")
+        g.remove_attribute("absent")
+        self.assertEqual(list(g.get_attribute_names()), ["class"])
+        self.assertTrue(g.toggle_attribute("hidden"))
+        self.assertFalse(g.toggle_attribute("hidden"))
+        self.assertTrue(g.toggle_attribute("hidden", True))
+        self.assertTrue(g.has_attribute("hidden"))
+
+    def test_name_errors(self):
+        doc = SVGDocument()
+        root = doc.document_element
+        cases = [
+            (lambda: root.set_attribute("1bad", "v"), "InvalidCharacterError"),
+            (lambda: root.set_attribute("", "v"), "InvalidCharacterError"),
+            (lambda: doc.create_element("a b"), "InvalidCharacterError"),
+            (lambda: doc.create_element_ns(SVG_NS, "a:b:c"), "InvalidCharacterError"),
+            (lambda: root.set_attribute_ns(None, "p:x", "v"), "NamespaceError"),
+            (lambda: root.set_attribute_ns("urn:x", "xml:x", "v"), "NamespaceError"),
+            (lambda: root.set_attribute_ns("urn:x", "xmlns", "v"), "NamespaceError"),
+            (lambda: root.set_attribute_ns("http://www.w3.org/2000/xmlns/", "x", "v"), "NamespaceError"),
+            (lambda: doc.create_processing_instruction("pi", "a?>b"), "InvalidCharacterError"),
+            (lambda: doc.create_cdata_section("a]]>b"), "InvalidCharacterError"),
+        ]
+        for call, name in cases:
+            with self.subTest(name):
+                with self.assertRaisesRegex(RuntimeError, dom_error(name)):
+                    call()
+        root.set_attribute("\u00e9l\u00e8ve", "ok")
+        self.assertEqual(root.get_attribute("\u00e9l\u00e8ve"), "ok")
+
+    def test_attribute_nodes(self):
+        doc = load('<g a="1" b="2"/><h/>')
+        g = element(doc.document_element.first_child)
+        h = element(doc.document_element.last_child)
+        attrs = g.attributes
+        self.assertEqual([(a.name, a.value) for a in attrs], [("a", "1"), ("b", "2")])
+        a = attrs.get_named_item("a")
+        self.assertTrue(a.owner_element.is_same_node(g))
+        a.value = "changed"
+        self.assertEqual(g.get_attribute("a"), "changed")
+        with self.assertRaisesRegex(RuntimeError, dom_error("InUseAttributeError")):
+            h.set_attribute_node(a)
+        removed = attrs.remove_named_item("a")
+        self.assertIsNone(removed.owner_element)
+        self.assertEqual(attrs.length, 1)
+        self.assertIsNone(h.set_attribute_node(removed))
+        self.assertEqual(h.get_attribute("a"), "changed")
+        with self.assertRaisesRegex(RuntimeError, dom_error("NotFoundError")):
+            attrs.remove_named_item("zzz")
+        with self.assertRaises(IndexError):
+            attrs[5]
+
+
+class ListTest(unittest.TestCase):
+    def test_child_nodes_are_live(self):
+        doc = load("<a/><b/>")
+        root = doc.document_element
+        children = root.child_nodes
+        self.assertEqual(children.length, 2)
+        root.append_child(doc.create_element("c"))
+        self.assertEqual((children.length, children[2].node_name), (3, "c"))
+        self.assertEqual([n.node_name for n in children], ["a", "b", "c"])
+        for bad in (3, -1):
+            with self.assertRaises(IndexError):
+                children[bad]
+        with self.assertRaisesRegex(RuntimeError, r"InvalidOperationException"):
+            for n in children:
+                root.append_child(doc.create_element("d"))
+
+    def test_walking_in_order_and_back(self):
+        doc = SVGDocument()
+        root = doc.document_element
+        for i in range(300):
+            root.append_child(doc.create_element("e%d" % i))
+        children = root.child_nodes
+        names = ["e%d" % i for i in range(300)]
+        self.assertEqual([children[i].node_name for i in range(300)], names)
+        self.assertEqual([children[i].node_name for i in reversed(range(300))], names[::-1])
+        self.assertEqual(children[150].node_name, "e150")
+
+    def test_element_collections(self):
+        doc = load('<g class="a b"><rect class="b"/>text<circle/></g><rect class="a"/><x:rect xmlns:x="urn:x"/>')
+        root = doc.document_element
+        rects = doc.get_elements_by_tag_name("rect")
+        self.assertEqual(rects.length, 2)
+        self.assertEqual(doc.get_elements_by_tag_name("*").length, 6)
+        self.assertEqual(doc.get_elements_by_tag_name_ns("urn:x", "rect").length, 1)
+        self.assertEqual(doc.get_elements_by_tag_name_ns("*", "rect").length, 3)
+        self.assertEqual(doc.get_elements_by_tag_name_ns(SVG_NS, "*").length, 5)
+        self.assertEqual([e.node_name for e in doc.get_elements_by_class_name("b a")], ["g"])
+        self.assertEqual(doc.get_elements_by_class_name("b").length, 2)
+        kids = element(root.first_child).children
+        self.assertEqual([e.local_name for e in kids], ["rect", "circle"])
+        root.append_child(doc.create_element("rect"))
+        self.assertEqual(rects.length, 3)
+        self.assertEqual(rects[2].parent_node.node_name, "svg")
+        element(root.first_child).id = "named"
+        self.assertEqual(root.children.named_item("named").local_name, "g")
+        self.assertIsNone(root.children.named_item("none"))
+
+    def test_token_list(self):
+        doc = load('<g class="  a b  a "/>')
+        g = element(doc.document_element.first_child)
+        tokens = g.class_list
+        self.assertEqual((tokens.length, list(tokens), tokens[1]), (2, ["a", "b"], "b"))
+        tokens.add(["c", "a"])
+        self.assertEqual(g.class_name, "a b c")
+        tokens.remove(["a"])
+        self.assertFalse(tokens.toggle("b"))
+        self.assertTrue(tokens.toggle("d", True))
+        self.assertTrue(tokens.replace("c", "e"))
+        self.assertFalse(tokens.replace("zz", "y"))
+        self.assertEqual(tokens.value, "e d")
+        self.assertTrue(tokens.contains("e"))
+        for call, name in [(lambda: tokens.add([""]), "SyntaxError"), (lambda: tokens.toggle("a b"), "InvalidCharacterError")]:
+            with self.assertRaisesRegex(RuntimeError, dom_error(name)):
+                call()
+        with self.assertRaises(OverflowError):
+            tokens[-1]
+        with self.assertRaises(IndexError):
+            tokens[2]
+
+
+class CopyTest(unittest.TestCase):
+    def test_clone_import_and_equality(self):
+        doc = load('<g a="1" b="2"><rect/>t<!--c--></g>')
+        g = doc.document_element.first_child
+        deep = g.clone_node(True)
+        shallow = g.clone_node()
+        self.assertIsNone(deep.parent_node)
+        self.assertEqual(element(deep).outer_html, element(g).outer_html)
+        self.assertIsNone(shallow.first_child)
+        self.assertTrue(deep.is_equal_node(g))
+        self.assertFalse(deep.is_same_node(g))
+        self.assertFalse(shallow.is_equal_node(g))
+        self.assertTrue(svg.SVGGElement._cast_as(deep).ok)
+        other = SVGDocument()
+        imported = other.import_node(g, True)
+        self.assertTrue(imported.owner_document.is_same_node(other))
+        self.assertTrue(imported.is_equal_node(g))
+        reordered = load('<g b="2" a="1"><rect/>t<!--c--></g>').document_element.first_child
+        self.assertTrue(reordered.is_equal_node(g))
+        copy = doc.clone_node(True)
+        self.assertEqual(element(Document._cast_to(copy).value.document_element).outer_html,
+                         doc.document_element.outer_html)
+        with self.assertRaisesRegex(RuntimeError, dom_error("NotSupportedError")):
+            other.import_node(doc, True)
+
+    def test_normalize(self):
+        doc = SVGDocument()
+        root = doc.document_element
+        for part in ["a", "", "b"]:
+            root.append_child(doc.create_text_node(part))
+        root.append_child(doc.create_element("g"))
+        root.append_child(doc.create_text_node(""))
+        root.normalize()
+        self.assertEqual([n.node_name for n in root.child_nodes], ["#text", "g"])
+        self.assertEqual(root.first_child.node_value, "ab")
+
+    def test_namespace_lookup(self):
+        doc = load('<g xmlns:p="urn:p"><p:x/></g>')
+        x = element(doc.document_element.first_child).first_child
+        self.assertEqual(x.lookup_namespace_uri("p"), "urn:p")
+        self.assertEqual(x.lookup_namespace_uri(None), SVG_NS)
+        self.assertEqual(x.lookup_prefix("urn:p"), "p")
+        self.assertIsNone(x.lookup_prefix(SVG_NS))
+        self.assertTrue(x.parent_node.is_default_namespace(SVG_NS))
+        self.assertEqual(x.lookup_namespace_uri("xml"), "http://www.w3.org/XML/1998/namespace")
+
+
+class CharacterDataTest(unittest.TestCase):
+    def test_offsets_count_utf16_units(self):
+        doc = SVGDocument()
+        text = CharacterData._cast_to(doc.create_text_node("a\U0001F600b\u00e9")).value
+        self.assertEqual(text.length, 5)
+        self.assertEqual(text.substring_data(1, 2), "\U0001F600")
+        self.assertEqual(text.substring_data(3, 10), "b\u00e9")
+        text.insert_data(3, "-")
+        text.replace_data(0, 1, "A")
+        text.delete_data(4, 1)
+        text.append_data("!")
+        self.assertEqual(text.data, "A\U0001F600-\u00e9!")
+        for call in (lambda: text.substring_data(9, 1), lambda: text.insert_data(-1, "x")):
+            with self.assertRaisesRegex(RuntimeError, dom_error("IndexSizeError")):
+                call()
+
+    def test_split_and_whole_text(self):
+        doc = load("<g>hello world</g>")
+        g = doc.document_element.first_child
+        first = Text._cast_to(g.first_child).value
+        second = Text._cast_to(first.split_text(5)).value
+        self.assertEqual((first.data, second.data, g.child_nodes.length), ("hello", " world", 2))
+        self.assertEqual(second.whole_text, "hello world")
+        first.replace_whole_text("one")
+        self.assertEqual((g.child_nodes.length, g.first_child.node_value), (1, "one"))
+
+
+class OtherNodesTest(unittest.TestCase):
+    def test_doctype_fragment_shadow_and_markup(self):
+        doc = SVGDocument('<!DOCTYPE svg PUBLIC "-//p" "s.dtd"><svg xmlns="%s"/>' % SVG_NS, "x")
+        dt = doc.doctype
+        self.assertEqual((dt.name, dt.public_id, dt.system_id, dt.node_type), ("svg", "-//p", "s.dtd", 10))
+        root = doc.document_element
+        root.inner_html = '<g id="i"><rect/></g>text'
+        self.assertEqual(doc.get_element_by_id("i").namespace_uri, SVG_NS)
+        element(root.first_child).outer_html = "<circle/><ellipse/>"
+        # Markup of children is self-contained: each names its namespace.
+        expected = '<circle xmlns="{0}"/><ellipse xmlns="{0}"/>text'.format(SVG_NS)
+        self.assertEqual(root.inner_html, expected)
+        with self.assertRaisesRegex(RuntimeError, r"XmlException"):
+            root.inner_html = "<unclosed>"
+        self.assertEqual(root.inner_html, expected)
+        shadow = root.attach_shadow(ShadowRootMode.OPEN)
+        shadow.inner_html = "<rect/>"
+        self.assertEqual((shadow.mode, shadow.host.local_name), (ShadowRootMode.OPEN, "svg"))
+        self.assertTrue(root.shadow_root.is_same_node(shadow))
+        self.assertEqual(shadow.first_element_child.namespace_uri, SVG_NS)
+        with self.assertRaisesRegex(RuntimeError, dom_error("NotSupportedError")):
+            root.attach_shadow(ShadowRootMode.CLOSED)
+        closed = doc.create_element("g").attach_shadow(ShadowRootMode.CLOSED)
+        self.assertIsNone(closed.host.shadow_root)
+
+    def test_dom_exception_objects(self):
+        cases = [(("message",), "Error", 0), (("NotFoundError", "m"), "NotFoundError", 8),
+                 (("CustomError", "m"), "CustomError", 0)]
+        for args, name, code in cases:
+            with self.subTest(args):
+                e = DOMException(*args)
+                self.assertEqual((e.name, e.code), (name, code))
+        self.assertEqual((DOMException.HIERARCHY_REQUEST_ERR, DOMException.TYPE_ERR), (3, 52))
+        self.assertEqual((svg.SVGException(2).code, svg.SVGException.SVG_MATRIX_NOT_INVERTABLE), (2, 2))
+        self.assertIn("boom", str(svg.PlatformException("boom")))
+
+
+if __name__ == "__main__":
+    unittest.main()

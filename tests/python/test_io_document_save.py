@@ -1,0 +1,268 @@
+"""Documents made from URLs and configurations, and saved to URLs, through resource handlers and with save
+options: linked files copied, embedded or dropped as the options say, never written outside the output
+folder, never read from outside what the restriction allows."""
+import gzip
+import io
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import unittest
+
+import pexalo.svg as svg
+import pexalo.svg.net as net
+import pexalo.svg.saving as saving
+import pexalo.svg.saving.resourcehandlers as handlers
+from pexalo.svg import SVGDocument, Url
+
+PNG = b"\x89PNG\r\n\x1a\n" + b"\0" * 24
+
+PAGE = """<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink">
+  <image id="local" href="img/pic.png"/>
+  <image id="old" xlink:href="img/pic.png"/>
+  <image id="outside" href="../outside.png"/>
+  <image id="link" href="img/link.png"/>
+  <image id="missing" href="img/missing.png"/>
+  <image id="escape" href="img/..%2F..%2Fevil.png"/>
+  <use id="part" href="parts/part.svg#p"/>
+  <script id="script" href="app.js"/>
+  <a id="nav" href="other.svg"><image id="internal" href="#local"/></a>
+  <image id="inline" href="data:image/png;base64,AAAA"/>
+  <style id="sheet">@font-face { src: url( 'fonts/f.woff' ) } .a { fill: url(#grad) }</style>
+  <rect id="styled" style="mask: URL(img/pic.png); fill: url(#grad)"/>
+</svg>"""
+
+PART = """<svg xmlns="http://www.w3.org/2000/svg"><g id="p"><image id="deep" href="../img/pic.png"/></g></svg>"""
+
+
+def references(path):
+    """id -> href of every element of a saved file that has one."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:2] == b"\x1f\x8b":
+        data = gzip.decompress(data)
+    text = data.decode()
+    found = {}
+    for tag in re.findall(r"<[^>]+>", text):
+        ident = re.search(r'\bid="([^"]*)"', tag)
+        href = re.search(r'(?:xlink:)?href="([^"]*)"', tag)
+        if ident:
+            found[ident.group(1)] = href.group(1) if href else None
+    return found
+
+
+class SiteTest(unittest.TestCase):
+    """A document in site/ with images below it, a nested page, a script and files outside of it."""
+
+    def setUp(self):
+        self.tmp = tempfile.TemporaryDirectory()
+        self.addCleanup(self.tmp.cleanup)
+        root = self.tmp.name
+        self.site = os.path.join(root, "site")
+        os.makedirs(os.path.join(self.site, "img"))
+        os.makedirs(os.path.join(self.site, "parts"))
+        os.makedirs(os.path.join(self.site, "fonts"))
+        for path, data in [("site/img/pic.png", PNG), ("outside.png", b"outside"), ("secret.png", b"secret"),
+                           ("site/app.js", b"1;"), ("site/fonts/f.woff", b"wOFF"), ("site/parts/part.svg", PART.encode()),
+                           ("evil.png", b"evil"), ("site/doc.svg", PAGE.encode())]:
+            with open(os.path.join(root, path), "wb") as f:
+                f.write(data)
+        os.symlink(os.path.join(root, "secret.png"), os.path.join(self.site, "img", "link.png"))
+        self.doc = SVGDocument(os.path.join(self.site, "doc.svg"))
+        self.out = os.path.join(root, "out")
+        os.makedirs(self.out)
+
+    def files(self):
+        return sorted(os.path.relpath(os.path.join(d, f), self.out) for d, _, fs in os.walk(self.out) for f in fs)
+
+    def save(self, configure=None, options_type=saving.SVGSaveOptions, name="doc.svg"):
+        options = options_type()
+        if configure:
+            configure(options.resource_handling_options)
+        target = os.path.join(self.out, name)
+        self.doc.save(target, options)
+        return references(target)
+
+    def test_defaults_copy_what_lies_below_the_document(self):
+        refs = self.save()
+        self.assertEqual(self.files(), ["app.js", "doc.svg", "fonts/f.woff", "img/pic.png", "parts/part.svg"])
+        self.assertEqual((refs["local"], refs["old"], refs["script"]), ("img/pic.png", "img/pic.png", "app.js"))
+        self.assertEqual(refs["part"], "parts/part.svg#p")
+        # the nested page was handled too: its reference points at the copy, relative to where it went
+        self.assertEqual(references(os.path.join(self.out, "parts", "part.svg"))["deep"], "../img/pic.png")
+        # left as they were: outside the folder, a link out of it, missing, internal, inline and navigation
+        for ident, href in [("outside", "../outside.png"), ("link", "img/link.png"), ("missing", "img/missing.png"),
+                            ("escape", "img/..%2F..%2Fevil.png"),
+                            ("internal", "#local"), ("inline", "data:image/png;base64,AAAA"), ("nav", "other.svg")]:
+            with self.subTest(ident=ident):
+                self.assertEqual(refs[ident], href)
+        with open(os.path.join(self.out, "img", "pic.png"), "rb") as f:
+            self.assertEqual(f.read(), PNG)
+        # style sheets and style attributes: url() references are handled, those into the document kept
+        with open(os.path.join(self.out, "doc.svg")) as f:
+            saved = f.read()
+        self.assertIn("@font-face { src: url(fonts/f.woff) } .a { fill: url(#grad) }", saved)
+        self.assertIn('style="mask: url(img/pic.png); fill: url(#grad)"', saved)
+        # the document itself is not changed by saving it
+        self.assertEqual(self.doc.get_element_by_id("local").get_attribute("href"), "img/pic.png")
+
+    def test_no_restriction_still_keeps_names_inside_the_output(self):
+        def configure(handling):
+            handling.resource_url_restriction = saving.UrlRestriction.NONE
+        refs = self.save(configure)
+        self.assertEqual(refs["outside"], "outside.png")
+        self.assertEqual(refs["link"], "img/link.png")  # copied as a file, the link's target read
+        with open(os.path.join(self.out, "img", "link.png"), "rb") as f:
+            self.assertEqual(f.read(), b"secret")
+        # an encoded "../" names one file in its own folder
+        self.assertEqual(refs["escape"], "img/.._.._evil.png")
+        self.assertIn("img/.._.._evil.png", self.files())
+
+    def test_embed_discard_ignore(self):
+        def embed(handling):
+            handling.default = saving.ResourceHandling.EMBED
+            handling.java_script = saving.ResourceHandling.DISCARD
+        refs = self.save(embed)
+        self.assertTrue(refs["local"].startswith("data:image/png;base64,iVBORw0KGgo"))
+        with open(os.path.join(self.out, "doc.svg")) as f:
+            self.assertIn('url(data:font/woff;base64,d09GRg==)', f.read())
+        self.assertIsNone(refs["script"])
+        self.assertEqual(self.files(), ["doc.svg"])
+
+        def ignore(handling):
+            handling.default = saving.ResourceHandling.IGNORE
+        refs = self.save(ignore, name="ignored.svg")
+        self.assertEqual((refs["local"], refs["script"]), ("img/pic.png", "app.js"))
+
+    def test_depth_zero_copies_a_nested_page_as_it_is(self):
+        def configure(handling):
+            handling.max_handling_depth = 0
+        self.save(configure)
+        self.assertEqual(references(os.path.join(self.out, "parts", "part.svg"))["deep"], "../img/pic.png")
+        with open(os.path.join(self.out, "parts", "part.svg")) as f:
+            self.assertEqual(f.read(), PART)
+
+    def test_svgz_and_url_targets(self):
+        refs = self.save(options_type=saving.SVGZSaveOptions, name="doc.svgz")
+        self.assertEqual(refs["local"], "img/pic.png")
+        with open(os.path.join(self.out, "doc.svgz"), "rb") as f:
+            self.assertEqual(f.read(2), b"\x1f\x8b")
+        target = Url("file://" + self.out + "/by%20url.svg")
+        self.doc.save(target)
+        self.doc.save(target, saving.SVGSaveFormat.SVGZ)
+        self.doc.save(url=Url("file://" + self.out + "/opts.svg"), save_options=saving.SVGSaveOptions())
+        self.assertIn("by url.svg", os.listdir(self.out))
+        for call in (lambda: self.doc.save(Url("http://example.invalid/x.svg")),
+                     lambda: self.doc.save(Url("http://example.invalid/x.svg"), saving.SVGSaveOptions())):
+            with self.assertRaisesRegex(RuntimeError, r"NotSupportedException.*only file: URLs"):
+                call()
+
+    def test_through_a_resource_handler(self):
+        folder = os.path.join(self.out, "handled")
+        self.doc.save(handlers.FileSystemResourceHandler(folder))
+        self.assertEqual(sorted(os.listdir(folder)), ["app.js", "doc.svg", "fonts", "img", "parts"])
+        self.assertEqual(references(os.path.join(folder, "doc.svg"))["local"], "img/pic.png")
+        zipped = os.path.join(self.out, "zipped")
+        self.doc.save(handlers.FileSystemResourceHandler(Url("file://" + zipped)), saving.SVGSaveFormat.SVGZ)
+        with open(os.path.join(zipped, "doc.svg"), "rb") as f:
+            self.assertEqual(f.read(2), b"\x1f\x8b")
+        with self.assertRaisesRegex(RuntimeError, r"ArgumentNullException"):
+            self.doc.save(resource_handler=None)
+
+    def test_refusals_leave_the_target_as_it_was(self):
+        target = os.path.join(self.out, "doc.svg")
+        with open(target, "w") as f:
+            f.write("old")
+        options = saving.SVGSaveOptions()
+        options.vectorize_text = True
+        with self.assertRaisesRegex(RuntimeError, r"NotSupportedException.*vectorize_text"):
+            self.doc.save(target, options)
+        # a file where a resource folder has to go
+        with open(os.path.join(self.out, "img"), "w") as f:
+            f.write("in the way")
+        with self.assertRaisesRegex(RuntimeError, r"IOException"):
+            self.doc.save(target, saving.SVGSaveOptions())
+        with open(target) as f:
+            self.assertEqual(f.read(), "old")
+        with self.assertRaisesRegex(RuntimeError, r"ArgumentNullException"):
+            self.doc.save(target, None)
+
+
+class ConstructorTest(unittest.TestCase):
+    def test_url_and_configuration_constructors(self):
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "a b.svg")
+            with open(path, "w") as f:
+                f.write('<svg xmlns="http://www.w3.org/2000/svg"><rect id="r"/></svg>')
+            url = Url("file://" + folder + "/a%20b.svg")
+            config = svg.Configuration()
+            for doc in (SVGDocument(url), SVGDocument(url, config), SVGDocument(url=url, configuration=config),
+                        SVGDocument(path, config)):
+                self.assertEqual(doc.document_element.first_element_child.get_attribute("id"), "r")
+                self.assertEqual(doc.url, url.href)
+            with open(path, "rb") as f:
+                from_stream = SVGDocument(f, Url("file:///base/dir/"))
+            markup = '<svg xmlns="http://www.w3.org/2000/svg"/>'
+            for doc in (from_stream, SVGDocument(markup, Url("file:///base/dir/")),
+                        SVGDocument(io.BytesIO(markup.encode()), Url("file:///base/dir/"), config),
+                        SVGDocument(markup, Url("file:///base/dir/"), config)):
+                self.assertEqual(doc.base_uri, "file:///base/dir/")
+            for doc in (SVGDocument(markup, "file:///b/", config),
+                        SVGDocument(io.BytesIO(markup.encode()), "file:///b/", config)):
+                self.assertEqual(doc.base_uri, "file:///b/")
+            empty = SVGDocument(config)
+            self.assertEqual(empty.document_element.local_name, "svg")
+            with self.assertRaisesRegex(RuntimeError, r"FileNotFoundException"):
+                SVGDocument(Url("file://" + folder + "/missing.svg"))
+            for doc in (SVGDocument(net.RequestMessage(url)), SVGDocument(request=net.RequestMessage(url.href),
+                                                                          configuration=config)):
+                self.assertEqual(doc.url, url.href)
+            with self.assertRaisesRegex(RuntimeError, r"ArgumentNullException"):
+                SVGDocument(markup, Url("file:///x/"), None)
+
+
+# A static file server of its own process (the library holds the interpreter lock while it waits for an
+# answer, so a server thread of this process could never answer): prints its port, serves the folder given
+# until its input closes.
+SERVER = """
+import functools, http.server, sys, threading
+class Quiet(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Quiet, directory=sys.argv[1]))
+threading.Thread(target=server.serve_forever, daemon=True).start()
+print(server.server_address[1], flush=True)
+sys.stdin.read()
+"""
+
+
+class RemoteSiteTest(SiteTest):
+    """The same site served over HTTP on loopback: loaded by URL, its resources fetched while saving."""
+
+    def setUp(self):
+        super().setUp()
+        server = subprocess.Popen([sys.executable, "-c", SERVER, self.tmp.name], stdin=subprocess.PIPE,
+                                  stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        self.addCleanup(server.wait, 10)
+        self.addCleanup(server.stdout.close)
+        self.addCleanup(server.stdin.close)
+        base = "http://127.0.0.1:%d/site/" % int(server.stdout.readline())
+        self.doc = SVGDocument(Url(base + "doc.svg"), svg.Configuration())
+
+    def test_remote_resources_below_the_document_are_copied(self):
+        refs = self.save()
+        self.assertEqual(self.files(), ["app.js", "doc.svg", "fonts/f.woff", "img/link.png", "img/pic.png",
+                                        "parts/part.svg"])
+        self.assertEqual((refs["local"], refs["outside"], refs["missing"], refs["escape"]),
+                         ("img/pic.png", "../outside.png", "img/missing.png", "img/..%2F..%2Fevil.png"))
+        with open(os.path.join(self.out, "img", "pic.png"), "rb") as f:
+            self.assertEqual(f.read(), PNG)
+
+    # a link on the server is its own affair
+    test_defaults_copy_what_lies_below_the_document = None
+    test_no_restriction_still_keeps_names_inside_the_output = None
+
+
+if __name__ == "__main__":
+    unittest.main()

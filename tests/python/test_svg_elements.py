@@ -1,0 +1,230 @@
+"""Every property of every SVG element class, read and, where it can be written, written; reflection kept live
+in both directions; values that outlive their element and document."""
+import types
+import unittest
+
+import pexalo.svg as svg
+
+NS = "http://www.w3.org/2000/svg"
+dt = svg.datatypes
+TAGS = {"a": "SVGAElement", "animate": "SVGAnimateElement", "animateMotion": "SVGAnimateMotionElement", "animateTransform": "SVGAnimateTransformElement", "circle": "SVGCircleElement", "clipPath": "SVGClipPathElement", "cursor": "SVGCursorElement", "defs": "SVGDefsElement", "desc": "SVGDescElement", "ellipse": "SVGEllipseElement", "feBlend": "SVGFEBlendElement", "feColorMatrix": "SVGFEColorMatrixElement", "feComponentTransfer": "SVGFEComponentTransferElement", "feComposite": "SVGFECompositeElement", "feConvolveMatrix": "SVGFEConvolveMatrixElement", "feDiffuseLighting": "SVGFEDiffuseLightingElement", "feDisplacementMap": "SVGFEDisplacementMapElement", "feDistantLight": "SVGFEDistantLightElement", "feDropShadow": "SVGFEDropShadowElement", "feFlood": "SVGFEFloodElement", "feFuncA": "SVGFEFuncAElement", "feFuncB": "SVGFEFuncBElement", "feFuncG": "SVGFEFuncGElement", "feFuncR": "SVGFEFuncRElement", "feGaussianBlur": "SVGFEGaussianBlurElement", "feImage": "SVGFEImageElement", "feMerge": "SVGFEMergeElement", "feMergeNode": "SVGFEMergeNodeElement", "feMorphology": "SVGFEMorphologyElement", "feOffset": "SVGFEOffsetElement", "fePointLight": "SVGFEPointLightElement", "feSpecularLighting": "SVGFESpecularLightingElement", "feSpotLight": "SVGFESpotLightElement", "feTile": "SVGFETileElement", "feTurbulence": "SVGFETurbulenceElement", "filter": "SVGFilterElement", "foreignObject": "SVGForeignObjectElement", "g": "SVGGElement", "image": "SVGImageElement", "line": "SVGLineElement", "linearGradient": "SVGLinearGradientElement", "marker": "SVGMarkerElement", "mask": "SVGMaskElement", "metadata": "SVGMetadataElement", "mpath": "SVGMPathElement", "path": "SVGPathElement", "pattern": "SVGPatternElement", "polygon": "SVGPolygonElement", "polyline": "SVGPolylineElement", "radialGradient": "SVGRadialGradientElement", "rect": "SVGRectElement", "script": "SVGScriptElement", "set": "SVGSetElement", "stop": "SVGStopElement", "style": "SVGStyleElement", "svg": "SVGSVGElement", "switch": "SVGSwitchElement", "symbol": "SVGSymbolElement", "text": "SVGTextElement", "textPath": "SVGTextPathElement", "title": "SVGTitleElement", "tspan": "SVGTSpanElement", "use": "SVGUseElement", "view": "SVGViewElement"}
+# Members that other parts of the object model serve (style declarations, style sheets).
+ELSEWHERE = {"style", "sheet"}
+
+
+def element_class(name):
+    return getattr(svg, name, None) or getattr(svg.filters, name)
+
+
+def properties(cls):
+    """The property names of cls and its bases up to Element, with whether each can be set."""
+    found = {}
+    for klass in cls.__mro__:
+        if klass is svg.dom.Element:
+            break
+        for name, member in vars(klass).items():
+            if isinstance(member, types.GetSetDescriptorType) and not name.startswith("_"):
+                found.setdefault(name, member)
+    return found
+
+
+class Fixture:
+    def __init__(self):
+        self.doc = svg.SVGDocument()
+        self.root = self.doc.root_element
+
+    def make(self, tag):
+        element = self.doc.create_element_ns(NS, tag)
+        self.root.append_child(element)
+        return element_class(TAGS[tag])._cast_to(element).value
+
+
+def write_value(fx, holder):
+    """Writes a new base value into the holder and returns a function that reads it back."""
+    name = type(holder).__name__
+    base = holder.base_val
+    if name == "SVGAnimatedLength":
+        base.value_as_string = "7px"
+        return lambda: holder.base_val.value_as_string == "7px" and holder.anim_val.value == 7.0
+    if name == "SVGAnimatedAngle":
+        base.value_as_string = "45deg"
+        return lambda: holder.anim_val.value == 45.0
+    if name == "SVGAnimatedRect":
+        base.width = 10.0
+        return lambda: holder.anim_val.width == 10.0
+    if name == "SVGAnimatedPreserveAspectRatio":
+        base.align = base.SVG_PRESERVEASPECTRATIO_NONE
+        return lambda: holder.anim_val.align == base.SVG_PRESERVEASPECTRATIO_NONE
+    if name == "SVGAnimatedLengthList":
+        length = fx.root.create_svg_length()
+        length.value_as_string = "3mm"
+        base.append_item(length)
+        return lambda: holder.anim_val[0].value_as_string == "3mm"
+    if name == "SVGAnimatedNumberList":
+        base.append_item(fx.root.create_svg_number())
+        return lambda: holder.anim_val.number_of_items == 1
+    if name == "SVGAnimatedTransformList":
+        transform = fx.root.create_svg_transform()
+        transform.set_scale(2.0, 3.0)
+        base.append_item(transform)
+        return lambda: holder.anim_val[0].matrix.d == 3.0
+    value = {"SVGAnimatedNumber": 0.5, "SVGAnimatedInteger": 2, "SVGAnimatedBoolean": True,
+             "SVGAnimatedEnumeration": 1, "SVGAnimatedString": "abc"}[name]
+    holder.base_val = value
+    return lambda: holder.base_val == value and holder.anim_val == value
+
+
+def write_plain(fx, obj, name, value):
+    if isinstance(value, str):
+        setattr(obj, name, "x")
+        return lambda: getattr(obj, name) == "x"
+    if name == "zoom_and_pan":
+        setattr(obj, name, 1)
+        return lambda: getattr(obj, name) == 1
+    if name == "current_scale":
+        setattr(obj, name, 2.0)
+        return lambda: getattr(obj, name) == 2.0
+    raise AssertionError("no write for " + name)
+
+
+def write_list(fx, lst):
+    if isinstance(lst, dt.SVGStringList):
+        lst.append_item("x")
+    elif isinstance(lst, dt.SVGPointList):
+        lst.append_item(fx.root.create_svg_point())
+    else:
+        path = fx.make("path")
+        lst.append_item(path.create_svg_path_seg_moveto_abs(1.0, 2.0))
+    return lambda: lst.number_of_items == 1
+
+
+class EveryPropertyTest(unittest.TestCase):
+    def test_every_property_of_every_class(self):
+        fx = Fixture()
+        written = 0
+        for tag, class_name in TAGS.items():
+            cls = element_class(class_name)
+            for name, member in properties(cls).items():
+                if name in ELSEWHERE:
+                    continue
+                with self.subTest(element=tag, property=name):
+                    obj = fx.make(tag)
+                    value = getattr(obj, name)
+                    if type(value).__name__.startswith("SVGAnimated"):
+                        value.anim_val
+                        check = write_value(fx, value)
+                    elif isinstance(value, (dt.SVGStringList, dt.SVGPointList, svg.paths.SVGPathSegList)):
+                        if name.startswith("animated"):
+                            continue  # read-only: tested below
+                        check = write_list(fx, value)
+                    elif isinstance(value, (str, int, float)) and name not in ("length", "tag_name"):
+                        check = write_plain(fx, obj, name, value)
+                    else:
+                        continue  # elements and values reached from other members
+                    self.assertTrue(check())
+                    self.assertTrue(obj.has_attributes() or name == "current_scale")
+                    written += 1
+        self.assertGreater(written, 300)
+
+
+class ReflectionTest(unittest.TestCase):
+    def setUp(self):
+        self.doc = svg.SVGDocument('<svg xmlns="%s" width="200" height="100"><rect x="1" width="50%%"/>'
+                                   '<path d="M0 0 L10 10"/></svg>' % NS, ".")
+        self.root = self.doc.root_element
+        self.rect = svg.SVGRectElement._cast_to(self.root.first_element_child).value
+        self.path = svg.SVGPathElement._cast_to(self.root.last_element_child).value
+
+    def test_both_directions(self):
+        x = self.rect.x
+        base = x.base_val
+        base.value = 5.0
+        self.assertEqual(self.rect.get_attribute("x"), "5")
+        self.rect.set_attribute("x", "2in")
+        self.assertEqual((base.value, x.anim_val.value_as_string), (192.0, "2in"))
+        self.rect.remove_attribute("x")
+        self.assertEqual(base.value, 0.0)
+        self.assertEqual(self.rect.width.base_val.value, 100.0)  # 50% of the viewport width
+        with self.assertRaisesRegex(RuntimeError, "NoModificationAllowedError"):
+            x.anim_val.value = 1.0
+
+    def test_refused_values_change_nothing(self):
+        self.rect.set_attribute("x", "3")
+        with self.assertRaisesRegex(RuntimeError, "ArgumentNullException"):
+            self.rect.x.base_val = None
+        with self.assertRaisesRegex(RuntimeError, "SyntaxError"):
+            self.rect.x.base_val.value_as_string = "3 px"
+        with self.assertRaisesRegex(RuntimeError, "finite"):
+            self.rect.x.base_val.value = float("inf")
+        gradient = svg.SVGLinearGradientElement._cast_to(self.doc.create_element_ns(NS, "linearGradient")).value
+        gradient.set_attribute("spreadMethod", "reflect")
+        for code in (0, 4, 65535):
+            with self.assertRaisesRegex(RuntimeError, "ArgumentOutOfRangeException"):
+                gradient.spread_method.base_val = code
+        self.assertEqual((self.rect.get_attribute("x"), gradient.get_attribute("spreadMethod")), ("3", "reflect"))
+        self.assertEqual(gradient.spread_method.anim_val, gradient.SVG_SPREADMETHOD_REFLECT)
+        gradient.spread_method.base_val = gradient.SVG_SPREADMETHOD_REPEAT
+        self.assertEqual(gradient.get_attribute("spreadMethod"), "repeat")
+
+    def test_one_or_two_numbers(self):
+        blur = svg.filters.SVGFEGaussianBlurElement._cast_to(self.doc.create_element_ns(NS, "feGaussianBlur")).value
+        blur.set_attribute("stdDeviation", "3")
+        self.assertEqual((blur.std_deviation_x.base_val, blur.std_deviation_y.base_val), (3.0, 3.0))
+        blur.std_deviation_y.base_val = 5.0
+        self.assertEqual(blur.get_attribute("stdDeviation"), "3 5")
+        matrix = svg.filters.SVGFEConvolveMatrixElement._cast_to(
+            self.doc.create_element_ns(NS, "feConvolveMatrix")).value
+        self.assertEqual((matrix.order_x.base_val, matrix.order_y.base_val), (3, 3))
+        matrix.order_x.base_val = 5
+        self.assertEqual(matrix.get_attribute("order"), "5 3")
+
+    def test_href_follows_the_attribute_that_is_there(self):
+        use = svg.SVGUseElement._cast_to(self.doc.create_element_ns(NS, "use")).value
+        use.set_attribute_ns("http://www.w3.org/1999/xlink", "xlink:href", "#a")
+        self.assertEqual(use.href.base_val, "#a")
+        use.href.base_val = "#b"
+        self.assertEqual((use.get_attribute_ns("http://www.w3.org/1999/xlink", "href"), use.has_attribute("href")),
+                         ("#b", False))
+
+    def test_bad_attribute_text_reads_as_the_default_and_keeps_the_text(self):
+        self.rect.set_attribute("x", "oops")
+        self.assertEqual(self.rect.x.base_val.value, 0.0)
+        self.assertEqual(self.rect.get_attribute("x"), "oops")
+
+    def test_path_segments_stay_in_step_with_d(self):
+        segs = self.path.path_seg_list
+        first = segs[0]
+        svg.paths.SVGPathSegMovetoAbs._cast_to(first).value.x = 3.0
+        self.assertEqual(self.path.get_attribute("d"), "M 3 0 L 10 10")
+        self.path.set_attribute("d", "M1 1 h5 z")
+        self.assertEqual([s.path_seg_type_as_letter for s in segs], ["M", "h", "z"])
+        with self.assertRaisesRegex(RuntimeError, "NoModificationAllowedError"):
+            self.path.animated_path_seg_list.clear()
+
+    def test_values_outlive_their_element_and_document(self):
+        base = self.rect.x.base_val
+        segs = self.path.path_seg_list
+        self.root.remove_child(self.rect)
+        del self.rect, self.path, self.root, self.doc
+        base.value = 4.0
+        self.assertEqual(base.value_as_string, "4")
+        self.assertEqual(segs.number_of_items, 2)
+
+    def test_many_segments_append_and_read_in_linear_time(self):
+        import time
+        segs = self.path.path_seg_list
+        times = []
+        for n in (20000, 100000):
+            segs.clear()
+            start = time.perf_counter()
+            for i in range(n):
+                segs.append_item(self.path.create_svg_path_seg_lineto_abs(float(i), 1.0))
+            total = sum(1 for _ in segs)
+            times.append(time.perf_counter() - start)
+            self.assertEqual(total, n)
+        self.assertEqual(len(self.path.get_attribute("d").split("L")), 100001)
+        self.assertLess(times[1], times[0] * 5 * 3)  # five times the items, far short of 25 times the time
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,116 @@
+"""Geometry of graphics elements against values worked out by hand: bounding boxes, transformation
+matrices, lengths along outlines, points at a length, Boolean combination and text advances."""
+import math
+import os
+import unittest
+
+import pexalo.svg as svg
+
+FIXTURE = os.path.join(os.path.dirname(__file__), "..", "fixtures", "svg", "geometry.svg")
+Op = svg.rendering.BooleanPathOp
+
+
+class GeometryTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.doc = svg.SVGDocument(FIXTURE)
+        cls.root = cls.doc.root_element
+
+    def get(self, element_id, cls):
+        return cls._cast_to(self.root.get_element_by_id(element_id)).value
+
+    def box(self, element):
+        b = element.get_b_box()
+        return (b.x, b.y, b.width, b.height)
+
+    def test_bounding_boxes(self):
+        G = svg.SVGGraphicsElement
+        cases = [
+            ("rect", (1, 2, 30, 10)),            # its own transform is not applied
+            ("g", (2, 4, 60, 56)),               # rect scaled by 2, circle 40..60 on both axes
+            ("path", (0, 0, 30, 40)),
+            ("triangle", (0, 0, 30, 40)),
+            ("rounded", (0, 0, 20, 10)),
+        ]
+        for element_id, expected in cases:
+            with self.subTest(element=element_id):
+                for got, want in zip(self.box(self.get(element_id, G)), expected):
+                    self.assertAlmostEqual(got, want, places=4)
+
+    def test_matrices_to_the_viewport_and_the_screen(self):
+        rect = self.get("rect", svg.SVGRectElement)
+        m = rect.get_ctm()
+        # viewBox 100x50 onto 200x100 scales by 2; then translate(10 20), then scale(2)
+        self.assertEqual((m.a, m.b, m.c, m.d, m.e, m.f), (4, 0, 0, 4, 20, 40))
+        deep = self.get("deep", svg.SVGRectElement)
+        ctm = deep.get_ctm()  # inner viewBox 20x20 onto 10x10 halves, after translate(1 1)
+        self.assertEqual((ctm.a, ctm.e, ctm.f), (0.5, 0.5, 0.5))
+        screen = deep.get_screen_ctm()  # then placed at (5, 6) and scaled by 2 by the outer view box
+        self.assertEqual((screen.a, screen.e, screen.f), (1.0, 11.0, 13.0))
+        self.assertEqual(deep.nearest_viewport_element.id, "inner")
+        self.assertEqual(deep.farthest_viewport_element.id, "")
+
+    def test_lengths_and_points(self):
+        G = svg.SVGGeometryElement
+        # rounded: 20x10 with radius 5 is two straight runs of 10 and two half circles of radius 5
+        cases = [("path", 70.0), ("line", 5.0), ("triangle", 120.0), ("circle", 2 * math.pi * 10),
+                 ("rounded", 2 * 10 + 2 * math.pi * 5)]
+        for element_id, expected in cases:
+            with self.subTest(element=element_id):
+                self.assertAlmostEqual(self.get(element_id, G).get_total_length(), expected, places=3)
+        path = self.get("path", G)
+        for distance, point in [(0.0, (0, 0)), (35.0, (30, 5)), (500.0, (30, 40)), (-5.0, (0, 0))]:
+            p = path.get_point_at_length(distance)
+            self.assertEqual((p.x, p.y), point)
+        circle = self.get("circle", G)
+        quarter = circle.get_point_at_length(float(math.pi * 10 / 2))  # a quarter turn from (60, 50)
+        self.assertAlmostEqual(quarter.x, 50.0, places=3)
+        self.assertAlmostEqual(quarter.y, 60.0, places=3)
+
+    def test_equivalent_paths_are_as_drawn(self):
+        letters = lambda lst: "".join(s.path_seg_type_as_letter for s in lst)
+        G = svg.SVGGeometryElement
+        self.assertEqual(letters(self.get("circle", G).get_equivalent_path()), "MAAAAz")
+        self.assertEqual(letters(self.get("triangle", G).get_equivalent_path()), "MLLz")
+        self.assertEqual(letters(self.get("path", G).get_equivalent_path()), "Mhv")
+
+    def test_combine(self):
+        doc = svg.SVGDocument('<svg xmlns="http://www.w3.org/2000/svg"><rect width="10" height="10"/>'
+                              '<rect x="5" y="5" width="10" height="10"/></svg>', ".")
+        a = svg.SVGRectElement._cast_to(doc.root_element.first_element_child).value
+        b = svg.SVGRectElement._cast_to(doc.root_element.last_element_child).value
+        areas = {}
+        for op in (Op.UNION, Op.INTERSECTION, Op.DIFFERENCE, Op.EXCLUSION):
+            result = a.combine(b, op)
+            doc.root_element.append_child(result)
+            areas[op] = self.box(result)
+        self.assertEqual(areas[Op.UNION], (0, 0, 15, 15))
+        self.assertEqual(areas[Op.INTERSECTION], (5, 5, 5, 5))
+        self.assertEqual(areas[Op.DIFFERENCE], (0, 0, 10, 10))
+        self.assertEqual(areas[Op.EXCLUSION], (0, 0, 15, 15))
+        lengths = {op: svg.SVGPathElement._cast_to(a.combine(b, op)).value.get_total_length() for op in areas}
+        self.assertAlmostEqual(lengths[Op.UNION], 60.0, places=3)
+        self.assertAlmostEqual(lengths[Op.INTERSECTION], 20.0, places=3)
+        self.assertAlmostEqual(lengths[Op.DIFFERENCE], 40.0, places=3)
+        with self.assertRaises(RuntimeError):
+            a.combine(None, Op.UNION)
+
+    def test_text_advance_in_a_monospaced_font(self):
+        text = self.get("text", svg.SVGTextElement)
+        # "Hello world" once the line break and indent collapse to one space: 11 glyphs of 1233/2048 em
+        self.assertAlmostEqual(text.get_computed_text_length(), 11 * 1233 / 2048 * 20, places=3)
+        x, y, width, height = self.box(text)
+        self.assertEqual((x, width), (10.0, text.get_computed_text_length()))
+        self.assertLess(y, 20.0)
+
+    def test_no_geometry(self):
+        doc = svg.SVGDocument('<svg xmlns="http://www.w3.org/2000/svg"><path/><g/></svg>', ".")
+        path = svg.SVGPathElement._cast_to(doc.root_element.first_element_child).value
+        self.assertEqual(path.get_total_length(), 0.0)
+        self.assertEqual(self.box(path), (0, 0, 0, 0))
+        with self.assertRaisesRegex(RuntimeError, "InvalidStateError"):
+            path.get_point_at_length(1.0)
+
+
+if __name__ == "__main__":
+    unittest.main()
