@@ -1,4 +1,5 @@
 """Matrices, brushes and interpolation colours made by the drawing factory."""
+import glob
 import struct
 import unittest
 import zlib
@@ -183,6 +184,44 @@ class BrushTest(unittest.TestCase):
                     self.f.create_texture_brush(data)
         with self.assertRaisesRegex(RuntimeError, r"Proxy error\(ArgumentNullException\)"):
             self.f.create_texture_brush(None)
+
+
+def font_file(name):
+    found = glob.glob("/usr/share/fonts/**/" + name, recursive=True)
+    return found[0] if found else None
+
+
+class FontTest(unittest.TestCase):
+    def test_names_style_and_metrics_come_from_the_font(self):
+        cases = [("DejaVuSans.ttf", "", d.WebFontStyle.REGULAR),
+                 ("DejaVuSans-Bold.ttf", " Bold", d.WebFontStyle.BOLD),
+                 ("DejaVuSans-BoldOblique.ttf", " Bold Oblique", d.WebFontStyle.BOLD | d.WebFontStyle.ITALIC)]
+        for name, suffix, style in cases:
+            path = font_file(name)
+            if path is None:
+                self.skipTest("the DejaVu fonts are not installed")
+            with self.subTest(font=name):
+                font = testctl.make("drawing.font", path, d.ITrueTypeFont)
+                self.assertEqual(font.family_name, "DejaVu Sans")
+                self.assertEqual(font.full_font_name, "DejaVu Sans" + suffix)
+                self.assertEqual(font.sub_family_name, suffix.strip() or "Book")
+                self.assertEqual(font.style, style)
+                with open(path, "rb") as f:
+                    data = f.read()
+                self.assertEqual(font.data_size, float(len(data)))
+                self.assertEqual(font.get_data().read(), data)
+                # DejaVu Sans: 2048 units to the em, ascender 1901, descender 483.
+                self.assertAlmostEqual(font.get_ascent(2048.0), 1901.0)
+                self.assertAlmostEqual(font.get_descent(20.48), 4.83, places=4)
+
+    def test_bad_fonts_and_sizes(self):
+        with self.assertRaisesRegex(RuntimeError, r"Proxy error\(ArgumentException\): .*no font"):
+            testctl.make("drawing.font", __file__, d.ITrueTypeFont)
+        path = font_file("DejaVuSans.ttf")
+        if path is None:
+            self.skipTest("the DejaVu fonts are not installed")
+        with self.assertRaisesRegex(RuntimeError, r"Proxy error\(ArgumentOutOfRangeException\)"):
+            testctl.make("drawing.font", path, d.ITrueTypeFont).get_ascent(-1.0)
 
 
 if __name__ == "__main__":

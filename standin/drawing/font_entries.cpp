@@ -1,0 +1,91 @@
+// TrueType fonts: names, style and metrics from the font's own tables, and its data as a stream.
+#include "standin/drawing/fonts.h"
+#include "standin/interop/streams.h"
+#include "standin/runtime/engines.h"
+#include "standin/runtime/marshal.h"
+#include "standin/runtime/pyvalue.h"
+#include "standin/runtime/test_hooks.h"
+#include "standin_api/svg.drawing.h"
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+namespace pexalo::standin::drawing {
+
+const TypeInfo& TrueTypeFont::type() const {
+    static const TypeInfo& info = TypeGraph::instance().define_class(
+        "Pexalo.Svg.Drawing.TrueTypeFont", &TypeGraph::instance().object_type(),
+        {&api::pexalo_ti_2EFC7D22_ITrueTypeFont()});
+    return info;
+}
+
+std::shared_ptr<TrueTypeFont> load_font(std::vector<std::uint8_t> data) {
+    FontFacts facts = engine<FontInfoEngine>("fontinfo").read(data.data(), data.size());
+    return std::make_shared<TrueTypeFont>(std::move(data), std::move(facts));
+}
+
+namespace {
+
+std::shared_ptr<TrueTypeFont> font(ClrHandle h) {
+    return unwrap<TrueTypeFont>(h);
+}
+
+float metric(float size, double value) {
+    if (!(size >= 0) || !std::isfinite(size))
+        throw ArgumentOutOfRange(
+            "The font size must be a finite number of 0 or more. (Parameter 'fontSize')");
+    return float(value);
+}
+
+// A font read from a file, for the tests: no member hands one out but the graphic contexts.
+const TestFactory font_for_tests{"drawing.font", [](const std::string& path) -> std::shared_ptr<Object> {
+                                     std::ifstream in(path, std::ios::binary);
+                                     if (!in)
+                                         throw FileNotFound("Could not find file '" + path + "'.");
+                                     return load_font(
+                                         std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {}));
+                                 }};
+
+} // namespace
+} // namespace pexalo::standin::drawing
+
+using namespace pexalo::standin;
+using namespace pexalo::standin::drawing;
+
+extern "C" {
+
+void pxs_2EFC7D22_ITrueTypeFont_call_000_GetData(ClrHandle h, PyCollectionArg* out) {
+    guarded("ITrueTypeFont.GetData", [&] {
+        auto stream = std::make_shared<interop::MemoryStream>(font(h)->data(), false);
+        out->kind = CollectionArgClrRef;
+        out->type_key = stream->type().key;
+        out->value = make_handle(stream);
+    });
+}
+float pxs_2EFC7D22_ITrueTypeFont_call_000_GetDescent(ClrHandle h, float size) {
+    return guarded("ITrueTypeFont.GetDescent", 0.0f, [&] { return metric(size, font(h)->descent(size)); });
+}
+float pxs_2EFC7D22_ITrueTypeFont_call_000_GetAscent(ClrHandle h, float size) {
+    return guarded("ITrueTypeFont.GetAscent", 0.0f, [&] { return metric(size, font(h)->ascent(size)); });
+}
+_object* pxs_2EFC7D22_ITrueTypeFont_get_FamilyName(ClrHandle h) {
+    return guarded("ITrueTypeFont.FamilyName", static_cast<_object*>(nullptr),
+                   [&] { return py::make_str(font(h)->facts().family); });
+}
+_object* pxs_2EFC7D22_ITrueTypeFont_get_SubFamilyName(ClrHandle h) {
+    return guarded("ITrueTypeFont.SubFamilyName", static_cast<_object*>(nullptr),
+                   [&] { return py::make_str(font(h)->facts().subfamily); });
+}
+_object* pxs_2EFC7D22_ITrueTypeFont_get_FullFontName(ClrHandle h) {
+    return guarded("ITrueTypeFont.FullFontName", static_cast<_object*>(nullptr),
+                   [&] { return py::make_str(font(h)->facts().full_name); });
+}
+float pxs_2EFC7D22_ITrueTypeFont_get_DataSize(ClrHandle h) {
+    return guarded("ITrueTypeFont.DataSize", 0.0f, [&] { return float(font(h)->data().size()); });
+}
+std::int32_t pxs_2EFC7D22_ITrueTypeFont_get_Style(ClrHandle h) {
+    return guarded("ITrueTypeFont.Style", 0, [&] { return font(h)->style(); });
+}
+
+} // extern "C"
