@@ -250,9 +250,12 @@ Outline trace(const Bitmap& bitmap, const Detail& detail, const PathBuilder* bui
         if (c.n == 0)
             continue;
         if (builder != nullptr) {
+            // Without curve optimisation every segment is a corner: its vertex is the polygon's.
             Trace points;
-            for (int i = 0; i < c.n; ++i)
-                points.push_back({float(c.c[i][2].x), float(c.c[i][2].y)});
+            for (int i = 0; i < c.n; ++i) {
+                const potrace_dpoint_t& v = c.tag[i] == POTRACE_CORNER ? c.c[i][1] : c.c[i][2];
+                points.push_back({float(v.x), float(v.y)});
+            }
             points.push_back(points.front());
             std::string d = builder->build(points);
             out.nodes += std::size_t(std::count(d.begin(), d.end(), ' ')) / 2;

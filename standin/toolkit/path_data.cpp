@@ -193,6 +193,12 @@ public:
             }
             std::vector<Token> abs, rel;
             long long nx = cx, ny = cy;
+            // A line along an axis is written as a horizontal or vertical one.
+            if (s.cmd == 'L' && (q(s.v[0]) == cx || q(s.v[1]) == cy)) {
+                bool vertical = q(s.v[0]) == cx;
+                write_axis(vertical ? Seg{'V', {s.v[1]}} : Seg{'H', {s.v[0]}}, cx, cy);
+                continue;
+            }
             auto point = [&](double x, double y) {
                 long long qx = q(x), qy = q(y);
                 abs.push_back(num(qx)), abs.push_back(num(qy));
@@ -200,18 +206,10 @@ public:
                 nx = qx, ny = qy;
             };
             switch (s.cmd) {
-            case 'H': {
-                long long qx = q(s.v[0]);
-                abs.push_back(num(qx)), rel.push_back(num(qx - cx));
-                nx = qx;
-                break;
-            }
-            case 'V': {
-                long long qy = q(s.v[0]);
-                abs.push_back(num(qy)), rel.push_back(num(qy - cy));
-                ny = qy;
-                break;
-            }
+            case 'H':
+            case 'V':
+                write_axis(s, cx, cy);
+                continue;
             case 'A':
                 for (int k = 0; k < 3; ++k) {
                     abs.push_back(num(q(s.v[std::size_t(k)])));
@@ -244,6 +242,15 @@ public:
     }
 
 private:
+    // A horizontal or vertical line; moves the current point.
+    void write_axis(const Seg& s, long long& cx, long long& cy) {
+        long long v = q(s.v[0]);
+        long long& along = s.cmd == 'H' ? cx : cy;
+        std::string upper(1, s.cmd), lower(1, char(s.cmd - 'A' + 'a'));
+        emit(upper, lower, {num(v)}, {num(v - along)});
+        along = v;
+    }
+
     struct Token {
         std::string text;
         bool is_flag = false;

@@ -17,8 +17,9 @@ public:
     int float_precision = 3; // decimals kept of every coordinate, 0..8
     // A cubic curve becomes an arc when the circle through its ends and middle stays within `tolerance`
     // of it and the circle's radius is at most `threshold` times its chord; a tolerance of 0 builds none.
+    // The default tolerance is half the last decimal kept at the default precision.
     float arc_building_threshold = 10;
-    float arc_building_tolerance = 0.05f;
+    float arc_building_tolerance = 0.0005f;
 };
 
 // Path data rewritten by the path options; the data itself when it does not parse completely. `matrix`

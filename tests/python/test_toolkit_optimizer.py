@@ -1,6 +1,7 @@
 """The SVG optimizer: each switch makes its own change, and the picture drawn before and after is the
 same."""
 import os
+import re
 import shutil
 import tempfile
 import unittest
@@ -37,6 +38,11 @@ def markup(doc):
     return doc.document_element.outer_html
 
 
+def paths(doc):
+    """The attributes of each path element, in document order."""
+    return [dict(re.findall(r'([\w:-]+)="([^"]*)"', attrs)) for attrs in re.findall(r"<path\b([^>]*)>", markup(doc))]
+
+
 class OptimizerTest(unittest.TestCase):
     def setUp(self):
         self.folder = tempfile.mkdtemp()
@@ -44,7 +50,11 @@ class OptimizerTest(unittest.TestCase):
 
     def picture(self, source, name):
         out = os.path.join(self.folder, name)
-        Converter.convert_svg(source, ImageSaveOptions(), out)
+        if isinstance(source, str):
+            Converter.convert_svg(source, ImageSaveOptions(), out)
+        else:  # a document as it now stands, by its markup
+            Converter.convert_svg(content=markup(source), base_uri=FIXTURES + "/", options=ImageSaveOptions(),
+                                  output_path=out)
         with open(out, "rb") as f:
             return render_support.read_png(f.read())
 
@@ -71,7 +81,7 @@ class OptimizerTest(unittest.TestCase):
             ("empty.svg", "remove_empty_text", ["<text"], ['<g class="gone"']),
             ("empty.svg", "remove_empty_attributes", ['stroke=""', 'class=""'], ['class="gone"']),
             ("groups.svg", "collapse_groups", ['<g transform', '<g fill="green"', "<g>"],
-             ['transform="translate(10 0) scale(2)"', '<circle fill="green"', '<g opacity="0.5"', '<g fill="blue"']),
+             ['transform="translate(10 0) scale(2)"', 'r="5" fill="green"', '<g opacity="0.5"', '<g fill="blue"']),
             ("strokes.svg", "remove_useless_stroke_and_fill", ["stroke-linejoin", "fill-rule", "fill-opacity", 'stroke="none"'],
              ['stroke-width="2"', 'stroke-width="3"']),
             ("lists.svg", "clean_list_of_values", [],
@@ -90,38 +100,41 @@ class OptimizerTest(unittest.TestCase):
                 self.assert_same_picture(fixture(name), doc)
 
     def test_path_data(self):
-        doc = self.optimised("paths.svg", only("paths"))
-        paths = doc.get_elements_by_tag_name("path")
-        d = [paths[i].get_attribute("d") for i in range(paths.length)]
-        self.assertEqual(d[0], "M5 5H15.123V15.5z")
+        o = only("paths")
+        # Curves a hundredth off the circle count as arcs here; the default takes only closer ones.
+        o.path_optimization_options.arc_building_tolerance = 0.01
+        doc = self.optimised("paths.svg", o)
+        p = paths(doc)
+        self.assertEqual(p[0]["d"], "M5 5H15.123V15.5Z")
         # A transform without a stroke to scale is baked into the coordinates.
-        self.assertIsNone(paths[1].get_attribute("transform"))
-        self.assertEqual(d[1], "M30 0v10H20V0z")
-        self.assertEqual(d[2], "M10 30a5 5 0 1020 0 5 5 0 00-10 0z")
-        self.assertEqual(d[3], "M25 25a5 5 0 0010 0z")  # two quarter circles become arcs
-        self.assertEqual(paths[4].get_attribute("transform"), "scale(2)")  # its stroke would scale
+        self.assertNotIn("transform", p[1])
+        self.assertEqual(p[1]["d"], "M30 0V10H20V0Z")
+        self.assertEqual(p[2]["d"], "M10 30a5 5 0 1010 0A5 5 0 0010 30Z")
+        self.assertEqual(p[3]["d"], "M25 25a5 5 0 005 5 5 5 0 005-5Z")  # quarter circles become arcs
+        self.assertEqual(p[4]["transform"], "scale(2)")  # its stroke would scale
         self.assert_same_picture(fixture("paths.svg"), doc)
 
     def test_path_options(self):
-        p = SVGPathOptimizationOptions()
-        self.assertEqual((p.remove_space_after_flags, p.apply_transforms, p.float_precision), (True, True, 3))
-        p.float_precision = 0
-        p.remove_space_after_flags = False
-        p.apply_transforms = False
-        p.arc_building_tolerance = 0.0
+        opts = SVGPathOptimizationOptions()
+        self.assertEqual((opts.remove_space_after_flags, opts.apply_transforms, opts.float_precision), (True, True, 3))
+        self.assertEqual((opts.arc_building_threshold, round(opts.arc_building_tolerance, 7)), (10.0, 0.0005))
+        opts.float_precision = 0
+        opts.remove_space_after_flags = False
+        opts.apply_transforms = False
+        opts.arc_building_tolerance = 0.0
         o = only("paths")
-        o.path_optimization_options = p
+        o.path_optimization_options = opts
         doc = self.optimised("paths.svg", o)
-        paths = doc.get_elements_by_tag_name("path")
-        self.assertEqual(paths[0].get_attribute("d"), "M5 5H15V16z")
-        self.assertEqual(paths[1].get_attribute("transform"), "translate(20 0) rotate(90 5 5)")
-        self.assertEqual(paths[2].get_attribute("d"), "M10 30a5 5 0 1 0 10 0 5 5 0 0 0-10 0z")
-        self.assertIn("c", paths[3].get_attribute("d"))
+        p = paths(doc)
+        self.assertEqual(p[0]["d"], "M5 5H15V16Z")
+        self.assertEqual(p[1]["transform"], "translate(20 0) rotate(90 5 5)")
+        self.assertEqual(p[2]["d"], "M10 30a5 5 0 1 0 10 0 5 5 0 0 0-10 0Z")
+        self.assertIn("c", p[3]["d"])
         for name, value in [("float_precision", 9), ("float_precision", -1), ("arc_building_threshold", -1.0),
                             ("arc_building_tolerance", float("nan"))]:
             with self.subTest(name=name, value=value):
                 with self.assertRaisesRegex(RuntimeError, r"Proxy error\(ArgumentOutOfRangeException\)"):
-                    setattr(p, name, value)
+                    setattr(opts, name, value)
 
     def test_everything_at_once_keeps_every_picture(self):
         for name in sorted(os.listdir(FIXTURES)):
@@ -140,7 +153,7 @@ class OptimizerTest(unittest.TestCase):
         doc = self.optimised("text.svg", SVGOptimizationOptions())
         text = markup(doc)
         self.assertIn("a <tspan", text)  # white space inside text is content
-        self.assertIn('xml:space="preserve">  </g>', text)
+        self.assertIn("</tspan> c</text>", text)
 
     def test_defaults_and_bad_calls(self):
         o = SVGOptimizationOptions()

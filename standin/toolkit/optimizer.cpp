@@ -1,0 +1,533 @@
+#include "standin/toolkit/optimizer.h"
+
+#include "standin/drawing/color_text.h"
+#include "standin/svg/values.h"
+#include "standin_api/svg.toolkit.optimizers.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace pexalo::standin::toolkit {
+
+const TypeInfo& OptimizationOptions::type() const {
+    return api::pexalo_ti_51DEF3E2_SVGOptimizationOptions();
+}
+
+namespace {
+
+using dom::Element;
+using dom::Node;
+using dom::NodeType;
+
+bool is_svg(const Element& e, std::string_view name) {
+    return e.namespace_uri() == dom::kSvgNamespace && e.local_name() == name;
+}
+
+template <class... Names> bool is_svg_any(const Element& e, Names... names) {
+    return (is_svg(e, names) || ...);
+}
+
+Element* as_element(Node* n) {
+    return n != nullptr && n->node_type() == NodeType::Element ? static_cast<Element*>(n) : nullptr;
+}
+
+std::vector<Element*> elements(Node& root) {
+    std::vector<Element*> out;
+    for (Node* n = &root; n != nullptr; n = n->next_in_tree(&root))
+        if (Element* e = as_element(n))
+            out.push_back(e);
+    return out;
+}
+
+bool blank(std::string_view s) {
+    return std::all_of(s.begin(), s.end(),
+                       [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
+}
+
+std::string trimmed(std::string_view s) {
+    std::size_t b = 0, e = s.size();
+    while (b < e && (s[b] == ' ' || s[b] == '\t' || s[b] == '\n' || s[b] == '\r'))
+        ++b;
+    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == '\n' || s[e - 1] == '\r'))
+        --e;
+    return std::string(s.substr(b, e - b));
+}
+
+// A property as the element itself sets it: its style attribute, then its presentation attribute.
+std::optional<std::string> own_property(const Element& e, const std::string& name) {
+    if (const std::string* style = e.attribute("style")) {
+        std::string_view s = *style;
+        std::optional<std::string> found;
+        while (!s.empty()) {
+            std::size_t end = s.find(';');
+            std::string_view item = s.substr(0, end);
+            std::size_t colon = item.find(':');
+            if (colon != std::string_view::npos && trimmed(item.substr(0, colon)) == name)
+                found = trimmed(item.substr(colon + 1));
+            s = end == std::string_view::npos ? std::string_view() : s.substr(end + 1);
+        }
+        if (found)
+            return found;
+    }
+    if (const std::string* value = e.attribute(name))
+        return trimmed(*value);
+    return std::nullopt;
+}
+
+// The value an inherited property takes on an element, from the attributes alone; `initial` when no
+// ancestor sets it.
+std::string inherited(const Element& e, const std::string& name, const std::string& initial) {
+    for (const Element* p = &e; p != nullptr; p = p->parent_element())
+        if (auto v = own_property(*p, name); v && *v != "inherit")
+            return *v;
+    return initial;
+}
+
+bool has_stylesheet(Node& root) {
+    for (Element* e : elements(root))
+        if (is_svg(*e, "style"))
+            return true;
+    return false;
+}
+
+// Every id the document refers to: "#id" in any attribute or style sheet, and the ids that timing
+// attributes name ("id.end").
+std::set<std::string> referenced_ids(Node& root) {
+    std::set<std::string> ids;
+    auto scan = [&](std::string_view text) {
+        for (std::size_t at = text.find('#'); at != std::string_view::npos; at = text.find('#', at + 1)) {
+            std::size_t end = at + 1;
+            while (end < text.size() && text[end] != ')' && text[end] != '"' && text[end] != '\'' &&
+                   text[end] != ' ' && text[end] != ';' && text[end] != ',')
+                ++end;
+            ids.insert(std::string(text.substr(at + 1, end - at - 1)));
+        }
+    };
+    for (Element* e : elements(root)) {
+        for (const auto& attr : e->attributes()) {
+            scan(attr->value());
+            const std::string& name = attr->name().local_name;
+            if (name == "begin" || name == "end")
+                for (std::size_t dot = attr->value().find('.'); dot != std::string::npos;
+                     dot = std::string::npos) {
+                    std::size_t start = attr->value().find_last_of(" ;+", dot);
+                    ids.insert(attr->value().substr(start == std::string::npos ? 0 : start + 1,
+                                                    dot - (start == std::string::npos ? 0 : start + 1)));
+                }
+        }
+        if (is_svg(*e, "style"))
+            if (auto text = e->text_content())
+                scan(*text);
+    }
+    return ids;
+}
+
+bool has_id(const Element& e) {
+    return e.attribute("id") != nullptr;
+}
+
+bool subtree_referenced(Element& e, const std::set<std::string>& ids) {
+    for (Element* d : elements(e))
+        if (const std::string* id = d->attribute("id"); id != nullptr && ids.count(*id))
+            return true;
+    return false;
+}
+
+bool animated(Element& e) {
+    for (Element* d : elements(e))
+        if (d != &e && is_svg_any(*d, "animate", "set", "animateTransform", "animateMotion", "animateColor"))
+            return true;
+    return false;
+}
+
+void remove(Element* e) {
+    if (Node* parent = e->parent())
+        parent->remove_child(e);
+}
+
+// ---- the switches -------------------------------------------------------------------------------------
+
+void remove_elements(Node& root, std::string_view name) {
+    for (Element* e : elements(root))
+        if (is_svg(*e, name) && e->parent() != nullptr)
+            remove(e);
+}
+
+void remove_empty_attributes(Node& root) {
+    for (Element* e : elements(root)) {
+        std::vector<std::pair<std::string, std::string>> empty;
+        for (const auto& attr : e->attributes())
+            if (attr->name().namespace_uri != dom::kXmlnsNamespace && blank(attr->value()))
+                empty.emplace_back(attr->name().namespace_uri, attr->name().local_name);
+        for (const auto& [ns, local] : empty)
+            e->remove_attribute_ns(ns, local);
+    }
+}
+
+bool zero_size(const Element& e) {
+    auto zero = [&](const char* name) {
+        const std::string* v = e.attribute(name);
+        if (v == nullptr)
+            return false;
+        double d = 0;
+        std::string t = trimmed(*v);
+        auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), d);
+        return ec == std::errc() && d == 0 && (end == t.data() + t.size() || std::string_view(end) == "px");
+    };
+    if (is_svg(e, "rect"))
+        return zero("width") || zero("height");
+    if (is_svg(e, "circle"))
+        return zero("r");
+    if (is_svg(e, "ellipse"))
+        return zero("rx") || zero("ry");
+    return false;
+}
+
+// Elements that draw nothing: display none, opacity 0, or a zero size. Paint servers, clips, masks,
+// markers, filters, symbols and style or script are used by reference and drawn elsewhere, so they stay.
+void remove_hidden(Node& root) {
+    if (has_stylesheet(root))
+        return; // a style sheet may override any presentation attribute
+    for (Element* e : elements(root)) {
+        if (e->namespace_uri() != dom::kSvgNamespace || e->parent() == nullptr || has_id(*e) || animated(*e))
+            continue;
+        if (is_svg_any(*e, "svg", "linearGradient", "radialGradient", "pattern", "clipPath", "mask", "marker",
+                       "filter", "symbol", "style", "script", "defs", "font", "font-face"))
+            continue;
+        if (e->parent_element() == nullptr)
+            continue;
+        auto display = own_property(*e, "display");
+        auto opacity = own_property(*e, "opacity");
+        bool hidden = (display && *display == "none") || (opacity && (*opacity == "0" || *opacity == "0%")) ||
+                      zero_size(*e);
+        if (hidden)
+            remove(e);
+    }
+}
+
+void remove_unused_defs(Node& root) {
+    for (bool changed = true; changed;) {
+        changed = false;
+        std::set<std::string> ids = referenced_ids(root);
+        for (Element* defs : elements(root)) {
+            if (!is_svg(*defs, "defs") || defs->parent() == nullptr)
+                continue;
+            std::vector<Element*> unused;
+            for (Node* n = defs->first_child(); n != nullptr; n = n->next_sibling())
+                if (Element* e = as_element(n);
+                    e != nullptr && !is_svg_any(*e, "style", "script") && !subtree_referenced(*e, ids))
+                    unused.push_back(e);
+            for (Element* e : unused)
+                remove(e);
+            changed = changed || !unused.empty();
+        }
+    }
+}
+
+bool only_blank_text(const Node& n) {
+    for (Node* c = n.first_child(); c != nullptr; c = c->next_sibling()) {
+        NodeType t = c->node_type();
+        if (t == NodeType::Element)
+            return false;
+        if ((t == NodeType::Text || t == NodeType::CDataSection) && !blank(c->text_content().value_or("")))
+            return false;
+    }
+    return true;
+}
+
+bool only_blank_text_except(const Node& n, const Node* except) {
+    for (Node* c = n.first_child(); c != nullptr; c = c->next_sibling()) {
+        if (c == except)
+            continue;
+        NodeType t = c->node_type();
+        if (t == NodeType::Element ||
+            ((t == NodeType::Text || t == NodeType::CDataSection) && !blank(c->text_content().value_or(""))))
+            return false;
+    }
+    return true;
+}
+
+void remove_empty_text(Node& root) {
+    for (Element* e : elements(root))
+        if (is_svg_any(*e, "text", "tspan", "textPath") && e->parent() != nullptr && !has_id(*e) &&
+            blank(e->text_content().value_or("")) && only_blank_text(*e))
+            remove(e);
+}
+
+void remove_empty_containers(Node& root) {
+    std::vector<Element*> all = elements(root);
+    // Children before their parents, so that a container emptied by the removals goes too.
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        Element* e = *it;
+        if (is_svg_any(*e, "g", "defs", "a", "switch", "symbol") && e->parent_element() != nullptr &&
+            !has_id(*e) && only_blank_text(*e))
+            remove(e);
+    }
+}
+
+// The attributes of a group that may move to its only child.
+bool movable(const Element& group, const Element& child) {
+    for (const auto& attr : group.attributes()) {
+        const auto& name = attr->name();
+        if (!name.namespace_uri.empty())
+            return false;
+        if (name.local_name == "transform")
+            continue;
+        // Clips, masks and filters apply to the group's area, and an id may be referred to.
+        if (name.local_name == "id" || name.local_name == "clip-path" || name.local_name == "mask" ||
+            name.local_name == "filter" || name.local_name == "class" || name.local_name == "style")
+            return false;
+        if (child.attribute(name.local_name) != nullptr)
+            return false;
+    }
+    return true;
+}
+
+void collapse_groups(Node& root) {
+    if (has_stylesheet(root))
+        return; // selectors may match on the groups
+    std::vector<Element*> all = elements(root);
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        Element* g = *it;
+        Node* parent = g->parent();
+        Element* parent_element = g->parent_element();
+        if (!is_svg(*g, "g") || parent_element == nullptr || is_svg(*parent_element, "switch") ||
+            animated(*g))
+            continue;
+        std::vector<Node*> children;
+        Element* only = nullptr;
+        int element_children = 0;
+        for (Node* c = g->first_child(); c != nullptr; c = c->next_sibling()) {
+            children.push_back(c);
+            if (Element* e = as_element(c))
+                only = e, ++element_children;
+        }
+        if (g->attribute_count() > 0) {
+            if (element_children != 1 || !only_blank_text_except(*g, only) || !movable(*g, *only))
+                continue;
+            for (const auto& attr : std::vector<std::shared_ptr<dom::Attr>>(g->attributes())) {
+                const std::string& name = attr->name().local_name;
+                if (name == "transform") {
+                    const std::string* own = only->attribute("transform");
+                    only->set_attribute("transform", own ? attr->value() + " " + *own : attr->value());
+                } else {
+                    only->set_attribute(name, attr->value());
+                }
+            }
+        }
+        for (Node* c : children)
+            parent->insert_before(g->remove_child(c), g);
+        parent->remove_child(g);
+    }
+}
+
+void remove_useless_stroke_and_fill(Node& root) {
+    if (has_stylesheet(root))
+        return;
+    static const char* kStroke[] = {"stroke-width",     "stroke-opacity",    "stroke-linecap",
+                                    "stroke-linejoin",  "stroke-miterlimit", "stroke-dasharray",
+                                    "stroke-dashoffset"};
+    for (Element* e : elements(root)) {
+        if (!is_svg_any(*e, "path", "rect", "circle", "ellipse", "line", "polyline", "polygon") ||
+            animated(*e))
+            continue;
+        bool markers = e->attribute("marker-start") || e->attribute("marker-mid") ||
+                       e->attribute("marker-end") || own_property(*e, "marker").has_value();
+        if (inherited(*e, "stroke", "none") == "none") {
+            if (!markers) // markers scale with the stroke width
+                for (const char* name : kStroke)
+                    e->remove_attribute(name);
+            const Element* parent = e->parent_element();
+            if (e->attribute("stroke") &&
+                (parent == nullptr || inherited(*parent, "stroke", "none") == "none"))
+                e->remove_attribute("stroke");
+        }
+        if (inherited(*e, "fill", "black") == "none") {
+            e->remove_attribute("fill-opacity");
+            e->remove_attribute("fill-rule");
+        }
+    }
+}
+
+std::optional<std::string> number_list(std::string_view text, int precision) {
+    std::string out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() &&
+               (text[i] == ' ' || text[i] == ',' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r'))
+            ++i;
+        if (i == text.size())
+            break;
+        double v = 0;
+        const char* begin = text.data() + i;
+        if (*begin == '+')
+            ++begin, ++i;
+        auto [end, ec] = std::from_chars(begin, text.data() + text.size(), v);
+        if (ec != std::errc() || !std::isfinite(v))
+            return std::nullopt;
+        std::size_t next = std::size_t(end - text.data());
+        if (next < text.size() && !(text[next] == ' ' || text[next] == ',' || text[next] == '\t' ||
+                                    text[next] == '\n' || text[next] == '\r'))
+            return std::nullopt; // a unit or other text: left as written
+        if (!out.empty())
+            out += ' ';
+        out += drawing::format_number(v, precision);
+        i = next;
+    }
+    return out;
+}
+
+void clean_lists(Node& root, int precision) {
+    for (Element* e : elements(root))
+        for (const char* name : {"viewBox", "points", "stroke-dasharray"}) {
+            const std::string* v = e->attribute(name);
+            if (v == nullptr || trimmed(*v) == "none")
+                continue;
+            // viewBox and dash lengths keep their full precision; only separators are cleaned there.
+            int digits = std::string_view(name) == "points" ? precision : 8;
+            if (auto cleaned = number_list(*v, digits); cleaned && !cleaned->empty() && *cleaned != *v)
+                e->set_attribute(name, *cleaned);
+        }
+}
+
+void remove_unused_namespaces(Node& root) {
+    std::set<std::string> used;
+    for (Element* e : elements(root)) {
+        used.insert(e->namespace_uri());
+        for (const auto& attr : e->attributes())
+            if (attr->name().namespace_uri != dom::kXmlnsNamespace)
+                used.insert(attr->name().namespace_uri);
+    }
+    for (Element* e : elements(root)) {
+        std::vector<std::string> unused;
+        for (const auto& attr : e->attributes())
+            if (attr->name().namespace_uri == dom::kXmlnsNamespace && !attr->name().prefix.empty() &&
+                !used.count(attr->value()))
+                unused.push_back(attr->name().local_name);
+        for (const auto& local : unused)
+            e->remove_attribute_ns(dom::kXmlnsNamespace, local);
+    }
+}
+
+bool preserves_space(const Node* n) {
+    for (const Node* p = n; p != nullptr; p = p->parent())
+        if (p->node_type() == NodeType::Element) {
+            const auto* e = static_cast<const Element*>(p);
+            if (const std::string* space = e->attribute_ns(dom::kXmlNamespace, "space"))
+                return *space == "preserve";
+        }
+    return false;
+}
+
+void remove_indents(Node& root) {
+    std::vector<Node*> blanks;
+    for (Node* n = &root; n != nullptr; n = n->next_in_tree(&root)) {
+        if (n->node_type() != NodeType::Text || !blank(n->text_content().value_or("")))
+            continue;
+        Element* parent = n->parent_element();
+        if (parent == nullptr ||
+            is_svg_any(*parent, "text", "tspan", "textPath", "title", "desc", "style", "script") ||
+            parent->namespace_uri() != dom::kSvgNamespace || preserves_space(n))
+            continue;
+        blanks.push_back(n);
+    }
+    for (Node* n : blanks)
+        n->parent()->remove_child(n);
+}
+
+// A transform may be baked into a path when nothing else depends on the path's coordinate system.
+std::optional<svg::Matrix> bakeable_transform(const Element& path, bool has_arcs) {
+    const std::string* text = path.attribute("transform");
+    if (text == nullptr)
+        return std::nullopt;
+    for (const char* name :
+         {"clip-path", "mask", "filter", "marker-start", "marker-mid", "marker-end", "marker"})
+        if (own_property(path, name))
+            return std::nullopt;
+    for (const char* name : {"fill", "stroke"}) {
+        std::string paint = inherited(path, name, name[0] == 'f' ? "black" : "none");
+        if (paint.find("url(") != std::string::npos)
+            return std::nullopt;
+    }
+    std::vector<svg::Transform> list;
+    try {
+        list = svg::parse_transform_list(*text);
+    } catch (...) {
+        return std::nullopt;
+    }
+    svg::Matrix m = svg::consolidate(list);
+    double det = double(m.a) * m.d - double(m.b) * m.c;
+    bool similarity = std::fabs(double(m.a) - m.d) < 1e-6 && std::fabs(double(m.b) + m.c) < 1e-6 && det > 0;
+    bool rigid = similarity && std::fabs(det - 1) < 1e-6;
+    // A stroke would scale with the transform; arcs follow only rotations and uniform scaling.
+    if (!rigid && inherited(path, "stroke", "none") != "none")
+        return std::nullopt;
+    if (has_arcs && !similarity)
+        return std::nullopt;
+    return m;
+}
+
+void optimize_paths(Node& root, const PathOptimizationOptions& options, bool apply_transforms) {
+    for (Element* e : elements(root)) {
+        if (!is_svg(*e, "path") || animated(*e))
+            continue;
+        const std::string* d = e->attribute("d");
+        if (d == nullptr)
+            continue;
+        bool arcs = d->find_first_of("Aa") != std::string::npos;
+        std::optional<svg::Matrix> m =
+            apply_transforms && options.apply_transforms ? bakeable_transform(*e, arcs) : std::nullopt;
+        double matrix[6];
+        if (m) {
+            double values[6] = {m->a, m->b, m->c, m->d, m->e, m->f};
+            std::copy(values, values + 6, matrix);
+        }
+        std::string before = *d;
+        std::string after = optimize_path_data(before, options, m ? matrix : nullptr);
+        if (after == before && m)
+            continue; // the data did not parse: the transform stays where it is
+        if (after.size() < before.size() || m)
+            e->set_attribute("d", after);
+        if (m)
+            e->remove_attribute("transform");
+    }
+}
+
+} // namespace
+
+void optimize(dom::Document& document, const OptimizationOptions& o) {
+    Node& root = document;
+    if (o.remove_metadata)
+        remove_elements(root, "metadata");
+    if (o.remove_descriptions)
+        remove_elements(root, "desc");
+    if (o.remove_empty_attributes)
+        remove_empty_attributes(root);
+    if (o.remove_hidden_elements)
+        remove_hidden(root);
+    if (o.remove_unused_defs)
+        remove_unused_defs(root);
+    if (o.remove_empty_text)
+        remove_empty_text(root);
+    if (o.remove_empty_containers)
+        remove_empty_containers(root);
+    if (o.collapse_groups)
+        collapse_groups(root);
+    if (o.remove_useless_stroke_and_fill)
+        remove_useless_stroke_and_fill(root);
+    int precision = o.paths ? o.paths->float_precision : 3;
+    if (o.clean_list_of_values)
+        clean_lists(root, precision);
+    if (o.paths)
+        optimize_paths(root, *o.paths, !has_stylesheet(root));
+    if (o.remove_unused_namespaces)
+        remove_unused_namespaces(root);
+    if (o.remove_indents_and_line_breaks)
+        remove_indents(root);
+}
+
+} // namespace pexalo::standin::toolkit

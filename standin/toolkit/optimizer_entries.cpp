@@ -1,0 +1,69 @@
+// The SVG optimizer and its options. Every switch is on by default.
+#include "standin/runtime/marshal.h"
+#include "standin/toolkit/optimizer.h"
+#include "standin_api/svg.toolkit.optimizers.h"
+
+using namespace pexalo::standin;
+using namespace pexalo::standin::toolkit;
+
+namespace {
+
+std::shared_ptr<OptimizationOptions> options(ClrHandle h) {
+    return unwrap<OptimizationOptions>(h);
+}
+
+void run(ClrHandle document, const OptimizationOptions& o) {
+    auto doc = unwrap_or_null<dom::Document>(document);
+    if (!doc)
+        throw ArgumentNull("Value cannot be null. (Parameter 'document')");
+    optimize(*doc, o);
+}
+
+} // namespace
+
+#define BOOL_OPTION(Name, field)                                                                             \
+    bool pxs_51DEF3E2_SVGOptimizationOptions_get_##Name(ClrHandle h) {                                       \
+        return guarded("SVGOptimizationOptions." #Name, false, [&] { return options(h)->field; });           \
+    }                                                                                                        \
+    void pxs_51DEF3E2_SVGOptimizationOptions_set_##Name(ClrHandle h, bool v) {                               \
+        guarded("SVGOptimizationOptions." #Name, [&] { options(h)->field = v; });                            \
+    }
+
+extern "C" {
+
+ClrHandle pxs_51DEF3E2_SVGOptimizationOptions_ctor_000_SVGOptimizationOptions() {
+    return guarded("SVGOptimizationOptions.ctor", ClrHandle(nullptr),
+                   [] { return make_handle(std::make_shared<OptimizationOptions>()); });
+}
+BOOL_OPTION(CollapseGroups, collapse_groups)
+BOOL_OPTION(RemoveDescriptions, remove_descriptions)
+BOOL_OPTION(RemoveEmptyAttributes, remove_empty_attributes)
+BOOL_OPTION(RemoveEmptyContainers, remove_empty_containers)
+BOOL_OPTION(RemoveEmptyText, remove_empty_text)
+BOOL_OPTION(RemoveHiddenElements, remove_hidden_elements)
+BOOL_OPTION(RemoveMetadata, remove_metadata)
+BOOL_OPTION(RemoveUnusedNamespaces, remove_unused_namespaces)
+BOOL_OPTION(RemoveUnusedDefs, remove_unused_defs)
+BOOL_OPTION(RemoveUselessStrokeAndFill, remove_useless_stroke_and_fill)
+BOOL_OPTION(CleanListOfValues, clean_list_of_values)
+BOOL_OPTION(RemoveIndentsAndLineBreaks, remove_indents_and_line_breaks)
+ClrHandle pxs_51DEF3E2_SVGOptimizationOptions_get_PathOptimizationOptions(ClrHandle h) {
+    return guarded("SVGOptimizationOptions.PathOptimizationOptions", ClrHandle(nullptr),
+                   [&] { return make_handle(options(h)->paths); });
+}
+void pxs_51DEF3E2_SVGOptimizationOptions_set_PathOptimizationOptions(ClrHandle h, ClrHandle v) {
+    guarded("SVGOptimizationOptions.PathOptimizationOptions",
+            [&] { options(h)->paths = unwrap_or_null<PathOptimizationOptions>(v); });
+}
+
+void pxs_8BE44A8D_SVGOptimizer_call_000_Optimize(ClrHandle document) {
+    guarded("SVGOptimizer.Optimize", [&] { run(document, OptimizationOptions()); });
+}
+void pxs_8BE44A8D_SVGOptimizer_call_001_Optimize(ClrHandle document, ClrHandle o) {
+    guarded("SVGOptimizer.Optimize", [&] {
+        auto given = unwrap_or_null<OptimizationOptions>(o);
+        run(document, given ? *given : OptimizationOptions());
+    });
+}
+
+} // extern "C"

@@ -1,0 +1,191 @@
+"""Raster images vectorised into SVG documents: the traced picture is checked by drawing it again and
+comparing it with the image it came from."""
+import io
+import os
+import re
+import shutil
+import struct
+import tempfile
+import unittest
+import zlib
+
+from pexalo.svg import drawing as d
+from pexalo.svg import imagevectorization as iv
+from pexalo.svg.converters import Converter
+from pexalo.svg.saving import ImageSaveOptions
+
+import render_support
+
+RED, GREEN, BLUE, WHITE, BLACK = (255, 0, 0, 255), (0, 160, 0, 255), (0, 0, 255, 255), (255, 255, 255, 255), (0, 0, 0, 255)
+CLEAR = (0, 0, 0, 0)
+
+
+def png(width, height, pixel):
+    """An RGBA PNG whose pixel (x, y) is pixel(x, y)."""
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+    rows = b"".join(b"\x00" + b"".join(bytes(pixel(x, y)) for x in range(width)) for y in range(height))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+
+
+def three_colours(x, y):
+    """Red left, blue right, a green disc in the middle: 60 x 40."""
+    if (x - 30) ** 2 + (y - 20) ** 2 < 12 ** 2:
+        return GREEN
+    return RED if x < 30 else BLUE
+
+
+def fills(doc):
+    return re.findall(r'<path fill="([^"]*)"', doc.document_element.outer_html)
+
+
+class VectorizerTest(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, self.folder)
+
+    def write(self, name, data):
+        path = os.path.join(self.folder, name)
+        with open(path, "wb") as f:
+            f.write(data)
+        return path
+
+    def drawn(self, doc, name="drawn.png"):
+        out = os.path.join(self.folder, name)
+        Converter.convert_svg(content=doc.document_element.outer_html, base_uri="", options=ImageSaveOptions(),
+                              output_path=out)
+        with open(out, "rb") as f:
+            return render_support.read_png(f.read())
+
+    def assert_same_picture(self, doc, width, height, pixel, tolerance=0.04):
+        w, h, rows = self.drawn(doc)
+        self.assertEqual((w, h), (width, height))
+        wrong = 0
+        for y in range(h):
+            for x in range(w):
+                want, got = pixel(x, y), rows[y][x]
+                if want[3] == 0:
+                    wrong += got[3] > 64
+                else:
+                    wrong += max(abs(a - b) for a, b in zip(want[:3], got[:3])) > 64 or got[3] < 192
+        self.assertLessEqual(wrong / (w * h), tolerance, "%d of %d pixels differ" % (wrong, w * h))
+
+    def test_colour_image_by_path_and_by_stream(self):
+        data = png(60, 40, three_colours)
+        path = self.write("in.png", data)
+        for doc in (iv.ImageVectorizer().vectorize(path), iv.ImageVectorizer().vectorize(io.BytesIO(data))):
+            root = doc.document_element
+            self.assertEqual((root.get_attribute("width"), root.get_attribute("height")), ("60", "40"))
+            self.assertEqual(root.get_attribute("viewBox"), "0 0 60 40")
+            self.assertEqual(sorted(fills(doc)), ["#0000ff", "#00a000", "#ff0000"])
+            self.assert_same_picture(doc, 60, 40, three_colours)
+        with open(path, "rb") as f:
+            self.assertEqual(sorted(fills(iv.ImageVectorizer().vectorize(f))), ["#0000ff", "#00a000", "#ff0000"])
+
+    def test_the_colour_limit_merges_colours(self):
+        config = iv.ImageVectorizerConfiguration()
+        self.assertEqual(config.colors_limit, 25)
+        config.colors_limit = 2
+        doc = iv.ImageVectorizer(config).vectorize(io.BytesIO(png(60, 40, three_colours)))
+        self.assertEqual(len(fills(doc)), 2)
+
+    def test_path_builders_trace_the_same_picture(self):
+        image = png(60, 40, three_colours)
+        for builder in (iv.BezierPathBuilder(), iv.SplinePathBuilder(0.2)):
+            with self.subTest(builder=type(builder).__name__):
+                config = iv.ImageVectorizerConfiguration()
+                config.path_builder = builder
+                self.assertIsInstance(config.path_builder, type(builder))
+                doc = iv.ImageVectorizer(config).vectorize(io.BytesIO(image))
+                self.assert_same_picture(doc, 60, 40, three_colours, tolerance=0.08)
+
+    def test_transparency_and_background(self):
+        def square(x, y):
+            return RED if 10 <= x < 30 and 10 <= y < 30 else CLEAR
+        image = png(40, 40, square)
+        doc = iv.ImageVectorizer().vectorize(io.BytesIO(image))
+        self.assertEqual(fills(doc), ["#ff0000"])  # the clear pixels are left out
+        self.assert_same_picture(doc, 40, 40, square)
+        config = iv.ImageVectorizerConfiguration()
+        config.background_color = d.Color(255, 255, 255)
+        doc = iv.ImageVectorizer(config).vectorize(io.BytesIO(image))
+        self.assertEqual(doc.document_element.outer_html.count("<rect"), 1)
+        self.assert_same_picture(doc, 40, 40, lambda x, y: square(x, y) if square(x, y) != CLEAR else WHITE)
+
+    def test_stencil(self):
+        def mark(x, y):
+            return BLACK if 8 <= x < 24 and 4 <= y < 28 else WHITE
+        image = png(32, 32, mark)
+        stencil = iv.StencilConfiguration()
+        self.assertEqual(stencil.type, iv.StencilType.NONE)
+        stencil.type = iv.StencilType.MONO_COLOR
+        stencil.color = d.Color(0, 0, 255)
+        config = iv.ImageVectorizerConfiguration()
+        config.stencil = stencil
+        doc = iv.ImageVectorizer(config).vectorize(io.BytesIO(image))
+        self.assertEqual(fills(doc), ["#0000ff"])  # only the dark mark, in the stencil's colour
+        self.assert_same_picture(doc, 32, 32, lambda x, y: BLUE if mark(x, y) == BLACK else CLEAR)
+        stencil.type = iv.StencilType.AUTO
+        self.assertEqual(fills(iv.ImageVectorizer(config).vectorize(io.BytesIO(image))), ["#0000ff"])
+        self.assertEqual(len(fills(iv.ImageVectorizer(config).vectorize(io.BytesIO(png(60, 40, three_colours))))), 3)
+
+    def test_large_images_are_traced_smaller(self):
+        config = iv.ImageVectorizerConfiguration()
+        config.image_size_limit = 30
+        doc = iv.ImageVectorizer(config).vectorize(io.BytesIO(png(60, 40, three_colours)))
+        root = doc.document_element
+        self.assertEqual((root.get_attribute("width"), root.get_attribute("viewBox")), ("60", "0 0 30 20"))
+        self.assert_same_picture(doc, 60, 40, three_colours, tolerance=0.08)
+
+    def test_limits_of_the_result(self):
+        image = png(60, 40, three_colours)
+        config = iv.ImageVectorizerConfiguration()
+        config.max_nodes = 1
+        with self.assertRaisesRegex(RuntimeError, r"Proxy error\(InvalidOperationException\): .*limit of 1\."):
+            iv.ImageVectorizer(config).vectorize(io.BytesIO(image))
+        config.max_nodes = 0
+        config.max_output_bytes = 100
+        with self.assertRaisesRegex(RuntimeError, r"Proxy error\(InvalidOperationException\): .*bytes"):
+            iv.ImageVectorizer(config).vectorize(io.BytesIO(image))
+        # A limit the full picture exceeds gives a coarser one rather than an error.
+        full = iv.ImageVectorizer().vectorize(io.BytesIO(image))
+        config.max_output_bytes = len(full.document_element.outer_html) - 1
+        self.assertLessEqual(len(fills(iv.ImageVectorizer(config).vectorize(io.BytesIO(image)))), 3)
+
+    def test_bad_input(self):
+        cases = [
+            (os.path.join(self.folder, "missing.png"), "FileNotFoundException"),
+            (self.write("bad.png", b"\x89PNG\r\n\x1a\nnot really"), "ArgumentException"),
+            (self.write("empty.png", b""), "ArgumentException"),
+        ]
+        for path, error in cases:
+            with self.subTest(path=os.path.basename(path)):
+                with self.assertRaisesRegex(RuntimeError, r"Proxy error\(%s\)" % error):
+                    iv.ImageVectorizer().vectorize(path)
+        with self.assertRaisesRegex(RuntimeError, r"Proxy error\(ArgumentNullException\)"):
+            iv.ImageVectorizer().vectorize(None)
+        with self.assertRaisesRegex(RuntimeError, r"Proxy error\(ArgumentNullException\)"):
+            iv.ImageVectorizer().vectorize(image_stream=None)
+
+    def test_configuration_values_are_checked(self):
+        config = iv.ImageVectorizerConfiguration()
+        for name, value in [("colors_limit", 0), ("colors_limit", 257), ("image_size_limit", 0),
+                            ("line_width", -1.0), ("max_nodes", -1), ("max_output_bytes", -1)]:
+            with self.subTest(name=name, value=value):
+                with self.assertRaisesRegex(RuntimeError, r"Proxy error\(ArgumentOutOfRangeException\)"):
+                    setattr(config, name, value)
+        config.profile = iv.VectorizationProfile.CARTOON
+        self.assertEqual(config.profile, iv.VectorizationProfile.CARTOON)
+        v = iv.ImageVectorizer(None)
+        self.assertEqual(v.configuration.colors_limit, 25)
+        v.configuration = None  # the defaults again
+        self.assertIsNotNone(v.configuration)
+        config.line_width = 1.5
+        v.configuration = config
+        doc = v.vectorize(io.BytesIO(png(60, 40, three_colours)))
+        self.assertTrue(all(p == "1.5" for p in re.findall(r'stroke-width="([^"]*)"', doc.document_element.outer_html)))
+
+
+if __name__ == "__main__":
+    unittest.main()
