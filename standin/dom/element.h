@@ -96,6 +96,7 @@ public:
 
     // For builders: appends an attribute without checks or notice.
     void append_attribute_unchecked(QNamePtr name, std::string value);
+    void reserve_attributes(std::size_t count) { m_attributes.reserve(count); }
 
     // The element's shadow root, if one was attached.
     std::shared_ptr<Node> shadow_root() const { return m_shadow_root; }

@@ -40,6 +40,7 @@ public:
     void start_element(std::string_view namespace_uri, std::string_view prefix, std::string_view local_name,
                        const std::vector<xml::XmlAttribute>& attributes) override {
         std::shared_ptr<Element> element = m_document.make_element(name(namespace_uri, prefix, local_name));
+        element->reserve_attributes(attributes.size());
         for (const xml::XmlAttribute& a : attributes)
             element->append_attribute_unchecked(name(a.namespace_uri, a.prefix, a.local_name),
                                                 std::string(a.value));
@@ -212,20 +213,26 @@ private:
         if (!prefix_bound_to(element.prefix(), element.namespace_uri()))
             declare(element.prefix(), element.namespace_uri());
         // Prefixes of namespaced attributes, worked out before anything is written.
-        m_prefixes.clear();
+        m_names.clear();
+        m_renamed.clear();
         for (const std::shared_ptr<Attr>& attr : element.attributes()) {
             const QName& name = attr->name();
-            if (name.namespace_uri.empty() || name.namespace_uri == kXmlnsNamespace)
-                m_prefixes.push_back(name.qualified);
-            else
-                m_prefixes.push_back(attribute_prefix(name) + ":" + name.local_name);
+            if (name.namespace_uri.empty() || name.namespace_uri == kXmlnsNamespace ||
+                (!name.prefix.empty() && prefix_bound_to(name.prefix, name.namespace_uri))) {
+                m_names.push_back(&name.qualified);
+            } else {
+                m_renamed.push_back(attribute_prefix(name) + ":" + name.local_name);
+                m_names.push_back(nullptr);
+            }
         }
         m_writer.start_element(element.tag_name());
         for (const Binding& b : m_added)
             m_writer.attribute(b.prefix.empty() ? std::string("xmlns") : "xmlns:" + b.prefix,
                                b.namespace_uri);
+        std::size_t renamed = 0;
         for (std::size_t i = 0; i < element.attributes().size(); ++i)
-            m_writer.attribute(m_prefixes[i], element.attributes()[i]->value());
+            m_writer.attribute(m_names[i] != nullptr ? *m_names[i] : m_renamed[renamed++],
+                               element.attributes()[i]->value());
     }
 
     void leave(const Node& node) {
@@ -240,7 +247,8 @@ private:
     std::vector<Binding> m_scope;
     std::vector<std::size_t> m_marks;
     std::vector<Binding> m_added;
-    std::vector<std::string> m_prefixes;
+    std::vector<const std::string*> m_names;
+    std::vector<std::string> m_renamed;
     unsigned m_generated = 0;
 };
 

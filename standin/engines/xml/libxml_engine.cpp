@@ -7,7 +7,6 @@
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
-#include <libxml/xmlwriter.h>
 #include <zlib.h>
 
 #include <climits>
@@ -19,10 +18,6 @@ namespace {
 
 std::string_view sv(const xmlChar* text) {
     return text == nullptr ? std::string_view() : std::string_view(reinterpret_cast<const char*>(text));
-}
-
-const xmlChar* xc(const std::string& text) {
-    return reinterpret_cast<const xmlChar*>(text.c_str());
 }
 
 bool is_gzip(std::string_view bytes) {
@@ -250,102 +245,190 @@ struct ContextOwner {
     ~ContextOwner() { xmlFreeParserCtxt(ctxt); }
 };
 
-class LibxmlWriter : public XmlWriter {
+// Writes markup straight into a string. The escaping is that of libxml2's own serialiser (the five
+// markup characters, and in attribute values the white space that normalisation would lose), done here in
+// one pass: the general text writer allocated per element and cost more than twice the parse.
+class MarkupWriter : public XmlWriter {
 public:
-    LibxmlWriter(bool declaration, std::string_view version, int standalone) : m_declaration(declaration) {
-        m_buffer = xmlBufferCreate();
-        if (m_buffer == nullptr)
-            throw std::bad_alloc();
-        m_writer = xmlNewTextWriterMemory(m_buffer, 0);
-        if (m_writer == nullptr) {
-            xmlBufferFree(m_buffer);
-            throw std::bad_alloc();
-        }
+    MarkupWriter(bool declaration, std::string_view version, int standalone) : m_declaration(declaration) {
+        m_out.reserve(1 << 16);
         if (declaration) {
-            std::string v(version.empty() ? "1.0" : version);
-            check(xmlTextWriterStartDocument(m_writer, v.c_str(), "UTF-8",
-                                             standalone < 0 ? nullptr
-                                             : standalone   ? "yes"
-                                                            : "no"));
+            m_out += "<?xml version=\"";
+            m_out += version.empty() ? std::string_view("1.0") : version;
+            m_out += "\" encoding=\"UTF-8\"";
+            if (standalone >= 0)
+                m_out += standalone ? " standalone=\"yes\"" : " standalone=\"no\"";
+            m_out += "?>\n";
         }
-    }
-    ~LibxmlWriter() override {
-        if (m_writer != nullptr)
-            xmlFreeTextWriter(m_writer);
-        xmlBufferFree(m_buffer);
     }
 
     void doctype(std::string_view name, std::string_view public_id, std::string_view system_id,
                  std::string_view subset) override {
-        std::string n(name), p(public_id), s(system_id), i(subset);
-        check(xmlTextWriterWriteDTD(m_writer, xc(n), p.empty() ? nullptr : xc(p), s.empty() ? nullptr : xc(s),
-                                    i.empty() ? nullptr : xc(i)));
-        check(xmlTextWriterWriteRaw(m_writer, BAD_CAST "\n"));
+        close_start_tag();
+        m_out += "<!DOCTYPE ";
+        m_out += name;
+        if (!public_id.empty()) {
+            m_out += " PUBLIC ";
+            quoted_literal(public_id);
+            m_out += ' ';
+            quoted_literal(system_id);
+        } else if (!system_id.empty()) {
+            m_out += " SYSTEM ";
+            quoted_literal(system_id);
+        }
+        if (!subset.empty()) {
+            m_out += " [\n";
+            m_out += subset;
+            m_out += "\n]";
+        }
+        m_out += ">\n";
     }
-    void start_element(std::string_view qualified_name) override {
-        m_a.assign(qualified_name);
-        check(xmlTextWriterStartElement(m_writer, xc(m_a)));
+    void start_element(const std::string& qualified_name) override {
+        close_start_tag();
+        m_out += '<';
+        m_out += qualified_name;
+        m_open.push_back(&qualified_name);
+        m_start_tag_open = true;
     }
-    void attribute(std::string_view qualified_name, std::string_view value) override {
-        m_a.assign(qualified_name);
-        m_b.assign(value);
-        check(xmlTextWriterWriteAttribute(m_writer, xc(m_a), xc(m_b)));
+    void attribute(const std::string& qualified_name, const std::string& value) override {
+        m_out += ' ';
+        m_out += qualified_name;
+        m_out += "=\"";
+        escape(value, true);
+        m_out += '"';
     }
-    void end_element() override { check(xmlTextWriterEndElement(m_writer)); }
-    void text(std::string_view data) override {
-        if (data.empty())
-            return;
-        m_a.assign(data);
-        check(xmlTextWriterWriteString(m_writer, xc(m_a)));
+    void end_element() override {
+        if (m_start_tag_open) {
+            m_out += "/>";
+            m_start_tag_open = false;
+        } else {
+            m_out += "</";
+            m_out += *m_open.back();
+            m_out += '>';
+        }
+        m_open.pop_back();
+    }
+    void text(const std::string& data) override {
+        close_start_tag();
+        escape(data, false);
     }
     void cdata(std::string_view data) override {
+        close_start_tag();
         // "]]>" cannot stand inside a section: split it over two sections.
         std::size_t start = 0;
         while (true) {
             std::size_t end = data.find("]]>", start);
-            m_a.assign(data.substr(start, end == std::string_view::npos ? end : end + 2 - start));
-            check(xmlTextWriterWriteCDATA(m_writer, xc(m_a)));
+            check_chars(data.substr(start, end == std::string_view::npos ? end : end - start));
+            m_out += "<![CDATA[";
+            m_out += data.substr(start, end == std::string_view::npos ? end : end + 2 - start);
+            m_out += "]]>";
             if (end == std::string_view::npos)
                 break;
             start = end + 2;
         }
     }
-    void comment(std::string_view data) override {
-        m_a.assign(data);
-        check(xmlTextWriterWriteComment(m_writer, xc(m_a)));
+    void comment(const std::string& data) override {
+        close_start_tag();
+        check_chars(data);
+        m_out += "<!--";
+        m_out += data;
+        m_out += "-->";
     }
-    void processing_instruction(std::string_view target, std::string_view data) override {
-        m_a.assign(target);
-        m_b.assign(data);
-        check(xmlTextWriterWritePI(m_writer, xc(m_a), xc(m_b)));
+    void processing_instruction(const std::string& target, const std::string& data) override {
+        close_start_tag();
+        check_chars(data);
+        m_out += "<?";
+        m_out += target;
+        if (!data.empty()) {
+            m_out += ' ';
+            m_out += data;
+        }
+        m_out += "?>";
     }
     void entity_reference(std::string_view name) override {
-        m_a = "&";
-        m_a.append(name);
-        m_a += ';';
-        check(xmlTextWriterWriteRaw(m_writer, xc(m_a)));
+        close_start_tag();
+        m_out += '&';
+        m_out += name;
+        m_out += ';';
     }
     std::string finish() override {
-        check(xmlTextWriterEndDocument(m_writer));
-        xmlFreeTextWriter(m_writer); // flushes into the buffer
-        m_writer = nullptr;
-        std::string text(reinterpret_cast<const char*>(xmlBufferContent(m_buffer)),
-                         static_cast<std::size_t>(xmlBufferLength(m_buffer)));
-        // The writer ends every document with a line break; a fragment's markup is kept exact.
-        if (!m_declaration && !text.empty() && text.back() == '\n')
-            text.pop_back();
-        return text;
+        if (!m_open.empty())
+            throw InvalidOperation("the markup ends inside an element");
+        if (m_declaration)
+            m_out += '\n';
+        return std::move(m_out);
     }
 
 private:
-    static void check(int status) {
-        if (status < 0)
-            throw IOError("the markup can't be written");
+    void close_start_tag() {
+        if (m_start_tag_open) {
+            m_out += '>';
+            m_start_tag_open = false;
+        }
     }
+
+    // Characters that XML 1.0 does not allow anywhere, not even as references.
+    static bool forbidden(unsigned char c) { return c < 0x20 && c != '\t' && c != '\n' && c != '\r'; }
+
+    static void check_chars(std::string_view data) {
+        for (unsigned char c : data)
+            if (forbidden(c))
+                throw DomError("InvalidStateError", 11,
+                               "The data holds a control character that XML does not allow.");
+    }
+
+    void escape(const std::string& data, bool attribute) {
+        std::size_t plain = 0;
+        for (std::size_t i = 0; i < data.size(); ++i) {
+            const auto c = static_cast<unsigned char>(data[i]);
+            const char* replacement = nullptr;
+            switch (c) {
+            case '&':
+                replacement = "&amp;";
+                break;
+            case '<':
+                replacement = "&lt;";
+                break;
+            case '>':
+                replacement = "&gt;";
+                break;
+            case '\r':
+                replacement = "&#13;";
+                break;
+            case '"':
+                replacement = attribute ? "&quot;" : nullptr;
+                break;
+            case '\n':
+                replacement = attribute ? "&#10;" : nullptr;
+                break;
+            case '\t':
+                replacement = attribute ? "&#9;" : nullptr;
+                break;
+            default:
+                if (forbidden(c))
+                    throw DomError("InvalidStateError", 11,
+                                   "The text holds a control character that XML does not allow.");
+            }
+            if (replacement != nullptr) {
+                m_out.append(data, plain, i - plain);
+                m_out += replacement;
+                plain = i + 1;
+            }
+        }
+        m_out.append(data, plain, data.size() - plain);
+    }
+
+    void quoted_literal(std::string_view value) {
+        const char quote = value.find('"') == std::string_view::npos ? '"' : '\'';
+        m_out += quote;
+        m_out += value;
+        m_out += quote;
+    }
+
     bool m_declaration;
-    xmlBufferPtr m_buffer = nullptr;
-    xmlTextWriterPtr m_writer = nullptr;
-    std::string m_a, m_b;
+    bool m_start_tag_open = false;
+    std::string m_out;
+    std::vector<const std::string*> m_open;
 };
 
 class LibxmlEngine : public XmlEngine {
@@ -374,7 +457,7 @@ public:
     }
 
     std::unique_ptr<XmlWriter> writer(bool declaration, std::string_view version, int standalone) override {
-        return std::make_unique<LibxmlWriter>(declaration, version, standalone);
+        return std::make_unique<MarkupWriter>(declaration, version, standalone);
     }
 
     std::string gzip(std::string_view data) override {

@@ -1,4 +1,4 @@
-// The XML engine: parses markup into events for a sink and writes markup from events, over libxml2.
+// The XML engine: parses markup into events for a sink over libxml2, and writes markup from events.
 // Plain C++ types only; failures are ManagedError types (malformed input is an XmlException naming its
 // line).
 #pragma once
@@ -45,19 +45,20 @@ struct ParseLimits {
     std::size_t max_decompressed = 1ull << 31; // gzip content
 };
 
-// Writes markup; every call escapes what it is given. finish() returns the whole text.
+// Writes markup; every call escapes what it is given. finish() returns the whole text. An element's name
+// must live until its end_element().
 class XmlWriter {
 public:
     virtual ~XmlWriter() = default;
     virtual void doctype(std::string_view name, std::string_view public_id, std::string_view system_id,
                          std::string_view internal_subset) = 0;
-    virtual void start_element(std::string_view qualified_name) = 0;
-    virtual void attribute(std::string_view qualified_name, std::string_view value) = 0;
+    virtual void start_element(const std::string& qualified_name) = 0;
+    virtual void attribute(const std::string& qualified_name, const std::string& value) = 0;
     virtual void end_element() = 0;
-    virtual void text(std::string_view data) = 0;
+    virtual void text(const std::string& data) = 0;
     virtual void cdata(std::string_view data) = 0;
-    virtual void comment(std::string_view data) = 0;
-    virtual void processing_instruction(std::string_view target, std::string_view data) = 0;
+    virtual void comment(const std::string& data) = 0;
+    virtual void processing_instruction(const std::string& target, const std::string& data) = 0;
     virtual void entity_reference(std::string_view name) = 0;
     virtual std::string finish() = 0;
 };
