@@ -1,9 +1,11 @@
 """The node tree: edits and their errors, attributes and names, lists, copies and character data."""
 import unittest
 
+import _pexalo_testctl as testctl
 import pexalo.svg as svg
 from pexalo.svg import SVGDocument
-from pexalo.svg.dom import (Attr, CharacterData, DOMException, Document, Element, Node, ShadowRootMode, Text)
+from pexalo.svg.dom import (CharacterData, DOMException, Document, Element, QualifiedName, ShadowRootMode, Text,
+                            TypeInfo)
 from pexalo.svg.filters import SVGFEGaussianBlurElement
 
 SVG_NS = "http://www.w3.org/2000/svg"
@@ -353,6 +355,44 @@ class OtherNodesTest(unittest.TestCase):
         self.assertEqual((DOMException.HIERARCHY_REQUEST_ERR, DOMException.TYPE_ERR), (3, 52))
         self.assertEqual((svg.SVGException(2).code, svg.SVGException.SVG_MATRIX_NOT_INVERTABLE), (2, 2))
         self.assertIn("boom", str(svg.PlatformException("boom")))
+
+
+class NamesAndImplementationTest(unittest.TestCase):
+    def test_qualified_names_make_elements(self):
+        qn = testctl.make("qualified_name", SVG_NS + "|s:rect", QualifiedName)
+        self.assertEqual((qn.local_name, qn.prefix, qn.namespace_uri, qn.name), ("rect", "s", SVG_NS, "s:rect"))
+        self.assertTrue(qn.equals(testctl.make("qualified_name", SVG_NS + "|s:rect", QualifiedName)))
+        self.assertFalse(qn.equals(testctl.make("qualified_name", "urn:x|s:rect", QualifiedName)))
+        self.assertFalse(qn.equals(None))
+        doc = SVGDocument()
+        made = Element(qn, doc)
+        self.assertEqual(made.tag_name, "s:rect")
+        self.assertTrue(svg.SVGRectElement._cast_as(made).ok)
+        self.assertTrue(made.owner_document.is_same_node(doc))
+
+    def test_type_info_derivation(self):
+        info = testctl.make("type_info", "urn:a|T|urn:a|B|1|urn:a|C|2", TypeInfo)
+        self.assertEqual((info.type_name, info.type_namespace), ("T", "urn:a"))
+        self.assertTrue(info.is_derived_from("urn:a", "B", TypeInfo.DERIVATION_RESTRICTION))
+        self.assertFalse(info.is_derived_from("urn:a", "C", TypeInfo.DERIVATION_RESTRICTION))
+        self.assertTrue(info.is_derived_from("urn:a", "C", 0))
+        self.assertEqual([TypeInfo.DERIVATION_RESTRICTION, TypeInfo.DERIVATION_EXTENSION, TypeInfo.DERIVATION_UNION,
+                          TypeInfo.DERIVATION_LIST], [1, 2, 4, 8])
+
+    def test_implementation_makes_documents(self):
+        doc = SVGDocument()
+        impl = doc.implementation
+        self.assertTrue(impl.has_feature())
+        made = impl.create_document(SVG_NS, "svg", impl.create_document_type("svg", "-//p", "s.dtd"))
+        self.assertEqual((made.doctype.public_id, made.document_element.namespace_uri), ("-//p", SVG_NS))
+        self.assertTrue(SVGDocument._cast_as(made).ok)
+        plain = impl.create_document("urn:x", "x:root", None)
+        self.assertFalse(SVGDocument._cast_as(plain).ok)
+        self.assertEqual(plain.document_element.prefix, "x")
+        with self.assertRaisesRegex(RuntimeError, r"NotSupportedException"):
+            impl.create_html_document("t")
+        with self.assertRaisesRegex(RuntimeError, dom_error("InvalidStateError")):
+            doc.write("<p/>")
 
 
 if __name__ == "__main__":
