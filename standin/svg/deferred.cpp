@@ -5,9 +5,11 @@
 namespace pexalo::standin::svg {
 namespace {
 
+// Never destroyed, like the stand-in's other registries: a writer still pending at exit holds a document,
+// which must not be torn down after the statics it uses.
 std::shared_ptr<DeferredWriter>& pending() {
-    static std::shared_ptr<DeferredWriter> writer;
-    return writer;
+    static auto* writer = new std::shared_ptr<DeferredWriter>();
+    return *writer;
 }
 
 void flush_hook() noexcept {

@@ -496,8 +496,8 @@ struct Key {
 };
 
 std::map<Key, std::weak_ptr<Object>>& holders() {
-    static std::map<Key, std::weak_ptr<Object>> map;
-    return map;
+    static auto* map = new std::map<Key, std::weak_ptr<Object>>();
+    return *map;
 }
 
 void sweep_expired() {
