@@ -62,8 +62,10 @@ class OptimizerTest(unittest.TestCase):
         w0, h0, before = self.picture(path, "before.png")
         w1, h1, after = self.picture(doc, "after.png")
         self.assertEqual((w0, h0), (w1, h1))
+        def premultiplied(pixel):
+            return [c * pixel[3] / 255 for c in pixel[:3]] + [pixel[3]]
         differing = sum(1 for y in range(h0) for x in range(w0)
-                        if max(abs(a - b) for a, b in zip(before[y][x], after[y][x])) > 8)
+                        if max(abs(a - b) for a, b in zip(premultiplied(before[y][x]), premultiplied(after[y][x]))) > 8)
         self.assertLessEqual(differing, w0 * h0 // 200, "%d pixels differ" % differing)
 
     def optimised(self, name, options):
