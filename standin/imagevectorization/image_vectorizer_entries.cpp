@@ -17,18 +17,7 @@ std::string vectorize_data(const std::vector<std::uint8_t>& data, const Vectoriz
     return vectorize_image(drawing::decode_raster(data), config);
 }
 
-namespace {
-
-std::shared_ptr<ImageVectorizer> vectorizer(ClrHandle h) {
-    return unwrap<ImageVectorizer>(h);
-}
-
-ClrHandle document(const std::vector<std::uint8_t>& data, const ImageVectorizer& v, const std::string& base) {
-    std::string markup = vectorize_data(data, *v.configuration);
-    return make_handle(dom::parse_document(markup, base));
-}
-
-std::vector<std::uint8_t> read_all(interop::Stream& stream) {
+std::vector<std::uint8_t> read_image_stream(interop::Stream& stream) {
     if (!stream.can_read())
         throw ArgumentError("The stream can't be read. (Parameter 'imageStream')");
     std::vector<std::uint8_t> data;
@@ -43,6 +32,17 @@ std::vector<std::uint8_t> read_all(interop::Stream& stream) {
         if (data.size() > kLimit)
             throw ArgumentError("The image stream holds more than 1 GiB. (Parameter 'imageStream')");
     }
+}
+
+namespace {
+
+std::shared_ptr<ImageVectorizer> vectorizer(ClrHandle h) {
+    return unwrap<ImageVectorizer>(h);
+}
+
+ClrHandle document(const std::vector<std::uint8_t>& data, const ImageVectorizer& v, const std::string& base) {
+    std::string markup = vectorize_data(data, *v.configuration);
+    return make_handle(dom::parse_document(markup, base));
 }
 
 } // namespace
@@ -80,7 +80,7 @@ ClrHandle pxs_68C1E25F_ImageVectorizer_call_001_Vectorize(ClrHandle h, const Var
         std::shared_ptr<interop::Stream> s = stream ? interop::stream_argument(*stream) : nullptr;
         if (!s)
             throw ArgumentNull("Value cannot be null. (Parameter 'imageStream')");
-        return document(read_all(*s), *v, "about:blank");
+        return document(read_image_stream(*s), *v, "about:blank");
     }());
 }
 ClrHandle pxs_68C1E25F_ImageVectorizer_get_Configuration(ClrHandle h) {

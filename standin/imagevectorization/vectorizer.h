@@ -6,6 +6,7 @@
 #include "standin/drawing/color.h"
 #include "standin/engines/raster/raster_engine.h"
 #include "standin/imagevectorization/tracing.h"
+#include "standin/interop/streams.h"
 
 #include <cstdint>
 #include <memory>
@@ -61,5 +62,8 @@ public:
 // The SVG markup of encoded image data (any format the raster engine reads); ArgumentException for data
 // that is no image.
 std::string vectorize_data(const std::vector<std::uint8_t>& data, const VectorizerConfiguration& config);
+
+// All of an image stream; ArgumentException for a stream that can't be read or holds more than 1 GiB.
+std::vector<std::uint8_t> read_image_stream(interop::Stream& stream);
 
 } // namespace pexalo::standin::vectorize

@@ -9,6 +9,7 @@ import tempfile
 import unittest
 import zlib
 
+import pexalo.svg
 from pexalo.svg import drawing as d
 from pexalo.svg import imagevectorization as iv
 from pexalo.svg.converters import Converter
@@ -167,6 +168,26 @@ class VectorizerTest(unittest.TestCase):
             iv.ImageVectorizer().vectorize(None)
         with self.assertRaisesRegex(RuntimeError, r"Proxy error\(ArgumentNullException\)"):
             iv.ImageVectorizer().vectorize(image_stream=None)
+
+    def test_converter_writes_svg_files(self):
+        image = png(60, 40, three_colours)
+        source = self.write("in.png", image)
+        out = os.path.join(self.folder, "out.svg")
+        Converter.convert_image_to_svg(None, source, out)
+        self.assertEqual(sorted(fills(pexalo.svg.SVGDocument(out))), ["#0000ff", "#00a000", "#ff0000"])
+        config = iv.ImageVectorizerConfiguration()
+        config.colors_limit = 1
+        Converter.convert_image_to_svg(config, io.BytesIO(image), out)
+        self.assertEqual(len(fills(pexalo.svg.SVGDocument(out))), 1)
+        # A failed conversion leaves the file that was there.
+        with open(out, "rb") as f:
+            kept = f.read()
+        with self.assertRaisesRegex(RuntimeError, r"Proxy error\(ArgumentException\)"):
+            Converter.convert_image_to_svg(config, io.BytesIO(b"not an image"), out)
+        with open(out, "rb") as f:
+            self.assertEqual(f.read(), kept)
+        with self.assertRaisesRegex(RuntimeError, r"Proxy error\(ArgumentNullException\)"):
+            Converter.convert_image_to_svg(config, source, None)
 
     def test_configuration_values_are_checked(self):
         config = iv.ImageVectorizerConfiguration()
