@@ -1,6 +1,7 @@
 #include "standin/net/services.h"
 
 #include "standin/config/configuration.h"
+#include "standin/drawing/units.h"
 #include "standin_api/svg.services.h"
 
 namespace pexalo::standin::net {
@@ -11,6 +12,15 @@ const TypeInfo& UserAgentService::type() const {
 
 const TypeInfo& RuntimeService::type() const {
     return api::pexalo_ti_C4C1807D_IRuntimeService();
+}
+
+DeviceInformationService::DeviceInformationService() {
+    using drawing::Measure;
+    screen_size = std::make_shared<drawing::PageSize>(Measure::pixels(1920), Measure::pixels(1080));
+    window_size = std::make_shared<drawing::PageSize>(Measure::pixels(1024), Measure::pixels(768));
+    auto dpi = drawing::UnitKind::by_name("dpi");
+    horizontal_resolution = std::make_shared<Measure>(96, dpi);
+    vertical_resolution = std::make_shared<Measure>(96, dpi);
 }
 
 const TypeInfo& DeviceInformationService::type() const {

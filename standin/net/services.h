@@ -32,9 +32,11 @@ public:
     std::int64_t java_script_timeout = 60LL * 10'000'000;
 };
 
-// Sizes and resolutions of the output device, as the drawing values given (null until set).
+// Sizes and resolutions of the output device: a screen of 1920 x 1080 and a window of 1024 x 768 pixels
+// at 96 dots per inch, until set.
 class DeviceInformationService : public Object {
 public:
+    DeviceInformationService();
     const TypeInfo& type() const override;
     std::shared_ptr<Object> screen_size;
     std::shared_ptr<Object> window_size;

@@ -7,6 +7,7 @@ import unittest
 import _pexalo_testctl as testctl
 from pexalo.svg import net
 from pexalo.svg.dom.css import CSSEngineMode
+from pexalo.svg.drawing import Resolution, Size
 from pexalo.svg.net import headers as hv
 from pexalo.svg.net import messagefilters, messagehandlers
 from pexalo.svg import Configuration, FontsSettings, MimeType, Url, services
@@ -338,8 +339,13 @@ class ServiceTest(unittest.TestCase):
         with self.assertRaisesRegex(RuntimeError, proxy_error("ArgumentOutOfRangeException")):
             runtime.java_script_timeout = datetime.timedelta(seconds=-1.5)
         device = service("device")
-        self.assertIsNone(device.screen_size)
+        self.assertEqual((str(device.screen_size), str(device.window_size)), ("1920px x 1080px", "1024px x 768px"))
+        self.assertEqual(type(device.horizontal_resolution), Resolution)
+        self.assertEqual(str(device.vertical_resolution), "96dpi")
+        device.screen_size = Size(800, 600)
+        self.assertEqual(str(device.screen_size), "800px x 600px")
         device.screen_size = None
+        self.assertIsNone(device.screen_size)
 
     def test_network_resolver(self):
         network_service = service("network")
