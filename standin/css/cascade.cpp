@@ -1,0 +1,260 @@
+#include "standin/css/cascade.h"
+
+#include "standin/css/imports.h"
+#include "standin/css/properties.h"
+#include "standin/css/sheets.h"
+#include "standin/css/tree_access.h"
+#include "standin/dom/document.h"
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+#include <unordered_map>
+
+namespace pexalo::standin::css {
+
+namespace {
+
+enum Level { Presentation = 0, SheetRule = 1, Inline = 2, Override = 3 };
+
+struct Candidate {
+    bool important;
+    int level;
+    Specificity specificity;
+    std::size_t order;
+    std::string value;
+
+    auto key() const { return std::tie(important, level, specificity, order); }
+};
+
+using Candidates = std::map<std::string, Candidate>;
+
+std::vector<std::string> split_top_level(const std::string& value) {
+    Parser parser(value);
+    std::vector<std::string> parts;
+    for (const ComponentValue& cv : trim(parser.component_values()))
+        if (!cv.is_whitespace())
+            parts.push_back(serialize(parser.source(), cv));
+    return parts;
+}
+
+// The longhands a shorthand's value gives; the property itself when it is not a shorthand this engine
+// expands.
+std::vector<std::pair<std::string, std::string>> expand(const std::string& name, const std::string& value) {
+    std::vector<std::string_view> longhands = longhands_of(name);
+    if (longhands.empty())
+        return {{name, value}};
+    if (value == "inherit" || value == "initial" || value == "unset") {
+        std::vector<std::pair<std::string, std::string>> out;
+        for (std::string_view l : longhands)
+            out.emplace_back(std::string(l), value);
+        return out;
+    }
+    std::vector<std::string> parts = split_top_level(value);
+    std::vector<std::pair<std::string, std::string>> out;
+    if (longhands.size() == 4 && !parts.empty() && parts.size() <= 4) {
+        // top, right, bottom, left: one to four values, the missing ones copied from the opposite side.
+        static constexpr int kFrom[5][4] = {{0}, {0, 0, 0, 0}, {0, 1, 0, 1}, {0, 1, 2, 1}, {0, 1, 2, 3}};
+        for (int i = 0; i < 4; ++i)
+            out.emplace_back(std::string(longhands[std::size_t(i)]),
+                             parts[std::size_t(kFrom[parts.size()][i])]);
+    } else if (longhands.size() == 3) {
+        for (std::string_view l : longhands)
+            out.emplace_back(std::string(l), value);
+    } else if (longhands.size() == 2 && !parts.empty() && parts.size() <= 2) {
+        out.emplace_back(std::string(longhands[0]), parts[0]);
+        out.emplace_back(std::string(longhands[1]), parts.size() == 2 ? parts[1] : parts[0]);
+    } else {
+        return {{name, value}};
+    }
+    return out;
+}
+
+void offer(Candidates& c, const std::string& name, const std::string& value, bool important, int level,
+           const Specificity& spec, std::size_t order) {
+    for (auto& [n, v] : expand(name, value)) {
+        Candidate cand{important, level, spec, order, v};
+        auto it = c.find(n);
+        if (it == c.end())
+            c.emplace(n, std::move(cand));
+        else if (it->second.key() <= cand.key())
+            it->second = std::move(cand);
+    }
+}
+
+void offer_block(Candidates& c, const DeclarationBlock& block, int level, const Specificity& spec,
+                 std::size_t& order) {
+    for (const PropertyEntry& e : block.entries())
+        offer(c, e.name, e.value, e.important, level, spec, order++);
+}
+
+// The highest specificity of the selectors of `list` that match the element, or its pseudo-element.
+std::optional<Specificity> match(const SelectorList& list, const dom::Element& e, const std::string& pseudo) {
+    if (pseudo.empty())
+        return matching_specificity(list, e);
+    std::optional<Specificity> best;
+    for (const ComplexSelector& c : list.selectors) {
+        const CompoundSelector& last = c.compounds.back();
+        auto pe = std::find_if(last.parts.begin(), last.parts.end(), [](const SimpleSelector& s) {
+            return s.kind == SimpleSelector::Kind::PseudoElement;
+        });
+        if (pe == last.parts.end() || pe->name != pseudo)
+            continue;
+        ComplexSelector stripped = c;
+        auto& parts = stripped.compounds.back().parts;
+        parts.erase(parts.begin() + (pe - last.parts.begin()), parts.end());
+        if (parts.empty())
+            parts.push_back(SimpleSelector{});
+        if (matches(stripped, e))
+            best = std::max(best.value_or(Specificity{-1, 0, 0}), c.specificity());
+    }
+    return best;
+}
+
+void offer_rules(Candidates& c, const std::vector<RulePtr>& rules, const dom::Element& e,
+                 const std::string& pseudo, std::size_t& order, int depth) {
+    if (depth > kMaxImportDepth + kMaxDepth)
+        return;
+    for (const RulePtr& r : rules) {
+        switch (r->kind()) {
+        case rule_type::Style: {
+            auto& style = static_cast<const StyleRule&>(*r);
+            if (auto spec = match(style.selectors(), e, pseudo))
+                offer_block(c, style.style()->block(), SheetRule, *spec, order);
+            else
+                order += style.style()->block().entries().size();
+            break;
+        }
+        case rule_type::Media: {
+            auto& group = static_cast<const GroupRule&>(*r);
+            if (group.media()->matches_screen())
+                offer_rules(c, group.rules(), e, pseudo, order, depth + 1);
+            break;
+        }
+        case rule_type::Supports:
+            offer_rules(c, static_cast<const GroupRule&>(*r).rules(), e, pseudo, order, depth + 1);
+            break;
+        case rule_type::Import: {
+            auto& import = static_cast<const ImportRule&>(*r);
+            if (import.style_sheet() && import.media()->matches_screen())
+                offer_rules(c, import.style_sheet()->rules(), e, pseudo, order, depth + 1);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+Candidates cascade(const dom::Element& e, const std::string& pseudo) {
+    Candidates c;
+    std::size_t order = 0;
+    if (pseudo.empty() && e.namespace_uri() == dom::kSvgNamespace)
+        for (const PropertyInfo& p : known_properties())
+            if (p.presentation)
+                if (const std::string* v = e.attribute_ns("", p.name))
+                    if (std::optional<std::string> value = normalize_value(*v))
+                        offer(c, std::string(p.name), *value, false, Presentation, {0, 0, 0}, order++);
+    if (dom::Document* doc = e.owner_document())
+        for (const std::shared_ptr<StyleSheet>& sheet : document_sheets(*doc))
+            if (!sheet->disabled() && sheet->media()->matches_screen())
+                offer_rules(c, sheet->rules(), e, pseudo, order, 0);
+    if (pseudo.empty())
+        if (const std::string* text = e.attribute_ns("", "style"))
+            offer_block(c, DeclarationBlock::parse(*text), Inline, {0, 0, 0}, order);
+    if (auto* self = const_cast<dom::Element*>(&e); self) {
+        auto o = override_style(std::static_pointer_cast<dom::Element>(self->shared()), pseudo);
+        DeclarationBlock block = DeclarationBlock::parse(o->css_text());
+        offer_block(c, block, Override, {0, 0, 0}, order);
+    }
+    return c;
+}
+
+using Values = std::unordered_map<std::string_view, std::string>;
+
+Values computed_values(const dom::Element& e, const std::string& pseudo, const Values* parent) {
+    Candidates c = cascade(e, pseudo);
+    Values out;
+    for (const PropertyInfo& p : known_properties()) {
+        if (!p.initial)
+            continue;
+        auto inherited = [&] { return parent ? parent->at(p.name) : std::string(p.initial); };
+        auto it = c.find(std::string(p.name));
+        std::string value;
+        if (it == c.end())
+            value = p.inherited ? inherited() : std::string(p.initial);
+        else if (iequals(it->second.value, "inherit"))
+            value = inherited();
+        else if (iequals(it->second.value, "initial"))
+            value = p.initial;
+        else if (iequals(it->second.value, "unset"))
+            value = p.inherited ? inherited() : std::string(p.initial);
+        else
+            value = it->second.value;
+        out.emplace(p.name, std::move(value));
+    }
+    return out;
+}
+
+struct OverrideEntry {
+    std::weak_ptr<dom::Element> element;
+    std::shared_ptr<StyleDeclaration> style;
+};
+std::map<std::pair<const dom::Element*, std::string>, OverrideEntry>& overrides() {
+    static auto* map = new std::map<std::pair<const dom::Element*, std::string>, OverrideEntry>();
+    return *map;
+}
+
+} // namespace
+
+DeclarationBlock compute_style(const dom::Element& element, const std::string& pseudo_element) {
+    std::vector<const dom::Element*> chain;
+    for (const dom::Element* p = tree::parent_element(element); p; p = tree::parent_element(*p))
+        chain.push_back(p);
+    std::optional<Values> parent;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        parent = computed_values(**it, "", parent ? &*parent : nullptr);
+    Values own = computed_values(element, "", parent ? &*parent : nullptr);
+    if (!pseudo_element.empty()) // a pseudo-element inherits from its element
+        own = computed_values(element, pseudo_element, &own);
+    DeclarationBlock block;
+    for (const PropertyInfo& p : known_properties())
+        if (p.initial)
+            block.add_parsed({std::string(p.name), own.at(p.name), false});
+    return block;
+}
+
+std::shared_ptr<StyleDeclaration> computed_style(const std::shared_ptr<dom::Element>& element,
+                                                 std::string pseudo_element) {
+    std::string pseudo = ascii_lower(pseudo_element);
+    while (!pseudo.empty() && pseudo[0] == ':')
+        pseudo.erase(0, 1);
+    std::weak_ptr<dom::Element> weak = element;
+    auto version = [weak]() -> std::uint64_t {
+        auto e = weak.lock();
+        dom::Document* doc = e ? e->owner_document() : nullptr;
+        return (doc ? doc->tree_version() : 0) * 1000003u + style_generation();
+    };
+    auto compute = [weak, pseudo] {
+        auto e = weak.lock();
+        return e ? compute_style(*e, pseudo) : DeclarationBlock();
+    };
+    return make_computed_style(version, compute, element);
+}
+
+std::shared_ptr<StyleDeclaration> override_style(const std::shared_ptr<dom::Element>& element,
+                                                 const std::string& pseudo_element) {
+    auto& map = overrides();
+    auto key = std::make_pair(static_cast<const dom::Element*>(element.get()), pseudo_element);
+    auto it = map.find(key);
+    if (it != map.end() && it->second.element.lock() == element)
+        return it->second.style;
+    if (map.size() > 256)
+        for (auto i = map.begin(); i != map.end();)
+            i = i->second.element.expired() ? map.erase(i) : std::next(i);
+    auto style = make_free_style();
+    map[key] = OverrideEntry{element, style};
+    return style;
+}
+
+} // namespace pexalo::standin::css

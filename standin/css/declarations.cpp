@@ -1,0 +1,321 @@
+#include "standin/css/declarations.h"
+
+#include "standin/css/dom_errors.h"
+#include "standin/dom/element.h"
+
+#include "standin_api/svg.dom.css.h"
+
+namespace pexalo::standin::css {
+
+std::uint64_t& style_generation() {
+    static std::uint64_t generation = 0;
+    return generation;
+}
+
+// ---- blocks -----------------------------------------------------------------------------------------------
+
+std::string normalize_property_name(std::string_view name) {
+    if (name.size() >= 2 && name[0] == '-' && name[1] == '-')
+        return std::string(name);
+    return ascii_lower(name);
+}
+
+std::optional<std::string> normalize_value(std::string_view value) {
+    Parser parser(value);
+    Components values = trim(parser.component_values());
+    if (values.empty() || any_too_deep(values))
+        return std::nullopt;
+    for (const ComponentValue& cv : values)
+        if (cv.is(TokenType::Semicolon) || cv.is(TokenType::BadString) || cv.is(TokenType::BadUrl) ||
+            cv.is(TokenType::RightParen) || cv.is(TokenType::RightBracket) || cv.is(TokenType::RightBrace) ||
+            cv.is_delim('!'))
+            return std::nullopt;
+    return serialize(parser.source(), values);
+}
+
+DeclarationBlock DeclarationBlock::parse(std::string_view text) {
+    Parser parser(text);
+    return from(parser.source(), parser.declarations());
+}
+
+DeclarationBlock DeclarationBlock::from(const Source& source, const std::vector<Declaration>& list) {
+    DeclarationBlock block;
+    for (const Declaration& d : list) {
+        if (d.value.empty())
+            continue;
+        block.add_parsed({normalize_property_name(d.name), serialize(source, d.value), d.important});
+    }
+    return block;
+}
+
+// A later declaration of the same property replaces the earlier one in place, unless only the earlier one
+// is important.
+void DeclarationBlock::add_parsed(PropertyEntry entry) {
+    for (PropertyEntry& e : m_entries)
+        if (e.name == entry.name) {
+            if (e.important && !entry.important)
+                return;
+            e = std::move(entry);
+            return;
+        }
+    m_entries.push_back(std::move(entry));
+}
+
+std::string DeclarationBlock::css_text() const {
+    std::string text;
+    for (const PropertyEntry& e : m_entries) {
+        if (!text.empty())
+            text += ' ';
+        text += e.name + ": " + e.value + (e.important ? " !important;" : ";");
+    }
+    return text;
+}
+
+const PropertyEntry* DeclarationBlock::find(std::string_view name) const {
+    std::string key = normalize_property_name(name);
+    for (const PropertyEntry& e : m_entries)
+        if (e.name == key)
+            return &e;
+    return nullptr;
+}
+
+bool DeclarationBlock::set(std::string_view name, std::string_view value, std::string_view priority) {
+    if (!priority.empty() && !iequals(priority, "important"))
+        return false;
+    std::optional<std::string> text = normalize_value(value);
+    if (!text)
+        return false;
+    std::string key = normalize_property_name(name);
+    if (key.empty())
+        return false;
+    bool important = !priority.empty();
+    for (PropertyEntry& e : m_entries)
+        if (e.name == key) {
+            if (e.value == *text && e.important == important)
+                return false;
+            e.value = *text;
+            e.important = important;
+            return true;
+        }
+    m_entries.push_back({key, *text, important});
+    return true;
+}
+
+std::optional<std::string> DeclarationBlock::remove(std::string_view name) {
+    std::string key = normalize_property_name(name);
+    for (auto it = m_entries.begin(); it != m_entries.end(); ++it)
+        if (it->name == key) {
+            std::string old = std::move(it->value);
+            m_entries.erase(it);
+            return old;
+        }
+    return std::nullopt;
+}
+
+// ---- style declarations -----------------------------------------------------------------------------------
+
+const TypeInfo& StyleDeclaration::type() const {
+    static const TypeInfo& t = TypeGraph::instance().define_class(
+        "Pexalo.Svg.Dom.Css.CSSStyleDeclaration", &TypeGraph::instance().object_type(),
+        {&api::pexalo_ti_9C6EFDCA_ICSSStyleDeclaration(),
+         &generic::generic_types("System.String").enumerable});
+    return t;
+}
+
+bool StyleDeclaration::equals(const Object& other) const {
+    auto* o = dynamic_cast<const StyleDeclaration*>(&other);
+    return o && o->identity() == identity();
+}
+
+std::int32_t StyleDeclaration::hash_code() const {
+    return std::int32_t(std::hash<const void*>()(identity()));
+}
+
+void StyleDeclaration::check_writable() const {
+    if (read_only())
+        throw_dom_error("NoModificationAllowedError", "The style declaration is read-only.");
+}
+
+std::string StyleDeclaration::css_text() const {
+    return current().css_text();
+}
+
+void StyleDeclaration::set_css_text(std::string_view text) {
+    check_writable();
+    store(DeclarationBlock::parse(text));
+    bump();
+}
+
+std::int32_t StyleDeclaration::length() const {
+    return std::int32_t(current().entries().size());
+}
+
+std::optional<std::string> StyleDeclaration::item(std::int32_t index) const {
+    const auto& entries = current().entries();
+    if (index < 0 || std::size_t(index) >= entries.size())
+        return std::nullopt;
+    return entries[std::size_t(index)].name;
+}
+
+std::optional<std::u16string> StyleDeclaration::source_element(std::size_t index) const {
+    return to_u16(current().entries()[index].name);
+}
+
+std::string StyleDeclaration::value(std::string_view name) const {
+    const PropertyEntry* e = current().find(name);
+    return e ? e->value : std::string();
+}
+
+std::string StyleDeclaration::priority(std::string_view name) const {
+    const PropertyEntry* e = current().find(name);
+    return e && e->important ? "important" : "";
+}
+
+std::shared_ptr<CssValue> StyleDeclaration::css_value(std::string_view name) {
+    const PropertyEntry* e = current().find(name);
+    if (!e)
+        return nullptr;
+    std::shared_ptr<CssValue> v = CssValue::parse(e->value);
+    if (!v)
+        return nullptr;
+    if (read_only()) {
+        v->set_read_only(true);
+        return v;
+    }
+    std::weak_ptr<StyleDeclaration> self = std::static_pointer_cast<StyleDeclaration>(shared_from_this());
+    std::string key = normalize_property_name(name);
+    v->set_sink([self, key](const std::string& text) {
+        if (auto d = self.lock())
+            d->set_property(key, text, d->priority(key));
+    });
+    return v;
+}
+
+void StyleDeclaration::set_property(std::string_view name, std::string_view value,
+                                    std::string_view priority) {
+    check_writable();
+    if (value.empty()) {
+        remove_property(name);
+        return;
+    }
+    DeclarationBlock block = current();
+    if (block.set(name, value, priority)) {
+        store(std::move(block));
+        bump();
+    }
+}
+
+std::string StyleDeclaration::remove_property(std::string_view name) {
+    check_writable();
+    DeclarationBlock block = current();
+    std::optional<std::string> old = block.remove(name);
+    if (!old)
+        return std::string();
+    store(std::move(block));
+    bump();
+    return *old;
+}
+
+void RuleStyle::store(DeclarationBlock block) {
+    m_block = std::move(block);
+    ++style_generation();
+    if (m_changed)
+        m_changed();
+}
+
+namespace {
+
+class InlineStyle : public StyleDeclaration {
+public:
+    explicit InlineStyle(std::shared_ptr<dom::Element> element) : m_element(std::move(element)) {}
+    std::shared_ptr<Object> keepalive() const override { return m_element->keepalive(); }
+
+protected:
+    const DeclarationBlock& current() const override {
+        if (!m_seen || *m_seen != m_element->attributes_version()) {
+            const std::string* text = m_element->attribute_ns("", "style");
+            m_block = text ? DeclarationBlock::parse(*text) : DeclarationBlock();
+            m_seen = m_element->attributes_version();
+            const_cast<InlineStyle*>(this)->bump();
+        }
+        return m_block;
+    }
+    void store(DeclarationBlock block) override {
+        std::string text = block.css_text();
+        if (!text.empty() || m_element->attribute_ns("", "style"))
+            m_element->set_attribute("style", text);
+        m_block = std::move(block);
+        m_seen = m_element->attributes_version();
+    }
+    const void* identity() const override { return m_element.get(); }
+
+private:
+    std::shared_ptr<dom::Element> m_element;
+    mutable DeclarationBlock m_block;
+    mutable std::optional<std::uint64_t> m_seen;
+};
+
+class FreeStyle : public StyleDeclaration {
+protected:
+    const DeclarationBlock& current() const override { return m_block; }
+    void store(DeclarationBlock block) override {
+        m_block = std::move(block);
+        ++style_generation();
+    }
+    const void* identity() const override { return this; }
+
+private:
+    DeclarationBlock m_block;
+};
+
+class ComputedStyle : public StyleDeclaration {
+public:
+    ComputedStyle(std::function<std::uint64_t()> version, std::function<DeclarationBlock()> compute,
+                  std::shared_ptr<Object> keep)
+        : m_version(std::move(version)), m_compute(std::move(compute)), m_keep(std::move(keep)) {}
+    std::shared_ptr<Object> keepalive() const override { return m_keep ? m_keep->keepalive() : nullptr; }
+
+protected:
+    const DeclarationBlock& current() const override {
+        std::uint64_t v = m_version();
+        if (!m_seen || *m_seen != v) {
+            m_block = m_compute();
+            m_seen = v;
+            const_cast<ComputedStyle*>(this)->bump();
+        }
+        return m_block;
+    }
+    void store(DeclarationBlock) override {}
+    bool read_only() const override { return true; }
+    const void* identity() const override { return this; }
+
+private:
+    std::function<std::uint64_t()> m_version;
+    std::function<DeclarationBlock()> m_compute;
+    std::shared_ptr<Object> m_keep;
+    mutable DeclarationBlock m_block;
+    mutable std::optional<std::uint64_t> m_seen;
+};
+
+} // namespace
+
+std::shared_ptr<StyleDeclaration> inline_style(const std::shared_ptr<dom::Element>& element) {
+    return std::make_shared<InlineStyle>(element);
+}
+
+std::shared_ptr<RuleStyle> make_rule_style(DeclarationBlock block, std::weak_ptr<Object> rule,
+                                           std::function<void()> changed) {
+    return std::make_shared<RuleStyle>(std::move(block), std::move(rule), std::move(changed));
+}
+
+std::shared_ptr<StyleDeclaration> make_free_style() {
+    return std::make_shared<FreeStyle>();
+}
+
+std::shared_ptr<StyleDeclaration> make_computed_style(std::function<std::uint64_t()> version,
+                                                      std::function<DeclarationBlock()> compute,
+                                                      std::shared_ptr<Object> keep) {
+    return std::make_shared<ComputedStyle>(std::move(version), std::move(compute), std::move(keep));
+}
+
+} // namespace pexalo::standin::css

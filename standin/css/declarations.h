@@ -1,0 +1,132 @@
+// Declaration blocks and the style declaration objects over them. A block keeps its declarations in order
+// with their priorities. A style declaration reads and writes a block that lives somewhere: an element's
+// style attribute, a rule of a sheet, an override style, or a computed style (read-only).
+#pragma once
+
+#include "standin/css/values.h"
+#include "standin/interop/generic/collections.h"
+#include "standin/runtime/object.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pexalo::standin::dom {
+class Element;
+}
+
+namespace pexalo::standin::css {
+
+struct PropertyEntry {
+    std::string name;
+    std::string value;
+    bool important = false;
+};
+
+class DeclarationBlock {
+public:
+    // Declarations that do not parse are skipped, as the grammar's error recovery says.
+    static DeclarationBlock parse(std::string_view text);
+    static DeclarationBlock from(const Source& source, const std::vector<Declaration>& list);
+
+    std::string css_text() const;
+    const std::vector<PropertyEntry>& entries() const { return m_entries; }
+    const PropertyEntry* find(std::string_view name) const;
+    // False when nothing changed: the value does not parse, or the priority is neither "" nor "important".
+    // An empty value removes the property.
+    bool set(std::string_view name, std::string_view value, std::string_view priority);
+    // The old value, or nothing when the property was not set.
+    std::optional<std::string> remove(std::string_view name);
+    void add_parsed(PropertyEntry entry);
+
+private:
+    std::vector<PropertyEntry> m_entries;
+};
+
+// Moves whenever something that computed styles depend on changes outside the document tree (an override
+// style, a sheet's disabled flag, an imported sheet).
+std::uint64_t& style_generation();
+
+// A property name as declarations keep it: lower-cased, but custom properties ("--x") as written.
+std::string normalize_property_name(std::string_view name);
+// The value's canonical text, or nothing when it is not a valid property value.
+std::optional<std::string> normalize_value(std::string_view value);
+
+class StyleDeclaration : public Object, public generic::TypedSource<generic::form::StringForm> {
+public:
+    const TypeInfo& type() const override;
+    std::u16string to_string() const override { return to_u16(css_text()); }
+    bool equals(const Object& other) const override;
+    std::int32_t hash_code() const override;
+
+    std::string css_text() const;
+    void set_css_text(std::string_view text);
+    std::int32_t length() const;
+    std::optional<std::string> item(std::int32_t index) const;
+    std::string value(std::string_view name) const;
+    std::string priority(std::string_view name) const;
+    std::shared_ptr<CssValue> css_value(std::string_view name);
+    void set_property(std::string_view name, std::string_view value, std::string_view priority);
+    std::string remove_property(std::string_view name);
+    // The rule that holds this declaration, if any.
+    virtual std::shared_ptr<Object> parent_rule() const { return nullptr; }
+
+    std::size_t source_size() const override { return std::size_t(length()); }
+    std::optional<std::u16string> source_element(std::size_t index) const override;
+    std::uint64_t source_version() const override { return m_version; }
+
+protected:
+    StyleDeclaration() = default;
+    // The block as it now stands (re-read from where it lives when that changed).
+    virtual const DeclarationBlock& current() const = 0;
+    // Replaces the block and stores it where it lives.
+    virtual void store(DeclarationBlock block) = 0;
+    virtual bool read_only() const { return false; }
+    // What equality compares: the place the block lives.
+    virtual const void* identity() const = 0;
+    void bump() { ++m_version; }
+
+private:
+    void check_writable() const;
+    mutable std::uint64_t m_version = 0;
+};
+
+// An element's inline style: the style attribute, parsed again whenever the attribute changed.
+std::shared_ptr<StyleDeclaration> inline_style(const std::shared_ptr<dom::Element>& element);
+// A block that lives in a rule: `changed` is told after each edit.
+class RuleStyle;
+std::shared_ptr<RuleStyle> make_rule_style(DeclarationBlock block, std::weak_ptr<Object> rule,
+                                           std::function<void()> changed);
+// A block of its own, for override styles.
+std::shared_ptr<StyleDeclaration> make_free_style();
+// A read-only block made by `compute` again whenever `version` moved.
+std::shared_ptr<StyleDeclaration> make_computed_style(std::function<std::uint64_t()> version,
+                                                      std::function<DeclarationBlock()> compute,
+                                                      std::shared_ptr<Object> keep);
+
+class RuleStyle : public StyleDeclaration {
+public:
+    RuleStyle(DeclarationBlock block, std::weak_ptr<Object> rule, std::function<void()> changed)
+        : m_block(std::move(block)), m_rule(std::move(rule)), m_changed(std::move(changed)) {}
+    std::shared_ptr<Object> parent_rule() const override { return m_rule.lock(); }
+    const DeclarationBlock& block() const { return m_block; }
+    // Replaces the block without telling anyone (the rule's own text changed).
+    void reset(DeclarationBlock block) {
+        m_block = std::move(block);
+        bump();
+    }
+
+protected:
+    const DeclarationBlock& current() const override { return m_block; }
+    void store(DeclarationBlock block) override;
+    const void* identity() const override { return this; }
+
+private:
+    DeclarationBlock m_block;
+    std::weak_ptr<Object> m_rule;
+    std::function<void()> m_changed;
+};
+
+} // namespace pexalo::standin::css

@@ -1,0 +1,694 @@
+#include "standin/css/selectors.h"
+
+#include "standin/css/tree_access.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace pexalo::standin::css {
+
+namespace {
+
+using Kind = SimpleSelector::Kind;
+using Match = SimpleSelector::Match;
+
+// ---- parsing --------------------------------------------------------------------------------------------
+
+class SelectorParser {
+public:
+    SelectorParser(const Source& source, const NamespaceMap* ns) : m_source(source), m_ns(ns) {}
+
+    bool list(const Components& values, std::vector<ComplexSelector>& out) {
+        Components part;
+        auto flush = [&] {
+            ComplexSelector complex;
+            if (!this->complex(trim(std::move(part)), complex))
+                return false;
+            out.push_back(std::move(complex));
+            part.clear();
+            return true;
+        };
+        for (const ComponentValue& cv : values) {
+            if (cv.is(TokenType::Comma)) {
+                if (!flush())
+                    return false;
+            } else {
+                part.push_back(cv);
+            }
+        }
+        return flush();
+    }
+
+private:
+    struct Cursor {
+        const Components& values;
+        std::size_t pos = 0;
+        bool at_end() const { return pos >= values.size(); }
+        const ComponentValue& peek(std::size_t ahead = 0) const {
+            static const ComponentValue kEnd{};
+            return pos + ahead < values.size() ? values[pos + ahead] : kEnd;
+        }
+        bool skip_whitespace() {
+            bool any = false;
+            while (!at_end() && peek().is_whitespace()) {
+                ++pos;
+                any = true;
+            }
+            return any;
+        }
+    };
+
+    bool complex(const Components& values, ComplexSelector& out) {
+        if (values.empty())
+            return false;
+        Cursor in{values};
+        CompoundSelector first;
+        if (!compound(in, first))
+            return false;
+        out.compounds.push_back(std::move(first));
+        while (true) {
+            bool space = in.skip_whitespace();
+            if (in.at_end())
+                return true;
+            Combinator comb = Combinator::Descendant;
+            const ComponentValue& cv = in.peek();
+            if (cv.is_delim('>'))
+                comb = Combinator::Child;
+            else if (cv.is_delim('+'))
+                comb = Combinator::NextSibling;
+            else if (cv.is_delim('~'))
+                comb = Combinator::SubsequentSibling;
+            else if (!space)
+                return false;
+            if (comb != Combinator::Descendant) {
+                ++in.pos;
+                in.skip_whitespace();
+            }
+            CompoundSelector next;
+            if (!compound(in, next))
+                return false;
+            out.combinators.push_back(comb);
+            out.compounds.push_back(std::move(next));
+        }
+    }
+
+    static bool is_name_or_star(const ComponentValue& cv) {
+        return cv.is(TokenType::Ident) || cv.is_delim('*');
+    }
+
+    // A namespace prefix before "|": true when one was read into `ns`/`given`; false with `failed` set
+    // when the prefix is unknown.
+    bool namespace_prefix(Cursor& in, std::optional<std::string>& ns, bool& given, bool& failed) {
+        const ComponentValue& a = in.peek();
+        if (a.is_delim('|') && is_name_or_star(in.peek(1))) {
+            ns = std::string();
+            given = true;
+            in.pos += 1;
+            return true;
+        }
+        if (is_name_or_star(a) && in.peek(1).is_delim('|') && is_name_or_star(in.peek(2))) {
+            given = true;
+            if (a.is_delim('*')) {
+                ns.reset();
+            } else {
+                const std::string* uri = m_ns ? m_ns->find(a.token.value) : nullptr;
+                if (!uri) {
+                    failed = true;
+                    return false;
+                }
+                ns = *uri;
+            }
+            in.pos += 2;
+            return true;
+        }
+        return false;
+    }
+
+    bool compound(Cursor& in, CompoundSelector& out) {
+        bool failed = false;
+        {
+            std::optional<std::string> ns;
+            bool given = false;
+            namespace_prefix(in, ns, given, failed);
+            if (failed)
+                return false;
+            const ComponentValue& cv = in.peek();
+            if (is_name_or_star(cv)) {
+                SimpleSelector s;
+                s.kind = cv.is_delim('*') ? Kind::Universal : Kind::Type;
+                s.name = cv.token.value;
+                if (given) {
+                    s.ns = ns;
+                    s.ns_given = true;
+                } else if (m_ns && m_ns->default_ns) {
+                    s.ns = m_ns->default_ns;
+                    s.ns_given = true;
+                }
+                out.parts.push_back(std::move(s));
+                ++in.pos;
+            } else if (given) {
+                return false;
+            }
+        }
+        bool pseudo_element = false;
+        while (!in.at_end()) {
+            const ComponentValue& cv = in.peek();
+            SimpleSelector s;
+            if (cv.is(TokenType::Hash) && !pseudo_element) {
+                if (!cv.token.id)
+                    return false;
+                s.kind = Kind::Id;
+                s.name = cv.token.value;
+                in.pos += 1;
+            } else if (cv.is_delim('.') && !pseudo_element) {
+                if (!in.peek(1).is(TokenType::Ident))
+                    return false;
+                s.kind = Kind::Class;
+                s.name = in.peek(1).token.value;
+                in.pos += 2;
+            } else if (cv.is_block(TokenType::LeftBracket) && !pseudo_element) {
+                if (!attribute(cv.children, s))
+                    return false;
+                in.pos += 1;
+            } else if (cv.is(TokenType::Colon)) {
+                bool element = in.peek(1).is(TokenType::Colon);
+                in.pos += element ? 2 : 1;
+                if (!pseudo(in, element, s))
+                    return false;
+                if (s.kind == Kind::PseudoElement) {
+                    if (pseudo_element)
+                        return false;
+                    pseudo_element = true;
+                } else if (pseudo_element && !user_action(s.name)) {
+                    return false;
+                }
+            } else {
+                break;
+            }
+            out.parts.push_back(std::move(s));
+        }
+        return !out.parts.empty();
+    }
+
+    static bool user_action(const std::string& name) {
+        return name == "hover" || name == "active" || name == "focus";
+    }
+
+    bool attribute(const Components& values, SimpleSelector& s) {
+        Cursor in{values};
+        s.kind = Kind::Attribute;
+        in.skip_whitespace();
+        bool failed = false, given = false;
+        std::optional<std::string> ns = std::string();
+        if (!namespace_prefix(in, ns, given, failed) && failed)
+            return false;
+        if (!in.peek().is(TokenType::Ident))
+            return false;
+        s.name = in.peek().token.value;
+        s.ns = ns;
+        s.ns_given = given;
+        ++in.pos;
+        in.skip_whitespace();
+        if (in.at_end())
+            return true;
+        const ComponentValue& op = in.peek();
+        if (op.is_delim('=')) {
+            s.match = Match::Equals;
+            in.pos += 1;
+        } else if (in.peek(1).is_delim('=') && op.kind == ComponentValue::Kind::Token &&
+                   op.token.is(TokenType::Delim) && op.token.value.size() == 1) {
+            switch (op.token.value[0]) {
+            case '~':
+                s.match = Match::Includes;
+                break;
+            case '|':
+                s.match = Match::DashMatch;
+                break;
+            case '^':
+                s.match = Match::Prefix;
+                break;
+            case '$':
+                s.match = Match::Suffix;
+                break;
+            case '*':
+                s.match = Match::Substring;
+                break;
+            default:
+                return false;
+            }
+            in.pos += 2;
+        } else {
+            return false;
+        }
+        in.skip_whitespace();
+        const ComponentValue& value = in.peek();
+        if (!value.is(TokenType::Ident) && !value.is(TokenType::String))
+            return false;
+        s.value = value.token.value;
+        ++in.pos;
+        in.skip_whitespace();
+        if (!in.at_end() && in.peek().is(TokenType::Ident)) {
+            std::string flag = ascii_lower(in.peek().token.value);
+            if (flag != "i" && flag != "s")
+                return false;
+            s.ignore_case = flag == "i";
+            ++in.pos;
+            in.skip_whitespace();
+        }
+        return in.at_end();
+    }
+
+    bool pseudo(Cursor& in, bool element, SimpleSelector& s) {
+        const ComponentValue& cv = in.peek();
+        if (!cv.is(TokenType::Ident) && !cv.is_function())
+            return false;
+        s.name = ascii_lower(cv.token.value);
+        ++in.pos;
+        static const char* const kLegacyElements[] = {"before", "after", "first-line", "first-letter"};
+        bool legacy = std::find(std::begin(kLegacyElements), std::end(kLegacyElements), s.name) !=
+                      std::end(kLegacyElements);
+        if (element || (legacy && !cv.is_function())) {
+            static const char* const kElements[] = {"before",      "after",     "first-line", "first-letter",
+                                                    "placeholder", "selection", "marker",     "backdrop"};
+            s.kind = Kind::PseudoElement;
+            return !cv.is_function() &&
+                   std::find(std::begin(kElements), std::end(kElements), s.name) != std::end(kElements);
+        }
+        s.kind = Kind::PseudoClass;
+        if (!cv.is_function()) {
+            static const char* const kClasses[] = {
+                "root",          "empty",         "first-child",  "last-child", "only-child",
+                "first-of-type", "last-of-type",  "only-of-type", "scope",      "link",
+                "visited",       "any-link",      "hover",        "active",     "focus",
+                "focus-within",  "focus-visible", "target",       "checked",    "enabled",
+                "disabled",      "indeterminate", "defined"};
+            return std::find(std::begin(kClasses), std::end(kClasses), s.name) != std::end(kClasses);
+        }
+        const Components& args = cv.children;
+        if (s.name == "not" || s.name == "is" || s.name == "where" || s.name == "matches") {
+            if (s.name == "matches")
+                s.name = "is";
+            return list(trim(args), s.arguments);
+        }
+        if (s.name == "nth-child" || s.name == "nth-last-child" || s.name == "nth-of-type" ||
+            s.name == "nth-last-of-type")
+            return nth(args, s);
+        if (s.name == "lang") {
+            Components a = trim(args);
+            if (a.size() != 1 || !(a[0].is(TokenType::Ident) || a[0].is(TokenType::String)))
+                return false;
+            s.value = a[0].token.value;
+            return true;
+        }
+        return false;
+    }
+
+    bool nth(const Components& args, SimpleSelector& s) {
+        std::size_t of = args.size();
+        bool of_allowed = s.name == "nth-child" || s.name == "nth-last-child";
+        for (std::size_t i = 0; i < args.size(); ++i)
+            if (args[i].is(TokenType::Ident) && iequals(args[i].token.value, "of")) {
+                of = i;
+                break;
+            }
+        if (of != args.size()) {
+            if (!of_allowed)
+                return false;
+            Components rest(args.begin() + std::ptrdiff_t(of) + 1, args.end());
+            if (!list(trim(rest), s.arguments))
+                return false;
+        }
+        std::string text;
+        for (const ComponentValue& cv : trim(Components(args.begin(), args.begin() + std::ptrdiff_t(of)))) {
+            if (cv.kind != ComponentValue::Kind::Token)
+                return false;
+            text += cv.is_whitespace() ? std::string(" ") : std::string(m_source.slice(cv.begin, cv.end));
+        }
+        return parse_an_b(ascii_lower(text), s.a, s.b);
+    }
+
+    static bool parse_an_b(const std::string& t, long& a, long& b) {
+        if (t == "odd") {
+            a = 2, b = 1;
+            return true;
+        }
+        if (t == "even") {
+            a = 2, b = 0;
+            return true;
+        }
+        std::size_t p = 0;
+        auto digits = [&](long& out) {
+            std::size_t start = p;
+            long v = 0;
+            while (p < t.size() && std::isdigit(static_cast<unsigned char>(t[p]))) {
+                v = std::min(v * 10 + (t[p] - '0'), 1000000000L);
+                ++p;
+            }
+            out = v;
+            return p > start;
+        };
+        long sign = 1;
+        if (p < t.size() && (t[p] == '+' || t[p] == '-'))
+            sign = t[p++] == '-' ? -1 : 1;
+        long n = 0;
+        bool has_digits = digits(n);
+        if (p < t.size() && t[p] == 'n') {
+            ++p;
+            a = sign * (has_digits ? n : 1);
+            b = 0;
+            if (p < t.size() && t[p] == ' ')
+                ++p;
+            if (p == t.size())
+                return true;
+            if (t[p] != '+' && t[p] != '-')
+                return false;
+            long bsign = t[p++] == '-' ? -1 : 1;
+            if (p < t.size() && t[p] == ' ')
+                ++p;
+            long bv = 0;
+            if (!digits(bv) || p != t.size())
+                return false;
+            b = bsign * bv;
+            return true;
+        }
+        if (!has_digits || p != t.size())
+            return false;
+        a = 0;
+        b = sign * n;
+        return true;
+    }
+
+    const Source& m_source;
+    const NamespaceMap* m_ns;
+};
+
+// ---- matching -------------------------------------------------------------------------------------------
+
+bool contains_word(std::string_view list, std::string_view word) {
+    if (word.empty())
+        return false;
+    std::size_t pos = 0;
+    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; };
+    while (pos < list.size()) {
+        while (pos < list.size() && space(list[pos]))
+            ++pos;
+        std::size_t end = pos;
+        while (end < list.size() && !space(list[end]))
+            ++end;
+        if (list.substr(pos, end - pos) == word)
+            return true;
+        pos = end;
+    }
+    return false;
+}
+
+bool equal_text(std::string_view a, std::string_view b, bool ignore_case) {
+    return ignore_case ? iequals(a, b) : a == b;
+}
+
+bool attribute_value_matches(const SimpleSelector& s, std::string_view v) {
+    std::string lv, ls;
+    std::string_view value = v, want = s.value;
+    if (s.ignore_case) {
+        lv = ascii_lower(v);
+        ls = ascii_lower(s.value);
+        value = lv;
+        want = ls;
+    }
+    switch (s.match) {
+    case Match::Exists:
+        return true;
+    case Match::Equals:
+        return value == want;
+    case Match::Includes:
+        return want.find_first_of(" \t\n\r\f") == std::string_view::npos && contains_word(value, want);
+    case Match::DashMatch:
+        return value == want || (value.size() > want.size() && value.substr(0, want.size()) == want &&
+                                 value[want.size()] == '-');
+    case Match::Prefix:
+        return !want.empty() && value.substr(0, want.size()) == want;
+    case Match::Suffix:
+        return !want.empty() && value.size() >= want.size() &&
+               value.substr(value.size() - want.size()) == want;
+    case Match::Substring:
+        return !want.empty() && value.find(want) != std::string_view::npos;
+    }
+    return false;
+}
+
+bool matches_attribute(const SimpleSelector& s, const dom::Element& e) {
+    if (!s.ns_given || (s.ns && s.ns->empty())) {
+        const std::string* v = tree::attribute(e, s.name);
+        if (v)
+            return attribute_value_matches(s, *v);
+        if (s.ns_given)
+            return false;
+    }
+    bool found = false;
+    tree::for_each_attribute(e, [&](std::string_view ns, std::string_view local, std::string_view value) {
+        if (found || local != s.name)
+            return;
+        if (s.ns && ns != *s.ns)
+            return;
+        found = attribute_value_matches(s, value);
+    });
+    return found;
+}
+
+long position(const dom::Element& e, bool from_end, bool of_type, const std::vector<ComplexSelector>* of,
+              const dom::Node* scope);
+
+bool matches_complex(const ComplexSelector& sel, std::size_t index, const dom::Element& e,
+                     const dom::Node* scope);
+
+bool matches_any(const std::vector<ComplexSelector>& list, const dom::Element& e, const dom::Node* scope) {
+    for (const ComplexSelector& c : list)
+        if (!c.has_pseudo_element() && matches_complex(c, c.compounds.size() - 1, e, scope))
+            return true;
+    return false;
+}
+
+bool nth_matches(long a, long b, long index) {
+    if (a == 0)
+        return index == b;
+    long diff = index - b;
+    return diff % a == 0 && diff / a >= 0;
+}
+
+bool matches_pseudo_class(const SimpleSelector& s, const dom::Element& e, const dom::Node* scope) {
+    const std::string& n = s.name;
+    if (n == "not")
+        return !matches_any(s.arguments, e, scope);
+    if (n == "is" || n == "where")
+        return matches_any(s.arguments, e, scope);
+    if (n == "root")
+        return tree::is_root(e);
+    if (n == "scope")
+        return scope && tree::is_element(*scope) ? scope == &e : tree::is_root(e);
+    if (n == "empty")
+        return tree::is_empty(e);
+    if (n == "first-child")
+        return !tree::previous_element(e);
+    if (n == "last-child")
+        return !tree::next_element(e);
+    if (n == "only-child")
+        return !tree::previous_element(e) && !tree::next_element(e);
+    if (n == "first-of-type")
+        return position(e, false, true, nullptr, scope) == 1;
+    if (n == "last-of-type")
+        return position(e, true, true, nullptr, scope) == 1;
+    if (n == "only-of-type")
+        return position(e, false, true, nullptr, scope) == 1 && position(e, true, true, nullptr, scope) == 1;
+    if (n.rfind("nth-", 0) == 0) {
+        bool from_end = n.find("last") != std::string::npos;
+        bool of_type = n.find("of-type") != std::string::npos;
+        const std::vector<ComplexSelector>* of = s.arguments.empty() ? nullptr : &s.arguments;
+        if (of && !matches_any(*of, e, scope))
+            return false;
+        return nth_matches(s.a, s.b, position(e, from_end, of_type, of, scope));
+    }
+    if (n == "lang") {
+        const std::string* lang = tree::language(e);
+        return lang && (iequals(*lang, s.value) ||
+                        (lang->size() > s.value.size() && iequals(lang->substr(0, s.value.size()), s.value) &&
+                         (*lang)[s.value.size()] == '-'));
+    }
+    if (n == "defined" || n == "any-link" || n == "link")
+        return n == "defined";
+    return false; // states a static document never has: hover, focus, checked ...
+}
+
+bool matches_simple(const SimpleSelector& s, const dom::Element& e, const dom::Node* scope) {
+    switch (s.kind) {
+    case Kind::Type:
+    case Kind::Universal:
+        if (s.ns && tree::namespace_uri(e) != *s.ns)
+            return false;
+        return s.kind == Kind::Universal || tree::local_name(e) == s.name;
+    case Kind::Id: {
+        const std::string* id = tree::attribute(e, "id");
+        return id && *id == s.name;
+    }
+    case Kind::Class: {
+        const std::string* cls = tree::attribute(e, "class");
+        return cls && contains_word(*cls, s.name);
+    }
+    case Kind::Attribute:
+        return matches_attribute(s, e);
+    case Kind::PseudoClass:
+        return matches_pseudo_class(s, e, scope);
+    case Kind::PseudoElement:
+        return false;
+    }
+    return false;
+}
+
+bool matches_compound(const CompoundSelector& c, const dom::Element& e, const dom::Node* scope) {
+    for (const SimpleSelector& s : c.parts)
+        if (!matches_simple(s, e, scope))
+            return false;
+    return true;
+}
+
+bool same_type(const dom::Element& a, const dom::Element& b) {
+    return tree::local_name(a) == tree::local_name(b) && tree::namespace_uri(a) == tree::namespace_uri(b);
+}
+
+long position(const dom::Element& e, bool from_end, bool of_type, const std::vector<ComplexSelector>* of,
+              const dom::Node* scope) {
+    long index = 1;
+    for (const dom::Element* s = from_end ? tree::next_element(e) : tree::previous_element(e); s;
+         s = from_end ? tree::next_element(*s) : tree::previous_element(*s)) {
+        if (of_type && !same_type(*s, e))
+            continue;
+        if (of && !matches_any(*of, *s, scope))
+            continue;
+        ++index;
+    }
+    return index;
+}
+
+bool matches_complex(const ComplexSelector& sel, std::size_t index, const dom::Element& e,
+                     const dom::Node* scope) {
+    if (!matches_compound(sel.compounds[index], e, scope))
+        return false;
+    if (index == 0)
+        return true;
+    switch (sel.combinators[index - 1]) {
+    case Combinator::Child: {
+        const dom::Element* p = tree::parent_element(e);
+        return p && matches_complex(sel, index - 1, *p, scope);
+    }
+    case Combinator::Descendant:
+        for (const dom::Element* p = tree::parent_element(e); p; p = tree::parent_element(*p))
+            if (matches_complex(sel, index - 1, *p, scope))
+                return true;
+        return false;
+    case Combinator::NextSibling: {
+        const dom::Element* p = tree::previous_element(e);
+        return p && matches_complex(sel, index - 1, *p, scope);
+    }
+    case Combinator::SubsequentSibling:
+        for (const dom::Element* p = tree::previous_element(e); p; p = tree::previous_element(*p))
+            if (matches_complex(sel, index - 1, *p, scope))
+                return true;
+        return false;
+    }
+    return false;
+}
+
+Specificity list_max(const std::vector<ComplexSelector>& list) {
+    Specificity best{0, 0, 0};
+    for (const ComplexSelector& c : list)
+        best = std::max(best, c.specificity());
+    return best;
+}
+
+void add(Specificity& to, const Specificity& s) {
+    for (int i = 0; i < 3; ++i)
+        to[std::size_t(i)] += s[std::size_t(i)];
+}
+
+} // namespace
+
+const std::string* NamespaceMap::find(const std::string& prefix) const {
+    for (const auto& [p, uri] : prefixes)
+        if (p == prefix)
+            return &uri;
+    return nullptr;
+}
+
+Specificity ComplexSelector::specificity() const {
+    Specificity s{0, 0, 0};
+    for (const CompoundSelector& c : compounds)
+        for (const SimpleSelector& p : c.parts) {
+            switch (p.kind) {
+            case Kind::Id:
+                s[0] += 1;
+                break;
+            case Kind::Class:
+            case Kind::Attribute:
+                s[1] += 1;
+                break;
+            case Kind::Type:
+            case Kind::PseudoElement:
+                s[2] += 1;
+                break;
+            case Kind::Universal:
+                break;
+            case Kind::PseudoClass:
+                if (p.name == "where")
+                    break;
+                if (p.name == "not" || p.name == "is") {
+                    add(s, list_max(p.arguments));
+                    break;
+                }
+                s[1] += 1;
+                if (!p.arguments.empty())
+                    add(s, list_max(p.arguments));
+                break;
+            }
+        }
+    return s;
+}
+
+bool ComplexSelector::has_pseudo_element() const {
+    for (const SimpleSelector& p : compounds.back().parts)
+        if (p.kind == Kind::PseudoElement)
+            return true;
+    return false;
+}
+
+std::unique_ptr<SelectorList> parse_selectors(const Source& source, const Components& values,
+                                              const NamespaceMap* ns) {
+    if (any_too_deep(values))
+        return nullptr;
+    auto list = std::make_unique<SelectorList>();
+    if (!SelectorParser(source, ns).list(trim(values), list->selectors))
+        return nullptr;
+    return list;
+}
+
+std::unique_ptr<SelectorList> parse_selectors(std::string_view text, const NamespaceMap* ns) {
+    Parser parser(text);
+    return parse_selectors(parser.source(), parser.component_values(), ns);
+}
+
+bool matches(const ComplexSelector& selector, const dom::Element& element, const dom::Node* scope) {
+    return !selector.has_pseudo_element() &&
+           matches_complex(selector, selector.compounds.size() - 1, element, scope);
+}
+
+bool matches(const SelectorList& list, const dom::Element& element, const dom::Node* scope) {
+    return matches_any(list.selectors, element, scope);
+}
+
+std::optional<Specificity> matching_specificity(const SelectorList& list, const dom::Element& element) {
+    std::optional<Specificity> best;
+    for (const ComplexSelector& c : list.selectors)
+        if (matches(c, element))
+            best = std::max(best.value_or(Specificity{-1, 0, 0}), c.specificity());
+    return best;
+}
+
+} // namespace pexalo::standin::css

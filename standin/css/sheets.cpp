@@ -1,0 +1,775 @@
+#include "standin/css/sheets.h"
+
+#include "standin/css/dom_errors.h"
+#include "standin/css/imports.h"
+#include "standin/dom/document.h"
+
+#include "standin_api/svg.dom.css.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace pexalo::standin::css {
+
+namespace {
+
+std::string indent(const std::string& text) {
+    std::string out = "  ";
+    for (char c : text) {
+        out += c;
+        if (c == '\n')
+            out += "  ";
+    }
+    return out;
+}
+
+std::string block_text(const std::string& head, const std::vector<RulePtr>& rules) {
+    std::string text = head + " {";
+    for (const RulePtr& r : rules)
+        text += "\n" + indent(r->css_text());
+    return text + (rules.empty() ? " }" : "\n}");
+}
+
+std::string declarations_text(const std::string& head, const RuleStyle& style) {
+    std::string body = style.block().css_text();
+    return head + (body.empty() ? " { }" : " { " + body + " }");
+}
+
+// The rule of a parsed rule; null when it is invalid where it stands (a style rule with a bad selector).
+RulePtr build_rule(const Source& source, const Rule& rule, const NamespaceMap* ns, bool in_keyframes);
+
+std::vector<RulePtr> build_rules(const Source& source, const ParsedRules& rules, const NamespaceMap* ns,
+                                 bool in_keyframes) {
+    std::vector<RulePtr> out;
+    for (const Rule& r : rules)
+        if (RulePtr built = build_rule(source, r, ns, in_keyframes))
+            out.push_back(std::move(built));
+    return out;
+}
+
+RulePtr build_rule(const Source& source, const Rule& rule, const NamespaceMap* ns, bool in_keyframes) {
+    if (!rule.at) {
+        std::string head = serialize(source, rule.prelude);
+        DeclarationBlock block = DeclarationBlock::from(source, parse_declaration_list(rule.block));
+        if (in_keyframes) {
+            std::string key = ascii_lower(head);
+            return BlockRule::make(rule_type::Keyframe, "", key, std::move(block));
+        }
+        std::unique_ptr<SelectorList> selectors = parse_selectors(source, rule.prelude, ns);
+        if (!selectors)
+            return nullptr;
+        return StyleRule::make(head, std::move(selectors), std::move(block));
+    }
+    std::string name = ascii_lower(rule.name);
+    std::string prelude = serialize(source, rule.prelude);
+    auto declarations = [&] { return DeclarationBlock::from(source, parse_declaration_list(rule.block)); };
+    if (name == "media" && rule.has_block)
+        return GroupRule::make(rule_type::Media, prelude,
+                               build_rules(source, parse_rule_list(rule.block), ns, false));
+    if (name == "supports" && rule.has_block)
+        return GroupRule::make(rule_type::Supports, prelude,
+                               build_rules(source, parse_rule_list(rule.block), ns, false));
+    if ((name == "keyframes" || name == "-webkit-keyframes") && rule.has_block)
+        return GroupRule::make(rule_type::Keyframes, prelude,
+                               build_rules(source, parse_rule_list(rule.block), ns, true));
+    if (name == "font-face" && rule.has_block && rule.prelude.empty())
+        return BlockRule::make(rule_type::FontFace, "@font-face", "", declarations());
+    if (name == "page" && rule.has_block)
+        return BlockRule::make(rule_type::Page, "@page", prelude, declarations());
+    if (name == "counter-style" && rule.has_block)
+        return BlockRule::make(rule_type::CounterStyle, "@counter-style", prelude, declarations());
+    static const char* const kMargins[] = {
+        "top-left-corner",    "top-left",    "top-center",    "top-right",    "top-right-corner",
+        "bottom-left-corner", "bottom-left", "bottom-center", "bottom-right", "bottom-right-corner",
+        "left-top",           "left-middle", "left-bottom",   "right-top",    "right-middle",
+        "right-bottom"};
+    if (rule.has_block && std::find(std::begin(kMargins), std::end(kMargins), name) != std::end(kMargins))
+        return BlockRule::make(rule_type::Margin, "@" + name, "", declarations());
+    if (name == "import" && !rule.has_block) {
+        Components p = rule.prelude;
+        if (p.empty())
+            return nullptr;
+        std::string href;
+        if (p[0].is(TokenType::String) || p[0].is(TokenType::Url))
+            href = p[0].token.value;
+        else if (p[0].is_function() && iequals(p[0].token.value, "url") && p[0].children.size() == 1 &&
+                 p[0].children[0].is(TokenType::String))
+            href = p[0].children[0].token.value;
+        else
+            return nullptr;
+        return ImportRule::make(href, serialize(source, Components(p.begin() + 1, p.end())));
+    }
+    std::string text = "@" + serialize_identifier(rule.name) + (prelude.empty() ? "" : " " + prelude);
+    if (rule.has_block) {
+        std::string inner;
+        for (const ComponentValue& cv : rule.block)
+            inner += serialize(source, cv);
+        text += " {" + inner + "}";
+    } else {
+        text += ";";
+    }
+    if (name == "charset" && !rule.has_block && rule.prelude.size() == 1 &&
+        rule.prelude[0].is(TokenType::String)) {
+        auto r = std::make_shared<TextRule>(rule_type::Charset, text);
+        r->encoding = rule.prelude[0].token.value;
+        return r;
+    }
+    if (name == "namespace" && !rule.has_block) {
+        Components p;
+        for (const ComponentValue& cv : rule.prelude)
+            if (!cv.is_whitespace())
+                p.push_back(cv);
+        auto uri_of = [](const ComponentValue& cv, std::string& out) {
+            if (cv.is(TokenType::String) || cv.is(TokenType::Url)) {
+                out = cv.token.value;
+                return true;
+            }
+            if (cv.is_function() && iequals(cv.token.value, "url") && cv.children.size() == 1 &&
+                cv.children[0].is(TokenType::String)) {
+                out = cv.children[0].token.value;
+                return true;
+            }
+            return false;
+        };
+        auto r = std::make_shared<TextRule>(rule_type::Namespace, text);
+        if (p.size() == 1 && uri_of(p[0], r->uri))
+            return r;
+        if (p.size() == 2 && p[0].is(TokenType::Ident) && uri_of(p[1], r->uri)) {
+            r->prefix = p[0].token.value;
+            return r;
+        }
+        return nullptr;
+    }
+    return std::make_shared<TextRule>(rule_type::Unknown, text);
+}
+
+// One rule from text, as the insert and set-text members take it.
+RulePtr parse_one_rule(std::string_view text, const NamespaceMap* ns, bool in_keyframes) {
+    Parser parser(text);
+    std::unique_ptr<Rule> rule = parser.single_rule();
+    if (!rule)
+        throw_dom_error("SyntaxError", "'" + std::string(text) + "' is not one CSS rule.");
+    RulePtr built = build_rule(parser.source(), *rule, ns, in_keyframes);
+    if (!built)
+        throw_dom_error("SyntaxError", "'" + std::string(text) + "' is not a valid CSS rule.");
+    return built;
+}
+
+void check_insert_position(const std::vector<RulePtr>& rules, std::int64_t index) {
+    if (index < 0 || std::uint64_t(index) > rules.size())
+        throw_dom_error("IndexSizeError",
+                        "The index " + std::to_string(index) + " is outside the rule list.");
+}
+
+void check_delete_position(const std::vector<RulePtr>& rules, std::int64_t index) {
+    if (index < 0 || std::uint64_t(index) >= rules.size())
+        throw_dom_error("IndexSizeError",
+                        "The index " + std::to_string(index) + " is outside the rule list.");
+}
+
+bool is_style_element(const dom::Element& e) {
+    if (e.local_name() != "style" ||
+        (e.namespace_uri() != dom::kSvgNamespace && e.namespace_uri() != dom::kHtmlNamespace))
+        return false;
+    const std::string* type = e.attribute_ns("", "type");
+    return !type || type->empty() || iequals(*type, "text/css");
+}
+
+struct SheetEntry {
+    std::weak_ptr<dom::Element> element;
+    std::shared_ptr<StyleSheet> sheet;
+};
+std::unordered_map<const dom::Element*, SheetEntry>& sheet_registry() {
+    static auto* registry = new std::unordered_map<const dom::Element*, SheetEntry>();
+    return *registry;
+}
+
+void prune_registry() {
+    auto& registry = sheet_registry();
+    for (auto it = registry.begin(); it != registry.end();)
+        it = it->second.element.expired() ? registry.erase(it) : std::next(it);
+}
+
+} // namespace
+
+// ---- media lists ------------------------------------------------------------------------------------------
+
+const TypeInfo& MediaList::type() const {
+    return api::pexalo_ti_66AADE79_IMediaList();
+}
+
+std::string MediaList::media_text() const {
+    std::string text;
+    for (const std::string& m : m_media)
+        text += (text.empty() ? "" : ", ") + m;
+    return text;
+}
+
+void MediaList::set_media_text(std::string_view text) {
+    m_media.clear();
+    Parser parser(text);
+    Components part;
+    auto flush = [&] {
+        std::string medium = ascii_lower(serialize(parser.source(), part));
+        part.clear();
+        if (!medium.empty())
+            m_media.push_back(medium);
+    };
+    for (const ComponentValue& cv : parser.component_values()) {
+        if (cv.is(TokenType::Comma))
+            flush();
+        else
+            part.push_back(cv);
+    }
+    flush();
+    ++m_version;
+}
+
+void MediaList::append(std::string_view medium) {
+    std::string m = ascii_lower(normalize_value(medium).value_or(""));
+    if (m.empty() || std::find(m_media.begin(), m_media.end(), m) != m_media.end())
+        return;
+    m_media.push_back(m);
+    changed();
+}
+
+void MediaList::remove(std::string_view medium) {
+    std::string m = ascii_lower(normalize_value(medium).value_or(""));
+    auto it = std::find(m_media.begin(), m_media.end(), m);
+    if (it == m_media.end())
+        throw_dom_error("NotFoundError", "The medium '" + std::string(medium) + "' is not in the list.");
+    m_media.erase(it);
+    changed();
+}
+
+void MediaList::changed() {
+    ++m_version;
+    if (m_changed)
+        m_changed();
+}
+
+bool MediaList::matches_screen() const {
+    if (m_media.empty())
+        return true;
+    for (const std::string& m : m_media) {
+        std::string q = m;
+        bool negate = q.rfind("not ", 0) == 0;
+        if (negate)
+            q = q.substr(4);
+        if (q.rfind("only ", 0) == 0)
+            q = q.substr(5);
+        bool hit = q == "all" || q == "screen";
+        if (hit != negate)
+            return true;
+    }
+    return false;
+}
+
+// ---- rule lists -------------------------------------------------------------------------------------------
+
+const TypeInfo& RuleList::type() const {
+    static const TypeInfo& t = TypeGraph::instance().define_class(
+        "Pexalo.Svg.Dom.Css.CSSRuleList", &TypeGraph::instance().object_type(),
+        {&api::pexalo_ti_EFC09419_ICSSRuleList(),
+         &generic::generic_types("Pexalo.Svg.Dom.Css.ICSSRule").enumerable});
+    return t;
+}
+
+RulePtr RuleList::item(std::int32_t index) const {
+    const auto& rules = m_rules.rules();
+    return index >= 0 && std::size_t(index) < rules.size() ? rules[std::size_t(index)] : nullptr;
+}
+
+std::shared_ptr<Object> RuleList::source_element(std::size_t index) const {
+    return m_rules.rules()[index];
+}
+
+// ---- rules ------------------------------------------------------------------------------------------------
+
+void CssRule::attach(std::weak_ptr<StyleSheet> sheet, std::weak_ptr<CssRule> parent) {
+    m_sheet = std::move(sheet);
+    m_parent = std::move(parent);
+    attach_children();
+}
+
+void CssRule::detach() {
+    m_sheet.reset();
+    m_parent.reset();
+    attach_children();
+}
+
+std::shared_ptr<Object> CssRule::keepalive() const {
+    auto sheet = m_sheet.lock();
+    return sheet ? sheet : nullptr;
+}
+
+void CssRule::changed() const {
+    if (auto sheet = m_sheet.lock())
+        sheet->rules_changed();
+}
+
+void CssRule::set_css_text(std::string_view text) {
+    std::shared_ptr<StyleSheet> sheet = parent_sheet();
+    RulePtr parsed =
+        parse_one_rule(text, sheet ? &sheet->namespaces() : nullptr, kind() == rule_type::Keyframe);
+    if (parsed->kind() != kind())
+        throw_dom_error("InvalidModificationError", "'" + std::string(text) + "' is another kind of rule.");
+    assign(*parsed);
+    attach_children();
+    changed();
+}
+
+const TypeInfo& StyleRule::type() const {
+    return api::pexalo_ti_3268AFEE_ICSSStyleRule();
+}
+
+std::string StyleRule::css_text() const {
+    return declarations_text(m_selector_text, *m_style);
+}
+
+std::shared_ptr<StyleRule> StyleRule::make(std::string selector_text, std::unique_ptr<SelectorList> selectors,
+                                           DeclarationBlock block) {
+    auto rule = std::make_shared<StyleRule>();
+    rule->m_selector_text = std::move(selector_text);
+    rule->m_selectors = std::move(selectors);
+    std::weak_ptr<StyleRule> weak = rule;
+    rule->m_style = make_rule_style(std::move(block), weak, [weak] {
+        if (auto r = weak.lock())
+            r->changed();
+    });
+    return rule;
+}
+
+void StyleRule::assign(CssRule& from) {
+    auto& other = static_cast<StyleRule&>(from);
+    m_selector_text = other.m_selector_text;
+    m_selectors = std::move(other.m_selectors);
+    m_style->reset(other.m_style->block());
+}
+
+const TypeInfo& BlockRule::type() const {
+    switch (m_kind) {
+    case rule_type::Page:
+        return api::pexalo_ti_46D2AAD0_ICSSPageRule();
+    case rule_type::FontFace:
+        return api::pexalo_ti_0F9C52DA_ICSSFontFaceRule();
+    case rule_type::CounterStyle:
+        return api::pexalo_ti_0EE327E3_ICSSCounterStyleRule();
+    case rule_type::Margin:
+        return api::pexalo_ti_4B8126F9_ICSSMarginRule();
+    default:
+        return api::pexalo_ti_3786FCF6_ICSSKeyframeRule();
+    }
+}
+
+std::string BlockRule::css_text() const {
+    std::string head = m_keyword;
+    if (!m_head.empty())
+        head += (head.empty() ? "" : " ") + m_head;
+    return declarations_text(head, *m_style);
+}
+
+void BlockRule::set_head(std::string head) {
+    m_head = std::move(head);
+    changed();
+}
+
+std::shared_ptr<BlockRule> BlockRule::make(std::int16_t kind, std::string keyword, std::string head,
+                                           DeclarationBlock block) {
+    auto rule = std::make_shared<BlockRule>(kind, std::move(keyword), std::move(head));
+    std::weak_ptr<BlockRule> weak = rule;
+    rule->m_style = make_rule_style(std::move(block), weak, [weak] {
+        if (auto r = weak.lock())
+            r->changed();
+    });
+    return rule;
+}
+
+void BlockRule::assign(CssRule& from) {
+    auto& other = static_cast<BlockRule&>(from);
+    m_keyword = other.m_keyword;
+    m_head = other.m_head;
+    m_style->reset(other.m_style->block());
+}
+
+const TypeInfo& GroupRule::type() const {
+    if (m_kind == rule_type::Media)
+        return api::pexalo_ti_D901F9E2_ICSSMediaRule();
+    if (m_kind == rule_type::Keyframes)
+        return api::pexalo_ti_94B642BA_ICSSKeyframesRule();
+    return api::pexalo_ti_C5365398_ICSSRule();
+}
+
+std::string GroupRule::css_text() const {
+    const char* keyword = m_kind == rule_type::Media       ? "@media"
+                          : m_kind == rule_type::Keyframes ? "@keyframes"
+                                                           : "@supports";
+    std::string head = m_kind == rule_type::Media ? m_media->media_text() : m_head;
+    return block_text(std::string(keyword) + (head.empty() ? "" : " " + head), m_rules);
+}
+
+std::shared_ptr<RuleList> GroupRule::rule_list() {
+    return std::make_shared<RuleList>(shared_from_this(), *this);
+}
+
+std::shared_ptr<GroupRule> GroupRule::make(std::int16_t kind, std::string head, std::vector<RulePtr> rules) {
+    auto rule = std::make_shared<GroupRule>(kind, std::move(head));
+    std::weak_ptr<GroupRule> weak = rule;
+    rule->m_media = std::make_shared<MediaList>([weak] {
+        if (auto r = weak.lock())
+            r->changed();
+    });
+    if (kind == rule_type::Media)
+        rule->m_media->set_media_text(rule->m_head);
+    rule->m_rules = std::move(rules);
+    return rule;
+}
+
+void GroupRule::attach_children() {
+    std::weak_ptr<CssRule> self = std::static_pointer_cast<CssRule>(shared_from_this());
+    for (const RulePtr& r : m_rules)
+        r->attach(parent_sheet(), self);
+}
+
+void GroupRule::assign(CssRule& from) {
+    auto& other = static_cast<GroupRule&>(from);
+    m_head = other.m_head;
+    m_media->set_media_text(other.m_media->media_text());
+    for (const RulePtr& r : m_rules)
+        r->detach();
+    m_rules = other.m_rules;
+    ++m_rules_version;
+}
+
+std::int64_t GroupRule::insert_rule(std::string_view text, std::int64_t index) {
+    check_insert_position(m_rules, index);
+    std::shared_ptr<StyleSheet> sheet = parent_sheet();
+    RulePtr rule =
+        parse_one_rule(text, sheet ? &sheet->namespaces() : nullptr, m_kind == rule_type::Keyframes);
+    std::int16_t k = rule->kind();
+    if (k == rule_type::Import || k == rule_type::Namespace || k == rule_type::Charset)
+        throw_dom_error("HierarchyRequestError", "That rule cannot stand inside a grouping rule.");
+    m_rules.insert(m_rules.begin() + index, rule);
+    ++m_rules_version;
+    rule->attach(sheet, std::static_pointer_cast<CssRule>(shared_from_this()));
+    changed();
+    return index;
+}
+
+void GroupRule::delete_rule(std::int64_t index) {
+    check_delete_position(m_rules, index);
+    m_rules[std::size_t(index)]->detach();
+    m_rules.erase(m_rules.begin() + index);
+    ++m_rules_version;
+    changed();
+}
+
+void GroupRule::append_keyframe(std::string_view text) {
+    RulePtr rule = parse_one_rule(text, nullptr, true);
+    if (rule->kind() != rule_type::Keyframe)
+        throw_dom_error("SyntaxError", "'" + std::string(text) + "' is not a keyframe rule.");
+    m_rules.push_back(rule);
+    ++m_rules_version;
+    rule->attach(parent_sheet(), std::static_pointer_cast<CssRule>(shared_from_this()));
+    changed();
+}
+
+namespace {
+std::string normalize_key(std::string_view key) {
+    std::string k = ascii_lower(normalize_value(key).value_or(""));
+    std::string out;
+    for (char c : k)
+        if (c != ' ')
+            out += c;
+    return out;
+}
+} // namespace
+
+void GroupRule::delete_keyframe(std::string_view key) {
+    std::string k = normalize_key(key);
+    for (auto it = m_rules.rbegin(); it != m_rules.rend(); ++it)
+        if (normalize_key(static_cast<BlockRule&>(**it).head()) == k) {
+            (*it)->detach();
+            m_rules.erase(std::next(it).base());
+            ++m_rules_version;
+            changed();
+            return;
+        }
+}
+
+std::shared_ptr<CssRule> GroupRule::find_keyframe(std::string_view key) const {
+    std::string k = normalize_key(key);
+    for (auto it = m_rules.rbegin(); it != m_rules.rend(); ++it)
+        if (normalize_key(static_cast<BlockRule&>(**it).head()) == k)
+            return *it;
+    return nullptr;
+}
+
+const TypeInfo& ImportRule::type() const {
+    return api::pexalo_ti_B8805768_ICSSImportRule();
+}
+
+std::string ImportRule::css_text() const {
+    std::string media = m_media->media_text();
+    return "@import url(" + serialize_string(m_href) + ")" + (media.empty() ? "" : " " + media) + ";";
+}
+
+std::shared_ptr<ImportRule> ImportRule::make(std::string href, std::string media) {
+    auto rule = std::make_shared<ImportRule>();
+    rule->m_href = std::move(href);
+    std::weak_ptr<ImportRule> weak = rule;
+    rule->m_media = std::make_shared<MediaList>([weak] {
+        if (auto r = weak.lock())
+            r->changed();
+    });
+    rule->m_media->set_media_text(media);
+    return rule;
+}
+
+void ImportRule::load(const std::shared_ptr<StyleSheet>& parent) {
+    m_sheet.reset();
+    std::optional<std::string> text;
+    std::string resolved = resolve_import(parent, m_href, text);
+    if (!text)
+        return;
+    m_sheet = StyleSheet::parse(*text, nullptr, resolved, parent->import_depth() + 1);
+    m_sheet->set_parent(parent, std::static_pointer_cast<CssRule>(shared_from_this()));
+}
+
+void ImportRule::assign(CssRule& from) {
+    auto& other = static_cast<ImportRule&>(from);
+    m_href = other.m_href;
+    m_media->set_media_text(other.m_media->media_text());
+    if (auto sheet = parent_sheet())
+        load(sheet);
+}
+
+const TypeInfo& TextRule::type() const {
+    if (m_kind == rule_type::Charset)
+        return api::pexalo_ti_CF0E9678_ICSSCharsetRule();
+    return api::pexalo_ti_4DB3BE8B_ICSSUnknownRule();
+}
+
+void TextRule::set_encoding(std::string_view value) {
+    encoding = std::string(value);
+    m_text = "@charset " + serialize_string(encoding) + ";";
+    changed();
+}
+
+void TextRule::assign(CssRule& from) {
+    auto& other = static_cast<TextRule&>(from);
+    m_text = other.m_text;
+    encoding = other.encoding;
+    prefix = other.prefix;
+    uri = other.uri;
+}
+
+// ---- sheets -----------------------------------------------------------------------------------------------
+
+const TypeInfo& StyleSheet::type() const {
+    return api::pexalo_ti_33C81F3E_ICSSStyleSheet();
+}
+
+std::shared_ptr<Object> StyleSheet::keepalive() const {
+    if (auto owner = m_owner.lock())
+        return owner->keepalive();
+    if (auto parent = m_parent.lock())
+        return parent;
+    return nullptr;
+}
+
+std::shared_ptr<StyleSheet> StyleSheet::parse(std::string_view text, std::shared_ptr<dom::Element> owner,
+                                              std::string href, int import_depth) {
+    auto sheet = std::make_shared<StyleSheet>();
+    sheet->m_owner = owner;
+    sheet->m_href = std::move(href);
+    sheet->m_stored = std::string(text);
+    sheet->m_import_depth = import_depth;
+    std::weak_ptr<StyleSheet> weak = sheet;
+    sheet->m_media = std::make_shared<MediaList>([weak] {
+        if (auto s = weak.lock())
+            if (auto e = s->owner_node())
+                e->set_attribute("media", s->m_media->media_text());
+    });
+    if (owner)
+        if (const std::string* media = owner->attribute_ns("", "media"))
+            sheet->m_media->set_media_text(*media);
+    Parser parser(text);
+    ParsedRules parsed = parser.stylesheet();
+    // @namespace rules must come first to be known to the selectors after them.
+    for (const Rule& r : parsed)
+        if (r.at && iequals(r.name, "namespace"))
+            if (RulePtr ns = build_rule(parser.source(), r, nullptr, false))
+                if (auto* t = dynamic_cast<TextRule*>(ns.get()); t && t->kind() == rule_type::Namespace) {
+                    if (t->prefix.empty())
+                        sheet->m_namespaces.default_ns = t->uri;
+                    else
+                        sheet->m_namespaces.prefixes.emplace_back(t->prefix, t->uri);
+                }
+    sheet->m_rules = build_rules(parser.source(), parsed, &sheet->m_namespaces, false);
+    sheet->adopt_rules();
+    return sheet;
+}
+
+void StyleSheet::adopt_rules() {
+    std::shared_ptr<StyleSheet> self = std::static_pointer_cast<StyleSheet>(shared_from_this());
+    for (const RulePtr& r : m_rules) {
+        r->attach(self, {});
+        if (auto* import = dynamic_cast<ImportRule*>(r.get()))
+            import->load(self);
+    }
+}
+
+void StyleSheet::refresh_namespaces() {
+    m_namespaces = NamespaceMap();
+    for (const RulePtr& r : m_rules)
+        if (auto* t = dynamic_cast<TextRule*>(r.get()); t && t->kind() == rule_type::Namespace) {
+            if (t->prefix.empty())
+                m_namespaces.default_ns = t->uri;
+            else
+                m_namespaces.prefixes.emplace_back(t->prefix, t->uri);
+        }
+}
+
+std::string StyleSheet::css_text() const {
+    std::string text;
+    for (const RulePtr& r : m_rules)
+        text += (text.empty() ? "" : "\n") + r->css_text();
+    return text;
+}
+
+std::string StyleSheet::title() const {
+    auto owner = m_owner.lock();
+    const std::string* t = owner ? owner->attribute_ns("", "title") : nullptr;
+    return t ? *t : std::string();
+}
+
+std::shared_ptr<RuleList> StyleSheet::rule_list() {
+    return std::make_shared<RuleList>(shared_from_this(), *this);
+}
+
+std::int64_t StyleSheet::insert_rule(std::string_view text, std::int64_t index) {
+    check_insert_position(m_rules, index);
+    RulePtr rule = parse_one_rule(text, &m_namespaces, false);
+    std::int16_t k = rule->kind();
+    auto kind_at = [&](std::size_t i) { return m_rules[i]->kind(); };
+    if (k == rule_type::Charset)
+        throw_dom_error("HierarchyRequestError", "A @charset rule cannot be inserted.");
+    // @import rules come first, then @namespace rules, then the rest.
+    for (std::size_t i = std::size_t(index); i < m_rules.size(); ++i)
+        if ((k != rule_type::Import && kind_at(i) == rule_type::Import) ||
+            (k != rule_type::Import && k != rule_type::Namespace && kind_at(i) == rule_type::Namespace))
+            throw_dom_error("HierarchyRequestError",
+                            "That rule cannot stand before an @import or @namespace rule.");
+    for (std::size_t i = 0; i < std::size_t(index); ++i)
+        if ((k == rule_type::Import && kind_at(i) != rule_type::Import && kind_at(i) != rule_type::Charset) ||
+            (k == rule_type::Namespace && kind_at(i) != rule_type::Import &&
+             kind_at(i) != rule_type::Namespace && kind_at(i) != rule_type::Charset))
+            throw_dom_error("HierarchyRequestError", "That rule must come before the other rules.");
+    if (k == rule_type::Namespace)
+        for (std::size_t i = 0; i < m_rules.size(); ++i)
+            if (kind_at(i) != rule_type::Import && kind_at(i) != rule_type::Namespace &&
+                kind_at(i) != rule_type::Charset)
+                throw_dom_error("InvalidStateError",
+                                "A @namespace rule cannot be added to a sheet with other rules.");
+    m_rules.insert(m_rules.begin() + index, rule);
+    ++m_rules_version;
+    std::shared_ptr<StyleSheet> self = std::static_pointer_cast<StyleSheet>(shared_from_this());
+    rule->attach(self, {});
+    if (auto* import = dynamic_cast<ImportRule*>(rule.get()))
+        import->load(self);
+    refresh_namespaces();
+    rules_changed();
+    return index;
+}
+
+void StyleSheet::delete_rule(std::int64_t index) {
+    check_delete_position(m_rules, index);
+    if (m_rules[std::size_t(index)]->kind() == rule_type::Namespace)
+        for (const RulePtr& r : m_rules)
+            if (r->kind() != rule_type::Import && r->kind() != rule_type::Namespace &&
+                r->kind() != rule_type::Charset)
+                throw_dom_error("InvalidStateError",
+                                "A @namespace rule cannot be removed while other rules stand.");
+    m_rules[std::size_t(index)]->detach();
+    m_rules.erase(m_rules.begin() + index);
+    ++m_rules_version;
+    refresh_namespaces();
+    rules_changed();
+}
+
+void StyleSheet::rules_changed() {
+    ++m_rules_version;
+    ++style_generation();
+    std::shared_ptr<dom::Element> owner = m_owner.lock();
+    if (!owner)
+        return;
+    m_stored = css_text();
+    owner->set_text_content(m_stored);
+}
+
+void StyleSheet::set_parent(std::weak_ptr<StyleSheet> parent, std::weak_ptr<CssRule> owner_rule) {
+    m_parent = std::move(parent);
+    m_owner_rule = std::move(owner_rule);
+}
+
+std::shared_ptr<StyleSheet> sheet_of(const std::shared_ptr<dom::Element>& element) {
+    if (!element || !is_style_element(*element))
+        return nullptr;
+    std::string text = dom::descendant_text(*element);
+    auto& registry = sheet_registry();
+    auto it = registry.find(element.get());
+    if (it != registry.end() && it->second.element.lock() == element &&
+        it->second.sheet->stored_text() == text)
+        return it->second.sheet;
+    if (registry.size() > 64)
+        prune_registry();
+    std::shared_ptr<StyleSheet> sheet = StyleSheet::parse(text, element, "", 0);
+    registry[element.get()] = SheetEntry{element, sheet};
+    return sheet;
+}
+
+std::vector<std::shared_ptr<StyleSheet>> document_sheets(const dom::Document& document) {
+    std::vector<std::shared_ptr<StyleSheet>> sheets;
+    for (const dom::Node* n = document.first_child() ? &document : nullptr; n; n = n->next_in_tree(&document))
+        if (n->node_type() == dom::NodeType::Element) {
+            auto* e = static_cast<const dom::Element*>(n);
+            if (is_style_element(*e))
+                sheets.push_back(
+                    sheet_of(std::static_pointer_cast<dom::Element>(const_cast<dom::Element*>(e)->shared())));
+        }
+    return sheets;
+}
+
+// ---- sheet lists ------------------------------------------------------------------------------------------
+
+const TypeInfo& StyleSheetList::type() const {
+    static const TypeInfo& t = TypeGraph::instance().define_class(
+        "Pexalo.Svg.Dom.Css.StyleSheetList", &TypeGraph::instance().object_type(),
+        {&api::pexalo_ti_4A3F2B1D_IStyleSheetList(),
+         &generic::generic_types("Pexalo.Svg.Dom.Css.ICSSStyleSheet").enumerable});
+    return t;
+}
+
+std::shared_ptr<Object> StyleSheetList::keepalive() const {
+    return m_document;
+}
+
+const std::vector<std::shared_ptr<StyleSheet>>& StyleSheetList::sheets() const {
+    if (m_seen != m_document->tree_version()) {
+        m_sheets = document_sheets(*m_document);
+        m_seen = m_document->tree_version();
+    }
+    return m_sheets;
+}
+
+std::uint64_t StyleSheetList::source_version() const {
+    return m_document->tree_version();
+}
+
+std::shared_ptr<StyleSheet> StyleSheetList::item(std::int32_t index) const {
+    const auto& s = sheets();
+    return index >= 0 && std::size_t(index) < s.size() ? s[std::size_t(index)] : nullptr;
+}
+
+} // namespace pexalo::standin::css

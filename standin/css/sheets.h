@@ -1,0 +1,321 @@
+// Style sheets, their rules and media lists. A sheet of a style element writes its text back into the
+// element whenever it is edited, so the saved document and anything drawn from it show the edit.
+#pragma once
+
+#include "standin/css/declarations.h"
+#include "standin/css/selectors.h"
+#include "standin/interop/generic/collections.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pexalo::standin::dom {
+class Document;
+class Element;
+class Node;
+} // namespace pexalo::standin::dom
+
+namespace pexalo::standin::css {
+
+class StyleSheet;
+class CssRule;
+using RulePtr = std::shared_ptr<CssRule>;
+
+class MediaList : public Object, public generic::TypedSource<generic::form::StringForm> {
+public:
+    explicit MediaList(std::function<void()> changed = {}) : m_changed(std::move(changed)) {}
+    const TypeInfo& type() const override;
+    std::u16string to_string() const override { return to_u16(media_text()); }
+
+    std::string media_text() const;
+    void set_media_text(std::string_view text);
+    const std::vector<std::string>& media() const { return m_media; }
+    void append(std::string_view medium);
+    void remove(std::string_view medium); // NotFoundError when absent
+    // Whether the list applies to a screen: empty, "all" or "screen", a "not" of anything else.
+    bool matches_screen() const;
+
+    std::size_t source_size() const override { return m_media.size(); }
+    std::optional<std::u16string> source_element(std::size_t i) const override { return to_u16(m_media[i]); }
+    std::uint64_t source_version() const override { return m_version; }
+
+private:
+    void changed();
+    std::vector<std::string> m_media;
+    std::function<void()> m_changed;
+    std::uint64_t m_version = 0;
+};
+
+// What holds rules: a sheet, a grouping rule, a keyframes rule.
+class RuleContainer {
+public:
+    virtual ~RuleContainer() = default;
+    const std::vector<RulePtr>& rules() const { return m_rules; }
+    std::uint64_t rules_version() const { return m_rules_version; }
+
+protected:
+    std::vector<RulePtr> m_rules;
+    std::uint64_t m_rules_version = 0;
+};
+
+// The live list of a container's rules; it keeps the container alive.
+class RuleList : public Object, public generic::TypedSource<generic::form::InterfaceForm> {
+public:
+    RuleList(std::shared_ptr<Object> owner, const RuleContainer& rules)
+        : m_owner(std::move(owner)), m_rules(rules) {}
+    const TypeInfo& type() const override;
+    std::int32_t length() const { return std::int32_t(m_rules.rules().size()); }
+    RulePtr item(std::int32_t index) const;
+    std::size_t source_size() const override { return m_rules.rules().size(); }
+    std::shared_ptr<Object> source_element(std::size_t index) const override;
+    std::uint64_t source_version() const override { return m_rules.rules_version(); }
+    std::shared_ptr<Object> keepalive() const override { return m_owner->keepalive(); }
+
+private:
+    std::shared_ptr<Object> m_owner;
+    const RuleContainer& m_rules;
+};
+
+namespace rule_type {
+enum : std::int16_t {
+    Unknown = 0,
+    Style = 1,
+    Charset = 2,
+    Import = 3,
+    Media = 4,
+    FontFace = 5,
+    Page = 6,
+    Keyframes = 7,
+    Keyframe = 8,
+    Margin = 9,
+    Namespace = 10,
+    CounterStyle = 11,
+    Supports = 12,
+};
+}
+
+class CssRule : public Object {
+public:
+    virtual std::int16_t kind() const = 0;
+    virtual std::string css_text() const = 0;
+    // Takes the text of a rule of the same kind (InvalidModificationError otherwise, SyntaxError when it is
+    // not one rule).
+    void set_css_text(std::string_view text);
+    std::u16string to_string() const override { return to_u16(css_text()); }
+
+    std::shared_ptr<StyleSheet> parent_sheet() const { return m_sheet.lock(); }
+    std::shared_ptr<CssRule> parent_rule() const { return m_parent.lock(); }
+    void attach(std::weak_ptr<StyleSheet> sheet, std::weak_ptr<CssRule> parent);
+    void detach();
+    std::shared_ptr<Object> keepalive() const override;
+
+    // Tells the sheet that this rule changed, so it stores its new text.
+    void changed() const;
+
+protected:
+    virtual void assign(CssRule& from) = 0;
+    virtual void attach_children() {}
+
+private:
+    std::weak_ptr<StyleSheet> m_sheet;
+    std::weak_ptr<CssRule> m_parent;
+};
+
+class StyleSheet : public Object, public RuleContainer {
+public:
+    const TypeInfo& type() const override;
+    std::u16string to_string() const override { return to_u16(css_text()); }
+    std::shared_ptr<Object> keepalive() const override;
+
+    // A sheet from its text. `owner` is the element it came from (null for an imported sheet).
+    static std::shared_ptr<StyleSheet> parse(std::string_view text, std::shared_ptr<dom::Element> owner,
+                                             std::string href, int import_depth);
+
+    std::string css_text() const;
+    std::int64_t insert_rule(std::string_view text, std::int64_t index);
+    void delete_rule(std::int64_t index);
+
+    std::shared_ptr<dom::Element> owner_node() const { return m_owner.lock(); }
+    std::shared_ptr<StyleSheet> parent_sheet() const { return m_parent.lock(); }
+    std::shared_ptr<CssRule> owner_rule() const { return m_owner_rule.lock(); }
+    const std::string& href() const { return m_href; }
+    std::string title() const;
+    bool disabled() const { return m_disabled; }
+    void set_disabled(bool value) {
+        m_disabled = value;
+        ++style_generation();
+    }
+    const std::shared_ptr<MediaList>& media() const { return m_media; }
+    std::shared_ptr<RuleList> rule_list();
+    const NamespaceMap& namespaces() const { return m_namespaces; }
+    // The text this sheet was made from or last wrote into its element.
+    const std::string& stored_text() const { return m_stored; }
+
+    // Stores the sheet's text in its element, if it has one.
+    void rules_changed();
+    void set_parent(std::weak_ptr<StyleSheet> parent, std::weak_ptr<CssRule> owner_rule);
+    int import_depth() const { return m_import_depth; }
+
+private:
+    void adopt_rules();
+    void refresh_namespaces();
+
+    std::weak_ptr<dom::Element> m_owner;
+    std::weak_ptr<StyleSheet> m_parent;
+    std::weak_ptr<CssRule> m_owner_rule;
+    std::string m_href;
+    bool m_disabled = false;
+    std::shared_ptr<MediaList> m_media;
+    NamespaceMap m_namespaces;
+    std::string m_stored;
+    int m_import_depth = 0;
+};
+
+class StyleRule : public CssRule {
+public:
+    const TypeInfo& type() const override;
+    std::int16_t kind() const override { return rule_type::Style; }
+    std::string css_text() const override;
+    const std::string& selector_text() const { return m_selector_text; }
+    const SelectorList& selectors() const { return *m_selectors; }
+    const std::shared_ptr<RuleStyle>& style() const { return m_style; }
+
+    static std::shared_ptr<StyleRule> make(std::string selector_text, std::unique_ptr<SelectorList> selectors,
+                                           DeclarationBlock block);
+
+protected:
+    void assign(CssRule& from) override;
+
+private:
+    std::string m_selector_text;
+    std::unique_ptr<SelectorList> m_selectors;
+    std::shared_ptr<RuleStyle> m_style;
+};
+
+// A rule with a declaration block and a head of its own: @page, @font-face, @counter-style, margin boxes
+// and keyframes.
+class BlockRule : public CssRule {
+public:
+    BlockRule(std::int16_t kind, std::string keyword, std::string head)
+        : m_kind(kind), m_keyword(std::move(keyword)), m_head(std::move(head)) {}
+    const TypeInfo& type() const override;
+    std::int16_t kind() const override { return m_kind; }
+    std::string css_text() const override;
+    const std::string& keyword() const { return m_keyword; }
+    const std::string& head() const { return m_head; }
+    void set_head(std::string head);
+    const std::shared_ptr<RuleStyle>& style() const { return m_style; }
+
+    static std::shared_ptr<BlockRule> make(std::int16_t kind, std::string keyword, std::string head,
+                                           DeclarationBlock block);
+
+protected:
+    void assign(CssRule& from) override;
+
+private:
+    std::int16_t m_kind;
+    std::string m_keyword; // "@page", "@font-face", "@top-left" ...; empty for a keyframe
+    std::string m_head;    // page selector, counter style name, keyframe key
+    std::shared_ptr<RuleStyle> m_style;
+};
+
+// @media, @supports and @keyframes: a head and rules inside.
+class GroupRule : public CssRule, public RuleContainer {
+public:
+    GroupRule(std::int16_t kind, std::string head) : m_kind(kind), m_head(std::move(head)) {}
+    const TypeInfo& type() const override;
+    std::int16_t kind() const override { return m_kind; }
+    std::string css_text() const override;
+    const std::string& head() const { return m_head; }
+    const std::shared_ptr<MediaList>& media() const { return m_media; }
+    std::shared_ptr<RuleList> rule_list();
+
+    std::int64_t insert_rule(std::string_view text, std::int64_t index);
+    void delete_rule(std::int64_t index);
+    // Keyframes: appends a keyframe rule, deletes or finds one by its key.
+    void append_keyframe(std::string_view text);
+    void delete_keyframe(std::string_view key);
+    std::shared_ptr<CssRule> find_keyframe(std::string_view key) const;
+
+    static std::shared_ptr<GroupRule> make(std::int16_t kind, std::string head, std::vector<RulePtr> rules);
+
+protected:
+    void assign(CssRule& from) override;
+    void attach_children() override;
+
+private:
+    std::int16_t m_kind;
+    std::string m_head; // media text, supports condition or keyframes name
+    std::shared_ptr<MediaList> m_media;
+};
+
+class ImportRule : public CssRule {
+public:
+    const TypeInfo& type() const override;
+    std::int16_t kind() const override { return rule_type::Import; }
+    std::string css_text() const override;
+    const std::string& href() const { return m_href; }
+    const std::shared_ptr<MediaList>& media() const { return m_media; }
+    std::shared_ptr<StyleSheet> style_sheet() const { return m_sheet; }
+
+    static std::shared_ptr<ImportRule> make(std::string href, std::string media);
+    // Loads the imported sheet once the rule sits in `parent`.
+    void load(const std::shared_ptr<StyleSheet>& parent);
+
+protected:
+    void assign(CssRule& from) override;
+
+private:
+    std::string m_href;
+    std::shared_ptr<MediaList> m_media;
+    std::shared_ptr<StyleSheet> m_sheet;
+};
+
+// @charset, @namespace and any at-rule this engine does not know: kept as their text.
+class TextRule : public CssRule {
+public:
+    TextRule(std::int16_t kind, std::string text) : m_kind(kind), m_text(std::move(text)) {}
+    const TypeInfo& type() const override;
+    std::int16_t kind() const override { return m_kind; }
+    std::string css_text() const override { return m_text; }
+    // @charset: the encoding; @namespace: prefix and URI.
+    std::string encoding, prefix, uri;
+    void set_encoding(std::string_view value);
+
+protected:
+    void assign(CssRule& from) override;
+
+private:
+    std::int16_t m_kind;
+    std::string m_text;
+};
+
+// The sheet of a style element, kept while the element's text is the sheet's own; null when the element is
+// not a CSS style element.
+std::shared_ptr<StyleSheet> sheet_of(const std::shared_ptr<dom::Element>& element);
+
+class StyleSheetList : public Object, public generic::TypedSource<generic::form::InterfaceForm> {
+public:
+    explicit StyleSheetList(std::shared_ptr<dom::Document> document) : m_document(std::move(document)) {}
+    const TypeInfo& type() const override;
+    std::shared_ptr<Object> keepalive() const override;
+    std::int32_t length() const { return std::int32_t(sheets().size()); }
+    std::shared_ptr<StyleSheet> item(std::int32_t index) const;
+    std::size_t source_size() const override { return sheets().size(); }
+    std::shared_ptr<Object> source_element(std::size_t i) const override { return sheets()[i]; }
+    std::uint64_t source_version() const override;
+
+private:
+    const std::vector<std::shared_ptr<StyleSheet>>& sheets() const;
+    std::shared_ptr<dom::Document> m_document;
+    mutable std::uint64_t m_seen = ~std::uint64_t(0);
+    mutable std::vector<std::shared_ptr<StyleSheet>> m_sheets;
+};
+
+// The sheets of a document in tree order.
+std::vector<std::shared_ptr<StyleSheet>> document_sheets(const dom::Document& document);
+
+} // namespace pexalo::standin::css

@@ -1,0 +1,311 @@
+#include "standin/css/syntax.h"
+
+namespace pexalo::standin::css {
+
+namespace {
+
+TokenType closing_of(TokenType open) {
+    switch (open) {
+    case TokenType::LeftBrace:
+        return TokenType::RightBrace;
+    case TokenType::LeftBracket:
+        return TokenType::RightBracket;
+    default:
+        return TokenType::RightParen;
+    }
+}
+
+bool opens_block(TokenType t) {
+    return t == TokenType::LeftBrace || t == TokenType::LeftBracket || t == TokenType::LeftParen ||
+           t == TokenType::Function;
+}
+
+// Builds component values from tokens. Recursion stops at kMaxDepth; deeper blocks are skipped over flat.
+class Builder {
+public:
+    explicit Builder(const std::vector<Token>& tokens) : m_tokens(tokens) {}
+
+    Components all() {
+        Components out;
+        while (!at_end())
+            out.push_back(one(0));
+        return out;
+    }
+
+private:
+    bool at_end() const { return m_tokens[m_pos].is(TokenType::EndOfFile); }
+
+    ComponentValue one(int depth) {
+        const Token& t = m_tokens[m_pos++];
+        ComponentValue cv;
+        cv.token = t;
+        cv.begin = t.begin;
+        cv.end = t.end;
+        if (!opens_block(t.type))
+            return cv;
+        cv.kind = t.is(TokenType::Function) ? ComponentValue::Kind::Function : ComponentValue::Kind::Block;
+        TokenType close = closing_of(t.is(TokenType::Function) ? TokenType::LeftParen : t.type);
+        if (depth >= kMaxDepth) {
+            skip_flat(close);
+            cv.too_deep = true;
+        } else {
+            while (!at_end() && !m_tokens[m_pos].is(close)) {
+                cv.children.push_back(one(depth + 1));
+                cv.too_deep = cv.too_deep || cv.children.back().too_deep;
+            }
+            if (!at_end())
+                ++m_pos;
+        }
+        cv.end = m_tokens[m_pos - 1].end;
+        return cv;
+    }
+
+    // Consumes up to and including the token that closes the current block, without building anything.
+    void skip_flat(TokenType close) {
+        std::vector<TokenType> stack{close};
+        while (!at_end() && !stack.empty()) {
+            const Token& t = m_tokens[m_pos++];
+            if (t.is(stack.back()))
+                stack.pop_back();
+            else if (opens_block(t.type))
+                stack.push_back(closing_of(t.is(TokenType::Function) ? TokenType::LeftParen : t.type));
+        }
+    }
+
+    const std::vector<Token>& m_tokens;
+    std::size_t m_pos = 0;
+};
+
+// A cursor over a list of component values.
+class Stream {
+public:
+    explicit Stream(const Components& values) : m_values(values) {}
+    bool at_end() const { return m_pos >= m_values.size(); }
+    const ComponentValue& peek() const { return m_values[m_pos]; }
+    const ComponentValue& take() { return m_values[m_pos++]; }
+    void skip_whitespace() {
+        while (!at_end() && peek().is_whitespace())
+            ++m_pos;
+    }
+
+private:
+    const Components& m_values;
+    std::size_t m_pos = 0;
+};
+
+Rule at_rule(Stream& in) {
+    Rule rule;
+    rule.at = true;
+    rule.name = in.take().token.value;
+    while (!in.at_end()) {
+        const ComponentValue& cv = in.take();
+        if (cv.is(TokenType::Semicolon))
+            break;
+        if (cv.is_block(TokenType::LeftBrace)) {
+            rule.has_block = true;
+            rule.block = cv.children;
+            rule.too_deep = rule.too_deep || cv.too_deep;
+            break;
+        }
+        rule.prelude.push_back(cv);
+        rule.too_deep = rule.too_deep || cv.too_deep;
+    }
+    rule.prelude = trim(std::move(rule.prelude));
+    return rule;
+}
+
+// Null at the end of input: a qualified rule needs its block.
+std::unique_ptr<Rule> qualified_rule(Stream& in) {
+    auto rule = std::make_unique<Rule>();
+    while (!in.at_end()) {
+        const ComponentValue& cv = in.take();
+        if (cv.is_block(TokenType::LeftBrace)) {
+            rule->has_block = true;
+            rule->block = cv.children;
+            rule->too_deep = rule->too_deep || cv.too_deep;
+            rule->prelude = trim(std::move(rule->prelude));
+            return rule;
+        }
+        rule->prelude.push_back(cv);
+        rule->too_deep = rule->too_deep || cv.too_deep;
+    }
+    return nullptr;
+}
+
+ParsedRules rule_list(const Components& values, bool top_level) {
+    ParsedRules rules;
+    Stream in(values);
+    while (!in.at_end()) {
+        const ComponentValue& cv = in.peek();
+        if (cv.is_whitespace()) {
+            in.take();
+            continue;
+        }
+        if (top_level && (cv.is(TokenType::CDO) || cv.is(TokenType::CDC))) {
+            in.take();
+            continue;
+        }
+        if (cv.is(TokenType::AtKeyword)) {
+            Rule rule = at_rule(in);
+            if (!rule.too_deep)
+                rules.push_back(std::move(rule));
+            continue;
+        }
+        if (auto rule = qualified_rule(in); rule && !rule->too_deep)
+            rules.push_back(std::move(*rule));
+    }
+    return rules;
+}
+
+bool declaration(const Components& values, Declaration& out) {
+    Stream in(values);
+    out.name = in.take().token.value;
+    in.skip_whitespace();
+    if (in.at_end() || !in.peek().is(TokenType::Colon))
+        return false;
+    in.take();
+    Components value;
+    bool too_deep = false;
+    while (!in.at_end()) {
+        value.push_back(in.take());
+        too_deep = too_deep || value.back().too_deep;
+    }
+    if (too_deep)
+        return false;
+    value = trim(std::move(value));
+    // "!" followed by "important" at the end, with whitespace allowed around both.
+    std::size_t n = value.size();
+    if (n >= 2 && value[n - 1].is(TokenType::Ident) && iequals(value[n - 1].token.value, "important")) {
+        std::size_t i = n - 1;
+        while (i > 0 && value[i - 1].is_whitespace())
+            --i;
+        if (i > 0 && value[i - 1].is_delim('!')) {
+            value.resize(i - 1);
+            out.important = true;
+            value = trim(std::move(value));
+        }
+    }
+    out.value = std::move(value);
+    return true;
+}
+
+} // namespace
+
+Parser::Parser(std::string_view text) {
+    m_source.text = preprocess(text);
+    m_tokens = tokenize(m_source.text);
+}
+
+ParsedRules Parser::stylesheet() {
+    return rule_list(component_values(), true);
+}
+
+std::unique_ptr<Rule> Parser::single_rule() {
+    Components values = component_values();
+    Stream in(values);
+    in.skip_whitespace();
+    if (in.at_end())
+        return nullptr;
+    std::unique_ptr<Rule> rule;
+    if (in.peek().is(TokenType::AtKeyword))
+        rule = std::make_unique<Rule>(at_rule(in));
+    else
+        rule = qualified_rule(in);
+    if (!rule || rule->too_deep)
+        return nullptr;
+    in.skip_whitespace();
+    return in.at_end() ? std::move(rule) : nullptr;
+}
+
+std::vector<Declaration> Parser::declarations() {
+    return parse_declaration_list(component_values());
+}
+
+Components Parser::component_values() {
+    return Builder(m_tokens).all();
+}
+
+ParsedRules parse_rule_list(const Components& block) {
+    return rule_list(block, false);
+}
+
+std::vector<Declaration> parse_declaration_list(const Components& block) {
+    std::vector<Declaration> out;
+    Stream in(block);
+    while (!in.at_end()) {
+        const ComponentValue& cv = in.peek();
+        if (cv.is_whitespace() || cv.is(TokenType::Semicolon)) {
+            in.take();
+            continue;
+        }
+        if (cv.is(TokenType::AtKeyword)) {
+            at_rule(in); // at-rules in a declaration list are not kept
+            continue;
+        }
+        bool ident = cv.is(TokenType::Ident);
+        Components part;
+        while (!in.at_end() && !in.peek().is(TokenType::Semicolon))
+            part.push_back(in.take());
+        Declaration d;
+        if (ident && declaration(part, d))
+            out.push_back(std::move(d));
+    }
+    return out;
+}
+
+namespace {
+void write(const Source& source, const ComponentValue& cv, std::string& out) {
+    switch (cv.kind) {
+    case ComponentValue::Kind::Token:
+        if (cv.is_whitespace())
+            out += ' ';
+        else
+            out += source.slice(cv.token.begin, cv.token.end);
+        return;
+    case ComponentValue::Kind::Function:
+        out += source.slice(cv.token.begin, cv.token.end);
+        break;
+    case ComponentValue::Kind::Block:
+        out += source.slice(cv.token.begin, cv.token.end);
+        break;
+    }
+    for (const ComponentValue& child : cv.children)
+        write(source, child, out);
+    if (cv.too_deep)
+        return;
+    TokenType open = cv.is_function() ? TokenType::LeftParen : cv.token.type;
+    out += open == TokenType::LeftBrace ? '}' : open == TokenType::LeftBracket ? ']' : ')';
+}
+} // namespace
+
+std::string serialize(const Source& source, const ComponentValue& value) {
+    std::string out;
+    write(source, value, out);
+    return out;
+}
+
+std::string serialize(const Source& source, const Components& values) {
+    std::string out;
+    for (const ComponentValue& cv : trim(values))
+        write(source, cv, out);
+    return out;
+}
+
+Components trim(Components values) {
+    std::size_t b = 0, e = values.size();
+    while (b < e && values[b].is_whitespace())
+        ++b;
+    while (e > b && values[e - 1].is_whitespace())
+        --e;
+    return Components(std::make_move_iterator(values.begin() + std::ptrdiff_t(b)),
+                      std::make_move_iterator(values.begin() + std::ptrdiff_t(e)));
+}
+
+bool any_too_deep(const Components& values) {
+    for (const ComponentValue& cv : values)
+        if (cv.too_deep)
+            return true;
+    return false;
+}
+
+} // namespace pexalo::standin::css
