@@ -254,40 +254,53 @@ std::vector<Declaration> parse_declaration_list(const Components& block) {
 }
 
 namespace {
-void write(const Source& source, const ComponentValue& cv, std::string& out) {
-    switch (cv.kind) {
-    case ComponentValue::Kind::Token:
+// A bad string and a backslash that escapes nothing both end at a newline: the whitespace after one stays a
+// newline, and one is added where it would otherwise stand last, so the text reads back the same.
+bool ends_at_newline(const ComponentValue& cv) { return cv.is(TokenType::BadString) || cv.is_delim('\\'); }
+
+void write_all(const Source& source, const Components& values, std::string& out);
+
+void write(const Source& source, const ComponentValue& cv, const ComponentValue* previous, std::string& out) {
+    if (cv.kind == ComponentValue::Kind::Token) {
         if (cv.is_whitespace())
-            out += ' ';
+            out += previous && ends_at_newline(*previous) ? '\n' : ' ';
         else
             out += source.slice(cv.token.begin, cv.token.end);
+        if (cv.token.closer)
+            out += cv.token.closer;
         return;
-    case ComponentValue::Kind::Function:
-        out += source.slice(cv.token.begin, cv.token.end);
-        break;
-    case ComponentValue::Kind::Block:
-        out += source.slice(cv.token.begin, cv.token.end);
-        break;
     }
-    for (const ComponentValue& child : cv.children)
-        write(source, child, out);
+    out += source.slice(cv.token.begin, cv.token.end);
+    write_all(source, cv.children, out);
     if (cv.too_deep)
         return;
+    if (!cv.children.empty() && ends_at_newline(cv.children.back()))
+        out += '\n';
     TokenType open = cv.is_function() ? TokenType::LeftParen : cv.token.type;
     out += open == TokenType::LeftBrace ? '}' : open == TokenType::LeftBracket ? ']' : ')';
+}
+
+void write_all(const Source& source, const Components& values, std::string& out) {
+    const ComponentValue* previous = nullptr;
+    for (const ComponentValue& cv : values) {
+        write(source, cv, previous, out);
+        previous = &cv;
+    }
 }
 } // namespace
 
 std::string serialize(const Source& source, const ComponentValue& value) {
     std::string out;
-    write(source, value, out);
+    write(source, value, nullptr, out);
     return out;
 }
 
 std::string serialize(const Source& source, const Components& values) {
     std::string out;
-    for (const ComponentValue& cv : trim(values))
-        write(source, cv, out);
+    Components trimmed = trim(values);
+    write_all(source, trimmed, out);
+    if (!trimmed.empty() && ends_at_newline(trimmed.back()))
+        out += '\n';
     return out;
 }
 

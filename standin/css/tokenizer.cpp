@@ -245,12 +245,19 @@ private:
 
     Token string_token(char32_t ending, std::size_t start) {
         std::string value;
+        bool trailing_backslash = false;
         while (true) {
             char32_t c = take();
             if (c == ending || c == kEof) {
                 m_pos = std::min(m_pos, m_cps.size());
                 Token t = make(TokenType::String, start);
                 t.value = std::move(value);
+                if (c == kEof) {
+                    t.closer = char(ending);
+                    // A backslash just before the end escapes nothing; the text leaves it out.
+                    if (trailing_backslash)
+                        t.end -= 1;
+                }
                 return t;
             }
             if (is_newline(c)) {
@@ -258,8 +265,10 @@ private:
                 return make(TokenType::BadString, start);
             }
             if (c == '\\') {
-                if (peek() == kEof)
+                if (peek() == kEof) {
+                    trailing_backslash = true;
                     continue;
+                }
                 if (is_newline(peek())) {
                     ++m_pos;
                     continue;
@@ -367,16 +376,21 @@ private:
                 m_pos = std::min(m_pos, m_cps.size());
                 Token t = make(TokenType::Url, start);
                 t.value = std::move(value);
+                if (c == kEof)
+                    t.closer = ')';
                 return t;
             }
             if (is_space(c)) {
                 while (is_space(peek()))
                     ++m_pos;
                 if (peek() == ')' || peek() == kEof) {
-                    if (peek() == ')')
+                    bool closed = peek() == ')';
+                    if (closed)
                         ++m_pos;
                     Token t = make(TokenType::Url, start);
                     t.value = std::move(value);
+                    if (!closed)
+                        t.closer = ')';
                     return t;
                 }
                 return bad_url(start);
@@ -388,21 +402,31 @@ private:
                     append_utf8(value, consume_escape());
                     continue;
                 }
-                return bad_url(start);
+                return bad_url(start, peek() == kEof);
             }
             append_utf8(value, c);
         }
     }
 
-    Token bad_url(std::size_t start) {
+    // `lone_backslash`: the last code point consumed was a backslash that escapes nothing.
+    Token bad_url(std::size_t start, bool lone_backslash = false) {
         while (true) {
             char32_t c = take();
             if (c == ')' || c == kEof) {
                 m_pos = std::min(m_pos, m_cps.size());
-                return make(TokenType::BadUrl, start);
+                Token t = make(TokenType::BadUrl, start);
+                if (c == kEof) {
+                    t.closer = ')';
+                    if (lone_backslash)
+                        t.end -= 1;
+                }
+                return t;
             }
+            lone_backslash = false;
             if (valid_escape(c, peek()))
                 consume_escape();
+            else if (c == '\\')
+                lone_backslash = true;
         }
     }
 
