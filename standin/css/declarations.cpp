@@ -20,16 +20,28 @@ std::string normalize_property_name(std::string_view name) {
     return ascii_lower(name);
 }
 
-std::optional<std::string> normalize_value(std::string_view value) {
-    Parser parser(value);
-    Components values = trim(parser.component_values());
+namespace {
+// What no property value holds: a stray ";", "!" or closing bracket, a bad string or URL, and but in
+// custom properties a {} block.
+bool valid_value(const Components& values, bool custom) {
     if (values.empty() || any_too_deep(values))
-        return std::nullopt;
+        return false;
     for (const ComponentValue& cv : values)
         if (cv.is(TokenType::Semicolon) || cv.is(TokenType::BadString) || cv.is(TokenType::BadUrl) ||
             cv.is(TokenType::RightParen) || cv.is(TokenType::RightBracket) || cv.is(TokenType::RightBrace) ||
-            cv.is_delim('!'))
-            return std::nullopt;
+            cv.is_delim('!') || (!custom && cv.is_block(TokenType::LeftBrace)))
+            return false;
+    return true;
+}
+
+bool is_custom(std::string_view name) { return name.size() >= 2 && name[0] == '-' && name[1] == '-'; }
+} // namespace
+
+std::optional<std::string> normalize_value(std::string_view value, bool custom) {
+    Parser parser(value);
+    Components values = trim(parser.component_values());
+    if (!valid_value(values, custom))
+        return std::nullopt;
     return serialize(parser.source(), values);
 }
 
@@ -41,7 +53,7 @@ DeclarationBlock DeclarationBlock::parse(std::string_view text) {
 DeclarationBlock DeclarationBlock::from(const Source& source, const std::vector<Declaration>& list) {
     DeclarationBlock block;
     for (const Declaration& d : list) {
-        if (d.value.empty())
+        if (!valid_value(d.value, is_custom(d.name)))
             continue;
         block.add_parsed({normalize_property_name(d.name), serialize(source, d.value), d.important});
     }
@@ -82,7 +94,7 @@ const PropertyEntry* DeclarationBlock::find(std::string_view name) const {
 bool DeclarationBlock::set(std::string_view name, std::string_view value, std::string_view priority) {
     if (!priority.empty() && !iequals(priority, "important"))
         return false;
-    std::optional<std::string> text = normalize_value(value);
+    std::optional<std::string> text = normalize_value(value, is_custom(name));
     if (!text)
         return false;
     std::string key = normalize_property_name(name);
@@ -182,12 +194,10 @@ std::shared_ptr<CssValue> StyleDeclaration::css_value(std::string_view name) {
         v->set_read_only(true);
         return v;
     }
-    std::weak_ptr<StyleDeclaration> self = std::static_pointer_cast<StyleDeclaration>(shared_from_this());
+    // The value keeps its declaration, which may have no other owner left; nothing points back.
+    auto self = std::static_pointer_cast<StyleDeclaration>(shared_from_this());
     std::string key = normalize_property_name(name);
-    v->set_sink([self, key](const std::string& text) {
-        if (auto d = self.lock())
-            d->set_property(key, text, d->priority(key));
-    });
+    v->set_sink([self, key](const std::string& text) { self->set_property(key, text, self->priority(key)); });
     return v;
 }
 

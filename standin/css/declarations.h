@@ -52,7 +52,7 @@ std::uint64_t& style_generation();
 // A property name as declarations keep it: lower-cased, but custom properties ("--x") as written.
 std::string normalize_property_name(std::string_view name);
 // The value's canonical text, or nothing when it is not a valid property value.
-std::optional<std::string> normalize_value(std::string_view value);
+std::optional<std::string> normalize_value(std::string_view value, bool custom = false);
 
 class StyleDeclaration : public Object, public generic::TypedSource<generic::form::StringForm> {
 public:

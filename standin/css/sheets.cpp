@@ -532,8 +532,8 @@ void ImportRule::load(const std::shared_ptr<StyleSheet>& parent) {
     std::string resolved = resolve_import(parent, m_href, text);
     if (!text)
         return;
-    m_sheet = StyleSheet::parse(*text, nullptr, resolved, parent->import_depth() + 1);
-    m_sheet->set_parent(parent, std::static_pointer_cast<CssRule>(shared_from_this()));
+    m_sheet = StyleSheet::parse(*text, nullptr, resolved, parent->import_depth() + 1, parent,
+                                std::static_pointer_cast<CssRule>(shared_from_this()));
 }
 
 void ImportRule::assign(CssRule& from) {
@@ -579,8 +579,11 @@ std::shared_ptr<Object> StyleSheet::keepalive() const {
 }
 
 std::shared_ptr<StyleSheet> StyleSheet::parse(std::string_view text, std::shared_ptr<dom::Element> owner,
-                                              std::string href, int import_depth) {
+                                              std::string href, int import_depth, std::weak_ptr<StyleSheet> parent,
+                                              std::weak_ptr<CssRule> owner_rule) {
     auto sheet = std::make_shared<StyleSheet>();
+    sheet->m_parent = std::move(parent);
+    sheet->m_owner_rule = std::move(owner_rule);
     sheet->m_owner = owner;
     sheet->m_href = std::move(href);
     sheet->m_stored = std::string(text);

@@ -131,8 +131,11 @@ public:
     std::shared_ptr<Object> keepalive() const override;
 
     // A sheet from its text. `owner` is the element it came from (null for an imported sheet).
+    // An imported sheet knows its parent before its own imports load, so that cycles are seen.
     static std::shared_ptr<StyleSheet> parse(std::string_view text, std::shared_ptr<dom::Element> owner,
-                                             std::string href, int import_depth);
+                                             std::string href, int import_depth,
+                                             std::weak_ptr<StyleSheet> parent = {},
+                                             std::weak_ptr<CssRule> owner_rule = {});
 
     std::string css_text() const;
     std::int64_t insert_rule(std::string_view text, std::int64_t index);

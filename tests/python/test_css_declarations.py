@@ -1,0 +1,155 @@
+"""Inline style declarations: live with the style attribute, in order and with priorities, and their values
+as typed CSS values."""
+import unittest
+
+from pexalo.svg import SVGDocument, SVGElement
+from pexalo.svg.dom.css import CSSPrimitiveValue, CSSValue, CSSValueList, ICSSValueList
+
+SVG = "<svg xmlns='http://www.w3.org/2000/svg'><rect id='r' style='%s'/></svg>"
+P = CSSPrimitiveValue
+
+
+def rect(style=""):
+    doc = SVGDocument(SVG % style, "x")
+    return doc, SVGElement._cast_to(doc.query_selector("#r")).value
+
+
+class InlineStyleTest(unittest.TestCase):
+    def test_edits_show_in_the_attribute_and_keep_order_and_priority(self):
+        doc, r = rect("fill: red; stroke: blue")
+        style = r.style
+        style.set_property("opacity", "0.5", "important")
+        style.set_property("FILL", "green")
+        self.assertEqual(r.get_attribute("style"), "fill: green; stroke: blue; opacity: 0.5 !important;")
+        self.assertEqual((style.length, list(style), style[2]), (3, ["fill", "stroke", "opacity"], "opacity"))
+        self.assertEqual(style.get_property_priority("opacity"), "important")
+        self.assertEqual(style.remove_property("stroke"), "blue")
+        self.assertEqual(style.remove_property("stroke"), "")
+        self.assertIn('fill: green; opacity: 0.5 !important;', doc.document_element.outer_html)
+
+    def test_declaration_follows_attribute_changes(self):
+        _, r = rect("fill: red")
+        style = r.style
+        r.set_attribute("style", "stroke: black")
+        self.assertEqual((style.css_text, style.get_property_value("fill")), ("stroke: black;", ""))
+        self.assertEqual(r.style, style)
+
+    def test_css2_properties_read_and_write_by_name(self):
+        _, r = rect()
+        style = r.style
+        style.font_size = "12px"
+        style.z_index = "3"
+        style.border_top_width = "thin"
+        self.assertEqual(style.get_property_value("font-size"), "12px")
+        self.assertEqual((style.z_index, style.border_top_width, style.azimuth), ("3", "thin", ""))
+        style.font_size = None
+        self.assertEqual(r.get_attribute("style"), "z-index: 3; border-top-width: thin;")
+
+    def test_malformed_text_recovers_as_css_says(self):
+        cases = [
+            ("color: red; foo; width: 1px); height: 3px", "color: red; height: 3px;"),
+            ("color: red; width: {; height: 3px", "color: red;"),  # the block runs to the end
+            ("a: 1; a: 2", "a: 2;"),
+            ("a: 1 !important; a: 2", "a: 1 !important;"),
+            ("fill: url(a.svg#g) ! IMPORTANT", "fill: url(a.svg#g) !important;"),
+            ("font-family: 'unclosed", "font-family: 'unclosed';"),
+            ("x: f(a, [b {c}]); y: 1", "x: f(a, [b {c}]); y: 1;"),
+            ("color: red /* note */ ; /* ; */ top: 1px", "color: red; top: 1px;"),
+            ("--Custom: {a;b}; COLOR: Red", "--Custom: {a;b}; color: Red;"),
+            ("@media x { a: b } left: 2px", "left: 2px;"),
+            (": x; 5px: y; opacity: .5", "opacity: .5;"),
+        ]
+        for text, expected in cases:
+            with self.subTest(text=text):
+                _, r = rect()
+                r.style.css_text = text
+                self.assertEqual(r.style.css_text, expected)
+
+    def test_invalid_values_and_priorities_change_nothing(self):
+        _, r = rect("fill: red")
+        for value, priority in [("blue;", ""), ("a)", ""), ("blue !important", ""), ("blue", "high"),
+                                ("'bad\nstring'", ""), ("f(" * 300, "")]:
+            with self.subTest(value=value[:20]):
+                r.style.set_property("fill", value, priority)
+                self.assertEqual(r.get_attribute("style"), "fill: red")
+        r.style.set_property("fill", "")
+        self.assertEqual(r.get_attribute("style"), "")
+
+    def test_typed_values_convert_units(self):
+        _, r = rect("width: 1in; rotate: 0.5turn; angle: 180deg; time: 1.5s; f: 2kHz")
+        width = P._cast_to(r.style.get_property_css_value("width")).value
+        self.assertEqual((width.css_value_type, width.primitive_type), (CSSValue.CSS_PRIMITIVE_VALUE, P.CSS_IN))
+        for unit, expected in [(P.CSS_IN, 1), (P.CSS_PX, 96), (P.CSS_CM, 2.54), (P.CSS_MM, 25.4), (P.CSS_PT, 72),
+                               (P.CSS_PC, 6)]:
+            with self.subTest(unit=unit):
+                self.assertAlmostEqual(width.get_float_value(unit), expected, places=4)
+        angle = P._cast_to(r.style.get_property_css_value("angle")).value
+        self.assertAlmostEqual(angle.get_float_value(P.CSS_RAD), 3.14159265, places=5)
+        self.assertAlmostEqual(angle.get_float_value(P.CSS_GRAD), 200, places=4)
+        time = P._cast_to(r.style.get_property_css_value("time")).value
+        self.assertEqual(time.get_float_value(P.CSS_MS), 1500)
+        self.assertEqual(P._cast_to(r.style.get_property_css_value("f")).value.get_float_value(P.CSS_HZ), 2000)
+        for bad in (P.CSS_DEG, P.CSS_PERCENTAGE, P.CSS_EMS, P.CSS_STRING):
+            with self.assertRaisesRegex(RuntimeError, "InvalidAccessError"):
+                width.get_float_value(bad)
+        self.assertEqual(P._cast_to(r.style.get_property_css_value("rotate")).value.primitive_type, P.CSS_DIMENSION)
+
+    def test_changing_a_value_writes_the_declaration(self):
+        _, r = rect("stroke-width: 2px !important; fill: red")
+        v = P._cast_to(r.style.get_property_css_value("stroke-width")).value
+        v.set_float_value(P.CSS_MM, 3.5)
+        self.assertEqual(r.get_attribute("style"), "stroke-width: 3.5mm !important; fill: red;")
+        f = P._cast_to(r.style.get_property_css_value("fill")).value
+        f.set_string_value(P.CSS_URI, "#paint")
+        self.assertEqual(r.style.get_property_value("fill"), 'url("#paint")')
+        with self.assertRaisesRegex(RuntimeError, "InvalidAccessError"):
+            f.set_float_value(P.CSS_STRING, 1.0)
+
+    def test_values_of_each_kind(self):
+        _, r = rect('a: inherit; b: "s"; c: attr(x); d: counter(n, roman); e: counters(n, ".");'
+                    " f: rect(1px, 2px, auto, 4px); g: #0f08; h: rgb(10%, 20, 30); i: hsl(120, 100%, 50%);"
+                    " j: red; k: 1px 2px 3px; l: a, b c")
+        style = r.style
+        value = style.get_property_css_value
+        self.assertEqual(value("a").css_value_type, CSSValue.CSS_INHERIT)
+        self.assertEqual(P._cast_to(value("b")).value.get_string_value(), "s")
+        self.assertEqual(P._cast_to(value("c")).value.primitive_type, P.CSS_ATTR)
+        counter = P._cast_to(value("d")).value.get_counter_value()
+        self.assertEqual((counter.identifier, counter.list_style, counter.separator), ("n", "roman", ""))
+        self.assertEqual(P._cast_to(value("e")).value.get_counter_value().separator, ".")
+        box = P._cast_to(value("f")).value.get_rect_value()
+        self.assertEqual([box.top.css_text, box.right.css_text, box.bottom.css_text, box.left.css_text],
+                         ["1px", "2px", "auto", "4px"])
+        self.assertEqual(box.bottom.primitive_type, P.CSS_IDENT)
+        for name, rgba in [("g", (0, 255, 0, 136)), ("h", (26, 20, 30, 255)), ("i", (0, 255, 0, 255)),
+                           ("j", (255, 0, 0, 255))]:
+            with self.subTest(colour=name):
+                c = P._cast_to(value(name)).value.get_rgb_color_value()
+                native = c.to_native()
+                self.assertEqual((native.r, native.g, native.b, native.a), rgba)
+        self.assertEqual(P._cast_to(value("h")).value.get_rgb_color_value().red.primitive_type, P.CSS_PERCENTAGE)
+        self.assertEqual(value("k").css_value_type, CSSValue.CSS_VALUE_LIST)
+        self.assertIsNone(value("missing"))
+
+    def test_value_lists_end_with_status_2(self):
+        _, r = rect("k: 1px 2px 3px; l: a, b c")
+        k = CSSValueList._cast_to(r.style.get_property_css_value("k")).value
+        self.assertEqual((k.length, k.css_text), (3, "1px 2px 3px"))
+        self.assertEqual([v.css_text for v in k], ["1px", "2px", "3px"])
+        with self.assertRaises(IndexError):
+            k[3]
+        with self.assertRaises(IndexError):
+            k[-1]
+        view = ICSSValueList._cast_to(r.style.get_property_css_value("l")).value
+        self.assertEqual([v.css_text for v in view], ["a", "b c"])  # sequence iteration stops
+        inner = CSSValueList._cast_to(view[1]).value
+        P._cast_to(inner[1]).value.set_string_value(P.CSS_IDENT, "d")
+        self.assertEqual(r.style.get_property_value("l"), "a, b d")
+
+    def test_empty_value_list(self):
+        empty = CSSValueList()
+        self.assertEqual((empty.length, empty.css_text, list(empty)), (0, "", []))
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,141 @@
+"""Style sheets of style elements: rules, media lists and parent links, and edits that show in the saved
+document."""
+import os
+import unittest
+
+from pexalo.svg import SVGDocument
+from pexalo.svg.dom.css import ICSSImportRule, ICSSMediaRule, ICSSStyleRule, ICSSStyleSheet, ICSSPageRule
+
+FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures", "css")
+SVG = '<svg xmlns="http://www.w3.org/2000/svg"><style>%s</style><rect id="r"/></svg>'
+
+
+def sheet_of(text):
+    doc = SVGDocument(SVG % text, "x")
+    return doc, doc.style_sheets[0]
+
+
+def style_text(doc):
+    return doc.query_selector("style").text_content
+
+
+class SheetTest(unittest.TestCase):
+    def test_rules_of_every_kind(self):
+        doc, sheet = sheet_of(
+            '@charset "utf-8"; @import url(x.css) print; @namespace s url(http://www.w3.org/2000/svg);'
+            " rect, s|g { fill: red } @media screen and (color), print { g { x: 1 } }"
+            " @font-face { font-family: F } @page :first { margin: 1in } @keyframes k { from { a: 1 } 50% { a: 2 } }"
+            " @supports (x: y) { a { b: c } } @counter-style c { system: cyclic; symbols: a b; suffix: ' ' }"
+            " @whatever stuff { kept [ ] } bad]selector { x: y } g {")
+        rules = sheet.css_rules
+        self.assertEqual([r.type for r in rules], [2, 3, 10, 1, 4, 5, 6, 7, 12, 11, 0, 1])
+        self.assertEqual(rules[3].selector_text, "rect, s|g")
+        self.assertEqual(rules[3].style.get_property_value("fill"), "red")
+        media = rules[4]
+        self.assertIsInstance(media, ICSSMediaRule)
+        self.assertEqual(list(media.media), ["screen and (color)", "print"])
+        self.assertEqual(media.css_rules[0].parent_rule, media)
+        self.assertEqual(media.css_rules[0].parent_style_sheet, sheet)
+        self.assertEqual(rules[0].encoding, "utf-8")
+        self.assertEqual((rules[1].href, rules[1].media.media_text, rules[1].style_sheet), ("x.css", "print", None))
+        self.assertEqual(rules[5].style.get_property_value("font-family"), "F")
+        self.assertEqual((rules[6].selector_text, rules[6].style.get_property_value("margin")), (":first", "1in"))
+        keyframes = rules[7]
+        self.assertEqual((keyframes.name, keyframes.css_rules.length), ("k", 2))
+        self.assertEqual(keyframes.find_rule("50%").style.get_property_value("a"), "2")
+        self.assertIsNone(keyframes.find_rule("to"))
+        counter = rules[9]
+        self.assertEqual((counter.name, counter.counter_type, counter.glyphs, counter.suffix),
+                         ("c", "cyclic", "a b", "' '"))
+        self.assertEqual(rules[10].css_text, "@whatever stuff { kept [ ] }")
+        self.assertEqual(rules[11].css_text, "g { }")  # the unclosed block ends with the sheet
+        self.assertEqual(sheet.owner_node, doc.query_selector("style"))
+        self.assertEqual((sheet.type, sheet.href, sheet.parent_style_sheet), ("text/css", None, None))
+
+    def test_edits_are_written_into_the_style_element(self):
+        doc, sheet = sheet_of("a { fill: red }")
+        self.assertEqual(sheet.insert_rule("rect { stroke: blue }", 1), 1)
+        sheet.css_rules[0].style.set_property("fill", "green", "important")
+        sheet.insert_rule("@media print { g { x: y } }", 0)
+        sheet.css_rules[0].insert_rule("circle { r: 1 }", 1)
+        sheet.css_rules[0].media.append_medium("screen")
+        self.assertEqual(style_text(doc), "@media print, screen {\n  g { x: y; }\n  circle { r: 1; }\n}\n"
+                                          "a { fill: green !important; }\nrect { stroke: blue; }")
+        saved = doc.document_element.outer_html
+        again = SVGDocument(saved, "x").style_sheets[0]
+        self.assertEqual(again.css_rules.length, 3)
+        sheet.delete_rule(0)
+        sheet.css_rules[0].css_text = "b { c: d }"
+        self.assertEqual(style_text(doc), "b { c: d; }\nrect { stroke: blue; }")
+        # the sheet stays the same object while the element's text is its own
+        self.assertEqual(doc.style_sheets[0], sheet)
+
+    def test_text_changed_from_outside_makes_a_new_sheet(self):
+        doc, sheet = sheet_of("a { }")
+        doc.query_selector("style").text_content = "b { } c { }"
+        self.assertEqual(doc.style_sheets[0].css_rules.length, 2)
+
+    def test_bad_rules_and_indexes_change_nothing(self):
+        doc, sheet = sheet_of('@import "a.css"; a { b: c }')
+        cases = [
+            (lambda: sheet.insert_rule("x", 0), "SyntaxError"),
+            (lambda: sheet.insert_rule("a { } b { }", 0), "SyntaxError"),
+            (lambda: sheet.insert_rule("", 0), "SyntaxError"),
+            (lambda: sheet.insert_rule("1 { }", 0), "SyntaxError"),
+            (lambda: sheet.insert_rule("a { }", 3), "IndexSizeError"),
+            (lambda: sheet.insert_rule("a { }", -1), "IndexSizeError"),
+            (lambda: sheet.insert_rule("a { }", 0), "HierarchyRequestError"),
+            (lambda: sheet.insert_rule('@import "b.css";', 2), "HierarchyRequestError"),
+            (lambda: sheet.insert_rule('@charset "x";', 0), "HierarchyRequestError"),
+            (lambda: sheet.delete_rule(2), "IndexSizeError"),
+            (lambda: sheet.delete_rule(-1), "IndexSizeError"),
+            (lambda: setattr(sheet.css_rules[1], "css_text", "@media x { }"), "InvalidModificationError"),
+            (lambda: sheet.css_rules[0].media.delete_medium("print"), "NotFoundError"),
+        ]
+        for call, error in cases:
+            with self.subTest(error=error):
+                with self.assertRaisesRegex(RuntimeError, r"DOMException\): " + error):
+                    call()
+        self.assertEqual(style_text(doc), '@import "a.css"; a { b: c }')
+
+    def test_items_come_back_as_their_own_kind(self):
+        doc, sheet = sheet_of("@media print { a { } } @page { }")
+        self.assertIsInstance(doc.style_sheets[0], ICSSStyleSheet)
+        self.assertIsInstance(sheet.css_rules[0], ICSSMediaRule)
+        self.assertIsInstance(sheet.css_rules[0].css_rules[0], ICSSStyleRule)
+        self.assertIsInstance(list(sheet.css_rules)[1], ICSSPageRule)
+        self.assertEqual(sheet.css_rules[0].css_rules[0].style.parent_rule, sheet.css_rules[0].css_rules[0])
+        with self.assertRaises(IndexError):
+            sheet.css_rules[2]
+        with self.assertRaises(IndexError):
+            doc.style_sheets[1]
+
+    def test_sheets_of_the_document_in_order(self):
+        doc = SVGDocument('<svg xmlns="http://www.w3.org/2000/svg"><style media="print" title="t">a{}</style>'
+                          '<g><style type="text/other">b{}</style><style>c{}</style></g></svg>', "x")
+        sheets = list(doc.style_sheets)
+        self.assertEqual([s.css_rules[0].selector_text for s in sheets], ["a", "c"])
+        self.assertEqual((sheets[0].media.media_text, sheets[0].title), ("print", "t"))
+        sheets[0].disabled = True
+        self.assertTrue(doc.style_sheets[0].disabled)
+
+    def test_imports_load_local_sheets_and_cycles_end(self):
+        doc = SVGDocument(os.path.join(FIXTURES, "imports", "doc.svg"))
+        top = doc.style_sheets[0]
+        a = top.css_rules[0].style_sheet
+        self.assertTrue(a.href.endswith("/imports/a.css"))
+        self.assertEqual(a.owner_rule, top.css_rules[0])
+        self.assertEqual(a.parent_style_sheet, top)
+        b = a.css_rules[0].style_sheet
+        self.assertIsNone(b.css_rules[0].style_sheet)  # a.css again: the cycle ends here
+        self.assertEqual(b.css_rules[1].style_sheet.css_rules[0].style.get_property_value("opacity"), "0.5")
+        self.assertIsNone(top.css_rules[1].style_sheet)
+
+    def test_imports_of_a_document_from_elsewhere_are_not_read(self):
+        path = os.path.join(FIXTURES, "imports", "a.css")
+        doc = SVGDocument(SVG % ('@import "file://%s";' % path), "http://example.test/doc.svg")
+        self.assertIsNone(doc.style_sheets[0].css_rules[0].style_sheet)
+
+
+if __name__ == "__main__":
+    unittest.main()
