@@ -146,7 +146,9 @@ void offer_rules(Candidates& c, const std::vector<RulePtr>& rules, const dom::El
     }
 }
 
-Candidates cascade(const dom::Element& e, const std::string& pseudo) {
+using Sheets = std::vector<std::shared_ptr<StyleSheet>>;
+
+Candidates cascade(const dom::Element& e, const std::string& pseudo, const Sheets& sheets) {
     Candidates c;
     std::size_t order = 0;
     if (pseudo.empty() && e.namespace_uri() == dom::kSvgNamespace)
@@ -155,10 +157,9 @@ Candidates cascade(const dom::Element& e, const std::string& pseudo) {
                 if (const std::string* v = e.attribute_ns("", p.name))
                     if (std::optional<std::string> value = normalize_value(*v))
                         offer(c, std::string(p.name), *value, false, Presentation, {0, 0, 0}, order++);
-    if (dom::Document* doc = e.owner_document())
-        for (const std::shared_ptr<StyleSheet>& sheet : document_sheets(*doc))
-            if (!sheet->disabled() && sheet->media()->matches_screen())
-                offer_rules(c, sheet->rules(), e, pseudo, order, 0);
+    for (const std::shared_ptr<StyleSheet>& sheet : sheets)
+        if (!sheet->disabled() && sheet->media()->matches_screen())
+            offer_rules(c, sheet->rules(), e, pseudo, order, 0);
     if (pseudo.empty())
         if (const std::string* text = e.attribute_ns("", "style"))
             offer_block(c, DeclarationBlock::parse(*text), Inline, {0, 0, 0}, order);
@@ -172,8 +173,9 @@ Candidates cascade(const dom::Element& e, const std::string& pseudo) {
 
 using Values = std::unordered_map<std::string_view, std::string>;
 
-Values computed_values(const dom::Element& e, const std::string& pseudo, const Values* parent) {
-    Candidates c = cascade(e, pseudo);
+Values computed_values(const dom::Element& e, const std::string& pseudo, const Values* parent,
+                       const Sheets& sheets) {
+    Candidates c = cascade(e, pseudo, sheets);
     Values out;
     for (const PropertyInfo& p : known_properties()) {
         if (!p.initial)
@@ -211,12 +213,15 @@ DeclarationBlock compute_style(const dom::Element& element, const std::string& p
     std::vector<const dom::Element*> chain;
     for (const dom::Element* p = tree::parent_element(element); p; p = tree::parent_element(*p))
         chain.push_back(p);
+    Sheets sheets;
+    if (dom::Document* doc = element.owner_document())
+        sheets = document_sheets(*doc);
     std::optional<Values> parent;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        parent = computed_values(**it, "", parent ? &*parent : nullptr);
-    Values own = computed_values(element, "", parent ? &*parent : nullptr);
+        parent = computed_values(**it, "", parent ? &*parent : nullptr, sheets);
+    Values own = computed_values(element, "", parent ? &*parent : nullptr, sheets);
     if (!pseudo_element.empty()) // a pseudo-element inherits from its element
-        own = computed_values(element, pseudo_element, &own);
+        own = computed_values(element, pseudo_element, &own, sheets);
     DeclarationBlock block;
     for (const PropertyInfo& p : known_properties())
         if (p.initial)

@@ -34,7 +34,9 @@ bool valid_value(const Components& values, bool custom) {
     return true;
 }
 
-bool is_custom(std::string_view name) { return name.size() >= 2 && name[0] == '-' && name[1] == '-'; }
+bool is_custom(std::string_view name) {
+    return name.size() >= 2 && name[0] == '-' && name[1] == '-';
+}
 } // namespace
 
 std::optional<std::string> normalize_value(std::string_view value, bool custom) {

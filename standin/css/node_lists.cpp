@@ -7,13 +7,17 @@
 
 namespace pexalo::standin::css {
 
-const TypeInfo& StaticNodeList::type() const { return api::pexalo_ti_1D84C1DA_NodeList(); }
+const TypeInfo& StaticNodeList::type() const {
+    return api::pexalo_ti_1D84C1DA_NodeList();
+}
 
 std::shared_ptr<Object> StaticNodeList::keepalive() const {
     return m_nodes.empty() ? nullptr : m_nodes.front()->keepalive();
 }
 
-std::shared_ptr<Object> StaticNodeList::source_element(std::size_t index) const { return m_nodes[index]; }
+std::shared_ptr<Object> StaticNodeList::source_element(std::size_t index) const {
+    return m_nodes[index];
+}
 
 } // namespace pexalo::standin::css
 
@@ -25,7 +29,8 @@ std::shared_ptr<Source> nodes(ClrHandle h) {
     std::shared_ptr<Object> object = checked_object(h);
     auto source = std::dynamic_pointer_cast<Source>(object);
     if (!source)
-        throw InvalidCast("Unable to cast object of type '" + object->type().full_name + "' to type 'NodeList'.");
+        throw InvalidCast("Unable to cast object of type '" + object->type().full_name +
+                          "' to type 'NodeList'.");
     return source;
 }
 } // namespace
@@ -33,7 +38,8 @@ std::shared_ptr<Source> nodes(ClrHandle h) {
 extern "C" {
 
 std::int32_t pxs_1D84C1DA_NodeList_get_Length(ClrHandle a0) {
-    return guarded("NodeList.Length", std::int32_t(0), [&] { return std::int32_t(nodes(a0)->source_size()); });
+    return guarded("NodeList.Length", std::int32_t(0),
+                   [&] { return std::int32_t(nodes(a0)->source_size()); });
 }
 
 std::int32_t pxs_1D84C1DA_NodeList_btp_SqGetItem(ClrHandle a0, std::int32_t a1, ClrHandle* a2) {

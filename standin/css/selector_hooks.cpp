@@ -2,9 +2,9 @@
 // a SyntaxError and changes nothing.
 #include "standin/css/dom_errors.h"
 #include "standin/css/hook_support.h"
+#include "standin/css/node_lists.h"
 #include "standin/css/selectors.h"
 #include "standin/dom/document.h"
-#include "standin/css/node_lists.h"
 
 #include "standin_api/svg.dom.h"
 

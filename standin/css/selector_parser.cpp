@@ -1,6 +1,5 @@
 #include "standin/css/selectors.h"
 
-
 #include <algorithm>
 #include <cctype>
 

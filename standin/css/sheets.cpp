@@ -579,7 +579,8 @@ std::shared_ptr<Object> StyleSheet::keepalive() const {
 }
 
 std::shared_ptr<StyleSheet> StyleSheet::parse(std::string_view text, std::shared_ptr<dom::Element> owner,
-                                              std::string href, int import_depth, std::weak_ptr<StyleSheet> parent,
+                                              std::string href, int import_depth,
+                                              std::weak_ptr<StyleSheet> parent,
                                               std::weak_ptr<CssRule> owner_rule) {
     auto sheet = std::make_shared<StyleSheet>();
     sheet->m_parent = std::move(parent);

@@ -256,7 +256,9 @@ std::vector<Declaration> parse_declaration_list(const Components& block) {
 namespace {
 // A bad string and a backslash that escapes nothing both end at a newline: the whitespace after one stays a
 // newline, and one is added where it would otherwise stand last, so the text reads back the same.
-bool ends_at_newline(const ComponentValue& cv) { return cv.is(TokenType::BadString) || cv.is_delim('\\'); }
+bool ends_at_newline(const ComponentValue& cv) {
+    return cv.is(TokenType::BadString) || cv.is_delim('\\');
+}
 
 void write_all(const Source& source, const Components& values, std::string& out);
 
@@ -280,9 +282,12 @@ void write(const Source& source, const ComponentValue& cv, const ComponentValue*
     out += open == TokenType::LeftBrace ? '}' : open == TokenType::LeftBracket ? ']' : ')';
 }
 
+// Where a comment stood between two tokens, an empty one keeps them apart ("a/**/b" is not "ab").
 void write_all(const Source& source, const Components& values, std::string& out) {
     const ComponentValue* previous = nullptr;
     for (const ComponentValue& cv : values) {
+        if (previous && !previous->is_whitespace() && !cv.is_whitespace() && previous->end < cv.begin)
+            out += "/**/";
         write(source, cv, previous, out);
         previous = &cv;
     }

@@ -58,6 +58,7 @@ class InlineStyleTest(unittest.TestCase):
             ("--Custom: {a;b}; COLOR: Red", "--Custom: {a;b}; color: Red;"),
             ("@media x { a: b } left: 2px", "left: 2px;"),
             (": x; 5px: y; opacity: .5", "opacity: .5;"),
+            ("x: a/* keeps */b/**/c d", "x: a/**/b/**/c d;"),
         ]
         for text, expected in cases:
             with self.subTest(text=text):
