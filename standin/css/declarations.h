@@ -111,6 +111,7 @@ public:
     RuleStyle(DeclarationBlock block, std::weak_ptr<Object> rule, std::function<void()> changed)
         : m_block(std::move(block)), m_rule(std::move(rule)), m_changed(std::move(changed)) {}
     std::shared_ptr<Object> parent_rule() const override { return m_rule.lock(); }
+    std::shared_ptr<Object> keepalive() const override { return m_rule.lock(); }
     const DeclarationBlock& block() const { return m_block; }
     // Replaces the block without telling anyone (the rule's own text changed).
     void reset(DeclarationBlock block) {

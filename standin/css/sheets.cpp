@@ -298,9 +298,14 @@ void CssRule::detach() {
     attach_children();
 }
 
+// A handle to a rule keeps its document (which keeps the sheet while the style element's text is the
+// sheet's own), or the sheet itself when there is no document.
 std::shared_ptr<Object> CssRule::keepalive() const {
     auto sheet = m_sheet.lock();
-    return sheet ? sheet : nullptr;
+    if (!sheet)
+        return nullptr;
+    std::shared_ptr<Object> keep = sheet->keepalive();
+    return keep ? keep : sheet;
 }
 
 void CssRule::changed() const {
@@ -573,8 +578,10 @@ const TypeInfo& StyleSheet::type() const {
 std::shared_ptr<Object> StyleSheet::keepalive() const {
     if (auto owner = m_owner.lock())
         return owner->keepalive();
-    if (auto parent = m_parent.lock())
-        return parent;
+    if (auto parent = m_parent.lock()) {
+        std::shared_ptr<Object> keep = parent->keepalive();
+        return keep ? keep : parent;
+    }
     return nullptr;
 }
 
