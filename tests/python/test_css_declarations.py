@@ -147,9 +147,18 @@ class InlineStyleTest(unittest.TestCase):
         P._cast_to(inner[1]).value.set_string_value(P.CSS_IDENT, "d")
         self.assertEqual(r.style.get_property_value("l"), "a, b d")
 
-    def test_empty_value_list(self):
+    def test_value_lists_from_python(self):
         empty = CSSValueList()
         self.assertEqual((empty.length, empty.css_text, list(empty)), (0, "", []))
+        _, r = rect("k: 1px 2px; m: red")
+        k = CSSValueList._cast_to(r.style.get_property_css_value("k")).value
+        made = CSSValueList([k[1], r.style.get_property_css_value("m")])
+        self.assertEqual(made.css_text, "2px red")
+        P._cast_to(made[0]).value.set_float_value(P.CSS_PX, 5.0)  # a copy: the declaration stays
+        self.assertEqual((made.css_text, r.style.get_property_value("k")), ("5px red", "1px 2px"))
+        self.assertEqual(CSSValueList(iter([])).length, 0)
+        with self.assertRaisesRegex(TypeError, "can't build CSSValue"):
+            CSSValueList([k[0], "2px"])
 
 
 if __name__ == "__main__":
