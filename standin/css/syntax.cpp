@@ -47,7 +47,7 @@ private:
         TokenType close = closing_of(t.is(TokenType::Function) ? TokenType::LeftParen : t.type);
         if (depth >= kMaxDepth) {
             skip_flat(close);
-            cv.too_deep = true;
+            cv.too_deep = true; // written back as an empty block
         } else {
             while (!at_end() && !m_tokens[m_pos].is(close)) {
                 cv.children.push_back(one(depth + 1));
@@ -274,8 +274,6 @@ void write(const Source& source, const ComponentValue& cv, const ComponentValue*
     }
     out += source.slice(cv.token.begin, cv.token.end);
     write_all(source, cv.children, out);
-    if (cv.too_deep)
-        return;
     if (!cv.children.empty() && ends_at_newline(cv.children.back()))
         out += '\n';
     TokenType open = cv.is_function() ? TokenType::LeftParen : cv.token.type;

@@ -20,7 +20,7 @@ struct ComponentValue {
     Kind kind = Kind::Token;
     Token token; // the token itself, the function token, or the block's opening token
     std::vector<ComponentValue> children;
-    bool too_deep = false; // this or a nested block passed the depth limit; its contents are lost
+    bool too_deep = false; // this or a nested block passed the depth limit
     std::size_t begin = 0, end = 0;
 
     bool is(TokenType t) const { return kind == Kind::Token && token.type == t; }
