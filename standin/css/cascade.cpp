@@ -3,6 +3,7 @@
 #include "standin/css/imports.h"
 #include "standin/css/properties.h"
 #include "standin/css/sheets.h"
+#include "standin/css/shorthands.h"
 #include "standin/css/tree_access.h"
 #include "standin/dom/document.h"
 
@@ -29,50 +30,9 @@ struct Candidate {
 
 using Candidates = std::map<std::string, Candidate>;
 
-std::vector<std::string> split_top_level(const std::string& value) {
-    Parser parser(value);
-    std::vector<std::string> parts;
-    for (const ComponentValue& cv : trim(parser.component_values()))
-        if (!cv.is_whitespace())
-            parts.push_back(serialize(parser.source(), cv));
-    return parts;
-}
-
-// The longhands a shorthand's value gives; the property itself when it is not a shorthand this engine
-// expands.
-std::vector<std::pair<std::string, std::string>> expand(const std::string& name, const std::string& value) {
-    std::vector<std::string_view> longhands = longhands_of(name);
-    if (longhands.empty())
-        return {{name, value}};
-    if (value == "inherit" || value == "initial" || value == "unset") {
-        std::vector<std::pair<std::string, std::string>> out;
-        for (std::string_view l : longhands)
-            out.emplace_back(std::string(l), value);
-        return out;
-    }
-    std::vector<std::string> parts = split_top_level(value);
-    std::vector<std::pair<std::string, std::string>> out;
-    if (longhands.size() == 4 && !parts.empty() && parts.size() <= 4) {
-        // top, right, bottom, left: one to four values, the missing ones copied from the opposite side.
-        static constexpr int kFrom[5][4] = {{0}, {0, 0, 0, 0}, {0, 1, 0, 1}, {0, 1, 2, 1}, {0, 1, 2, 3}};
-        for (int i = 0; i < 4; ++i)
-            out.emplace_back(std::string(longhands[std::size_t(i)]),
-                             parts[std::size_t(kFrom[parts.size()][i])]);
-    } else if (longhands.size() == 3) {
-        for (std::string_view l : longhands)
-            out.emplace_back(std::string(l), value);
-    } else if (longhands.size() == 2 && !parts.empty() && parts.size() <= 2) {
-        out.emplace_back(std::string(longhands[0]), parts[0]);
-        out.emplace_back(std::string(longhands[1]), parts.size() == 2 ? parts[1] : parts[0]);
-    } else {
-        return {{name, value}};
-    }
-    return out;
-}
-
 void offer(Candidates& c, const std::string& name, const std::string& value, bool important, int level,
            const Specificity& spec, std::size_t order) {
-    for (auto& [n, v] : expand(name, value)) {
+    for (auto& [n, v] : expand_shorthand(name, value)) {
         Candidate cand{important, level, spec, order, v};
         auto it = c.find(n);
         if (it == c.end())

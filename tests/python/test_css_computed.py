@@ -17,6 +17,7 @@ SVG = """<svg xmlns="http://www.w3.org/2000/svg" fill="blue">
   <g stroke-width="7" opacity="0.2">
     <rect id="r" class="a" fill="yellow" style="stroke-width: 9; margin: 1px 2px"/>
     <circle id="c" style="fill: inherit; opacity: inherit"/>
+    <text id="t" style="font: italic bold 12px/2 'A B', serif; border: 2px solid; border-left: red"/>
   </g>
 </svg>"""
 
@@ -39,6 +40,16 @@ class ComputedStyleTest(unittest.TestCase):
             ("stroke-linecap", "butt"),  # the initial value
             ("color", "black"),
         ]
+        for name, expected in cases:
+            with self.subTest(name=name):
+                self.assertEqual(style.get_property_value(name), expected)
+
+    def test_shorthands_set_every_longhand(self):
+        style = self.view.get_computed_style(self.doc.query_selector("#t"))
+        cases = [("font-style", "italic"), ("font-weight", "bold"), ("font-variant", "normal"),
+                 ("font-size", "12px"), ("line-height", "2"), ("font-family", "'A B', serif"),
+                 ("border-top-width", "2px"), ("border-top-style", "solid"), ("border-top-color", "currentcolor"),
+                 ("border-left-color", "red"), ("border-left-style", "none"), ("border-left-width", "medium")]
         for name, expected in cases:
             with self.subTest(name=name):
                 self.assertEqual(style.get_property_value(name), expected)
