@@ -66,10 +66,10 @@ std::string base_of(const std::shared_ptr<StyleSheet>& sheet) {
 
 } // namespace
 
-std::string resolve_import(const std::shared_ptr<StyleSheet>& parent, const std::string& href,
-                           std::optional<std::string>& text) {
+std::string resolve_sheet(const std::string& base, const std::string& href,
+                          const std::vector<std::string>& chain, int depth,
+                          std::optional<std::string>& text) {
     text.reset();
-    std::string base = base_of(parent);
     std::optional<std::filesystem::path> base_path = file_path(base);
     std::string resolved = href;
     if (!has_scheme(href)) {
@@ -81,10 +81,10 @@ std::string resolve_import(const std::shared_ptr<StyleSheet>& parent, const std:
         resolved = "file://" + p.lexically_normal().string();
     }
     std::optional<std::filesystem::path> path = file_path(resolved);
-    if (!path || !base_path || parent->import_depth() + 1 >= kMaxImportDepth)
+    if (!path || !base_path || depth >= kMaxImportDepth)
         return resolved;
-    for (std::shared_ptr<StyleSheet> s = parent; s; s = s->parent_sheet())
-        if (!s->href().empty() && file_path(s->href()) == path)
+    for (const std::string& on_chain : chain)
+        if (file_path(on_chain) == path)
             return resolved; // a cycle: the sheet is already being imported
     std::error_code ec;
     if (!std::filesystem::is_regular_file(*path, ec) ||
@@ -95,6 +95,15 @@ std::string resolve_import(const std::shared_ptr<StyleSheet>& parent, const std:
         return resolved;
     text = std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return resolved;
+}
+
+std::string resolve_import(const std::shared_ptr<StyleSheet>& parent, const std::string& href,
+                           std::optional<std::string>& text) {
+    std::vector<std::string> chain;
+    for (std::shared_ptr<StyleSheet> s = parent; s; s = s->parent_sheet())
+        if (!s->href().empty())
+            chain.push_back(s->href());
+    return resolve_sheet(base_of(parent), href, chain, parent->import_depth() + 1, text);
 }
 
 } // namespace pexalo::standin::css

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace pexalo::standin::css {
 
@@ -17,5 +18,9 @@ constexpr int kMaxImportDepth = 16;
 // sheet's text when it can and may be loaded.
 std::string resolve_import(const std::shared_ptr<StyleSheet>& parent, const std::string& href,
                            std::optional<std::string>& text);
+// The same from a base address: `chain` holds the addresses of the sheets importing this one, `depth` their
+// number.
+std::string resolve_sheet(const std::string& base, const std::string& href,
+                          const std::vector<std::string>& chain, int depth, std::optional<std::string>& text);
 
 } // namespace pexalo::standin::css

@@ -175,19 +175,64 @@ bool is_style_element(const dom::Element& e) {
     return !type || type->empty() || iequals(*type, "text/css");
 }
 
+// Sheets by the node they belong to, while the node's text (or the instruction's data) is what they were
+// made from.
 struct SheetEntry {
-    std::weak_ptr<dom::Element> element;
+    std::weak_ptr<dom::Node> node;
+    std::string source;
     std::shared_ptr<StyleSheet> sheet;
 };
-std::unordered_map<const dom::Element*, SheetEntry>& sheet_registry() {
-    static auto* registry = new std::unordered_map<const dom::Element*, SheetEntry>();
+std::unordered_map<const dom::Node*, SheetEntry>& sheet_registry() {
+    static auto* registry = new std::unordered_map<const dom::Node*, SheetEntry>();
     return *registry;
 }
 
 void prune_registry() {
     auto& registry = sheet_registry();
     for (auto it = registry.begin(); it != registry.end();)
-        it = it->second.element.expired() ? registry.erase(it) : std::next(it);
+        it = it->second.node.expired() ? registry.erase(it) : std::next(it);
+}
+
+// `current`: whether a registered sheet still stands for the node.
+template <class Current, class Make>
+std::shared_ptr<StyleSheet> registered(const std::shared_ptr<dom::Node>& node, const std::string& source,
+                                       Current current, Make make) {
+    auto& registry = sheet_registry();
+    auto it = registry.find(node.get());
+    if (it != registry.end() && it->second.node.lock() == node && current(it->second))
+        return it->second.sheet;
+    if (registry.size() > 64)
+        prune_registry();
+    std::shared_ptr<StyleSheet> sheet = make();
+    registry[node.get()] = SheetEntry{node, source, sheet};
+    return sheet;
+}
+
+// The pseudo-attributes of an xml-stylesheet instruction: name="value" or name='value' pairs.
+std::string pseudo_attribute(const std::string& data, std::string_view name) {
+    std::size_t pos = 0;
+    while (pos < data.size()) {
+        while (pos < data.size() && std::isspace(static_cast<unsigned char>(data[pos])))
+            ++pos;
+        std::size_t eq = data.find('=', pos);
+        if (eq == std::string::npos)
+            return {};
+        std::string key = data.substr(pos, eq - pos);
+        while (!key.empty() && std::isspace(static_cast<unsigned char>(key.back())))
+            key.pop_back();
+        std::size_t q = eq + 1;
+        while (q < data.size() && std::isspace(static_cast<unsigned char>(data[q])))
+            ++q;
+        if (q >= data.size() || (data[q] != '"' && data[q] != '\''))
+            return {};
+        std::size_t close = data.find(data[q], q + 1);
+        if (close == std::string::npos)
+            return {};
+        if (key == name)
+            return data.substr(q + 1, close - q - 1);
+        pos = close + 1;
+    }
+    return {};
 }
 
 } // namespace
@@ -585,7 +630,7 @@ std::shared_ptr<Object> StyleSheet::keepalive() const {
     return nullptr;
 }
 
-std::shared_ptr<StyleSheet> StyleSheet::parse(std::string_view text, std::shared_ptr<dom::Element> owner,
+std::shared_ptr<StyleSheet> StyleSheet::parse(std::string_view text, std::shared_ptr<dom::Node> owner,
                                               std::string href, int import_depth,
                                               std::weak_ptr<StyleSheet> parent,
                                               std::weak_ptr<CssRule> owner_rule) {
@@ -599,11 +644,11 @@ std::shared_ptr<StyleSheet> StyleSheet::parse(std::string_view text, std::shared
     std::weak_ptr<StyleSheet> weak = sheet;
     sheet->m_media = std::make_shared<MediaList>([weak] {
         if (auto s = weak.lock())
-            if (auto e = s->owner_node())
+            if (auto e = s->owner_element())
                 e->set_attribute("media", s->m_media->media_text());
     });
-    if (owner)
-        if (const std::string* media = owner->attribute_ns("", "media"))
+    if (auto e = sheet->owner_element())
+        if (const std::string* media = e->attribute_ns("", "media"))
             sheet->m_media->set_media_text(*media);
     Parser parser(text);
     ParsedRules parsed = parser.stylesheet();
@@ -650,9 +695,16 @@ std::string StyleSheet::css_text() const {
 }
 
 std::string StyleSheet::title() const {
-    auto owner = m_owner.lock();
+    auto owner = owner_element();
     const std::string* t = owner ? owner->attribute_ns("", "title") : nullptr;
-    return t ? *t : std::string();
+    return t ? *t : m_title;
+}
+
+std::shared_ptr<dom::Element> StyleSheet::owner_element() const {
+    std::shared_ptr<dom::Node> owner = m_owner.lock();
+    if (!owner || owner->node_type() != dom::NodeType::Element)
+        return nullptr;
+    return std::static_pointer_cast<dom::Element>(owner);
 }
 
 std::shared_ptr<RuleList> StyleSheet::rule_list() {
@@ -712,7 +764,7 @@ void StyleSheet::delete_rule(std::int64_t index) {
 void StyleSheet::rules_changed() {
     ++m_rules_version;
     ++style_generation();
-    std::shared_ptr<dom::Element> owner = m_owner.lock();
+    std::shared_ptr<dom::Element> owner = owner_element();
     if (!owner)
         return;
     m_stored = css_text();
@@ -728,27 +780,50 @@ std::shared_ptr<StyleSheet> sheet_of(const std::shared_ptr<dom::Element>& elemen
     if (!element || !is_style_element(*element))
         return nullptr;
     std::string text = dom::descendant_text(*element);
-    auto& registry = sheet_registry();
-    auto it = registry.find(element.get());
-    if (it != registry.end() && it->second.element.lock() == element &&
-        it->second.sheet->stored_text() == text)
-        return it->second.sheet;
-    if (registry.size() > 64)
-        prune_registry();
-    std::shared_ptr<StyleSheet> sheet = StyleSheet::parse(text, element, "", 0);
-    registry[element.get()] = SheetEntry{element, sheet};
-    return sheet;
+    return registered(
+        element, text, [&](const SheetEntry& e) { return e.sheet->stored_text() == text; },
+        [&] { return StyleSheet::parse(text, element, "", 0); });
+}
+
+std::shared_ptr<StyleSheet> linked_sheet(const std::shared_ptr<dom::Node>& instruction) {
+    auto* pi = dynamic_cast<dom::ProcessingInstruction*>(instruction.get());
+    if (!pi || pi->target() != "xml-stylesheet")
+        return nullptr;
+    const std::string& data = pi->data();
+    std::string type = pseudo_attribute(data, "type"), href = pseudo_attribute(data, "href");
+    if (href.empty() || (!type.empty() && !iequals(type, "text/css")) ||
+        pseudo_attribute(data, "alternate") == "yes")
+        return nullptr;
+    auto same_data = [&](const SheetEntry& e) { return e.source == data; };
+    return registered(instruction, data, same_data, [&]() -> std::shared_ptr<StyleSheet> {
+        dom::Document* doc = pi->owner_document();
+        if (!doc)
+            return nullptr;
+        std::optional<std::string> text;
+        std::string resolved =
+            resolve_sheet(doc->base_uri().empty() ? doc->document_uri() : doc->base_uri(), href, {}, 0, text);
+        if (!text)
+            return nullptr;
+        auto sheet = StyleSheet::parse(*text, instruction, resolved, 0);
+        sheet->media()->set_media_text(pseudo_attribute(data, "media"));
+        sheet->set_title(pseudo_attribute(data, "title"));
+        return sheet;
+    });
 }
 
 std::vector<std::shared_ptr<StyleSheet>> document_sheets(const dom::Document& document) {
     std::vector<std::shared_ptr<StyleSheet>> sheets;
-    for (const dom::Node* n = document.first_child() ? &document : nullptr; n; n = n->next_in_tree(&document))
+    for (const dom::Node* n = document.first_child() ? &document : nullptr; n;
+         n = n->next_in_tree(&document)) {
+        auto node = const_cast<dom::Node*>(n)->shared();
         if (n->node_type() == dom::NodeType::Element) {
-            auto* e = static_cast<const dom::Element*>(n);
-            if (is_style_element(*e))
-                sheets.push_back(
-                    sheet_of(std::static_pointer_cast<dom::Element>(const_cast<dom::Element*>(e)->shared())));
+            if (is_style_element(*static_cast<const dom::Element*>(n)))
+                sheets.push_back(sheet_of(std::static_pointer_cast<dom::Element>(node)));
+        } else if (n->node_type() == dom::NodeType::ProcessingInstruction) {
+            if (auto sheet = linked_sheet(node))
+                sheets.push_back(std::move(sheet));
         }
+    }
     return sheets;
 }
 

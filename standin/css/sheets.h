@@ -132,7 +132,7 @@ public:
 
     // A sheet from its text. `owner` is the element it came from (null for an imported sheet).
     // An imported sheet knows its parent before its own imports load, so that cycles are seen.
-    static std::shared_ptr<StyleSheet> parse(std::string_view text, std::shared_ptr<dom::Element> owner,
+    static std::shared_ptr<StyleSheet> parse(std::string_view text, std::shared_ptr<dom::Node> owner,
                                              std::string href, int import_depth,
                                              std::weak_ptr<StyleSheet> parent = {},
                                              std::weak_ptr<CssRule> owner_rule = {});
@@ -141,11 +141,15 @@ public:
     std::int64_t insert_rule(std::string_view text, std::int64_t index);
     void delete_rule(std::int64_t index);
 
-    std::shared_ptr<dom::Element> owner_node() const { return m_owner.lock(); }
+    // The style element or the linking processing instruction.
+    std::shared_ptr<dom::Node> owner_node() const { return m_owner.lock(); }
+    // The owner when it is a style element, whose text this sheet is.
+    std::shared_ptr<dom::Element> owner_element() const;
     std::shared_ptr<StyleSheet> parent_sheet() const { return m_parent.lock(); }
     std::shared_ptr<CssRule> owner_rule() const { return m_owner_rule.lock(); }
     const std::string& href() const { return m_href; }
     std::string title() const;
+    void set_title(std::string title) { m_title = std::move(title); }
     bool disabled() const { return m_disabled; }
     void set_disabled(bool value) {
         m_disabled = value;
@@ -166,8 +170,9 @@ private:
     void adopt_rules();
     void refresh_namespaces();
 
-    std::weak_ptr<dom::Element> m_owner;
+    std::weak_ptr<dom::Node> m_owner;
     std::weak_ptr<StyleSheet> m_parent;
+    std::string m_title;
     std::weak_ptr<CssRule> m_owner_rule;
     std::string m_href;
     bool m_disabled = false;
@@ -299,6 +304,8 @@ private:
 // The sheet of a style element, kept while the element's text is the sheet's own; null when the element is
 // not a CSS style element.
 std::shared_ptr<StyleSheet> sheet_of(const std::shared_ptr<dom::Element>& element);
+// The sheet an xml-stylesheet processing instruction links, when it is CSS and can be read (as imports are).
+std::shared_ptr<StyleSheet> linked_sheet(const std::shared_ptr<dom::Node>& instruction);
 
 class StyleSheetList : public Object, public generic::TypedSource<generic::form::InterfaceForm> {
 public:

@@ -131,6 +131,16 @@ class SheetTest(unittest.TestCase):
         self.assertEqual(b.css_rules[1].style_sheet.css_rules[0].style.get_property_value("opacity"), "0.5")
         self.assertIsNone(top.css_rules[1].style_sheet)
 
+    def test_stylesheet_instructions_link_local_sheets(self):
+        doc = SVGDocument(os.path.join(FIXTURES, "imports", "linked.svg"))
+        sheets = list(doc.style_sheets)
+        self.assertEqual(len(sheets), 2)
+        linked = sheets[0]
+        self.assertTrue(linked.href.endswith("/imports/c.css"))
+        self.assertEqual((linked.title, linked.media.media_text, linked.owner_node.node_name),
+                         ("c", "screen", "xml-stylesheet"))
+        self.assertEqual(linked.css_rules[0].selector_text, "#x")
+
     def test_imports_of_a_document_from_elsewhere_are_not_read(self):
         path = os.path.join(FIXTURES, "imports", "a.css")
         doc = SVGDocument(SVG % ('@import "file://%s";' % path), "http://example.test/doc.svg")
