@@ -189,11 +189,19 @@ DeclarationBlock compute_style(const dom::Element& element, const std::string& p
     return block;
 }
 
-std::shared_ptr<StyleDeclaration> computed_style(const std::shared_ptr<dom::Element>& element,
-                                                 std::string pseudo_element) {
-    std::string pseudo = ascii_lower(pseudo_element);
+namespace {
+// "::before", ":before" and "before" name the same pseudo-element.
+std::string pseudo_name(const std::string& text) {
+    std::string pseudo = ascii_lower(text);
     while (!pseudo.empty() && pseudo[0] == ':')
         pseudo.erase(0, 1);
+    return pseudo;
+}
+} // namespace
+
+std::shared_ptr<StyleDeclaration> computed_style(const std::shared_ptr<dom::Element>& element,
+                                                 std::string pseudo_element) {
+    std::string pseudo = pseudo_name(pseudo_element);
     std::weak_ptr<dom::Element> weak = element;
     auto version = [weak]() -> std::uint64_t {
         auto e = weak.lock();
@@ -210,7 +218,7 @@ std::shared_ptr<StyleDeclaration> computed_style(const std::shared_ptr<dom::Elem
 std::shared_ptr<StyleDeclaration> override_style(const std::shared_ptr<dom::Element>& element,
                                                  const std::string& pseudo_element) {
     auto& map = overrides();
-    auto key = std::make_pair(static_cast<const dom::Element*>(element.get()), pseudo_element);
+    auto key = std::make_pair(static_cast<const dom::Element*>(element.get()), pseudo_name(pseudo_element));
     auto it = map.find(key);
     if (it != map.end() && it->second.element.lock() == element)
         return it->second.style;

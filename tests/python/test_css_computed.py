@@ -77,6 +77,8 @@ class ComputedStyleTest(unittest.TestCase):
         self.assertEqual(self.view.get_computed_style(self.r).get_property_value("fill"), "silver")
 
     def test_pseudo_elements(self):
+        self.doc.get_override_style(self.r, "::after").set_property("fill", "gold")
+        self.assertEqual(self.view.get_computed_style(self.r, ":after").get_property_value("fill"), "gold")
         self.assertEqual(self.view.get_computed_style(self.r, "::before").get_property_value("fill"), "pink")
         self.assertEqual(self.view.get_computed_style(self.r, "::before").get_property_value("stroke-width"), "3")
 
