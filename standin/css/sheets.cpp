@@ -101,10 +101,7 @@ RulePtr build_rule(const Source& source, const Rule& rule, const NamespaceMap* n
     }
     std::string text = "@" + serialize_identifier(rule.name) + (prelude.empty() ? "" : " " + prelude);
     if (rule.has_block) {
-        std::string inner;
-        for (const ComponentValue& cv : rule.block)
-            inner += serialize(source, cv);
-        text += " {" + inner + "}";
+        text += " {" + serialize_contents(source, rule.block) + "}";
     } else {
         text += ";";
     }

@@ -292,6 +292,14 @@ void write_all(const Source& source, const Components& values, std::string& out)
 }
 } // namespace
 
+std::string serialize_contents(const Source& source, const Components& values) {
+    std::string out;
+    write_all(source, values, out);
+    if (!values.empty() && ends_at_newline(values.back()))
+        out += '\n';
+    return out;
+}
+
 std::string serialize(const Source& source, const ComponentValue& value) {
     std::string out;
     write(source, value, nullptr, out);

@@ -85,6 +85,8 @@ std::vector<Declaration> parse_declaration_list(const Components& block);
 // space, and leading and trailing whitespace removed.
 std::string serialize(const Source& source, const Components& values);
 std::string serialize(const Source& source, const ComponentValue& value);
+// The same without trimming, for the contents of a block.
+std::string serialize_contents(const Source& source, const Components& values);
 // Removes whitespace at both ends.
 Components trim(Components values);
 bool any_too_deep(const Components& values);
