@@ -105,6 +105,12 @@ class InlineStyleTest(unittest.TestCase):
         self.assertEqual(r.style.get_property_value("fill"), 'url("#paint")')
         with self.assertRaisesRegex(RuntimeError, "InvalidAccessError"):
             f.set_float_value(P.CSS_STRING, 1.0)
+        v.css_text = "2em"
+        self.assertEqual((v.primitive_type, r.style.get_property_value("stroke-width")), (P.CSS_EMS, "2em"))
+        for text, error in [("1px 2px", "InvalidModificationError"), ("1px;", "SyntaxError")]:
+            with self.assertRaisesRegex(RuntimeError, error):
+                v.css_text = text
+        self.assertEqual(r.style.get_property_value("stroke-width"), "2em")
 
     def test_values_of_each_kind(self):
         _, r = rect('a: inherit; b: "s"; c: attr(x); d: counter(n, roman); e: counters(n, ".");'
