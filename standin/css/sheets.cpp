@@ -237,7 +237,10 @@ std::string pseudo_attribute(const std::string& data, std::string_view name) {
 // ---- media lists ------------------------------------------------------------------------------------------
 
 const TypeInfo& MediaList::type() const {
-    return api::pexalo_ti_66AADE79_IMediaList();
+    static const TypeInfo& t = TypeGraph::instance().define_class(
+        "Pexalo.Svg.Dom.Css.MediaList", &TypeGraph::instance().object_type(),
+        {&api::pexalo_ti_66AADE79_IMediaList(), &generic::generic_types("System.String").enumerable});
+    return t;
 }
 
 std::string MediaList::media_text() const {
