@@ -293,6 +293,8 @@ void MediaList::changed() {
         m_changed();
 }
 
+// A query applies by its media type alone ("all", "screen", or none before its first feature); features
+// ("and (min-width: ...)") are taken to hold, as a page of no fixed size has nothing to test them against.
 bool MediaList::matches_screen() const {
     if (m_media.empty())
         return true;
@@ -303,7 +305,8 @@ bool MediaList::matches_screen() const {
             q = q.substr(4);
         if (q.rfind("only ", 0) == 0)
             q = q.substr(5);
-        bool hit = q == "all" || q == "screen";
+        std::string type = q.substr(0, q.find(' '));
+        bool hit = type == "all" || type == "screen" || (!type.empty() && type[0] == '(');
         if (hit != negate)
             return true;
     }

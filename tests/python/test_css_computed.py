@@ -12,6 +12,7 @@ SVG = """<svg xmlns="http://www.w3.org/2000/svg" fill="blue">
     .a { stroke: orange; stroke-width: 3 !important }
     g rect { opacity: 0.5 }
     @media print { rect { fill: purple } }
+    @media not print and (color) { circle { stroke: teal } }
     rect::before { fill: pink }
   </style>
   <g stroke-width="7" opacity="0.2">
@@ -58,6 +59,7 @@ class ComputedStyleTest(unittest.TestCase):
         style = self.view.get_computed_style(self.c)
         self.assertEqual(style.get_property_value("fill"), "blue")
         self.assertEqual(style.get_property_value("stroke-width"), "7")
+        self.assertEqual(style.get_property_value("stroke"), "teal")
         self.assertEqual(style.get_property_value("opacity"), "0.2")
 
     def test_computed_style_is_live_and_read_only(self):
