@@ -80,7 +80,7 @@ std::string DeclarationBlock::css_text() const {
     for (const PropertyEntry& e : m_entries) {
         if (!text.empty())
             text += ' ';
-        text += e.name + ": " + e.value + (e.important ? " !important;" : ";");
+        text += serialize_identifier(e.name) + ": " + e.value + (e.important ? " !important;" : ";");
     }
     return text;
 }

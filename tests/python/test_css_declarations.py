@@ -27,6 +27,13 @@ class InlineStyleTest(unittest.TestCase):
         self.assertEqual(style.remove_property("stroke"), "")
         self.assertIn('fill: green; opacity: 0.5 !important;', doc.document_element.outer_html)
 
+    def test_names_that_need_escapes_stay_one_name(self):
+        _, r = rect()
+        r.style.set_property("a;b", "1")
+        r.style.set_property("--x y", "{2}")
+        self.assertEqual(r.get_attribute("style"), "a\\;b: 1; --x\\ y: {2};")
+        self.assertEqual((r.style.get_property_value("a;b"), r.style.length), ("1", 2))
+
     def test_declaration_follows_attribute_changes(self):
         _, r = rect("fill: red")
         style = r.style
