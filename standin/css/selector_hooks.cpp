@@ -2,9 +2,9 @@
 // a SyntaxError and changes nothing.
 #include "standin/css/dom_errors.h"
 #include "standin/css/hook_support.h"
-#include "standin/css/node_lists.h"
 #include "standin/css/selectors.h"
 #include "standin/dom/document.h"
+#include "standin/dom/lists.h"
 
 #include "standin_api/svg.dom.h"
 
@@ -51,7 +51,7 @@ ClrHandle query_all(ClrHandle self, const PyStringArg* text, const char* entry) 
     return guarded(entry, ClrHandle{}, [&] {
         auto root = unwrap<dom::Node>(self);
         auto list = selectors(text);
-        return make_handle(std::make_shared<StaticNodeList>(query(*root, *list, false)));
+        return make_handle(std::make_shared<dom::StaticNodeList>(query(*root, *list, false)));
     });
 }
 

@@ -31,10 +31,6 @@ bool contains_word(std::string_view list, std::string_view word) {
     return false;
 }
 
-bool equal_text(std::string_view a, std::string_view b, bool ignore_case) {
-    return ignore_case ? iequals(a, b) : a == b;
-}
-
 bool attribute_value_matches(const SimpleSelector& s, std::string_view v) {
     std::string lv, ls;
     std::string_view value = v, want = s.value;
