@@ -219,6 +219,22 @@ struct Outline {
     std::size_t nodes = 0;
 };
 
+// The polygon with a point at least every pixel along its edges: a trace as smoothers expect it, where
+// neighbouring points are near each other.
+Trace densified(const Trace& polygon) {
+    Trace out;
+    for (std::size_t i = 0; i + 1 < polygon.size(); ++i) {
+        const auto& a = polygon[i];
+        const auto& b = polygon[i + 1];
+        int steps = std::max(1, int(std::ceil(std::hypot(b.x - a.x, b.y - a.y))));
+        for (int k = 0; k < steps; ++k)
+            out.push_back(
+                {a.x + (b.x - a.x) * float(k) / float(steps), a.y + (b.y - a.y) * float(k) / float(steps)});
+    }
+    out.push_back(polygon.back());
+    return out;
+}
+
 std::string pt(const potrace_dpoint_t& p) {
     return drawing::format_number(p.x, 2) + " " + drawing::format_number(p.y, 2);
 }
@@ -257,7 +273,7 @@ Outline trace(const Bitmap& bitmap, const Detail& detail, const PathBuilder* bui
                 points.push_back({float(v.x), float(v.y)});
             }
             points.push_back(points.front());
-            std::string d = builder->build(points);
+            std::string d = builder->build(densified(points));
             out.nodes += std::size_t(std::count(d.begin(), d.end(), ' ')) / 2;
             out.data += (out.data.empty() ? "" : " ") + d;
             continue;
