@@ -8,8 +8,9 @@
 
 namespace pexalo::standin::drawing {
 
-// The most pixels an image may have (a 16384 x 16384 picture).
-inline constexpr std::int64_t kMaxRasterPixels = std::int64_t(16384) * 16384;
+// The most pixels an image may have (an 8192 x 8192 picture): larger ones are refused before they are
+// decoded, so that a small file that claims a huge picture costs nothing.
+inline constexpr std::int64_t kMaxRasterPixels = std::int64_t(8192) * 8192;
 
 RasterImage decode_raster(const std::vector<std::uint8_t>& data, std::int64_t max_pixels = kMaxRasterPixels);
 

@@ -21,12 +21,13 @@ RED, GREEN, BLUE, WHITE, BLACK = (255, 0, 0, 255), (0, 160, 0, 255), (0, 0, 255,
 CLEAR = (0, 0, 0, 0)
 
 
-def png(width, height, pixel):
-    """An RGBA PNG whose pixel (x, y) is pixel(x, y)."""
+def png(width, height, pixel, claimed=None):
+    """An RGBA PNG whose pixel (x, y) is pixel(x, y); its header may claim another size."""
     def chunk(kind, body):
         return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
     rows = b"".join(b"\x00" + b"".join(bytes(pixel(x, y)) for x in range(width)) for y in range(height))
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+    w, h = claimed or (width, height)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
             + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
 
 
@@ -164,6 +165,10 @@ class VectorizerTest(unittest.TestCase):
             with self.subTest(path=os.path.basename(path)):
                 with self.assertRaisesRegex(RuntimeError, r"Proxy error\(%s\)" % error):
                     iv.ImageVectorizer().vectorize(path)
+        # A header that claims a huge picture is refused before any pixel is made.
+        huge = png(1, 1, lambda x, y: RED, claimed=(100000, 100000))
+        with self.assertRaisesRegex(RuntimeError, r"Proxy error\(ArgumentException\): .*larger than the limit"):
+            iv.ImageVectorizer().vectorize(io.BytesIO(huge))
         with self.assertRaisesRegex(RuntimeError, r"Proxy error\(ArgumentNullException\)"):
             iv.ImageVectorizer().vectorize(None)
         with self.assertRaisesRegex(RuntimeError, r"Proxy error\(ArgumentNullException\)"):
