@@ -84,6 +84,12 @@ std::shared_ptr<Object> ShadowRoot::keepalive() const {
 const TypeInfo& ShadowRoot::type() const {
     return api::pexalo_ti_34D417E2_ShadowRoot();
 }
+const TypeInfo& Entity::type() const {
+    return api::pexalo_ti_4FD2EA93_Entity();
+}
+const TypeInfo& Notation::type() const {
+    return api::pexalo_ti_141B824A_Notation();
+}
 const TypeInfo& EntityReference::type() const {
     return api::pexalo_ti_8402C244_EntityReference();
 }

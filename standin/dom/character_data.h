@@ -135,6 +135,42 @@ private:
     std::string m_name;
 };
 
+// An entity or notation declared by a doctype.
+class Entity : public Node {
+public:
+    struct Fields {
+        std::string name, public_id, system_id, notation_name, input_encoding, xml_encoding, xml_version;
+    };
+    Entity(std::weak_ptr<Document> document, Fields fields)
+        : Node(std::move(document)), m_fields(std::move(fields)) {}
+    const TypeInfo& type() const override;
+    NodeType node_type() const override { return NodeType::Entity; }
+    std::string node_name() const override { return m_fields.name; }
+    bool read_only() const override { return true; }
+    const Fields& fields() const { return m_fields; }
+
+private:
+    Fields m_fields;
+};
+
+class Notation : public Node {
+public:
+    Notation(std::weak_ptr<Document> document, std::string name, std::string public_id, std::string system_id)
+        : Node(std::move(document)), m_name(std::move(name)), m_public_id(std::move(public_id)),
+          m_system_id(std::move(system_id)) {}
+    const TypeInfo& type() const override;
+    NodeType node_type() const override { return NodeType::Notation; }
+    std::string node_name() const override { return m_name; }
+    std::optional<std::string> text_content() const override { return std::nullopt; }
+    void set_text_content(const std::optional<std::string>&) override {}
+    bool read_only() const override { return true; }
+    const std::string& public_id() const { return m_public_id; }
+    const std::string& system_id() const { return m_system_id; }
+
+private:
+    std::string m_name, m_public_id, m_system_id;
+};
+
 // UTF-16 code unit counting over UTF-8 text.
 std::size_t utf16_length(std::string_view utf8);
 // The byte offset of the UTF-16 offset `units` (clamped to the end).

@@ -113,6 +113,26 @@ const TestFactory type_info_factory{
         return std::make_shared<TypeInfoObject>(parts[0], parts[1], std::move(bases));
     }};
 
+// Entities and notations belong to a doctype, which no member hands out them from: the test controls make
+// them, in a document of their own. "name|public id|system id|notation|input encoding|xml encoding|version".
+const TestFactory entity_factory{
+    "entity", [](const std::string& text) -> std::shared_ptr<Object> {
+        std::vector<std::string> p = split(text, '|');
+        p.resize(7);
+        static auto* document =
+            new std::shared_ptr<Document>(Document::create(api::pexalo_ti_01F2D329_SVGDocument()));
+        return std::make_shared<Entity>(*document, Entity::Fields{p[0], p[1], p[2], p[3], p[4], p[5], p[6]});
+    }};
+
+// "name|public id|system id".
+const TestFactory notation_factory{"notation", [](const std::string& text) -> std::shared_ptr<Object> {
+                                       std::vector<std::string> p = split(text, '|');
+                                       p.resize(3);
+                                       static auto* document = new std::shared_ptr<Document>(
+                                           Document::create(api::pexalo_ti_01F2D329_SVGDocument()));
+                                       return std::make_shared<Notation>(*document, p[0], p[1], p[2]);
+                                   }};
+
 std::shared_ptr<DomImplementation> implementation(ClrHandle h) {
     return unwrap<DomImplementation>(h);
 }
@@ -128,6 +148,53 @@ std::shared_ptr<DocumentType> new_doctype(Document& document, const PyStringArg*
 } // namespace
 
 extern "C" {
+
+_object* pxs_4FD2EA93_Entity_get_PublicId(ClrHandle a0) {
+    return guarded("Entity.PublicId", kNoStr,
+                   [&] { return name_or_null(self<Entity>(a0)->fields().public_id); });
+}
+_object* pxs_4FD2EA93_Entity_get_SystemId(ClrHandle a0) {
+    return guarded("Entity.SystemId", kNoStr,
+                   [&] { return name_or_null(self<Entity>(a0)->fields().system_id); });
+}
+_object* pxs_4FD2EA93_Entity_get_NotationName(ClrHandle a0) {
+    return guarded("Entity.NotationName", kNoStr,
+                   [&] { return name_or_null(self<Entity>(a0)->fields().notation_name); });
+}
+_object* pxs_4FD2EA93_Entity_get_InputEncoding(ClrHandle a0) {
+    return guarded("Entity.InputEncoding", kNoStr,
+                   [&] { return name_or_null(self<Entity>(a0)->fields().input_encoding); });
+}
+_object* pxs_4FD2EA93_Entity_get_XmlEncoding(ClrHandle a0) {
+    return guarded("Entity.XmlEncoding", kNoStr,
+                   [&] { return name_or_null(self<Entity>(a0)->fields().xml_encoding); });
+}
+_object* pxs_4FD2EA93_Entity_get_XmlVersion(ClrHandle a0) {
+    return guarded("Entity.XmlVersion", kNoStr,
+                   [&] { return name_or_null(self<Entity>(a0)->fields().xml_version); });
+}
+_object* pxs_4FD2EA93_Entity_get_NodeName(ClrHandle a0) {
+    return guarded("Entity.NodeName", kNoStr, [&] { return str(self<Entity>(a0)->node_name()); });
+}
+std::uint16_t pxs_4FD2EA93_Entity_get_NodeType(ClrHandle a0) {
+    return guarded("Entity.NodeType", std::uint16_t(0),
+                   [&] { return static_cast<std::uint16_t>(self<Entity>(a0)->node_type()); });
+}
+_object* pxs_141B824A_Notation_get_PublicId(ClrHandle a0) {
+    return guarded("Notation.PublicId", kNoStr,
+                   [&] { return name_or_null(self<Notation>(a0)->public_id()); });
+}
+_object* pxs_141B824A_Notation_get_SystemId(ClrHandle a0) {
+    return guarded("Notation.SystemId", kNoStr,
+                   [&] { return name_or_null(self<Notation>(a0)->system_id()); });
+}
+_object* pxs_141B824A_Notation_get_NodeName(ClrHandle a0) {
+    return guarded("Notation.NodeName", kNoStr, [&] { return str(self<Notation>(a0)->node_name()); });
+}
+std::uint16_t pxs_141B824A_Notation_get_NodeType(ClrHandle a0) {
+    return guarded("Notation.NodeType", std::uint16_t(0),
+                   [&] { return static_cast<std::uint16_t>(self<Notation>(a0)->node_type()); });
+}
 
 bool pxs_DD5532C3_QualifiedName_call_000_Equals(ClrHandle a0, ClrHandle a1) {
     return guarded("QualifiedName.Equals", false, [&] {

@@ -4,8 +4,8 @@ import unittest
 import _pexalo_testctl as testctl
 import pexalo.svg as svg
 from pexalo.svg import SVGDocument
-from pexalo.svg.dom import (CharacterData, DOMException, Document, Element, QualifiedName, ShadowRootMode, Text,
-                            TypeInfo)
+from pexalo.svg.dom import (CharacterData, DOMException, Document, Element, Entity, Notation, QualifiedName,
+                            ShadowRootMode, Text, TypeInfo)
 from pexalo.svg.filters import SVGFEGaussianBlurElement
 
 SVG_NS = "http://www.w3.org/2000/svg"
@@ -344,6 +344,22 @@ class OtherNodesTest(unittest.TestCase):
             root.attach_shadow(ShadowRootMode.CLOSED)
         closed = doc.create_element("g").attach_shadow(ShadowRootMode.CLOSED)
         self.assertIsNone(closed.host.shadow_root)
+
+    def test_entities_and_notations(self):
+        entity = testctl.make("entity", "logo|-//p|logo.png|png|||", Entity)
+        self.assertEqual((entity.node_name, entity.node_type, entity.public_id, entity.system_id,
+                          entity.notation_name, entity.xml_version), ("logo", 6, "-//p", "logo.png", "png", None))
+        notation = testctl.make("notation", "png||image/png", Notation)
+        self.assertEqual((notation.node_name, notation.node_type, notation.public_id, notation.system_id),
+                         ("png", 12, None, "image/png"))
+        with self.assertRaisesRegex(RuntimeError, dom_error("HierarchyRequestError")):
+            SVGDocument().document_element.append_child(entity)
+
+    def test_annotation_classes(self):
+        from pexalo.svg.dom import attributes
+        self.assertEqual(attributes.DOMNameAttribute("item").name, "item")
+        for cls in (attributes.DOMConstructorAttribute, attributes.DOMNullableAttribute, attributes.DOMObjectAttribute):
+            self.assertTrue(cls._cast_as(cls()).ok)
 
     def test_dom_exception_objects(self):
         cases = [(("message",), "Error", 0), (("NotFoundError", "m"), "NotFoundError", 8),
