@@ -84,7 +84,7 @@ ClrHandle pxs_01F2D329_SVGDocument_ctor_006_SVGDocument(const VariantArg* a0, co
 ClrHandle pxs_01F2D329_SVGDocument_ctor_010_SVGDocument(const PyStringArg* a0, const PyStringArg* a1) {
     return guarded("SVGDocument..ctor", ClrHandle{}, [&] {
         std::string content = arg(a0, "content");
-        return handle(std::static_pointer_cast<Node>(parse_document(content, opt_arg(a1).value_or(""))));
+        return handle(std::static_pointer_cast<Node>(parse_text(content, opt_arg(a1).value_or(""))));
     });
 }
 

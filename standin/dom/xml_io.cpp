@@ -276,20 +276,35 @@ mode_t new_file_mode() {
 
 } // namespace
 
-std::shared_ptr<Document> parse_document(std::string_view bytes, const std::string& base_uri,
-                                         const TypeInfo& document_type) {
+namespace {
+
+std::shared_ptr<Document> parse(std::string_view bytes, const std::string& base_uri,
+                                const TypeInfo& document_type, bool utf8_text) {
     std::shared_ptr<Document> document = Document::create(document_type);
     document->set_base_uri(base_uri);
     document->set_document_uri(base_uri);
     TreeBuilder builder(*document, *document);
-    xml_engine().parse(bytes, builder, xml::ParseLimits{});
+    xml::ParseLimits limits;
+    limits.utf8_text = utf8_text;
+    xml_engine().parse(bytes, builder, limits);
     if (document->document_element() == nullptr)
         throw XmlError("the document has no root element (line 1)");
     return document;
 }
 
+} // namespace
+
+std::shared_ptr<Document> parse_document(std::string_view bytes, const std::string& base_uri,
+                                         const TypeInfo& document_type) {
+    return parse(bytes, base_uri, document_type, false);
+}
+
 std::shared_ptr<Document> parse_document(std::string_view bytes, const std::string& base_uri) {
-    return parse_document(bytes, base_uri, api::pexalo_ti_01F2D329_SVGDocument());
+    return parse(bytes, base_uri, api::pexalo_ti_01F2D329_SVGDocument(), false);
+}
+
+std::shared_ptr<Document> parse_text(std::string_view utf8, const std::string& base_uri) {
+    return parse(utf8, base_uri, api::pexalo_ti_01F2D329_SVGDocument(), true);
 }
 
 std::shared_ptr<DocumentFragment> parse_fragment(std::string_view markup, const Element& context) {
@@ -323,7 +338,7 @@ std::shared_ptr<DocumentFragment> parse_fragment(std::string_view markup, const 
     wrapper += ">";
     wrapper.append(markup);
     wrapper += "</w>";
-    std::shared_ptr<Document> parsed = parse_document(wrapper, owner->base_uri(), owner->type());
+    std::shared_ptr<Document> parsed = parse(wrapper, owner->base_uri(), owner->type(), true);
     std::shared_ptr<DocumentFragment> fragment = owner->create_document_fragment();
     Element* root = parsed->document_element();
     while (Node* child = root->first_child()) {

@@ -15,6 +15,9 @@ namespace pexalo::standin::dom {
 std::shared_ptr<Document> parse_document(std::string_view bytes, const std::string& base_uri,
                                          const TypeInfo& document_type);
 std::shared_ptr<Document> parse_document(std::string_view bytes, const std::string& base_uri);
+// Parses markup that is text already (a Python str, as UTF-8): the encoding its declaration names, if any,
+// is ignored.
+std::shared_ptr<Document> parse_text(std::string_view utf8, const std::string& base_uri);
 // Parses `markup` as the children of `context` would be (namespaces in scope at `context` apply) and
 // returns them in a fragment of `context`'s document.
 std::shared_ptr<DocumentFragment> parse_fragment(std::string_view markup, const Element& context);

@@ -181,14 +181,14 @@ ClrHandle pxs_01F2D329_SVGDocument_ctor_011_SVGDocument(const PyStringArg* a0, c
         std::string content = py::read_string(*a0, "content");
         std::string base = py::read_optional_string(*a1).value_or("");
         std::shared_ptr<Configuration> config = configuration_arg(a2);
-        return with(parsed(content, base), config);
+        return with(dom::parse_text(content, base), config);
     });
 }
 
 ClrHandle pxs_01F2D329_SVGDocument_ctor_012_SVGDocument(const PyStringArg* a0, ClrHandle a1) {
     return guarded("SVGDocument..ctor", ClrHandle{}, [&] {
         std::string content = py::read_string(*a0, "content");
-        return with(parsed(content, url_arg(a1, "baseUri")->href()), nullptr);
+        return with(dom::parse_text(content, url_arg(a1, "baseUri")->href()), nullptr);
     });
 }
 
@@ -197,7 +197,7 @@ ClrHandle pxs_01F2D329_SVGDocument_ctor_013_SVGDocument(const PyStringArg* a0, C
         std::string content = py::read_string(*a0, "content");
         std::string base = url_arg(a1, "baseUri")->href();
         std::shared_ptr<Configuration> config = configuration_arg(a2);
-        return with(parsed(content, base), config);
+        return with(dom::parse_text(content, base), config);
     });
 }
 

@@ -10,7 +10,7 @@ import tempfile
 import textwrap
 import unittest
 
-from pexalo.svg import SVGDocument, SVGElement, SVGSVGElement
+from pexalo.svg import SVGDocument, SVGSVGElement, Url
 from pexalo.svg.dom import Element
 from pexalo.svg.saving import SVGSaveFormat
 
@@ -64,6 +64,13 @@ class MakeDocumentTest(unittest.TestCase):
                     if url is not None:
                         self.assertEqual(doc.url, url)
                         self.assertEqual(doc.document_uri, url)
+
+    def test_declared_encoding_applies_to_bytes_not_to_text(self):
+        text = '<?xml version="1.0" encoding="ISO-8859-1"?><svg xmlns="%s"><text>caf\u00e9</text></svg>' % SVG_NS
+        self.assertEqual(SVGDocument(text, "x").document_element.text_content, "caf\u00e9")
+        self.assertEqual(SVGDocument(text, Url("http://example.test/")).document_element.text_content, "caf\u00e9")
+        stream = io.BytesIO(text.encode("latin-1"))
+        self.assertEqual(SVGDocument(stream, "x").document_element.text_content, "caf\u00e9")
 
     def test_bad_input_names_what_and_where(self):
         cases = [

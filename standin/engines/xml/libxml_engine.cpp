@@ -448,9 +448,11 @@ public:
             throw std::bad_alloc();
         // No entity substitution and no network; neither the external subset nor any external entity is
         // loaded. Errors are read from the context rather than printed.
-        const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+        int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+        if (limits.utf8_text)
+            options |= XML_PARSE_IGNORE_ENC;
         DocOwner doc{xmlCtxtReadMemory(context.ctxt, bytes.data(), static_cast<int>(bytes.size()), nullptr,
-                                       nullptr, options)};
+                                       limits.utf8_text ? "UTF-8" : nullptr, options)};
         if (doc.doc == nullptr || !context.ctxt->wellFormed)
             throw XmlError(error_text(xmlCtxtGetLastError(context.ctxt)));
         Walker(doc.doc, sink, limits).run();

@@ -43,6 +43,8 @@ struct ParseLimits {
     std::size_t max_depth = 256;               // element nesting
     std::size_t max_expansion = 1u << 24;      // bytes of entity replacement text handed to the sink
     std::size_t max_decompressed = 1ull << 31; // gzip content
+    // The bytes are text already decoded (UTF-8): an encoding the declaration names is ignored.
+    bool utf8_text = false;
 };
 
 // Writes markup; every call escapes what it is given. finish() returns the whole text. An element's name
