@@ -108,6 +108,8 @@ void offer_rules(Candidates& c, const std::vector<RulePtr>& rules, const dom::El
 
 using Sheets = std::vector<std::shared_ptr<StyleSheet>>;
 
+std::shared_ptr<StyleDeclaration> existing_override(const dom::Element& e, const std::string& pseudo);
+
 Candidates cascade(const dom::Element& e, const std::string& pseudo, const Sheets& sheets) {
     Candidates c;
     std::size_t order = 0;
@@ -123,11 +125,8 @@ Candidates cascade(const dom::Element& e, const std::string& pseudo, const Sheet
     if (pseudo.empty())
         if (const std::string* text = e.attribute_ns("", "style"))
             offer_block(c, DeclarationBlock::parse(*text), Inline, {0, 0, 0}, order);
-    if (auto* self = const_cast<dom::Element*>(&e); self) {
-        auto o = override_style(std::static_pointer_cast<dom::Element>(self->shared()), pseudo);
-        DeclarationBlock block = DeclarationBlock::parse(o->css_text());
-        offer_block(c, block, Override, {0, 0, 0}, order);
-    }
+    if (auto o = existing_override(e, pseudo))
+        offer_block(c, DeclarationBlock::parse(o->css_text()), Override, {0, 0, 0}, order);
     return c;
 }
 
@@ -214,6 +213,17 @@ std::shared_ptr<StyleDeclaration> computed_style(const std::shared_ptr<dom::Elem
     };
     return make_computed_style(version, compute, element);
 }
+
+namespace {
+// The override style of an element without making one: computing styles must not fill the registry.
+std::shared_ptr<StyleDeclaration> existing_override(const dom::Element& e, const std::string& pseudo) {
+    auto& map = overrides();
+    auto it = map.find(std::make_pair(&e, pseudo));
+    if (it == map.end() || it->second.element.lock().get() != &e)
+        return nullptr;
+    return it->second.style;
+}
+} // namespace
 
 std::shared_ptr<StyleDeclaration> override_style(const std::shared_ptr<dom::Element>& element,
                                                  const std::string& pseudo_element) {
