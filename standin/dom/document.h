@@ -77,6 +77,10 @@ public:
     int xml_standalone() const { return m_xml_standalone; }
     void set_xml_standalone(int standalone) { m_xml_standalone = standalone; }
 
+    // DOM Level 3's strictErrorChecking. Turning it off permits skipping checks; every check is still made.
+    bool strict_error_checking() const { return m_strict_error_checking; }
+    void set_strict_error_checking(bool strict) { m_strict_error_checking = strict; }
+
     // Bumped on every change anywhere in the tree: children, attributes, character data.
     std::uint64_t tree_version() const { return m_tree_version; }
 
@@ -97,6 +101,7 @@ private:
     std::string m_content_type;
     std::string m_xml_version = "1.0";
     int m_xml_standalone = -1;
+    bool m_strict_error_checking = true;
     std::uint64_t m_tree_version = 0;
     std::uint64_t m_next_listener = 1;
     std::vector<std::pair<std::uint64_t, Listener>> m_listeners;

@@ -14,6 +14,34 @@ std::shared_ptr<Document> document(ClrHandle h) {
     return self<Document>(h);
 }
 
+// The serialised origin of an address: scheme, host and port for the network schemes, "null" (an opaque
+// origin) for every other address, file: included.
+std::string origin_of(const std::string& uri) {
+    const std::size_t colon = uri.find("://");
+    if (colon == std::string::npos)
+        return "null";
+    std::string scheme = uri.substr(0, colon);
+    for (char& c : scheme)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (scheme != "http" && scheme != "https" && scheme != "ws" && scheme != "wss" && scheme != "ftp")
+        return "null";
+    std::string authority = uri.substr(colon + 3, uri.find_first_of("/?#", colon + 3) - (colon + 3));
+    if (const std::size_t at = authority.rfind('@'); at != std::string::npos)
+        authority = authority.substr(at + 1);
+    for (char& c : authority)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::size_t port = authority.rfind(':');
+    if (port != std::string::npos && authority.find(']', port) == std::string::npos) {
+        const std::string number = authority.substr(port + 1);
+        const bool is_default = number.empty() || (number == "80" && (scheme == "http" || scheme == "ws")) ||
+                                (number == "443" && (scheme == "https" || scheme == "wss")) ||
+                                (number == "21" && scheme == "ftp");
+        if (is_default)
+            authority = authority.substr(0, port);
+    }
+    return scheme + "://" + authority;
+}
+
 } // namespace
 
 extern "C" {
@@ -208,6 +236,25 @@ ClrHandle pxs_E3E8772F_Document_get_NextElementSibling(ClrHandle a0) {
 std::int32_t pxs_E3E8772F_Document_get_ChildElementCount(ClrHandle a0) {
     return guarded("Document.ChildElementCount", std::int32_t(0),
                    [&] { return child_element_count(*document(a0)); });
+}
+
+bool pxs_E3E8772F_Document_get_StrictErrorChecking(ClrHandle a0) {
+    return guarded("Document.StrictErrorChecking", false,
+                   [&] { return document(a0)->strict_error_checking(); });
+}
+
+void pxs_E3E8772F_Document_set_StrictErrorChecking(ClrHandle a0, bool a1) {
+    guarded("Document.StrictErrorChecking", [&] { document(a0)->set_strict_error_checking(a1); });
+}
+
+_object* pxs_E3E8772F_Document_get_Origin(ClrHandle a0) {
+    return guarded("Document.Origin", kNoStr, [&] { return str(origin_of(document(a0)->document_uri())); });
+}
+
+ClrHandle pxs_D76C917C_DOMObject_ctor_000_DOMObject() {
+    return guarded("DOMObject..ctor", ClrHandle{}, [] {
+        return make_handle(std::make_shared<PlainObject>(api::pexalo_ti_D76C917C_DOMObject()));
+    });
 }
 
 } // extern "C"

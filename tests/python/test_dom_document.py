@@ -72,6 +72,14 @@ class MakeDocumentTest(unittest.TestCase):
         stream = io.BytesIO(text.encode("latin-1"))
         self.assertEqual(SVGDocument(stream, "x").document_element.text_content, "caf\u00e9")
 
+    def test_origin(self):
+        text = '<svg xmlns="%s"/>' % SVG_NS
+        for base, origin in [("https://user:pw@Example.TEST:443/a/b.svg?q", "https://example.test"),
+                             ("http://example.test:8080/x", "http://example.test:8080"),
+                             ("file:///tmp/a.svg", "null"), ("", "null")]:
+            with self.subTest(base):
+                self.assertEqual(SVGDocument(text, base).origin, origin)
+
     def test_bad_input_names_what_and_where(self):
         cases = [
             (lambda: SVGDocument("<svg>\n<g>\n</svg>", "x"), r"XmlException\): .*\(line 3\)"),
