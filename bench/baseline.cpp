@@ -24,14 +24,33 @@ static void count_save(ClrHandle, const PyStringArg*, ClrHandle) {
     ++g_calls;
 }
 
+static float count_get_value(ClrHandle) {
+    ++g_calls;
+    return 1.5f;
+}
+
+// A new handle to the one length object each time, as a property that returns a new wrapper hands over.
+static void* (*g_share_handle)(void*) = nullptr;
+static ClrHandle g_length = nullptr;
+
+static ClrHandle count_get_base_val(ClrHandle) {
+    ++g_calls;
+    return g_share_handle(g_length);
+}
+
 namespace {
 
 namespace api = pexalo::abi::api;
 using Transform = api::T_FFB97941_SVGTransform;
 using Document = api::T_01F2D329_SVGDocument;
+using Length = api::T_470DD0A0_SVGLength;
+using AnimatedLength = api::T_40D5BD22_SVGAnimatedLength;
 
 Transform::call_000_SetTranslate g_set_translate = nullptr;
 Document::call_011_Save g_save = nullptr;
+Length::get_Value g_get_value = nullptr;
+AnimatedLength::get_BaseVal g_get_base_val = nullptr;
+PyTypeObject* g_length_type = nullptr;
 PyObject* g_tx = nullptr;
 PyObject* g_ty = nullptr;
 
@@ -119,6 +138,25 @@ PyObject* set_translate_kw(PyObject*, PyObject* const* args, Py_ssize_t nargs, P
     return done();
 }
 
+PyObject* get_value(PyObject*, PyObject* length) {
+    float value = g_get_value(handle(length));
+    if (PyErr_Occurred())
+        return nullptr;
+    return PyFloat_FromDouble(value);
+}
+
+// get_base_val(animated): a new wrapper of exactly the length type for the handle the entry point returns.
+PyObject* get_base_val(PyObject*, PyObject* animated) {
+    ClrHandle result = g_get_base_val(handle(animated));
+    if (PyErr_Occurred())
+        return nullptr;
+    PyObject* obj = g_length_type->tp_alloc(g_length_type, 0);
+    if (obj == nullptr)
+        return nullptr;
+    reinterpret_cast<PyClrObject*>(obj)->handle = result;
+    return obj;
+}
+
 PyObject* save(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
     PyStringArg path{-1, 0, nullptr};
     if (nargs != 3 || !string_arg(args[1], &path)) {
@@ -129,15 +167,34 @@ PyObject* save(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
     return done();
 }
 
-// prepare(): points the entry points at this module's counting functions and resolves them; True when the
-// types had not bound theirs yet (else they would keep what they bound).
-PyObject* prepare(PyObject*, PyObject*) {
+// prepare(length_type, length_handle): points the entry points at this module's counting functions and
+// resolves them; True when the types had not bound theirs yet (else they would keep what they bound).
+PyObject* prepare(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
+    if (nargs != 2 || !PyType_Check(args[0]) || !PyLong_Check(args[1])) {
+        PyErr_SetString(PyExc_TypeError, "prepare(length_type, length_handle)");
+        return nullptr;
+    }
+    g_length_type = reinterpret_cast<PyTypeObject*>(args[0]);
+    g_length = PyLong_AsVoidPtr(args[1]); // kept for the whole run
+    void* lib = assembly();
+    g_share_handle = lib != nullptr
+                         ? reinterpret_cast<void* (*)(void*)>(dlsym(lib, "pexalo_testctl_share_handle"))
+                         : nullptr;
+    if (g_share_handle == nullptr) {
+        PyErr_SetString(PyExc_RuntimeError, "the interop assembly has no test controls");
+        return nullptr;
+    }
     if (!replace(Transform::wrapper_type, "call_000_SetTranslate", &count_set_translate) ||
         !replace(Document::wrapper_type, "call_011_Save", &count_save) ||
+        !replace(Length::wrapper_type, "get_Value", &count_get_value) ||
+        !replace(AnimatedLength::wrapper_type, "get_BaseVal", &count_get_base_val) ||
         !resolve(Transform::wrapper_type, "call_000_SetTranslate", &g_set_translate) ||
-        !resolve(Document::wrapper_type, "call_011_Save", &g_save))
+        !resolve(Document::wrapper_type, "call_011_Save", &g_save) ||
+        !resolve(Length::wrapper_type, "get_Value", &g_get_value) ||
+        !resolve(AnimatedLength::wrapper_type, "get_BaseVal", &g_get_base_val))
         return nullptr;
-    return PyBool_FromLong(g_set_translate == &count_set_translate && g_save == &count_save);
+    return PyBool_FromLong(g_set_translate == &count_set_translate && g_save == &count_save &&
+                           g_get_value == &count_get_value && g_get_base_val == &count_get_base_val);
 }
 
 // calls(): how many times the hooks ran.
@@ -146,7 +203,10 @@ PyObject* calls(PyObject*, PyObject*) {
 }
 
 PyMethodDef methods[] = {
-    {"prepare", &prepare, METH_NOARGS, nullptr},
+    {"prepare", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(&prepare)), METH_FASTCALL,
+     nullptr},
+    {"get_value", &get_value, METH_O, nullptr},
+    {"get_base_val", &get_base_val, METH_O, nullptr},
     {"calls", &calls, METH_NOARGS, nullptr},
     {"set_translate", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(&set_translate)),
      METH_FASTCALL, nullptr},

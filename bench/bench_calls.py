@@ -1,7 +1,7 @@
 """Cost of a call through the generated members against a hand-written fast-call module that calls the same
 entry points (_pexalo_bench_base), measured in one run: a method of two floats, the same by keyword, and a
 call that reaches the twelfth overload of SVGDocument.save past nine refused trials (one of them asks managed
-code whether the argument is assignable).
+code whether the argument is assignable); and two property reads, of a float and of a new wrapper.
 
 The baseline module has both entry points resolve to its own functions, which only count, so both sides time
 the whole path up to and including a managed call that returns at once.
@@ -23,13 +23,19 @@ def best(stmt, env):
 
 
 def main():
-    if not base.prepare():
+    # Made as a bare handle: making a wrapper would bind the type's entry points before they are replaced.
+    shared, _ = testctl.make("plain", "Pexalo.Svg.DataTypes.SVGLength")
+    if not base.prepare(svg.datatypes.SVGLength, shared):
         sys.exit("a benchmarked type bound its entry points before the baseline replaced them")
+    length = testctl.make("plain", "Pexalo.Svg.DataTypes.SVGLength", svg.datatypes.SVGLength)
     transform = testctl.make("plain", "Pexalo.Svg.DataTypes.SVGTransform", svg.datatypes.SVGTransform)
+    animated = testctl.make("plain", "Pexalo.Svg.DataTypes.SVGAnimatedLength", svg.datatypes.SVGAnimatedLength)
     doc = testctl.make("plain", "Pexalo.Svg.SVGDocument", svg.SVGDocument)
     zipped = testctl.make("plain", "Pexalo.Svg.Saving.SVGZSaveOptions", svg.saving.SVGZSaveOptions)
-    env = dict(base=base, t=transform, doc=doc, z=zipped, path="out.svgz")
+    env = dict(base=base, t=transform, doc=doc, z=zipped, path="out.svgz", n=length, a=animated)
     cases = [
+        ("float property", "n.value", "base.get_value(n)"),
+        ("property, new wrapper", "a.base_val", "base.get_base_val(a)"),
         ("two floats", "t.set_translate(1.0, 2.0)", "base.set_translate(t, 1.0, 2.0)"),
         ("two floats by keyword", "t.set_translate(tx=1.0, ty=2.0)", "base.set_translate_kw(t, tx=1.0, ty=2.0)"),
         ("twelfth overload", "doc.save(path, z)", "base.save(doc, path, z)"),

@@ -83,6 +83,26 @@ bool CallArgs::parser_form(PyObject** args, PyObject** kwargs) const {
     return true;
 }
 
+// The parameter that the keyword `key` names, or -1. Keywords written in a call are interned strings, so
+// they are found by identity first; any other string is compared by its text.
+int keyword_slot(const Sig& sig, PyObject* key) {
+    if (sig.names != nullptr) {
+        for (int i = 0; i < sig.count; ++i) {
+            PyObject*& name = sig.names[i];
+            if (name == nullptr && (name = PyUnicode_InternFromString(sig.keywords[i])) == nullptr) {
+                PyErr_Clear(); // compared by text below
+                break;
+            }
+            if (name == key)
+                return i;
+        }
+    }
+    for (int i = 0; i < sig.count; ++i)
+        if (PyUnicode_CompareWithASCIIString(key, sig.keywords[i]) == 0)
+            return i;
+    return -1;
+}
+
 // Does the call fit the signature, as the parser would take it: at most `count` positional arguments, every
 // keyword one of the signature's and none given by position too, every parameter given? Fills `argv`
 // (borrowed) in keyword order.
@@ -102,13 +122,7 @@ bool fits(const Sig& sig, const CallArgs& a, PyObject** argv) {
     return a.each_keyword([&](PyObject* key, PyObject* value) {
         if (!PyUnicode_Check(key))
             return false;
-        int found = -1;
-        for (int i = 0; i < sig.count; ++i) {
-            if (PyUnicode_CompareWithASCIIString(key, sig.keywords[i]) == 0) {
-                found = i;
-                break;
-            }
-        }
+        int found = keyword_slot(sig, key);
         if (found < nargs || argv[found] != nullptr)
             return false;
         argv[found] = value;

@@ -48,6 +48,7 @@ struct Sig {
     int count;
     const Converter* converters;
     const Accepts* accepts; // one per parameter, or null: no tests
+    PyObject** names;       // the keywords as interned strings, made on first use (one per parameter)
 };
 
 // A method overload: converts the result of its call (self is null for static methods).

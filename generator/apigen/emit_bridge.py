@@ -241,9 +241,11 @@ class TypeEmitter:
         if tests:
             self.w("const pexalo::tpl::Accepts %s_acc[] = {%s};"
                    % (name, ", ".join(pf.accepts or forms.accepts("Anything") for pf in pforms)))
-        self.w("const pexalo::tpl::Sig %s = {%s, %s_kw, %d, %s, %s};"
+        if n:
+            self.w("PyObject* %s_names[%d] = {};" % (name, n))
+        self.w("const pexalo::tpl::Sig %s = {%s, %s_kw, %d, %s, %s, %s};"
                % (name, c_str("O&" * n), name, n, (name + "_conv") if n else "nullptr",
-                  (name + "_acc") if tests else "nullptr"))
+                  (name + "_acc") if tests else "nullptr", (name + "_names") if n else "nullptr"))
 
     def call_args(self, m, pforms):
         args = []

@@ -80,3 +80,9 @@ const pexalo::standin::TestFactory plain_factory{
 PEXALO_TESTCTL void pexalo_testctl_free(void* handle) {
     pexalo::standin::free_handle(handle);
 }
+
+// A new handle to the object of `handle` (null for null): what a member returning a new wrapper hands over.
+PEXALO_TESTCTL void* pexalo_testctl_share_handle(void* handle) {
+    pexalo::standin::Object* object = pexalo::standin::peek(handle);
+    return object != nullptr ? pexalo::standin::make_handle(object->shared_from_this()) : nullptr;
+}
