@@ -88,7 +88,8 @@ private:
 // Writes a subtree, declaring the namespaces its names need that are not declared in it already.
 class Serializer {
 public:
-    explicit Serializer(xml::XmlWriter& writer) : m_writer(writer) {
+    Serializer(xml::XmlWriter& writer, bool expand_entities)
+        : m_writer(writer), m_expand_entities(expand_entities) {
         m_scope.push_back({"xml", std::string(kXmlNamespace)});
         m_scope.push_back({"xmlns", std::string(kXmlnsNamespace)});
         m_scope.push_back({"", ""});
@@ -195,6 +196,10 @@ private:
             return false;
         }
         case NodeType::EntityReference:
+            // A document declares its entities; the markup of a part of it stands alone, so it carries
+            // the replacement instead of a reference nothing there declares.
+            if (m_expand_entities)
+                return true;
             m_writer.entity_reference(node.node_name());
             return false;
         default:
@@ -244,6 +249,7 @@ private:
     }
 
     xml::XmlWriter& m_writer;
+    bool m_expand_entities;
     std::vector<Binding> m_scope;
     std::vector<std::size_t> m_marks;
     std::vector<Binding> m_added;
@@ -435,13 +441,13 @@ std::string serialize(const Node& node, bool declaration) {
     std::unique_ptr<xml::XmlWriter> writer =
         xml_engine().writer(declaration && document != nullptr, document ? document->xml_version() : "1.0",
                             document ? document->xml_standalone() : -1);
-    Serializer(*writer).write(node, false);
+    Serializer(*writer, document == nullptr).write(node, false);
     return writer->finish();
 }
 
 std::string serialize_children(const Node& node) {
     std::unique_ptr<xml::XmlWriter> writer = xml_engine().writer(false, {}, -1);
-    Serializer(*writer).write(node, true);
+    Serializer(*writer, node.node_type() != NodeType::Document).write(node, true);
     return writer->finish();
 }
 

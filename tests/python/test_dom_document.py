@@ -127,6 +127,9 @@ class RoundTripTest(unittest.TestCase):
             self.assertIn(piece, saved)
         data = doc.document_element.first_element_child
         self.assertEqual((data.namespace_uri, data.prefix, data.local_name), ("urn:example:my", "my", "data"))
+        # The markup of a part carries the replacement of the references that only the doctype declares.
+        self.assertIn("hello world &amp;", data.outer_html)
+        self.assertEqual(SVGDocument(data.outer_html, "x").document_element.text_content, data.text_content)
         self.assertEqual(data.text_content, "hello world & \U0001F600 <tag>")
         self.assertEqual(data.get_attribute_ns("http://www.w3.org/XML/1998/namespace", "lang"), "en")
 
