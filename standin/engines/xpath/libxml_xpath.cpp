@@ -1,0 +1,248 @@
+// XPath over libxml2: the tree records are copied into a libxml2 document whose nodes carry their record
+// index, the expression is compiled and evaluated there, and node sets come back as indices.
+#include "standin/engines/xpath/xpath_engine.h"
+#include "standin/runtime/engines.h"
+#include "standin/runtime/errors.h"
+
+#include <libxml/tree.h>
+#include <libxml/xpath.h>
+#include <libxml/xpathInternals.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <set>
+
+namespace pexalo::standin::xpath {
+
+namespace {
+
+const xmlChar* x(const std::string& s) {
+    return reinterpret_cast<const xmlChar*>(s.c_str());
+}
+
+void* tag(int index) {
+    return reinterpret_cast<void*>(static_cast<std::intptr_t>(index) + 1);
+}
+int index_of(const void* p) {
+    return static_cast<int>(reinterpret_cast<std::intptr_t>(p)) - 1;
+}
+
+// Silences libxml2's own error printing for the calls made here.
+void quiet(void*, xmlErrorPtr) {}
+
+struct DocDeleter {
+    void operator()(xmlDoc* d) const { xmlFreeDoc(d); }
+};
+struct CtxDeleter {
+    void operator()(xmlXPathContext* c) const { xmlXPathFreeContext(c); }
+};
+struct CompDeleter {
+    void operator()(xmlXPathCompExpr* c) const { xmlXPathFreeCompExpr(c); }
+};
+struct ObjDeleter {
+    void operator()(xmlXPathObject* o) const { xmlXPathFreeObject(o); }
+};
+
+bool name_start(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' ||
+           static_cast<unsigned char>(c) >= 0x80;
+}
+bool name_char(char c) {
+    return name_start(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+}
+
+// The prefixes of the qualified names in an expression: a name followed by one colon (two make an
+// axis) and then a name or "*"; string literals are skipped.
+std::set<std::string> prefixes_of(std::string_view e) {
+    std::set<std::string> found;
+    for (std::size_t i = 0; i < e.size();) {
+        const char c = e[i];
+        if (c == '"' || c == '\'') {
+            const std::size_t end = e.find(c, i + 1);
+            i = end == std::string_view::npos ? e.size() : end + 1;
+            continue;
+        }
+        if (!name_start(c)) {
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        while (j < e.size() && name_char(e[j]))
+            ++j;
+        if (j + 1 < e.size() && e[j] == ':' && e[j + 1] != ':' && (name_start(e[j + 1]) || e[j + 1] == '*'))
+            found.emplace(e.substr(i, j - i));
+        i = j;
+    }
+    return found;
+}
+
+// Appends `child` without libxml2's merging of adjacent text nodes, which would free it.
+void link(xmlNode* parent, xmlNode* child) {
+    child->parent = parent;
+    if (parent->children == nullptr) {
+        parent->children = parent->last = child;
+        return;
+    }
+    parent->last->next = child;
+    child->prev = parent->last;
+    parent->last = child;
+}
+
+[[noreturn]] void invalid(const std::string& why) {
+    throw DomError("InvalidExpressionError", 51, why);
+}
+
+class LibxmlXPath : public XPathEngine {
+public:
+    LibxmlXPath() { xmlInitParser(); }
+
+    void compile(std::string_view expression, const Resolver& resolver) override {
+        std::unique_ptr<xmlDoc, DocDeleter> doc(xmlNewDoc(x("1.0")));
+        std::unique_ptr<xmlXPathContext, CtxDeleter> ctx(context(doc.get(), expression, resolver));
+        check(ctx.get(), expression);
+    }
+
+    Value evaluate(const std::vector<TreeNode>& tree, int context_index, std::string_view expression,
+                   const Resolver& resolver) override {
+        std::unique_ptr<xmlDoc, DocDeleter> doc(xmlNewDoc(x("1.0")));
+        std::vector<xmlNode*> nodes = build(doc.get(), tree);
+        std::unique_ptr<xmlXPathContext, CtxDeleter> ctx(context(doc.get(), expression, resolver));
+        std::unique_ptr<xmlXPathCompExpr, CompDeleter> comp(check(ctx.get(), expression));
+        if (context_index >= 0 && static_cast<std::size_t>(context_index) < nodes.size() &&
+            nodes[context_index] != nullptr)
+            ctx->node = nodes[context_index];
+        else
+            ctx->node = reinterpret_cast<xmlNode*>(doc.get());
+        std::unique_ptr<xmlXPathObject, ObjDeleter> result(xmlXPathCompiledEval(comp.get(), ctx.get()));
+        if (!result)
+            invalid("The expression could not be evaluated.");
+        return convert(*result);
+    }
+
+private:
+    static xmlXPathContext* context(xmlDoc* doc, std::string_view expression, const Resolver& resolver) {
+        xmlXPathContext* ctx = xmlXPathNewContext(doc);
+        if (ctx == nullptr)
+            throw std::bad_alloc();
+        ctx->error = quiet;
+        for (const std::string& prefix : prefixes_of(expression)) {
+            std::optional<std::string> uri = resolver ? resolver(prefix) : std::nullopt;
+            if (!uri || uri->empty()) {
+                xmlXPathFreeContext(ctx);
+                throw DomError("NamespaceError", 14,
+                               "The prefix '" + prefix + "' is not bound to a namespace.");
+            }
+            xmlXPathRegisterNs(ctx, x(prefix), x(*uri));
+        }
+        return ctx;
+    }
+
+    static xmlXPathCompExpr* check(xmlXPathContext* ctx, std::string_view expression) {
+        const std::string text(expression);
+        xmlXPathCompExpr* comp = xmlXPathCtxtCompile(ctx, x(text));
+        if (comp == nullptr)
+            invalid("The expression '" + text + "' is not a valid XPath expression.");
+        return comp;
+    }
+
+    // The libxml2 copy of the tree; entries that have no place in it (doctypes) stay null.
+    static std::vector<xmlNode*> build(xmlDoc* doc, const std::vector<TreeNode>& tree) {
+        std::vector<xmlNode*> nodes(tree.size(), nullptr);
+        for (std::size_t i = 0; i < tree.size(); ++i) {
+            const TreeNode& t = tree[i];
+            xmlNode* parent = t.parent >= 0 ? nodes[t.parent] : nullptr;
+            xmlNode* made = nullptr;
+            switch (t.kind) {
+            case 9:
+                nodes[i] = reinterpret_cast<xmlNode*>(doc);
+                doc->_private = tag(static_cast<int>(i));
+                continue;
+            case 1:
+                made = xmlNewDocNode(doc, nullptr, x(t.name), nullptr);
+                if (!t.namespace_uri.empty())
+                    xmlSetNs(made,
+                             xmlNewNs(made, x(t.namespace_uri), t.prefix.empty() ? nullptr : x(t.prefix)));
+                break;
+            case 2: {
+                if (parent == nullptr || parent->type != XML_ELEMENT_NODE)
+                    continue;
+                xmlNs* ns = nullptr;
+                if (!t.namespace_uri.empty()) {
+                    ns = xmlSearchNsByHref(doc, parent, x(t.namespace_uri));
+                    if (ns == nullptr || ns->prefix == nullptr)
+                        ns = xmlNewNs(parent, x(t.namespace_uri),
+                                      x(t.prefix.empty() ? std::string("ns") : t.prefix));
+                }
+                xmlAttr* attr = xmlNewNsProp(parent, ns, x(t.name), x(t.value));
+                if (attr != nullptr) {
+                    attr->_private = tag(static_cast<int>(i));
+                    nodes[i] = reinterpret_cast<xmlNode*>(attr);
+                }
+                continue;
+            }
+            case 3:
+                made = xmlNewDocText(doc, x(t.value));
+                break;
+            case 4:
+                made = xmlNewCDataBlock(doc, x(t.value), static_cast<int>(t.value.size()));
+                break;
+            case 7:
+                made = xmlNewDocPI(doc, x(t.name), x(t.value));
+                break;
+            case 8:
+                made = xmlNewDocComment(doc, x(t.value));
+                break;
+            default:
+                continue;
+            }
+            if (made == nullptr)
+                throw std::bad_alloc();
+            made->_private = tag(static_cast<int>(i));
+            // A detached tree or a fragment's children hang from the document node.
+            link(parent != nullptr ? parent : reinterpret_cast<xmlNode*>(doc), made);
+            nodes[i] = made;
+        }
+        return nodes;
+    }
+
+    static Value convert(const xmlXPathObject& result) {
+        Value value;
+        switch (result.type) {
+        case XPATH_NODESET:
+            value.kind = ValueKind::NodeSet;
+            if (result.nodesetval != nullptr)
+                for (int i = 0; i < result.nodesetval->nodeNr; ++i) {
+                    const xmlNode* node = result.nodesetval->nodeTab[i];
+                    // Namespace nodes are libxml2's own copies and stand for no node of the tree.
+                    if (node->type == XML_NAMESPACE_DECL || node->_private == nullptr)
+                        continue;
+                    value.nodes.push_back(index_of(node->_private));
+                }
+            std::sort(value.nodes.begin(), value.nodes.end());
+            value.nodes.erase(std::unique(value.nodes.begin(), value.nodes.end()), value.nodes.end());
+            break;
+        case XPATH_BOOLEAN:
+            value.kind = ValueKind::Boolean;
+            value.boolean = result.boolval != 0;
+            break;
+        case XPATH_NUMBER:
+            value.kind = ValueKind::Number;
+            value.number = result.floatval;
+            break;
+        case XPATH_STRING:
+            value.kind = ValueKind::String;
+            value.string = result.stringval != nullptr ? reinterpret_cast<const char*>(result.stringval) : "";
+            break;
+        default:
+            invalid("The expression gives a value of no XPath type.");
+        }
+        return value;
+    }
+};
+
+} // namespace
+
+} // namespace pexalo::standin::xpath
+
+PEXALO_ENGINE(xpath, pexalo::standin::xpath::XPathEngine, pexalo::standin::xpath::LibxmlXPath)

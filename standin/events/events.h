@@ -1,0 +1,107 @@
+// DOM events: the event objects, the listeners registered on event targets and dispatch through the node
+// tree with its capture, target and bubble phases.
+#pragma once
+
+#include "standin/runtime/object.h"
+#include "standin/runtime/pyvalue.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pexalo::standin::events {
+
+enum Phase : std::uint16_t { NonePhase = 0, CapturingPhase = 1, AtTargetPhase = 2, BubblingPhase = 3 };
+
+// A value of an object-typed parameter, kept as an owned copy: strings, numbers and managed objects as
+// they are, a list or tuple as a copy of its items (each copied the same way), so that nothing refers to
+// the caller's Python objects once the call has returned.
+class StoredValue {
+public:
+    StoredValue() = default;
+    // Copies `arg`, which is only borrowed for the call.
+    static StoredValue copy_of(const VariantArg& arg);
+    // A new Python object for the value (a list or tuple comes back as a new list).
+    py::PyObj* to_python() const;
+
+private:
+    py::Value m_scalar; // never a Sequence
+    bool m_is_sequence = false;
+    std::vector<StoredValue> m_items;
+};
+
+class Event : public Object {
+public:
+    // A constructed event is initialised with its type; one made by create_event is not.
+    Event(const TypeInfo& type, std::optional<std::string> name, bool initialized = true);
+    const TypeInfo& type() const override { return *m_type; }
+
+    void init(std::optional<std::string> name, bool bubbles, bool cancelable);
+    void prevent_default() {
+        if (m_cancelable)
+            m_canceled = true;
+    }
+    void stop_propagation() { m_stop = true; }
+    void stop_immediate_propagation() { m_stop = m_stop_immediate = true; }
+
+    const std::optional<std::string>& name() const { return m_name; }
+    bool bubbles() const { return m_bubbles; }
+    bool cancelable() const { return m_cancelable; }
+    bool default_prevented() const { return m_canceled; }
+    std::uint16_t phase() const { return m_phase; }
+    const std::shared_ptr<Object>& target() const { return m_target; }
+    const std::shared_ptr<Object>& current_target() const { return m_current; }
+    std::uint64_t time_stamp() const { return m_time_stamp; }
+    bool immediate_stopped() const { return m_stop_immediate; }
+
+    // CustomEvent's detail; null for the other classes.
+    const StoredValue& detail() const { return m_detail; }
+    void set_detail(StoredValue detail) { m_detail = std::move(detail); }
+
+private:
+    friend bool dispatch(const std::shared_ptr<Object>& target, Event& event);
+    const TypeInfo* m_type;
+    std::optional<std::string> m_name;
+    bool m_initialized = false;
+    bool m_bubbles = false;
+    bool m_cancelable = false;
+    bool m_canceled = false;
+    bool m_stop = false;
+    bool m_stop_immediate = false;
+    bool m_dispatching = false;
+    std::uint16_t m_phase = NonePhase;
+    std::shared_ptr<Object> m_target;
+    std::shared_ptr<Object> m_current;
+    std::uint64_t m_time_stamp;
+    StoredValue m_detail;
+};
+
+// An event of the class named as the DOM's createEvent names them (case-insensitive, "MouseEvents" and
+// the other legacy plurals included); NotSupportedError for any other name. Such an event is not
+// initialised until init_event is called.
+std::shared_ptr<Event> create_event(const std::string& interface_name);
+
+// A listener: an object that implements the listener interface. handle_event runs it.
+class Listener : public Object {
+public:
+    virtual void handle_event(Event& event) = 0;
+};
+
+// Listeners are keyed by their target object and kept apart from it, so any object can be a target.
+void add_listener(const Object& target, const std::string& type, std::shared_ptr<Listener> listener,
+                  bool capture);
+void remove_listener(const Object& target, const std::string& type, const Listener* listener, bool capture);
+
+// Dispatches `event` at `target`: InvalidStateError for an event being dispatched or not initialised.
+// Returns false when a listener cancelled the event.
+bool dispatch(const std::shared_ptr<Object>& target, Event& event);
+
+// A target that is no node (made by its own constructor).
+class PlainTarget : public Object {
+public:
+    const TypeInfo& type() const override;
+};
+
+} // namespace pexalo::standin::events

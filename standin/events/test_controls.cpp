@@ -1,0 +1,120 @@
+// Test controls: event listeners and node filters of the runtime, which no member hands out.
+#include "standin/dom/document.h"
+#include "standin/events/events.h"
+#include "standin/runtime/test_hooks.h"
+#include "standin/traversal/traversal.h"
+#include "standin_api/svg.dom.events.h"
+
+#include <map>
+#include <sstream>
+
+using namespace pexalo::standin;
+
+namespace {
+
+std::vector<std::string> split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::stringstream in(text);
+    for (std::string part; std::getline(in, part, separator);)
+        if (!part.empty())
+            parts.push_back(part);
+    return parts;
+}
+
+// The calls of every listener made with the same log name, in order, each as
+// "<listener>@<phase>:<node name of the current target>".
+std::map<std::string, std::shared_ptr<std::string>>& logs() {
+    static auto* all = new std::map<std::string, std::shared_ptr<std::string>>;
+    return *all;
+}
+
+// "event_listener", argument "<log>/<name>[+stop|+immediate|+prevent|+detach]...": records each call in
+// its log, then does what its actions say ("detach" removes the current target from its parent). Its text
+// form is the whole log.
+class RecordingListener : public events::Listener {
+public:
+    explicit RecordingListener(const std::string& spec) {
+        std::vector<std::string> parts = split(spec, '+');
+        std::string head = parts.empty() ? "log/listener" : parts[0];
+        const std::size_t slash = head.find('/');
+        const std::string log = slash == std::string::npos ? "log" : head.substr(0, slash);
+        m_name = slash == std::string::npos ? head : head.substr(slash + 1);
+        auto& slot = logs()[log];
+        if (!slot)
+            slot = std::make_shared<std::string>();
+        m_log = slot;
+        m_actions.assign(parts.begin() + (parts.empty() ? 0 : 1), parts.end());
+    }
+    const TypeInfo& type() const override {
+        static const TypeInfo& t = TypeGraph::instance().define_class(
+            "Pexalo.Testing.RecordingListener", nullptr, {&api::pexalo_ti_266687F3_IEventListener()});
+        return t;
+    }
+    std::u16string to_string() const override { return to_u16(*m_log); }
+
+    void handle_event(events::Event& event) override {
+        std::string where = "-";
+        auto* node = dynamic_cast<dom::Node*>(event.current_target().get());
+        if (node != nullptr)
+            where = node->node_name();
+        if (!m_log->empty())
+            *m_log += ' ';
+        *m_log += m_name + "@" + std::to_string(event.phase()) + ":" + where;
+        for (const std::string& action : m_actions) {
+            if (action == "stop")
+                event.stop_propagation();
+            else if (action == "immediate")
+                event.stop_immediate_propagation();
+            else if (action == "prevent")
+                event.prevent_default();
+            else if (action == "detach" && node != nullptr)
+                node->remove();
+        }
+    }
+
+private:
+    std::string m_name;
+    std::shared_ptr<std::string> m_log;
+    std::vector<std::string> m_actions;
+};
+
+const TestFactory listener_factory{
+    "event_listener", [](const std::string& spec) { return std::make_shared<RecordingListener>(spec); }};
+
+// "node_filter", argument "<result>:<node name>,...": the result (accept, reject, skip) for nodes of that
+// name ("*" for any other); nodes that no rule names are accepted.
+class RuleFilter : public traversal::NodeFilter {
+public:
+    explicit RuleFilter(const std::string& spec) {
+        for (const std::string& rule : split(spec, ',')) {
+            const std::size_t colon = rule.find(':');
+            if (colon == std::string::npos)
+                throw ArgumentError("A filter rule is written '<result>:<node name>'.");
+            const std::string result = rule.substr(0, colon);
+            std::int16_t code = 0;
+            if (result == "accept")
+                code = traversal::FilterAccept;
+            else if (result == "reject")
+                code = traversal::FilterReject;
+            else if (result == "skip")
+                code = traversal::FilterSkip;
+            if (code == 0)
+                throw ArgumentError("Unknown filter result '" + result + "'.");
+            m_rules[rule.substr(colon + 1)] = code;
+        }
+    }
+    std::int16_t accept_node(dom::Node& node) override {
+        auto it = m_rules.find(node.node_name());
+        if (it == m_rules.end())
+            it = m_rules.find("*");
+        return it == m_rules.end() ? std::int16_t{traversal::FilterAccept} : it->second;
+    }
+
+private:
+    std::map<std::string, std::int16_t> m_rules;
+};
+
+const TestFactory filter_factory{"node_filter",
+                                 [](const std::string& spec) { return std::make_shared<RuleFilter>(spec); }};
+
+} // namespace

@@ -1,0 +1,90 @@
+// Node iterators and tree walkers over the document tree, with what-to-show masks and node filters.
+// Iterators follow removals from their document, so they stay valid across edits.
+#pragma once
+
+#include "standin/dom/document.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace pexalo::standin::traversal {
+
+enum FilterResult : std::int16_t { FilterAccept = 1, FilterReject = 2, FilterSkip = 3 };
+constexpr std::int64_t kShowAll = 0xFFFFFFFF;
+
+// A node filter of the runtime; its type is the filter class.
+class NodeFilter : public Object {
+public:
+    const TypeInfo& type() const override;
+    virtual std::int16_t accept_node(dom::Node& node) = 0;
+};
+
+class Traversal : public Object {
+public:
+    Traversal(std::shared_ptr<dom::Node> root, std::int64_t what_to_show, std::shared_ptr<NodeFilter> filter);
+    std::shared_ptr<Object> keepalive() const override { return m_root->keepalive(); }
+
+    const std::shared_ptr<dom::Node>& root() const { return m_root; }
+    std::int64_t what_to_show() const { return m_what_to_show; }
+    const std::shared_ptr<NodeFilter>& filter() const { return m_filter; }
+
+protected:
+    // The what-to-show mask, then the filter; a filter that starts a traversal of its own while it runs
+    // gets InvalidStateError.
+    std::int16_t filter_node(dom::Node& node);
+
+private:
+    std::shared_ptr<dom::Node> m_root;
+    std::int64_t m_what_to_show;
+    std::shared_ptr<NodeFilter> m_filter;
+    bool m_active = false;
+};
+
+class NodeIterator : public Traversal {
+public:
+    NodeIterator(std::shared_ptr<dom::Node> root, std::int64_t what_to_show,
+                 std::shared_ptr<NodeFilter> filter);
+    ~NodeIterator() override;
+    const TypeInfo& type() const override;
+
+    dom::Node* next_node() { return traverse(true); }
+    dom::Node* previous_node() { return traverse(false); }
+    const std::shared_ptr<dom::Node>& reference() const { return m_reference; }
+    bool pointer_before_reference() const { return m_before; }
+
+private:
+    dom::Node* traverse(bool next);
+    void removing(dom::Node* removed, dom::Node* parent, dom::Node* previous, dom::Node* next);
+
+    std::shared_ptr<dom::Node> m_reference;
+    bool m_before = true;
+    std::shared_ptr<dom::Document> m_document;
+    std::uint64_t m_listener = 0;
+};
+
+class TreeWalker : public Traversal {
+public:
+    TreeWalker(std::shared_ptr<dom::Node> root, std::int64_t what_to_show, std::shared_ptr<NodeFilter> filter)
+        : Traversal(root, what_to_show, std::move(filter)), m_current(std::move(root)) {}
+    const TypeInfo& type() const override;
+
+    const std::shared_ptr<dom::Node>& current() const { return m_current; }
+    void set_current(std::shared_ptr<dom::Node> node) { m_current = std::move(node); }
+
+    dom::Node* parent_node();
+    dom::Node* first_child() { return traverse_children(true); }
+    dom::Node* last_child() { return traverse_children(false); }
+    dom::Node* next_sibling() { return traverse_siblings(true); }
+    dom::Node* previous_sibling() { return traverse_siblings(false); }
+    dom::Node* next_node();
+    dom::Node* previous_node();
+
+private:
+    dom::Node* traverse_children(bool first);
+    dom::Node* traverse_siblings(bool next);
+    dom::Node* move_to(dom::Node* node);
+
+    std::shared_ptr<dom::Node> m_current;
+};
+
+} // namespace pexalo::standin::traversal

@@ -1,0 +1,140 @@
+// Entry points of the XPath evaluator, expressions, resolvers and results.
+#include "standin/dom/hooks.h"
+#include "standin/xpath/xpath.h"
+#include "standin_api/svg.dom.h"
+#include "standin_api/svg.dom.xpath.h"
+
+using namespace pexalo::standin;
+using namespace pexalo::standin::xpath;
+using dom::hooks::handle;
+
+namespace {
+
+constexpr py::PyObj* kNoStr = nullptr;
+
+void write(PyObjectOutArg* out, std::shared_ptr<Object> object) {
+    const std::int64_t key = object ? object->type().key : 0;
+    *out = PyObjectOutArg{object ? make_handle(std::move(object)) : nullptr, key};
+}
+
+std::shared_ptr<Object> resolver_arg(const VariantArg* arg) {
+    if (arg == nullptr || arg->value == nullptr)
+        return nullptr;
+    return checked_object(arg->value);
+}
+
+ResultType type_arg(std::int32_t type) {
+    return static_cast<ResultType>(checked_enum(type, Any, FirstOrderedNode, "type"));
+}
+
+std::shared_ptr<dom::Node> context_arg(ClrHandle h) {
+    return dom::hooks::node_arg(h, "contextNode");
+}
+
+void create_expression(ClrHandle self, const PyStringArg* text, const VariantArg* resolver,
+                       PyObjectOutArg* out) {
+    checked_object(self);
+    write(out, std::make_shared<XPathExpression>(py::read_string(*text, "expression"),
+                                                 scope_of(resolver_arg(resolver))));
+}
+
+void create_resolver(ClrHandle self, ClrHandle node, PyObjectOutArg* out) {
+    checked_object(self);
+    write(out, std::make_shared<NodeResolver>(dom::hooks::node_arg(node, "nodeResolver")));
+}
+
+// The result argument may name a result to reuse; a new one is always made, as the standard allows.
+void evaluate(ClrHandle self, const PyStringArg* text, ClrHandle context, const VariantArg* resolver,
+              std::int32_t type, PyObjectOutArg* out) {
+    checked_object(self);
+    const ResultType t = type_arg(type);
+    std::shared_ptr<dom::Node> node = context_arg(context);
+    XPathExpression expression(py::read_string(*text, "expression"), scope_of(resolver_arg(resolver)));
+    write(out, expression.evaluate(*node, t));
+}
+
+std::shared_ptr<XPathResult> result(ClrHandle h) {
+    return unwrap<XPathResult>(h);
+}
+
+} // namespace
+
+extern "C" {
+
+void pxs_E3E8772F_Document_call_000_CreateExpression(ClrHandle a0, const PyStringArg* a1,
+                                                     const VariantArg* a2, PyObjectOutArg* a3) {
+    guarded("Document.CreateExpression", [&] { create_expression(a0, a1, a2, a3); });
+}
+void pxs_E3E8772F_Document_call_000_CreateNSResolver(ClrHandle a0, ClrHandle a1, PyObjectOutArg* a2) {
+    guarded("Document.CreateNSResolver", [&] { create_resolver(a0, a1, a2); });
+}
+void pxs_E3E8772F_Document_call_000_Evaluate(ClrHandle a0, const PyStringArg* a1, ClrHandle a2,
+                                             const VariantArg* a3, std::int32_t a4, const VariantArg*,
+                                             PyObjectOutArg* a6) {
+    guarded("Document.Evaluate", [&] { evaluate(a0, a1, a2, a3, a4, a6); });
+}
+void pxs_58B67252_IXPathEvaluator_call_000_CreateExpression(ClrHandle a0, const PyStringArg* a1,
+                                                            const VariantArg* a2, PyObjectOutArg* a3) {
+    guarded("IXPathEvaluator.CreateExpression", [&] { create_expression(a0, a1, a2, a3); });
+}
+void pxs_58B67252_IXPathEvaluator_call_000_CreateNSResolver(ClrHandle a0, ClrHandle a1, PyObjectOutArg* a2) {
+    guarded("IXPathEvaluator.CreateNSResolver", [&] { create_resolver(a0, a1, a2); });
+}
+void pxs_58B67252_IXPathEvaluator_call_000_Evaluate(ClrHandle a0, const PyStringArg* a1, ClrHandle a2,
+                                                    const VariantArg* a3, std::int32_t a4, const VariantArg*,
+                                                    PyObjectOutArg* a6) {
+    guarded("IXPathEvaluator.Evaluate", [&] { evaluate(a0, a1, a2, a3, a4, a6); });
+}
+void pxs_B996DF0C_IXPathExpression_call_000_Evaluate(ClrHandle a0, ClrHandle a1, std::int32_t a2,
+                                                     const VariantArg*, PyObjectOutArg* a4) {
+    guarded("IXPathExpression.Evaluate", [&] {
+        std::shared_ptr<XPathExpression> expression = unwrap<XPathExpression>(a0);
+        const ResultType t = type_arg(a2);
+        write(a4, expression->evaluate(*context_arg(a1), t));
+    });
+}
+
+_object* pxs_A8DBAE79_IXPathNSResolver_call_000_LookupNamespaceURI(ClrHandle a0, const PyStringArg* a1) {
+    return guarded("IXPathNSResolver.LookupNamespaceURI", kNoStr, [&] {
+        NamespaceScope scope = scope_of(checked_object(a0));
+        std::optional<std::string> prefix = py::read_optional_string(*a1);
+        return dom::hooks::opt_str(scope.lookup(prefix.value_or("")));
+    });
+}
+
+ClrHandle pxs_529A189B_IXPathResult_call_000_IterateNext(ClrHandle a0) {
+    return guarded("IXPathResult.IterateNext", ClrHandle{},
+                   [&] { return handle(result(a0)->iterate_next()); });
+}
+ClrHandle pxs_529A189B_IXPathResult_call_000_SnapshotItem(ClrHandle a0, std::int32_t a1) {
+    return guarded("IXPathResult.SnapshotItem", ClrHandle{},
+                   [&] { return handle(result(a0)->snapshot_item(a1)); });
+}
+std::int32_t pxs_529A189B_IXPathResult_get_ResultType(ClrHandle a0) {
+    return guarded("IXPathResult.ResultType", std::int32_t{},
+                   [&] { return std::int32_t{result(a0)->result_type()}; });
+}
+double pxs_529A189B_IXPathResult_get_NumberValue(ClrHandle a0) {
+    return guarded("IXPathResult.NumberValue", 0.0, [&] { return result(a0)->number_value(); });
+}
+_object* pxs_529A189B_IXPathResult_get_StringValue(ClrHandle a0) {
+    return guarded("IXPathResult.StringValue", kNoStr,
+                   [&] { return py::make_str(result(a0)->string_value()); });
+}
+bool pxs_529A189B_IXPathResult_get_BooleanValue(ClrHandle a0) {
+    return guarded("IXPathResult.BooleanValue", false, [&] { return result(a0)->boolean_value(); });
+}
+ClrHandle pxs_529A189B_IXPathResult_get_SingleNodeValue(ClrHandle a0) {
+    return guarded("IXPathResult.SingleNodeValue", ClrHandle{},
+                   [&] { return handle(result(a0)->single_node_value()); });
+}
+bool pxs_529A189B_IXPathResult_get_InvalidIteratorState(ClrHandle a0) {
+    return guarded("IXPathResult.InvalidIteratorState", false,
+                   [&] { return result(a0)->invalid_iterator_state(); });
+}
+std::int32_t pxs_529A189B_IXPathResult_get_SnapshotLength(ClrHandle a0) {
+    return guarded("IXPathResult.SnapshotLength", std::int32_t{},
+                   [&] { return result(a0)->snapshot_length(); });
+}
+
+} // extern "C"

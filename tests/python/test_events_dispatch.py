@@ -1,0 +1,219 @@
+"""DOM events: creation by class name, dispatch through the capture, target and bubble phases, cancellation,
+and custom event details kept as copies."""
+import datetime
+import decimal
+import unittest
+import uuid
+
+import _pexalo_testctl as testctl
+from pexalo.svg import SVGDocument, SVGSVGElement
+from pexalo.svg.dom import Element, EventTarget
+from pexalo.svg.dom.events import CustomEvent, Event, IEventListener, KeyboardEvent, MouseEvent, WheelEvent
+from pexalo.svg.events import SVGZoomEvent
+
+SVG_NS = "http://www.w3.org/2000/svg"
+_logs = iter(range(1 << 30))
+
+
+def load():
+    return SVGDocument('<svg xmlns="%s"><g id="g"><rect id="r"/></g></svg>' % SVG_NS, "http://example.test/")
+
+
+def listeners(*specs):
+    """Listeners sharing a new log; str() of any of them gives the whole log."""
+    log = "log%d" % next(_logs)
+    return [testctl.make("event_listener", "%s/%s" % (log, spec), IEventListener) for spec in specs]
+
+
+def parts(doc):
+    root = doc.document_element
+    g = root.first_child
+    return root, g, g.first_child
+
+
+def event(type_, bubbles=True, cancelable=True):
+    e = Event(type_)
+    e.init_event(type_, bubbles, cancelable)
+    return e
+
+
+class DispatchTest(unittest.TestCase):
+    def test_phases_run_in_order(self):
+        doc = load()
+        root, g, rect = parts(doc)
+        cap_doc, cap_g, at_cap, at_bubble, bubble_g, bubble_root = listeners(
+            "cd", "cg", "tc", "tb", "bg", "br")
+        doc.add_event_listener("ping", cap_doc, True)
+        g.add_event_listener("ping", cap_g, True)
+        rect.add_event_listener("ping", at_bubble)
+        rect.add_event_listener("ping", at_cap, True)
+        g.add_event_listener("ping", bubble_g)
+        root.add_event_listener("ping", bubble_root)
+        root.add_event_listener("other", bubble_root)
+        self.assertTrue(rect.dispatch_event(event("ping")))
+        self.assertEqual(str(cap_doc), "cd@1:#document cg@1:g tc@2:rect tb@2:rect bg@3:g br@3:svg")
+
+    def test_an_event_that_does_not_bubble_stops_at_its_target(self):
+        doc = load()
+        _, g, rect = parts(doc)
+        at, up = listeners("at", "up")
+        rect.add_event_listener("ping", at)
+        g.add_event_listener("ping", up)
+        rect.dispatch_event(event("ping", bubbles=False))
+        self.assertEqual(str(at), "at@2:rect")
+
+    def test_stopping(self):
+        cases = [
+            ("stop", "first@1:g"),  # no further node, but the rest of this node's listeners would run
+            ("immediate", "first@1:g"),
+        ]
+        for action, log in cases:
+            with self.subTest(action=action):
+                doc = load()
+                _, g, rect = parts(doc)
+                first, target = listeners("first+" + action, "target")
+                g.add_event_listener("ping", first, True)
+                rect.add_event_listener("ping", target)
+                rect.dispatch_event(event("ping"))
+                self.assertEqual(str(first), log)
+
+    def test_stop_lets_the_current_node_finish_but_immediate_does_not(self):
+        for action, log in [("stop", "a@2:rect b@2:rect"), ("immediate", "a@2:rect")]:
+            with self.subTest(action=action):
+                _, _, rect = parts(load())
+                a, b = listeners("a+" + action, "b")
+                rect.add_event_listener("ping", a)
+                rect.add_event_listener("ping", b)
+                rect.dispatch_event(event("ping"))
+                self.assertEqual(str(a), log)
+
+    def test_cancellation(self):
+        for cancelable, result in [(True, False), (False, True)]:
+            with self.subTest(cancelable=cancelable):
+                _, _, rect = parts(load())
+                (prevent,) = listeners("p+prevent")
+                rect.add_event_listener("ping", prevent)
+                e = event("ping", cancelable=cancelable)
+                self.assertIs(rect.dispatch_event(e), result)
+                self.assertIs(e.default_prevented, not result)
+
+    def test_event_state_during_and_after_dispatch(self):
+        _, g, rect = parts(load())
+        e = event("ping")
+        self.assertEqual(e.event_phase, Event.NONE_PHASE)
+        self.assertIsNone(e.target)
+        rect.dispatch_event(e)
+        self.assertEqual(e.event_phase, 0)
+        self.assertIsNone(e.current_target)
+        self.assertIs(type(e.target), EventTarget)
+        self.assertEqual(Element._cast_to(e.target).value.get_attribute("id"), "r")
+        self.assertFalse(e.is_trusted)
+        self.assertGreater(e.time_stamp, 0)
+
+    def test_listeners_are_registered_once_and_removed_by_type_and_phase(self):
+        _, _, rect = parts(load())
+        (a,) = listeners("a")
+        rect.add_event_listener("ping", a)
+        rect.add_event_listener("ping", a)
+        rect.add_event_listener("ping", a, True)
+        rect.remove_event_listener("ping", a, True)
+        rect.remove_event_listener("pong", a)
+        rect.dispatch_event(event("ping"))
+        self.assertEqual(str(a), "a@2:rect")
+        rect.remove_event_listener("ping", a)
+        rect.dispatch_event(event("ping"))
+        self.assertEqual(str(a), "a@2:rect")
+
+    def test_the_path_is_fixed_when_dispatch_starts(self):
+        doc = load()
+        root, g, rect = parts(doc)
+        detach, up = listeners("d+detach", "up")
+        rect.add_event_listener("ping", detach)
+        root.add_event_listener("ping", up)
+        rect.dispatch_event(event("ping"))
+        self.assertEqual(str(detach), "d@2:rect up@3:svg")
+        self.assertIsNone(g.first_child)
+
+    def test_a_plain_event_target_dispatches_to_itself(self):
+        target = EventTarget()
+        (a,) = listeners("a")
+        target.add_event_listener("ping", a)
+        self.assertTrue(target.dispatch_event(event("ping")))
+        self.assertEqual(str(a), "a@2:-")
+
+    def test_refused_dispatches(self):
+        doc = load()
+        _, _, rect = parts(doc)
+        with self.assertRaisesRegex(RuntimeError, r"DOMException\): InvalidStateError"):
+            rect.dispatch_event(doc.create_event("Event"))
+        with self.assertRaisesRegex(RuntimeError, r"ArgumentNullException"):
+            rect.dispatch_event(None)
+        (handler,) = listeners("h")
+        handler.handle_event(event("direct"))
+        self.assertEqual(str(handler), "h@0:-")
+
+
+class CreationTest(unittest.TestCase):
+    def test_create_event_by_class_name(self):
+        doc = load()
+        cases = [("Event", Event), ("HTMLEvents", Event), ("MouseEvents", MouseEvent), ("mouseevent", MouseEvent),
+                 ("KeyboardEvent", KeyboardEvent), ("WheelEvent", WheelEvent), ("CustomEvent", CustomEvent),
+                 ("SVGZoomEvents", SVGZoomEvent)]
+        for name, cls in cases:
+            with self.subTest(name=name):
+                e = doc.create_event(name)
+                self.assertIs(type(e), Event)
+                self.assertTrue(cls._cast_as(e).ok)
+                self.assertEqual(e.type, "")
+        with self.assertRaisesRegex(RuntimeError, r"DOMException\): NotSupportedError"):
+            doc.create_event("ErrorEvent")
+        root = SVGSVGElement._cast_to(doc.document_element).value
+        self.assertTrue(MouseEvent._cast_as(root.create_event("MouseEvent")).ok)
+
+    def test_constructed_events_start_plain(self):
+        e = MouseEvent("click")
+        self.assertEqual((e.type, e.bubbles, e.cancelable, e.button, e.buttons, e.client_x), ("click", False, False, 0, 0, 0))
+        self.assertIsNone(e.view)
+        e.init_event("dblclick", True, False)
+        self.assertEqual((e.type, e.bubbles), ("dblclick", True))
+
+    def test_constants(self):
+        self.assertEqual([Event.NONE_PHASE, Event.CAPTURING_PHASE, Event.AT_TARGET_PHASE, Event.BUBBLING_PHASE],
+                         [0, 1, 2, 3])
+        self.assertEqual([KeyboardEvent.DOM_KEY_LOCATION_STANDARD, KeyboardEvent.DOM_KEY_LOCATION_LEFT,
+                          KeyboardEvent.DOM_KEY_LOCATION_RIGHT, KeyboardEvent.DOM_KEY_LOCATION_NUMPAD], [0, 1, 2, 3])
+        self.assertEqual([WheelEvent.DOM_DELTA_PIXEL, WheelEvent.DOM_DELTA_LINE, WheelEvent.DOM_DELTA_PAGE],
+                         [0, 1, 2])
+
+
+class DetailTest(unittest.TestCase):
+    def test_every_kind_of_value_comes_back(self):
+        other = Event("x")
+        values = [None, True, 7, -2 ** 40, 2.5, "text", b"bytes", decimal.Decimal("1.25"),
+                  uuid.UUID("12345678-1234-5678-1234-567812345678"), datetime.timedelta(seconds=90),
+                  datetime.datetime(2020, 5, 17, 10, 30)]
+        for value in values:
+            with self.subTest(value=value):
+                e = CustomEvent("c")
+                e.init_custom_event("c", False, False, value)
+                self.assertEqual(e.detail, value)
+        e = CustomEvent("c")
+        e.init_custom_event("c", False, False, other)
+        self.assertEqual(e.detail.type, "x")
+
+    def test_sequences_are_copied(self):
+        inner = [2.5, None]
+        given = [1, "a", inner, ("t", 3)]
+        e = CustomEvent("c")
+        e.init_custom_event("c", True, False, given)
+        inner.append("later")
+        given.append("later")
+        self.assertEqual(e.detail, [1, "a", [2.5, None], ["t", 3]])
+        self.assertIsNot(e.detail, e.detail)
+
+    def test_a_new_custom_event_has_no_detail(self):
+        self.assertIsNone(CustomEvent("c").detail)
+
+
+if __name__ == "__main__":
+    unittest.main()
