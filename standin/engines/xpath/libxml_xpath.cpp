@@ -28,8 +28,23 @@ int index_of(const void* p) {
     return static_cast<int>(reinterpret_cast<std::intptr_t>(p)) - 1;
 }
 
-// Silences libxml2's own error printing for the calls made here.
+// Silences libxml2's own error printing for the calls made here; what went wrong is read from the context.
 void quiet(void*, xmlErrorPtr) {}
+void quiet_generic(void*, const char*, ...) {}
+
+class QuietErrors {
+public:
+    QuietErrors() : m_function(xmlGenericError), m_context(xmlGenericErrorContext) {
+        xmlSetGenericErrorFunc(nullptr, quiet_generic);
+    }
+    ~QuietErrors() { xmlSetGenericErrorFunc(m_context, m_function); }
+    QuietErrors(const QuietErrors&) = delete;
+    QuietErrors& operator=(const QuietErrors&) = delete;
+
+private:
+    xmlGenericErrorFunc m_function;
+    void* m_context;
+};
 
 struct DocDeleter {
     void operator()(xmlDoc* d) const { xmlFreeDoc(d); }
@@ -97,14 +112,22 @@ class LibxmlXPath : public XPathEngine {
 public:
     LibxmlXPath() { xmlInitParser(); }
 
+    // Some faults (an unclosed call, an unknown function or variable) show only when the expression
+    // runs, so it is also run once over an empty document.
     void compile(std::string_view expression, const Resolver& resolver) override {
+        QuietErrors quiet_errors;
         std::unique_ptr<xmlDoc, DocDeleter> doc(xmlNewDoc(x("1.0")));
         std::unique_ptr<xmlXPathContext, CtxDeleter> ctx(context(doc.get(), expression, resolver));
-        check(ctx.get(), expression);
+        std::unique_ptr<xmlXPathCompExpr, CompDeleter> comp(check(ctx.get(), expression));
+        ctx->node = reinterpret_cast<xmlNode*>(doc.get());
+        std::unique_ptr<xmlXPathObject, ObjDeleter> result(xmlXPathCompiledEval(comp.get(), ctx.get()));
+        if (!result)
+            invalid(failure(ctx.get(), expression));
     }
 
     Value evaluate(const std::vector<TreeNode>& tree, int context_index, std::string_view expression,
                    const Resolver& resolver) override {
+        QuietErrors quiet_errors;
         std::unique_ptr<xmlDoc, DocDeleter> doc(xmlNewDoc(x("1.0")));
         std::vector<xmlNode*> nodes = build(doc.get(), tree);
         std::unique_ptr<xmlXPathContext, CtxDeleter> ctx(context(doc.get(), expression, resolver));
@@ -116,7 +139,7 @@ public:
             ctx->node = reinterpret_cast<xmlNode*>(doc.get());
         std::unique_ptr<xmlXPathObject, ObjDeleter> result(xmlXPathCompiledEval(comp.get(), ctx.get()));
         if (!result)
-            invalid("The expression could not be evaluated.");
+            invalid(failure(ctx.get(), expression));
         return convert(*result);
     }
 
@@ -142,8 +165,16 @@ private:
         const std::string text(expression);
         xmlXPathCompExpr* comp = xmlXPathCtxtCompile(ctx, x(text));
         if (comp == nullptr)
-            invalid("The expression '" + text + "' is not a valid XPath expression.");
+            invalid(failure(ctx, expression));
         return comp;
+    }
+
+    static std::string failure(const xmlXPathContext* ctx, std::string_view expression) {
+        std::string why = ctx->lastError.message != nullptr ? ctx->lastError.message : "";
+        while (!why.empty() && (why.back() == '\n' || why.back() == ' '))
+            why.pop_back();
+        std::string text = "The expression '" + std::string(expression) + "' is not a valid XPath expression";
+        return why.empty() ? text + "." : text + ": " + why + ".";
     }
 
     // The libxml2 copy of the tree; entries that have no place in it (doctypes) stay null.

@@ -1,0 +1,120 @@
+"""XPath: every result type, namespace resolution, iterator invalidation, and refusals that change nothing."""
+import unittest
+
+from pexalo.svg import SVGDocument
+from pexalo.svg.dom import Element
+from pexalo.svg.dom.xpath import XPathResultType as T
+
+SVG_NS = "http://www.w3.org/2000/svg"
+MARKUP = ('<svg xmlns="%s" xmlns:x="urn:x"><g id="g1"><rect id="r1" width="10"/><rect id="r2" width="5"/></g>'
+          '<x:meta x:k="v">hello <![CDATA[world]]></x:meta><!--c--></svg>' % SVG_NS)
+
+
+def load():
+    return SVGDocument(MARKUP, "http://example.test/")
+
+
+def ids(nodes):
+    return [Element._cast_to(n).value.get_attribute("id") for n in nodes]
+
+
+class XPathTest(unittest.TestCase):
+    def setUp(self):
+        self.doc = load()
+        self.resolver = self.doc.create_ns_resolver(self.doc.document_element)
+
+    def evaluate(self, expression, type_, context=None):
+        return self.doc.evaluate(expression, context or self.doc, self.resolver, type_, None)
+
+    def test_scalar_results(self):
+        cases = [
+            ("count(//*[local-name()='rect'])", T.NUMBER, "number_value", 2.0),
+            ("sum(//@width)", T.ANY, "number_value", 15.0),
+            ("string(//x:meta)", T.STRING, "string_value", "hello world"),
+            ("//x:meta/@x:k", T.STRING, "string_value", "v"),
+            ("//x:meta", T.BOOLEAN, "boolean_value", True),
+            ("1 = 2", T.ANY, "boolean_value", False),
+            ("'7'", T.NUMBER, "number_value", 7.0),
+        ]
+        for expression, type_, member, expected in cases:
+            with self.subTest(expression=expression):
+                result = self.evaluate(expression, type_)
+                self.assertEqual(getattr(result, member), expected)
+
+    def test_node_results(self):
+        snapshot = self.evaluate("//*[@id]", T.ORDERED_NODE_SNAPSHOT)
+        self.assertEqual(snapshot.snapshot_length, 3)
+        self.assertEqual(ids(snapshot.snapshot_item(i) for i in range(3)), ["g1", "r1", "r2"])
+        self.assertIsNone(snapshot.snapshot_item(3))
+        self.assertIsNone(snapshot.snapshot_item(-1))
+        it = self.evaluate("//*[@width]", T.ANY)
+        self.assertEqual(it.result_type, T.UNORDERED_NODE_ITERATOR)
+        self.assertEqual(ids([it.iterate_next(), it.iterate_next()]), ["r1", "r2"])
+        self.assertIsNone(it.iterate_next())
+        first = self.evaluate("//*[@width]", T.FIRST_ORDERED_NODE)
+        self.assertEqual(ids([first.single_node_value]), ["r1"])
+        self.assertIsNone(self.evaluate("//nothing", T.ANY_UNORDERED_NODE).single_node_value)
+        text = self.evaluate("//x:meta/text()", T.ORDERED_NODE_SNAPSHOT)
+        self.assertEqual([text.snapshot_item(i).node_value for i in range(text.snapshot_length)],
+                         ["hello ", "world"])
+
+    def test_context_node_and_reused_expression(self):
+        g = self.doc.document_element.first_child
+        expression = self.doc.create_expression("count(*)", None)
+        self.assertEqual(expression.evaluate(g, T.NUMBER, None).number_value, 2)
+        self.assertEqual(expression.evaluate(self.doc.document_element, T.NUMBER, None).number_value, 2)
+        attr = Element._cast_to(g.first_child).value.get_attribute_node("width")
+        self.assertEqual(self.evaluate("string(..)", T.ANY, attr).string_value, "")
+        self.assertEqual(self.evaluate("count(../@*)", T.NUMBER, attr).number_value, 2)
+
+    def test_iterators_are_invalidated_by_edits_and_snapshots_are_not(self):
+        it = self.evaluate("//*", T.ORDERED_NODE_ITERATOR)
+        snapshot = self.evaluate("//*", T.ORDERED_NODE_SNAPSHOT)
+        it.iterate_next()
+        self.assertFalse(it.invalid_iterator_state)
+        Element._cast_to(self.doc.document_element).value.set_attribute("data-x", "1")
+        self.assertTrue(it.invalid_iterator_state)
+        with self.assertRaisesRegex(RuntimeError, r"DOMException\): InvalidStateError"):
+            it.iterate_next()
+        self.assertFalse(snapshot.invalid_iterator_state)
+        self.assertEqual(snapshot.snapshot_length, 5)
+
+    def test_type_mismatches(self):
+        number = self.evaluate("1", T.NUMBER)
+        for member in ["string_value", "boolean_value", "single_node_value", "snapshot_length"]:
+            with self.subTest(member=member):
+                with self.assertRaisesRegex(RuntimeError, "XPathTypeError"):
+                    getattr(number, member)
+        with self.assertRaisesRegex(RuntimeError, "XPathTypeError"):
+            number.iterate_next()
+        with self.assertRaisesRegex(RuntimeError, "XPathTypeError"):
+            self.evaluate("1 + 1", T.ORDERED_NODE_SNAPSHOT)
+
+    def test_bad_expressions_change_nothing(self):
+        cases = [("//", "InvalidExpressionError"), ("1) or (2", "InvalidExpressionError"),
+                 ("count(", "InvalidExpressionError"), ("nothing()", "InvalidExpressionError"),
+                 ("$v", "InvalidExpressionError"), ("//y:rect", "NamespaceError")]
+        for expression, error in cases:
+            for type_ in (T.ANY, T.NUMBER):
+                with self.subTest(expression=expression, type=type_):
+                    with self.assertRaisesRegex(RuntimeError, r"DOMException\): " + error):
+                        self.evaluate(expression, type_)
+            with self.assertRaisesRegex(RuntimeError, error):
+                self.doc.create_expression(expression, self.resolver)
+        self.assertEqual(self.evaluate("count(//*)", T.NUMBER).number_value, 5)
+
+    def test_resolvers(self):
+        self.assertEqual(self.resolver.lookup_namespace_uri("x"), "urn:x")
+        self.assertIsNone(self.resolver.lookup_namespace_uri("nope"))
+        # any node resolves through its in-scope namespaces; a string literal holds no prefix
+        result = self.doc.evaluate("count(//x:meta) + string-length('a:b')", self.doc, self.doc.document_element,
+                                   T.NUMBER, None)
+        self.assertEqual(result.number_value, 4)
+        with self.assertRaisesRegex(RuntimeError, "NamespaceError"):
+            self.doc.evaluate("//x:meta", self.doc, None, T.ANY, None)
+        with self.assertRaisesRegex(RuntimeError, "ArgumentNullException"):
+            self.doc.evaluate("1", None, None, T.ANY, None)
+
+
+if __name__ == "__main__":
+    unittest.main()
