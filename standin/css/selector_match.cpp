@@ -100,8 +100,43 @@ bool nth_matches(long a, long b, long index) {
     return diff % a == 0 && diff / a >= 0;
 }
 
+// The element a :has() argument is matched from; :has() does not nest, so one is enough.
+const dom::Element* g_anchor = nullptr;
+
+bool matches_relative(const ComplexSelector& c, const dom::Element& e, const dom::Node* scope) {
+    std::size_t last = c.compounds.size() - 1;
+    auto any_in = [&](const dom::Node& root, bool include_root) {
+        if (include_root && matches_complex(c, last, static_cast<const dom::Element&>(root), scope))
+            return true;
+        for (const dom::Node* n = root.next_in_tree(&root); n; n = n->next_in_tree(&root))
+            if (tree::is_element(*n) && matches_complex(c, last, static_cast<const dom::Element&>(*n), scope))
+                return true;
+        return false;
+    };
+    Combinator first = c.combinators.front();
+    if (first == Combinator::Descendant || first == Combinator::Child)
+        return any_in(e, false);
+    for (const dom::Element* s = tree::next_element(e); s; s = tree::next_element(*s))
+        if (any_in(*s, true))
+            return true;
+    return false;
+}
+
+bool matches_has(const SimpleSelector& s, const dom::Element& e, const dom::Node* scope) {
+    const dom::Element* saved = g_anchor;
+    g_anchor = &e;
+    bool found = false;
+    for (const ComplexSelector& c : s.arguments)
+        if ((found = matches_relative(c, e, scope)))
+            break;
+    g_anchor = saved;
+    return found;
+}
+
 bool matches_pseudo_class(const SimpleSelector& s, const dom::Element& e, const dom::Node* scope) {
     const std::string& n = s.name;
+    if (n == "has")
+        return matches_has(s, e, scope);
     if (n == "not")
         return !matches_any(s.arguments, e, scope);
     if (n == "is" || n == "where")
@@ -164,6 +199,8 @@ bool matches_simple(const SimpleSelector& s, const dom::Element& e, const dom::N
         return matches_pseudo_class(s, e, scope);
     case Kind::PseudoElement:
         return false;
+    case Kind::Anchor:
+        return &e == g_anchor;
     }
     return false;
 }

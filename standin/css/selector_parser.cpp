@@ -56,6 +56,47 @@ private:
         }
     };
 
+    // The arguments of :has(): selectors that may start with a combinator, relative to an anchor. They
+    // hold no pseudo-element and no :has() of their own.
+    bool relative_list(const Components& values, std::vector<ComplexSelector>& out) {
+        if (m_in_has)
+            return false;
+        m_in_has = true;
+        Components part;
+        bool ok = true;
+        auto flush = [&] {
+            Components p = trim(std::move(part));
+            part.clear();
+            Combinator comb = Combinator::Descendant;
+            if (!p.empty() && (p[0].is_delim('>') || p[0].is_delim('+') || p[0].is_delim('~'))) {
+                comb = p[0].is_delim('>')   ? Combinator::Child
+                       : p[0].is_delim('+') ? Combinator::NextSibling
+                                            : Combinator::SubsequentSibling;
+                p = trim(Components(p.begin() + 1, p.end()));
+            }
+            ComplexSelector c;
+            if (!complex(p, c) || c.has_pseudo_element())
+                return false;
+            SimpleSelector anchor;
+            anchor.kind = SimpleSelector::Kind::Anchor;
+            c.compounds.insert(c.compounds.begin(), CompoundSelector{{anchor}});
+            c.combinators.insert(c.combinators.begin(), comb);
+            out.push_back(std::move(c));
+            return true;
+        };
+        for (const ComponentValue& cv : values) {
+            if (cv.is(TokenType::Comma)) {
+                if (!(ok = flush()))
+                    break;
+            } else {
+                part.push_back(cv);
+            }
+        }
+        ok = ok && flush();
+        m_in_has = false;
+        return ok;
+    }
+
     bool complex(const Components& values, ComplexSelector& out) {
         if (values.empty())
             return false;
@@ -288,6 +329,8 @@ private:
                 s.name = "is";
             return list(trim(args), s.arguments);
         }
+        if (s.name == "has")
+            return relative_list(trim(args), s.arguments);
         if (s.name == "nth-child" || s.name == "nth-last-child" || s.name == "nth-of-type" ||
             s.name == "nth-last-of-type")
             return nth(args, s);
@@ -378,6 +421,7 @@ private:
 
     const Source& m_source;
     const NamespaceMap* m_ns;
+    bool m_in_has = false;
 };
 
 Specificity list_max(const std::vector<ComplexSelector>& list) {
@@ -418,11 +462,12 @@ Specificity ComplexSelector::specificity() const {
                 s[2] += 1;
                 break;
             case Kind::Universal:
+            case Kind::Anchor:
                 break;
             case Kind::PseudoClass:
                 if (p.name == "where")
                     break;
-                if (p.name == "not" || p.name == "is") {
+                if (p.name == "not" || p.name == "is" || p.name == "has") {
                     add(s, list_max(p.arguments));
                     break;
                 }

@@ -25,7 +25,8 @@ using Specificity = std::array<int, 3>;
 struct ComplexSelector;
 
 struct SimpleSelector {
-    enum class Kind { Type, Universal, Id, Class, Attribute, PseudoClass, PseudoElement };
+    // Anchor stands first in the arguments of :has(): the element the relative selector starts from.
+    enum class Kind { Type, Universal, Id, Class, Attribute, PseudoClass, PseudoElement, Anchor };
     enum class Match { Exists, Equals, Includes, DashMatch, Prefix, Suffix, Substring };
     Kind kind = Kind::Universal;
     std::string name;  // tag, id, class, attribute or pseudo name (pseudo names lower-cased)
@@ -36,7 +37,7 @@ struct SimpleSelector {
     std::optional<std::string> ns;
     bool ns_given = false;
     long a = 0, b = 0;                      // :nth-*(an+b)
-    std::vector<ComplexSelector> arguments; // :not(), :is(), :where(), :nth-*( of S)
+    std::vector<ComplexSelector> arguments; // :not(), :is(), :where(), :has(), :nth-*( of S)
 };
 
 struct CompoundSelector {

@@ -53,6 +53,12 @@ class QueryTest(unittest.TestCase):
             (":lang(en)", ["r2"]),
             (":lang(fr) > text", ["t1", "t2"]),
             ("rect, circle", ["r1", "c1", "r2", "r3"]),
+            ("g:has(> circle)", ["g1"]),
+            ("g:has(text:empty, .BOX)", ["g2"]),
+            ("*:has(> a > rect)", ["g2"]),
+            ("rect:has(+ circle)", ["r1"]),
+            ("circle:has(~ .wide)", ["c1"]),
+            ("svg:has(a rect):not(:has(ellipse))", ["root"]),
             ("rect::before", []),
             ("rect:hover", []),
         ]
@@ -94,6 +100,7 @@ class QueryTest(unittest.TestCase):
         before = self.doc.document_element.outer_html
         for selector in ["", "   ", "rect >", "> rect", "rect,", "[width=]", "#1a", ".", "a::b::c",
                          ":no-such-class", ":nth-child(2n+)", "svg|rect", "rect{}", ":not(", "a ! b",
+                         ":has()", ":has(:has(a))", ":has(::before)", ":has(a,)",
                          ":not(" * 200 + "a" + ")" * 200]:
             for call in (self.doc.query_selector, self.doc.query_selector_all, r1.matches, r1.closest):
                 with self.subTest(selector=selector[:30], call=call.__name__):
