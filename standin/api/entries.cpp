@@ -2,6 +2,7 @@
 
 #include "standin/runtime/errors.h"
 #include "standin/runtime/handles.h"
+#include "standin/runtime/marshal.h"
 #include "standin/runtime/type_object.h"
 
 #include <cstdio>
@@ -153,10 +154,18 @@ std::int32_t builtin_IsAssignable(const TypeInfo& type, const VariantArg* source
     return builtin_IsAssignable(type, handle_of(source));
 }
 
-std::int32_t builtin_CastFrom(const TypeInfo& type, ClrHandle, ClrHandle, ClrHandle* out) {
+// The object as the given type: itself when its type stands where that type is expected (status 1),
+// else no value (status 0).
+std::int32_t builtin_CastFrom(const TypeInfo& type, ClrHandle self, ClrHandle target, ClrHandle* out) {
     *out = nullptr;
-    refuse(type.full_name.c_str(), "CastFrom");
-    return -1;
+    return guarded((type.full_name + ".CastFrom").c_str(), std::int32_t(-1), [&] {
+        std::shared_ptr<Object> object = checked_object(self);
+        std::shared_ptr<TypeObject> to = unwrap<TypeObject>(target);
+        if (!object->type().is_assignable_to(to->described()))
+            return std::int32_t(0);
+        *out = make_handle(std::move(object));
+        return std::int32_t(1);
+    });
 }
 
 std::int32_t enum_not_castable(const TypeInfo& type, const char* entry) {

@@ -227,6 +227,16 @@ class UnitTest(unittest.TestCase):
         self.assertEqual(v.unit_type, UT.MM)
         self.assertNotEqual(UT.MM, UT.CM)
 
+    def test_unit_type_casts_to_a_type_it_stands_for(self):
+        done = UT.PX._cast_from(d.UnitType._type_of())
+        self.assertEqual((done.ok, done.status, str(done.value)), (True, 1, "px"))
+        refused = UT.PX._cast_from(d.Length._type_of())
+        self.assertEqual((refused.ok, refused.value), (False, None))
+        # Only the unit types convert; the values answer "not castable" without asking.
+        self.assertFalse(d.Unit.from_pixels(1.0)._cast_from(d.Length._type_of()).ok)
+        with self.assertRaisesRegex(TypeError, "expects a .Net Type argument"):
+            UT.PX._cast_from(5)
+
     def test_conversions_that_have_no_answer(self):
         with self.assertRaisesRegex(RuntimeError, proxy_error("ArgumentException") + "A value in px has no value in deg"):
             d.Unit.from_pixels(1.0).get_value(UT.DEG)
