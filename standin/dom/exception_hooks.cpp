@@ -32,44 +32,6 @@ private:
     std::string m_message;
 };
 
-struct LegacyCode {
-    std::string_view name;
-    std::uint16_t code;
-};
-
-// The names of the DOM standard that have a legacy code.
-constexpr LegacyCode kLegacyCodes[] = {
-    {"IndexSizeError", 1},
-    {"HierarchyRequestError", 3},
-    {"WrongDocumentError", 4},
-    {"InvalidCharacterError", 5},
-    {"NoModificationAllowedError", 7},
-    {"NotFoundError", 8},
-    {"NotSupportedError", 9},
-    {"InUseAttributeError", 10},
-    {"InvalidStateError", 11},
-    {"SyntaxError", 12},
-    {"InvalidModificationError", 13},
-    {"NamespaceError", 14},
-    {"InvalidAccessError", 15},
-    {"TypeMismatchError", 17},
-    {"SecurityError", 18},
-    {"NetworkError", 19},
-    {"AbortError", 20},
-    {"URLMismatchError", 21},
-    {"QuotaExceededError", 22},
-    {"TimeoutError", 23},
-    {"InvalidNodeTypeError", 24},
-    {"DataCloneError", 25},
-};
-
-std::uint16_t legacy_code(std::string_view name) {
-    for (const LegacyCode& c : kLegacyCodes)
-        if (c.name == name)
-            return c.code;
-    return 0;
-}
-
 ClrHandle make_exception(const TypeInfo& type, std::string name, std::uint16_t code, std::string message) {
     return make_handle(std::make_shared<ExceptionObject>(type, std::move(name), code, std::move(message)));
 }
@@ -123,7 +85,7 @@ ClrHandle pxs_B5EE6E1B_DOMException_ctor_000_DOMException(const PyStringArg* a0)
 ClrHandle pxs_B5EE6E1B_DOMException_ctor_001_DOMException(const PyStringArg* a0, const PyStringArg* a1) {
     return guarded("DOMException..ctor", ClrHandle{}, [&] {
         std::string name = opt_arg(a0).value_or("Error");
-        const std::uint16_t code = legacy_code(name);
+        const std::uint16_t code = dom_error_code(name);
         return make_exception(api::pexalo_ti_B5EE6E1B_DOMException(), std::move(name), code,
                               opt_arg(a1).value_or(""));
     });

@@ -101,11 +101,15 @@ bool element_precedes(const Node& parent, const Node* child) {
 
 } // namespace
 
-void throw_dom(std::string_view name, const std::string& message) {
+std::uint16_t dom_error_code(std::string_view name) {
     for (const DomErrorName& e : kDomErrors)
         if (e.name == name)
-            throw DomError(std::string(name), e.code, message);
-    throw DomError(std::string(name), 0, message);
+            return e.code;
+    return 0;
+}
+
+void throw_dom(std::string_view name, const std::string& message) {
+    throw DomError(std::string(name), dom_error_code(name), message);
 }
 
 Node::~Node() {

@@ -34,6 +34,8 @@ enum class NodeType : std::uint16_t {
 
 // The DOM exceptions this tree raises, by their standard names and legacy codes.
 [[noreturn]] void throw_dom(std::string_view name, const std::string& message);
+// The legacy code of a DOM exception name; 0 for names that have none.
+std::uint16_t dom_error_code(std::string_view name);
 
 class Node : public Object {
 public:
