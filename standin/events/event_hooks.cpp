@@ -132,13 +132,13 @@ void pxs_7A10107A_CustomEvent_call_000_InitCustomEvent(ClrHandle a0, const PyStr
                                                        const VariantArg* a4) {
     guarded("CustomEvent.InitCustomEvent", [&] {
         std::shared_ptr<Event> e = event(a0);
-        StoredValue detail = a4 == nullptr ? StoredValue() : StoredValue::copy_of(*a4);
+        ManagedValue detail = a4 == nullptr ? nullptr : read_element(*a4);
         e->init(py::read_optional_string(*a1), a2, a3);
         e->set_detail(std::move(detail));
     });
 }
 _object* pxs_7A10107A_CustomEvent_get_Detail(ClrHandle a0) {
-    return guarded("CustomEvent.Detail", kNoObj, [&] { return event(a0)->detail().to_python(); });
+    return guarded("CustomEvent.Detail", kNoObj, [&] { return write_element(event(a0)->detail()); });
 }
 
 // The constructors of the user-interface events; their properties keep the standard's initial values,

@@ -1,6 +1,5 @@
 #include "standin/events/events.h"
 #include "standin/dom/node.h"
-#include "standin/interop/py_collections.h"
 #include "standin_api/svg.dom.events.h"
 #include "standin_api/svg.dom.h"
 #include "standin_api/svg.events.h"
@@ -119,35 +118,6 @@ void invoke(const std::shared_ptr<Object>& target, Event& event, bool capture_pa
 }
 
 } // namespace
-
-StoredValue StoredValue::copy_of(const VariantArg& arg) {
-    StoredValue stored;
-    py::Value value = py::read_variant(arg);
-    if (const py::Sequence* sequence = std::get_if<py::Sequence>(&value)) {
-        stored.m_is_sequence = true;
-        auto copy_items = [&](const auto& view) {
-            for (std::int32_t i = 0, n = view.count(); i < n; ++i)
-                stored.m_items.push_back(copy_of(view.get(i)));
-        };
-        if (sequence->is_list)
-            copy_items(interop::PyListView(sequence->object));
-        else
-            copy_items(interop::PySequenceView(sequence->object));
-        return stored;
-    }
-    stored.m_scalar = std::move(value);
-    return stored;
-}
-
-py::PyObj* StoredValue::to_python() const {
-    if (!m_is_sequence)
-        return py::make_value(m_scalar);
-    std::vector<py::Ref> items;
-    items.reserve(m_items.size());
-    for (const StoredValue& item : m_items)
-        items.push_back(py::Ref::steal(item.to_python()));
-    return interop::make_list(std::move(items)).release();
-}
 
 Event::Event(const TypeInfo& type, std::optional<std::string> name, bool initialized)
     : m_type(&type), m_name(std::move(name)), m_initialized(initialized), m_time_stamp(now_ms()) {}

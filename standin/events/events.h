@@ -2,8 +2,8 @@
 // tree with its capture, target and bubble phases.
 #pragma once
 
+#include "standin/interop/collection_values.h"
 #include "standin/runtime/object.h"
-#include "standin/runtime/pyvalue.h"
 
 #include <cstdint>
 #include <memory>
@@ -14,23 +14,6 @@
 namespace pexalo::standin::events {
 
 enum Phase : std::uint16_t { NonePhase = 0, CapturingPhase = 1, AtTargetPhase = 2, BubblingPhase = 3 };
-
-// A value of an object-typed parameter, kept as an owned copy: strings, numbers and managed objects as
-// they are, a list or tuple as a copy of its items (each copied the same way), so that nothing refers to
-// the caller's Python objects once the call has returned.
-class StoredValue {
-public:
-    StoredValue() = default;
-    // Copies `arg`, which is only borrowed for the call.
-    static StoredValue copy_of(const VariantArg& arg);
-    // A new Python object for the value (a list or tuple comes back as a new list).
-    py::PyObj* to_python() const;
-
-private:
-    py::Value m_scalar; // never a Sequence
-    bool m_is_sequence = false;
-    std::vector<StoredValue> m_items;
-};
 
 class Event : public Object {
 public:
@@ -56,9 +39,10 @@ public:
     std::uint64_t time_stamp() const { return m_time_stamp; }
     bool immediate_stopped() const { return m_stop_immediate; }
 
-    // CustomEvent's detail; null for the other classes.
-    const StoredValue& detail() const { return m_detail; }
-    void set_detail(StoredValue detail) { m_detail = std::move(detail); }
+    // CustomEvent's detail, a managed value of its own (a list or tuple is copied into a managed list or
+    // array); null for the other classes.
+    const ManagedValue& detail() const { return m_detail; }
+    void set_detail(ManagedValue detail) { m_detail = std::move(detail); }
 
 private:
     friend bool dispatch(const std::shared_ptr<Object>& target, Event& event);
@@ -75,7 +59,7 @@ private:
     std::shared_ptr<Object> m_target;
     std::shared_ptr<Object> m_current;
     std::uint64_t m_time_stamp;
-    StoredValue m_detail;
+    ManagedValue m_detail;
 };
 
 // An event of the class named as the DOM's createEvent names them (case-insensitive, "MouseEvents" and

@@ -1,6 +1,7 @@
 // Test controls: event listeners and node filters of the runtime, which no member hands out.
 #include "standin/dom/document.h"
 #include "standin/events/events.h"
+#include "standin/mutations/mutations.h"
 #include "standin/runtime/test_hooks.h"
 #include "standin/traversal/traversal.h"
 #include "standin_api/svg.dom.events.h"
@@ -117,4 +118,10 @@ private:
 const TestFactory filter_factory{"node_filter",
                                  [](const std::string& spec) { return std::make_shared<RuleFilter>(spec); }};
 
+} // namespace
+
+namespace {
+// "mutation_observer": an observer that only queues its records.
+const TestFactory observer_factory{
+    "mutation_observer", [](const std::string&) { return std::make_shared<mutations::Observer>(); }};
 } // namespace

@@ -341,22 +341,7 @@ extern "C" ClrHandle pxs_34FD73E9_SVGStringList_ctor_001_SVGStringList(const Var
     return run("SVGStringList.ctor", ClrHandle{}, [&] {
         if (arg == nullptr || arg->value == nullptr)
             throw ArgumentNull("Value cannot be null. (Parameter 'enumerable')");
-        std::vector<std::string> items;
-        std::shared_ptr<Object> source;
-        if (arg->kind == VariantHandleRef || arg->kind == VariantHandleStc)
-            source = checked_object(arg->value);
-        else
-            source = generic::read_python_collection("string", static_cast<py::PyObj*>(arg->value), -1);
-        auto strings =
-            std::dynamic_pointer_cast<const generic::TypedSource<pexalo::abi::generic::StringForm>>(source);
-        if (!strings)
-            throw ArgumentError("The enumerable is not a collection of strings.");
-        for (std::size_t i = 0, n = strings->source_size(); i < n; ++i) {
-            std::optional<std::u16string> item = strings->source_element(i);
-            if (!item)
-                throw ArgumentNull("Value cannot be null. (Parameter 'item')");
-            items.push_back(to_utf8(*item));
-        }
+        std::vector<std::string> items = generic::read_strings(*arg, "enumerable");
         return make_handle(std::make_shared<StringList>(std::move(items)));
     });
 }

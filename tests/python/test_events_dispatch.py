@@ -208,8 +208,9 @@ class DetailTest(unittest.TestCase):
         e.init_custom_event("c", True, False, given)
         inner.append("later")
         given.append("later")
-        self.assertEqual(e.detail, [1, "a", [2.5, None], ["t", 3]])
-        self.assertIsNot(e.detail, e.detail)
+        detail = e.detail
+        self.assertEqual(len(detail), 4)
+        self.assertEqual([detail[0], detail[1], list(detail[2]), list(detail[3])], [1, "a", [2.5, None], ["t", 3]])
 
     def test_a_new_custom_event_has_no_detail(self):
         self.assertIsNone(CustomEvent("c").detail)

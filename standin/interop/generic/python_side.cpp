@@ -2,6 +2,7 @@
 
 #include "bridge/abi/builtin_tables.h"
 #include "standin/interop/generic/collections.h"
+#include "standin/runtime/handles.h"
 
 #include <cstring>
 
@@ -124,6 +125,25 @@ std::shared_ptr<Object> read_python_iterable(const char* element, py::PyObj* obj
     if (std::strcmp(element, "pointf") == 0)
         return read<PointFForm>("Pexalo.Graphix.PointF", obj, VariantPyObject, -1, -1, PyIter_PointF);
     return nullptr;
+}
+
+std::vector<std::string> read_strings(const VariantArg& arg, const char* what) {
+    std::shared_ptr<Object> source;
+    if (arg.kind == VariantHandleRef || arg.kind == VariantHandleStc)
+        source = checked_object(arg.value);
+    else
+        source = read_python_collection("string", static_cast<py::PyObj*>(arg.value), -1);
+    auto strings = std::dynamic_pointer_cast<const TypedSource<tables::StringForm>>(source);
+    if (!strings)
+        throw ArgumentError(std::string("The ") + what + " is not a collection of strings.");
+    std::vector<std::string> items;
+    for (std::size_t i = 0, n = strings->source_size(); i < n; ++i) {
+        std::optional<std::u16string> item = strings->source_element(i);
+        if (!item)
+            throw ArgumentNull("Value cannot be null. (Parameter 'item')");
+        items.push_back(to_utf8(*item));
+    }
+    return items;
 }
 
 } // namespace pexalo::standin::generic

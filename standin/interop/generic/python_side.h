@@ -6,7 +6,11 @@
 #include "standin/runtime/object.h"
 #include "standin/runtime/python.h"
 
+#include "bridge/abi/records.h"
+
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace pexalo::standin::generic {
 
@@ -18,5 +22,9 @@ std::shared_ptr<Object> read_python_collection(const char* element, py::PyObj* o
 // The same for any Python iterable handed to an enumerable parameter, stepped through once ("string",
 // "pointf").
 std::shared_ptr<Object> read_python_iterable(const char* element, py::PyObj* obj);
+
+// The strings of a string-collection argument: a managed collection of strings or a Python collection
+// read as one. ArgumentException naming `what` for anything else, ArgumentNullException for a null item.
+std::vector<std::string> read_strings(const VariantArg& arg, const char* what);
 
 } // namespace pexalo::standin::generic

@@ -1,0 +1,149 @@
+#include "standin/mutations/mutations.h"
+#include "standin_api/svg.dom.mutations.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace pexalo::standin::mutations {
+
+using dom::Mutation;
+using dom::Node;
+
+const TypeInfo& ObserverInit::type() const {
+    return api::pexalo_ti_C30257C6_MutationObserverInit();
+}
+
+void ObserverInit::add(const std::string& key, ManagedValue value) {
+    if (find(key) != nullptr)
+        throw ArgumentError("An item with the same key has already been added. Key: " + key);
+    m_entries.emplace_back(key, std::move(value));
+}
+
+bool ObserverInit::remove(const std::string& key) {
+    auto it = std::find_if(m_entries.begin(), m_entries.end(), [&](const auto& e) { return e.first == key; });
+    if (it == m_entries.end())
+        return false;
+    m_entries.erase(it);
+    return true;
+}
+
+const ManagedValue* ObserverInit::find(const std::string& key) const {
+    for (const auto& e : m_entries)
+        if (e.first == key)
+            return &e.second;
+    return nullptr;
+}
+
+const TypeInfo& Record::type() const {
+    return api::pexalo_ti_34B7C6B4_MutationRecord();
+}
+
+Observer::~Observer() {
+    for (auto& [document, id] : m_documents)
+        document->remove_mutation_listener(id);
+}
+
+const TypeInfo& Observer::type() const {
+    return api::pexalo_ti_7974088D_MutationObserver();
+}
+
+void Observer::observe(const std::shared_ptr<Node>& target, const ObserverInit& init) {
+    Options o{init.child_list,      init.attributes,          init.character_data,
+              init.subtree,         init.attribute_old_value, init.character_data_old_value,
+              init.attribute_filter};
+    // Asking for old values or a filter implies observing what they are of.
+    if (o.attribute_old_value || !o.attribute_filter.empty())
+        o.attributes = true;
+    if (o.character_data_old_value)
+        o.character_data = true;
+    if (!o.child_list && !o.attributes && !o.character_data)
+        throw ArgumentError(
+            "The options must ask for at least one of childList, attributes and characterData.");
+    for (Registration& r : m_registrations)
+        if (r.node == target) {
+            r.options = std::move(o);
+            return;
+        }
+    if (std::shared_ptr<dom::Document> document = target->owner_document_shared())
+        watch(document);
+    m_registrations.push_back({target, std::move(o)});
+}
+
+void Observer::watch(const std::shared_ptr<dom::Document>& document) {
+    for (const auto& d : m_documents)
+        if (d.first == document)
+            return;
+    m_documents.emplace_back(document,
+                             document->add_mutation_listener([this](const Mutation& m) { changed(m); }));
+}
+
+void Observer::disconnect() {
+    m_registrations.clear();
+    m_queue.clear();
+}
+
+std::vector<std::shared_ptr<Record>> Observer::take_records() {
+    return std::exchange(m_queue, {});
+}
+
+// The standard's queueing: the first registration on the target or an ancestor (with subtree) that is
+// interested decides; old values are kept when any interested registration asks for them.
+void Observer::changed(const Mutation& m) {
+    bool interested = false;
+    bool old_value = false;
+    for (const Node* node = m.target; node != nullptr; node = node->parent())
+        for (const Registration& r : m_registrations) {
+            if (r.node.get() != node || (node != m.target && !r.options.subtree))
+                continue;
+            const Options& o = r.options;
+            if (m.kind == Mutation::Kind::Attributes) {
+                if (!o.attributes)
+                    continue;
+                if (!o.attribute_filter.empty() &&
+                    (m.attribute_name == nullptr || !m.attribute_name->namespace_uri.empty() ||
+                     std::find(o.attribute_filter.begin(), o.attribute_filter.end(),
+                               m.attribute_name->local_name) == o.attribute_filter.end()))
+                    continue;
+                old_value |= o.attribute_old_value;
+            } else if (m.kind == Mutation::Kind::CharacterData) {
+                if (!o.character_data)
+                    continue;
+                old_value |= o.character_data_old_value;
+            } else if (!o.child_list) {
+                continue;
+            }
+            interested = true;
+        }
+    if (!interested)
+        return;
+    auto record = std::make_shared<Record>();
+    auto shared = [](Node* n) { return n != nullptr ? n->shared() : nullptr; };
+    record->target = shared(m.target);
+    switch (m.kind) {
+    case Mutation::Kind::Attributes:
+        record->kind = "attributes";
+        if (m.attribute_name != nullptr) {
+            record->attribute_name = m.attribute_name->local_name;
+            if (!m.attribute_name->namespace_uri.empty())
+                record->attribute_namespace = m.attribute_name->namespace_uri;
+        }
+        break;
+    case Mutation::Kind::CharacterData:
+        record->kind = "characterData";
+        break;
+    case Mutation::Kind::ChildList:
+        record->kind = "childList";
+        if (m.added != nullptr)
+            record->added.push_back(m.added->shared());
+        if (m.removed != nullptr)
+            record->removed.push_back(m.removed->shared());
+        record->previous_sibling = shared(m.previous_sibling);
+        record->next_sibling = shared(m.next_sibling);
+        break;
+    }
+    if (old_value && m.old_value != nullptr)
+        record->old_value = *m.old_value;
+    m_queue.push_back(std::move(record));
+}
+
+} // namespace pexalo::standin::mutations

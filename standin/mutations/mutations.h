@@ -1,0 +1,83 @@
+// Mutation observers: registrations on nodes with their options, and the records of the changes they saw.
+#pragma once
+
+#include "standin/dom/document.h"
+#include "standin/interop/collection_values.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pexalo::standin::mutations {
+
+// The observation options, which are also a dictionary of further values by key.
+class ObserverInit : public Object {
+public:
+    const TypeInfo& type() const override;
+
+    bool child_list = false;
+    bool attributes = false;
+    bool character_data = false;
+    bool subtree = false;
+    bool attribute_old_value = false;
+    bool character_data_old_value = false;
+    std::vector<std::string> attribute_filter;
+
+    // Dictionary entries in the order they were added. ArgumentException for a key already there.
+    void add(const std::string& key, ManagedValue value);
+    bool remove(const std::string& key);
+    const ManagedValue* find(const std::string& key) const;
+    void clear() { m_entries.clear(); }
+    const std::vector<std::pair<std::string, ManagedValue>>& entries() const { return m_entries; }
+
+private:
+    std::vector<std::pair<std::string, ManagedValue>> m_entries;
+};
+
+class Record : public Object {
+public:
+    const TypeInfo& type() const override;
+
+    std::string kind; // "attributes", "characterData" or "childList"
+    std::shared_ptr<dom::Node> target;
+    std::vector<std::shared_ptr<dom::Node>> added;
+    std::vector<std::shared_ptr<dom::Node>> removed;
+    std::shared_ptr<dom::Node> previous_sibling;
+    std::shared_ptr<dom::Node> next_sibling;
+    std::optional<std::string> attribute_name;
+    std::optional<std::string> attribute_namespace;
+    std::optional<std::string> old_value;
+};
+
+// An observer queues records of the changes it observes until they are taken; nothing runs a callback,
+// since scripts never run here.
+class Observer : public Object {
+public:
+    ~Observer() override;
+    const TypeInfo& type() const override;
+
+    // TypeError-like ArgumentException for options that observe nothing (the standard's rules).
+    void observe(const std::shared_ptr<dom::Node>& target, const ObserverInit& options);
+    void disconnect();
+    std::vector<std::shared_ptr<Record>> take_records();
+
+private:
+    struct Options {
+        bool child_list, attributes, character_data, subtree, attribute_old_value, character_data_old_value;
+        std::vector<std::string> attribute_filter;
+    };
+    struct Registration {
+        std::shared_ptr<dom::Node> node;
+        Options options;
+    };
+    void changed(const dom::Mutation& mutation);
+    void watch(const std::shared_ptr<dom::Document>& document);
+
+    std::vector<Registration> m_registrations;
+    std::vector<std::pair<std::shared_ptr<dom::Document>, std::uint64_t>> m_documents;
+    std::vector<std::shared_ptr<Record>> m_queue;
+};
+
+} // namespace pexalo::standin::mutations

@@ -1,0 +1,128 @@
+"""Mutation observers: options and their rules, the records of each kind of change, and the options'
+dictionary of further values."""
+import unittest
+
+import _pexalo_testctl as testctl
+from pexalo.svg import SVGDocument
+from pexalo.svg.dom import Element, Text
+from pexalo.svg.dom.mutations import MutationObserver, MutationObserverInit
+
+SVG_NS = "http://www.w3.org/2000/svg"
+
+
+def load():
+    return SVGDocument('<svg xmlns="%s"><g id="g"><rect id="r" width="1"/>text</g></svg>' % SVG_NS,
+                       "http://example.test/")
+
+
+def options(**values):
+    init = MutationObserverInit()
+    for name, value in values.items():
+        setattr(init, name, value)
+    return init
+
+
+def observer():
+    return testctl.make("mutation_observer", "", MutationObserver)
+
+
+def el(node):
+    return Element._cast_to(node).value
+
+
+class ObserverTest(unittest.TestCase):
+    def setUp(self):
+        self.doc = load()
+        self.g = el(self.doc.document_element.first_child)
+        self.rect = el(self.g.first_child)
+        self.text = Text._cast_to(self.g.last_child).value
+
+    def test_records_of_each_kind(self):
+        obs = observer()
+        obs.observe(self.g, options(child_list=True, attributes=True, character_data=True, subtree=True,
+                                    attribute_old_value=True, character_data_old_value=True))
+        self.rect.set_attribute("width", "2")
+        self.text.data = "new"
+        added = self.doc.create_element_ns(SVG_NS, "circle")
+        self.g.insert_before(added, self.text)
+        records = list(obs.take_records())
+        self.assertEqual([r.type for r in records], ["attributes", "characterData", "childList"])
+        attr, data, child = records
+        self.assertEqual((attr.attribute_name, attr.attribute_namespace, attr.old_value), ("width", None, "1"))
+        self.assertEqual(el(attr.target).get_attribute("id"), "r")
+        self.assertEqual(data.old_value, "text")
+        self.assertEqual(child.added_nodes.length, 1)
+        self.assertEqual(child.removed_nodes.length, 0)
+        self.assertEqual(el(child.previous_sibling).get_attribute("id"), "r")
+        self.assertEqual(child.next_sibling.node_value, "new")
+        self.assertEqual(len(obs.take_records()), 0)
+
+    def test_what_the_options_let_through(self):
+        cases = [
+            (dict(attributes=True), 0),  # the change is below the observed node
+            (dict(attributes=True, subtree=True), 1),
+            (dict(attribute_filter=["height"], subtree=True), 0),
+            (dict(attribute_filter=["width"], subtree=True), 1),
+            (dict(child_list=True, subtree=True), 0),
+        ]
+        for values, count in cases:
+            with self.subTest(values=values):
+                obs = observer()
+                obs.observe(self.g, options(**values))
+                self.rect.set_attribute("width", "3")
+                records = obs.take_records()
+                self.assertEqual(len(records), count)
+                if count:
+                    self.assertIsNone(records[0].old_value)
+
+    def test_old_values_imply_their_kind_and_empty_options_are_refused(self):
+        obs = observer()
+        obs.observe(self.rect, options(attribute_old_value=True))
+        self.rect.set_attribute("width", "4")
+        self.assertEqual(obs.take_records()[0].old_value, "1")
+        with self.assertRaisesRegex(RuntimeError, "ArgumentException"):
+            obs.observe(self.rect, options(subtree=True))
+        with self.assertRaisesRegex(RuntimeError, "ArgumentException"):
+            obs.observe(self.rect)
+
+    def test_disconnect_drops_registrations_and_queue(self):
+        obs = observer()
+        obs.observe(self.rect, options(attributes=True))
+        self.rect.set_attribute("width", "5")
+        obs.disconnect()
+        self.rect.set_attribute("width", "6")
+        self.assertEqual(len(obs.take_records()), 0)
+
+
+class ObserverInitTest(unittest.TestCase):
+    def test_options_and_filter_read_back(self):
+        init = options(child_list=True, subtree=True, attribute_filter=["a", "b"])
+        self.assertEqual((init.child_list, init.attributes, init.subtree), (True, False, True))
+        self.assertEqual(list(init.attribute_filter), ["a", "b"])
+        self.assertFalse(init.is_read_only)
+
+    def test_dictionary_keeps_copies(self):
+        init = MutationObserverInit()
+        given = [1, "two"]
+        init.add("list", given)
+        init.add("number", 2.5)
+        given.append(3)
+        self.assertEqual(init.count, 2)
+        self.assertEqual(list(init.keys), ["list", "number"])
+        out = []
+        self.assertTrue(init.try_get_value("list", out))
+        self.assertEqual(list(out[0]), [1, "two"])
+        self.assertTrue(init.try_get_value("number", out))
+        self.assertEqual(out[0], 2.5)
+        self.assertFalse(init.try_get_value("none", out))
+        self.assertIsNone(out[0])
+        with self.assertRaisesRegex(RuntimeError, "ArgumentException"):
+            init.add("number", 1)
+        self.assertTrue(init.remove("number"))
+        self.assertFalse(init.contains_key("number"))
+        init.clear()
+        self.assertEqual(init.count, 0)
+
+
+if __name__ == "__main__":
+    unittest.main()
