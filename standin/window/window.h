@@ -1,0 +1,61 @@
+// The window of a document: its name, timer ids, Base64 conversion, location and local storage. Scripts
+// never run and there are no dialogs, so timers only hand out ids and dialogs answer as a browser does
+// when it can't show one.
+#pragma once
+
+#include "standin/dom/document.h"
+#include "standin/url/url.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace pexalo::standin::window {
+
+// btoa: InvalidCharacterError for text with a code point above U+00FF.
+std::string to_base64(const std::string& utf8);
+// atob, with the standard's forgiving rules (white space is ignored, padding is optional);
+// InvalidCharacterError for anything that is not base64. Each byte comes back as the code point of its value.
+std::string from_base64(const std::string& utf8);
+
+// What a window keeps between calls.
+struct WindowState {
+    std::string name;
+    std::int32_t last_timer = 0;
+    std::set<std::int32_t> timers;
+};
+WindowState& state_of(const Object& window);
+
+// A location over its document's address; it reads the address anew on every call.
+class Location : public Object {
+public:
+    explicit Location(std::weak_ptr<dom::Document> document) : m_document(std::move(document)) {}
+    const TypeInfo& type() const override;
+    std::shared_ptr<Object> keepalive() const override { return m_document.lock(); }
+    url::UrlRecord record() const;
+
+private:
+    std::weak_ptr<dom::Document> m_document;
+};
+
+// Local storage: one list of keys and values per origin, kept for the life of the process.
+class Storage : public Object {
+public:
+    const TypeInfo& type() const override;
+    // SecurityError for a document whose origin is opaque.
+    static std::shared_ptr<Storage> for_document(const dom::Document& document);
+
+    const std::string* key(std::int64_t index) const;
+    const std::string* get(const std::string& key) const;
+    void set(const std::string& key, std::string value);
+    void remove(const std::string& key);
+    void clear() { m_items.clear(); }
+
+private:
+    std::vector<std::pair<std::string, std::string>> m_items; // in the order keys were first set
+};
+
+} // namespace pexalo::standin::window

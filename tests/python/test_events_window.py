@@ -1,0 +1,83 @@
+"""The window of a document: Base64, timers, dialogs that never show, the location and local storage."""
+import unittest
+
+from pexalo.svg import SVGDocument
+from pexalo.svg.dom import IStorage
+from pexalo.svg.window import IWindow
+
+SVG_NS = "http://www.w3.org/2000/svg"
+
+
+def load(address="https://user@example.test:8443/a/b.svg?q=1#frag"):
+    return SVGDocument('<svg xmlns="%s"/>' % SVG_NS, address)
+
+
+def window(doc):
+    return IWindow._cast_to(doc.default_view).value
+
+
+class WindowTest(unittest.TestCase):
+    def test_base64(self):
+        w = window(load())
+        cases = [("", ""), ("a", "YQ=="), ("hello", "aGVsbG8="), ("\xff\x00", "/wA=")]
+        for text, encoded in cases:
+            with self.subTest(text=text):
+                self.assertEqual(w.btoa(text), encoded)
+                self.assertEqual(w.atob(encoded), text)
+        self.assertEqual(w.atob(" aGVs\nbG8 "), "hello")
+        self.assertEqual(w.atob("YQ"), "a")
+        for bad in ["a", "YQ=", "Y*Q=", "YQ===", "="]:
+            with self.subTest(bad=bad):
+                with self.assertRaisesRegex(RuntimeError, "InvalidCharacterError"):
+                    w.atob(bad)
+        with self.assertRaisesRegex(RuntimeError, "InvalidCharacterError"):
+            w.btoa("\u0100")
+
+    def test_related_windows_and_dialogs(self):
+        doc = load()
+        w = window(doc)
+        self.assertIsNone(w.opener)
+        self.assertIsNone(w.frame_element)
+        self.assertEqual(w.document.document_element.local_name, "svg")
+        w.name = "main"
+        self.assertEqual(window(doc).top.name, "main")
+        w.alert("x")
+        self.assertFalse(w.confirm("y"))
+        self.assertIsNone(w.prompt("z", "default"))
+
+    def test_timer_ids_count_up(self):
+        w = window(load())
+        first = w.set_timeout(None, 10, None)
+        second = w.set_interval("text", 0, [1, 2])
+        self.assertEqual((first, second), (1, 2))
+        w.clear_timeout(first)
+        w.clear_interval(12345)
+        self.assertEqual(w.set_timeout(None, 0, None), 3)
+
+    def test_location_parts(self):
+        doc = load()
+        for loc in (doc.location, window(doc).location):
+            with self.subTest(loc=loc):
+                self.assertEqual((loc.href, loc.origin, loc.protocol, loc.host, loc.hostname, loc.port),
+                                 ("https://user@example.test:8443/a/b.svg?q=1#frag", "https://example.test:8443",
+                                  "https:", "example.test:8443", "example.test", "8443"))
+                self.assertEqual((loc.pathname, loc.search, loc.hash), ("/a/b.svg", "?q=1", "#frag"))
+        self.assertEqual(SVGDocument().location.href, "about:blank")
+
+    def test_local_storage_is_kept_per_origin(self):
+        first = IStorage._cast_to(window(load()).local_storage).value
+        first.clear()
+        first.set_item("k", "v")
+        first.set_item("k2", "v2")
+        same = IStorage._cast_to(window(load("https://example.test:8443/other")).local_storage).value
+        self.assertEqual((same.get_item("k"), same.key(1), same.key(2)), ("v", "k2", None))
+        other = IStorage._cast_to(window(load("https://elsewhere.test/")).local_storage).value
+        self.assertIsNone(other.get_item("k"))
+        same.remove_item("k")
+        self.assertIsNone(first.get_item("k"))
+        with self.assertRaisesRegex(RuntimeError, "SecurityError"):
+            window(SVGDocument()).local_storage
+
+
+if __name__ == "__main__":
+    unittest.main()
