@@ -35,12 +35,30 @@ Element* as_element(Node* n) {
     return n != nullptr && n->node_type() == NodeType::Element ? static_cast<Element*>(n) : nullptr;
 }
 
-std::vector<Element*> elements(Node& root) {
-    std::vector<Element*> out;
-    for (Node* n = &root; n != nullptr; n = n->next_in_tree(&root))
-        if (Element* e = as_element(n))
-            out.push_back(e);
-    return out;
+// The elements of a subtree in tree order. The list keeps them alive, so that a pass may remove one while
+// the list still holds its descendants; those are then detached, and the passes skip what is not in the
+// tree any more.
+class ElementList {
+public:
+    explicit ElementList(Node& root) {
+        for (Node* n = &root; n != nullptr; n = n->next_in_tree(&root))
+            if (Element* e = as_element(n)) {
+                m_keep.push_back(e->shared());
+                m_items.push_back(e);
+            }
+    }
+    auto begin() const { return m_items.begin(); }
+    auto end() const { return m_items.end(); }
+    auto rbegin() const { return m_items.rbegin(); }
+    auto rend() const { return m_items.rend(); }
+
+private:
+    std::vector<std::shared_ptr<Node>> m_keep;
+    std::vector<Element*> m_items;
+};
+
+ElementList elements(Node& root) {
+    return ElementList(root);
 }
 
 bool blank(std::string_view s) {
@@ -144,8 +162,10 @@ bool animated(Element& e) {
     return false;
 }
 
+// Removes an element that is still in the document (its root is the document).
 void remove(Element* e) {
-    if (Node* parent = e->parent())
+    Node* parent = e->parent();
+    if (parent != nullptr && e->root()->node_type() == NodeType::Document)
         parent->remove_child(e);
 }
 
@@ -259,7 +279,7 @@ void remove_empty_text(Node& root) {
 }
 
 void remove_empty_containers(Node& root) {
-    std::vector<Element*> all = elements(root);
+    ElementList all = elements(root);
     // Children before their parents, so that a container emptied by the removals goes too.
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
         Element* e = *it;
@@ -290,7 +310,7 @@ bool movable(const Element& group, const Element& child) {
 void collapse_groups(Node& root) {
     if (has_stylesheet(root))
         return; // selectors may match on the groups
-    std::vector<Element*> all = elements(root);
+    ElementList all = elements(root);
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
         Element* g = *it;
         Node* parent = g->parent();
