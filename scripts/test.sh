@@ -19,7 +19,8 @@ build_and_test() { # folder python [cmake options...]
     echo "== $dir ($py)"
     cmake -S . -B "$dir" -G Ninja -DPython_EXECUTABLE="$py" "$@" >/dev/null
     cmake --build "$dir" -j "$JOBS"
-    ctest --test-dir "$dir" --output-on-failure -j 2 || true
+    # A suite that dies before it prints its count line still counts, as one failure.
+    ctest --test-dir "$dir" --output-on-failure -j 2 || echo "ctest $dir: 0 passed, 1 failed" >>"$summary"
 }
 
 main_version=$("$PYTHON" -c 'import sys; print("%d.%d" % sys.version_info[:2])')

@@ -26,7 +26,7 @@ void on_size(GdkPixbufLoader* loader, int width, int height, gpointer data) {
     auto* limit = static_cast<Limit*>(data);
     if (width <= 0 || height <= 0 || std::int64_t(width) * height > limit->max_pixels) {
         limit->too_large = true;
-        gdk_pixbuf_loader_set_size(loader, 1, 1);
+        gdk_pixbuf_loader_set_size(loader, 0, 0); // a loader told zero stops before it allocates
     }
 }
 
