@@ -57,11 +57,16 @@ class ParseTest(unittest.TestCase):
             ("http:foo", "http://h/a/b", "http://h/a/foo"),
             ("#x", "mailto:a", "mailto:a#x"),
             ("https://abs/", "http://h/", "https://abs/"),
+            # a path that starts with an empty segment: "/." guards it only where there is no host
+            ("../z", "web+x://h///a/b", "web+x://h///z"),
+            ("..//c", "web+x:/a/b", "web+x:/.//c"),
         ]
         for text, base, href in cases:
             with self.subTest(text=text, base=base):
                 self.assertEqual(svg.Url(text, base).href, href)
                 self.assertEqual(svg.Url(url=text, base_url=base).href, href)
+                self.assertEqual(svg.Url(href).href, href)
+        self.assertEqual(svg.Url("..//c", "web+x:/a/b").pathname, "//c")
 
     def test_failures(self):
         for args in [("nope",), ("http://",), ("http://a b/",), ("http://1.2.3.256/",), ("http://h:65536/",),
