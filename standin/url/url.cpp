@@ -448,8 +448,8 @@ std::optional<UrlRecord> record_of(const UriUriA& uri, const Texts& texts) {
     // there is no host.
     if (starts_with(url.path, "/.//"))
         url.path.erase(0, 2);
-    if (url.path.empty() && special)
-        url.path = "/";
+    if (url.path.empty() && (special || uri.absolutePath))
+        url.path = "/"; // "web+x:/" has the path "/", which uriparser gives as no segment at all
     if (std::optional<std::string> q = texts.of(uri.query))
         url.query = encode(*q, special ? Set::SpecialQuery : Set::Query);
     if (std::optional<std::string> f = texts.of(uri.fragment))

@@ -41,11 +41,14 @@ class ParseTest(unittest.TestCase):
             ("mailto:a@b.c", "mailto:a@b.c"),
             ("data:text/plain,hello world#x", "data:text/plain,hello world#x"),
             ("non-spec:/.//p", "non-spec:/.//p"),
+            ("non-spec:/", "non-spec:/"),
+            ("non-spec:/a/..", "non-spec:/"),
             ("http://h?", "http://h/?"),
         ]
         for text, href in cases:
             with self.subTest(text=text):
                 self.assertEqual(svg.Url(text).href, href)
+                self.assertEqual(svg.Url(href).href, href)
 
     def test_resolution_against_a_base(self):
         cases = [
