@@ -3,11 +3,12 @@
 # make test     install what is missing, build for every supported interpreter found, run all tests
 # make bench    build, then time generated member calls against a hand-written baseline module, and
 #               SVG to PNG conversion against rsvg-convert
+# make fuzz     build the libFuzzer targets of the text parsers with clang into BUILD-fuzz (docs/fuzzing.md)
 PYTHON ?= python3
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all example test bench format clean
+.PHONY: all example test bench fuzz format clean
 
 all:
 	cmake -S . -B $(BUILD) -G Ninja -DPython_EXECUTABLE=$$(command -v $(PYTHON))
@@ -26,8 +27,12 @@ bench: all
 	PYTHONPATH=$(BUILD)/python:$(BUILD)/tests/python:$(BUILD)/bench $(PYTHON) bench/bench_calls.py
 	PYTHONPATH=$(BUILD)/python $(PYTHON) bench/bench_render.py
 
+fuzz:
+	cmake -S tests/fuzz -B $(BUILD)-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++
+	cmake --build $(BUILD)-fuzz -j $(JOBS)
+
 format:
 	git ls-files -z -- '*.c' '*.cc' '*.cpp' '*.h' '*.hpp' | xargs -0 -r clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-py* $(BUILD)-sanitize
+	rm -rf $(BUILD) $(BUILD)-py* $(BUILD)-sanitize $(BUILD)-fuzz

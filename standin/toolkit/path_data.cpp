@@ -3,7 +3,6 @@
 // command letters and needless separators dropped.
 #include "standin/toolkit/path_data.h"
 #include "standin/svg/values.h"
-#include "standin_api/svg.toolkit.optimizers.h"
 
 #include <cmath>
 #include <numbers>
@@ -11,10 +10,6 @@
 #include <vector>
 
 namespace pexalo::standin::toolkit {
-
-const TypeInfo& PathOptimizationOptions::type() const {
-    return api::pexalo_ti_EC8BFA8D_SVGPathOptimizationOptions();
-}
 
 namespace {
 
@@ -344,6 +339,13 @@ std::string optimize_path_data(const std::string& data, const PathOptimizationOp
         transform(segs, matrix);
     if (options.arc_building_tolerance > 0)
         build_arcs(segs, options.arc_building_tolerance, options.arc_building_threshold);
+    // The grid holds coordinates up to 2^53 steps from the origin, where relative steps stay exact;
+    // data beyond it is kept as it is written.
+    const double limit = 0x1p53 / std::pow(10.0, options.float_precision);
+    for (const Seg& seg : segs)
+        for (double v : seg.v)
+            if (!(std::fabs(v) < limit))
+                return data;
     std::string out = Writer(options.float_precision, options.remove_space_after_flags).write(segs);
     return out;
 }

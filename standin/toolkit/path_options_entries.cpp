@@ -8,6 +8,10 @@
 using namespace pexalo::standin;
 using namespace pexalo::standin::toolkit;
 
+const TypeInfo& PathOptimizationOptions::type() const {
+    return api::pexalo_ti_EC8BFA8D_SVGPathOptimizationOptions();
+}
+
 namespace {
 
 std::shared_ptr<PathOptimizationOptions> paths(ClrHandle h) {

@@ -443,10 +443,10 @@ std::optional<UrlRecord> record_of(const UriUriA& uri, const Texts& texts) {
     }
     for (const UriPathSegmentA* seg = uri.pathHead; seg != nullptr; seg = seg->next)
         url.path += "/" + encode(texts.of(seg->text).value_or(""), Set::Path);
-    // Resolution keeps a "." segment before a path that starts with an empty segment, so that the path
-    // can't read as an authority. The record holds the path itself; href() writes that guard back where
-    // there is no host.
-    if (starts_with(url.path, "/.//"))
+    // Resolution can leave a "." segment in front, as a guard that keeps a path starting with an empty
+    // segment from reading as an authority. The record holds the path itself; href() writes that guard
+    // back where there is no host.
+    if (starts_with(url.path, "/./"))
         url.path.erase(0, 2);
     if (url.path.empty() && (special || uri.absolutePath))
         url.path = "/"; // "web+x:/" has the path "/", which uriparser gives as no segment at all

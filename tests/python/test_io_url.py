@@ -63,6 +63,7 @@ class ParseTest(unittest.TestCase):
             # a path that starts with an empty segment: "/." guards it only where there is no host
             ("../z", "web+x://h///a/b", "web+x://h///z"),
             ("..//c", "web+x:/a/b", "web+x:/.//c"),
+            ("..", "web+x:/a/", "web+x:/"),
         ]
         for text, base, href in cases:
             with self.subTest(text=text, base=base):

@@ -116,6 +116,12 @@ class OptimizerTest(unittest.TestCase):
         self.assertEqual(p[4]["transform"], "scale(2)")  # its stroke would scale
         self.assert_same_picture(fixture("paths.svg"), doc)
 
+    def test_coordinates_beyond_the_grid_are_kept_as_written(self):
+        d = "M1e33-35M10.122,5356s1,5 5 0 1 0 90 0z"
+        doc = pexalo.svg.SVGDocument(f'<svg xmlns="http://www.w3.org/2000/svg"><path d="{d}"/></svg>', ".")
+        SVGOptimizer.optimize(doc, only("paths"))
+        self.assertEqual(paths(doc)[0]["d"], d)
+
     def test_path_options(self):
         opts = SVGPathOptimizationOptions()
         self.assertEqual((opts.remove_space_after_flags, opts.apply_transforms, opts.float_precision), (True, True, 3))
