@@ -1,4 +1,5 @@
 #include "standin/window/window.h"
+#include "standin/css/sheets.h"
 #include "standin/engines/base64/base64_engine.h"
 #include "standin/runtime/engines.h"
 #include "standin_api/svg.dom.h"
@@ -125,6 +126,17 @@ void Storage::set(const std::string& key, std::string value) {
 
 void Storage::remove(const std::string& key) {
     std::erase_if(m_items, [&](const auto& item) { return item.first == key; });
+}
+
+const TypeInfo& MediaQueryList::type() const {
+    return api::pexalo_ti_1A40D2F5_MediaQueryList();
+}
+
+std::shared_ptr<MediaQueryList> match_media(const std::shared_ptr<dom::Document>& document,
+                                            std::string_view query) {
+    css::MediaList list;
+    list.set_media_text(query);
+    return std::make_shared<MediaQueryList>(document, list.media_text(), list.matches_screen());
 }
 
 } // namespace pexalo::standin::window

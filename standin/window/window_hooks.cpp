@@ -1,6 +1,7 @@
 // Entry points of the window, its timers, the location and local storage.
 #include "standin/css/view.h"
 #include "standin/dom/hooks.h"
+#include "standin/events/events.h"
 #include "standin/window/window.h"
 #include "standin_api/svg.dom.h"
 #include "standin_api/svg.window.h"
@@ -187,6 +188,38 @@ void pxs_F45356DF_IStorage_call_000_RemoveItem(ClrHandle a0, const PyStringArg* 
 }
 void pxs_F45356DF_IStorage_call_000_Clear(ClrHandle a0) {
     guarded("IStorage.Clear", [&] { storage(a0)->clear(); });
+}
+
+ClrHandle pxs_5BFB2768_IWindow_call_000_MatchMedia(ClrHandle a0, const PyStringArg* a1) {
+    return guarded("IWindow.MatchMedia", ClrHandle{},
+                   [&] { return make_handle(match_media(document_of(a0), text_arg(a1))); });
+}
+// Change listeners are listeners of "change" events on the list.
+void pxs_1A40D2F5_MediaQueryList_call_000_AddListener(ClrHandle a0, const VariantArg* a1) {
+    guarded("MediaQueryList.AddListener", [&] {
+        std::shared_ptr<MediaQueryList> list = unwrap<MediaQueryList>(a0);
+        if (a1 != nullptr && a1->value != nullptr)
+            events::add_listener(*list, "change", unwrap<events::Listener>(a1->value), false);
+    });
+}
+void pxs_1A40D2F5_MediaQueryList_call_000_RemoveListener(ClrHandle a0, const VariantArg* a1) {
+    guarded("MediaQueryList.RemoveListener", [&] {
+        std::shared_ptr<MediaQueryList> list = unwrap<MediaQueryList>(a0);
+        if (a1 != nullptr && a1->value != nullptr)
+            events::remove_listener(*list, "change", unwrap<events::Listener>(a1->value).get(), false);
+    });
+}
+ClrHandle pxs_1A40D2F5_MediaQueryList_get_Document(ClrHandle a0) {
+    return guarded("MediaQueryList.Document", ClrHandle{}, [&] {
+        return dom::hooks::handle(std::shared_ptr<dom::Node>(unwrap<MediaQueryList>(a0)->document()));
+    });
+}
+_object* pxs_1A40D2F5_MediaQueryList_get_Media(ClrHandle a0) {
+    return guarded("MediaQueryList.Media", kNoStr,
+                   [&] { return py::make_str(unwrap<MediaQueryList>(a0)->media()); });
+}
+bool pxs_1A40D2F5_MediaQueryList_get_Matches(ClrHandle a0) {
+    return guarded("MediaQueryList.Matches", false, [&] { return unwrap<MediaQueryList>(a0)->matches(); });
 }
 
 } // extern "C"

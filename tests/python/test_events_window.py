@@ -64,6 +64,20 @@ class WindowTest(unittest.TestCase):
                 self.assertEqual((loc.pathname, loc.search, loc.hash), ("/a/b.svg", "?q=1", "#frag"))
         self.assertEqual(SVGDocument().location.href, "about:blank")
 
+    def test_media_queries_by_type(self):
+        w = window(load())
+        cases = [("screen", True), ("all", True), ("print", False), ("not print", True),
+                 ("screen and (min-width: 100px)", True), ("print, screen", True), ("", True)]
+        for query, matches in cases:
+            with self.subTest(query=query):
+                mql = w.match_media(query)
+                self.assertIs(mql.matches, matches)
+        mql = w.match_media("PRINT")
+        self.assertEqual(mql.media, "print")
+        self.assertEqual(mql.document.document_element.local_name, "svg")
+        mql.add_listener(None)
+        mql.remove_listener(None)
+
     def test_local_storage_is_kept_per_origin(self):
         first = IStorage._cast_to(window(load()).local_storage).value
         first.clear()
