@@ -141,6 +141,28 @@ _object* pxs_7A10107A_CustomEvent_get_Detail(ClrHandle a0) {
     return guarded("CustomEvent.Detail", kNoObj, [&] { return write_element(event(a0)->detail()); });
 }
 
+_object* pxs_E9EC640B_ErrorEvent_get_Message(ClrHandle a0) {
+    return guarded("ErrorEvent.Message", kNoObj,
+                   [&] { return py::make_str(unwrap<ErrorEvent>(a0)->message); });
+}
+_object* pxs_E9EC640B_ErrorEvent_get_FileName(ClrHandle a0) {
+    return guarded("ErrorEvent.FileName", kNoObj,
+                   [&] { return py::make_str(unwrap<ErrorEvent>(a0)->file_name); });
+}
+std::uint32_t pxs_E9EC640B_ErrorEvent_get_LineNo(ClrHandle a0) {
+    return guarded("ErrorEvent.LineNo", std::uint32_t{}, [&] { return unwrap<ErrorEvent>(a0)->line; });
+}
+std::uint32_t pxs_E9EC640B_ErrorEvent_get_ColNo(ClrHandle a0) {
+    return guarded("ErrorEvent.ColNo", std::uint32_t{}, [&] { return unwrap<ErrorEvent>(a0)->column; });
+}
+// No error object of a script stands behind these errors.
+_object* pxs_E9EC640B_ErrorEvent_get_Error(ClrHandle a0) {
+    return guarded("ErrorEvent.Error", kNoObj, [&] {
+        unwrap<ErrorEvent>(a0);
+        return py::new_none();
+    });
+}
+
 // The constructors of the user-interface events; their properties keep the standard's initial values,
 // since nothing here fires input events.
 ClrHandle pxs_355FFA40_UIEvent_ctor_000_UIEvent(const PyStringArg* a0) {

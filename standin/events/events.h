@@ -62,6 +62,20 @@ private:
     ManagedValue m_detail;
 };
 
+// An error event: what went wrong and where. Only the runtime makes them (a document that failed to load
+// gives a DocumentLoadErrorEvent).
+class ErrorEvent : public Event {
+public:
+    ErrorEvent(const TypeInfo& type, std::string name, std::string message, std::string file_name,
+               std::uint32_t line, std::uint32_t column)
+        : Event(type, std::move(name)), message(std::move(message)), file_name(std::move(file_name)),
+          line(line), column(column) {}
+    const std::string message;
+    const std::string file_name;
+    const std::uint32_t line;
+    const std::uint32_t column;
+};
+
 // An event of the class named as the DOM's createEvent names them (case-insensitive, "MouseEvents" and
 // the other legacy plurals included); NotSupportedError for any other name. Such an event is not
 // initialised until init_event is called.

@@ -125,3 +125,26 @@ namespace {
 const TestFactory observer_factory{
     "mutation_observer", [](const std::string&) { return std::make_shared<mutations::Observer>(); }};
 } // namespace
+
+namespace {
+// "error_event" and "document_load_error_event", argument "<message>|<file name>|<line>|<column>".
+std::shared_ptr<Object> error_event(const TypeInfo& type, const std::string& spec) {
+    std::vector<std::string> parts;
+    std::stringstream in(spec);
+    for (std::string part; std::getline(in, part, '|');)
+        parts.push_back(part);
+    parts.resize(4);
+    auto number = [](const std::string& s) {
+        return s.empty() ? 0u : static_cast<std::uint32_t>(std::stoul(s));
+    };
+    return std::make_shared<events::ErrorEvent>(type, "error", parts[0], parts[1], number(parts[2]),
+                                                number(parts[3]));
+}
+const TestFactory error_factory{"error_event", [](const std::string& spec) {
+                                    return error_event(api::pexalo_ti_E9EC640B_ErrorEvent(), spec);
+                                }};
+const TestFactory load_error_factory{"document_load_error_event", [](const std::string& spec) {
+                                         return error_event(api::pexalo_ti_A0AB9B60_DocumentLoadErrorEvent(),
+                                                            spec);
+                                     }};
+} // namespace

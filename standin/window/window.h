@@ -5,6 +5,7 @@
 
 #include "standin/dom/document.h"
 #include "standin/url/url.h"
+#include "standin/window/base64.h"
 
 #include <cstdint>
 #include <map>
@@ -14,12 +15,6 @@
 #include <vector>
 
 namespace pexalo::standin::window {
-
-// btoa: InvalidCharacterError for text with a code point above U+00FF.
-std::string to_base64(const std::string& utf8);
-// atob, with the standard's forgiving rules (white space is ignored, padding is optional);
-// InvalidCharacterError for anything that is not base64. Each byte comes back as the code point of its value.
-std::string from_base64(const std::string& utf8);
 
 // What a window keeps between calls.
 struct WindowState {

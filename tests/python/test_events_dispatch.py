@@ -8,7 +8,8 @@ import uuid
 import _pexalo_testctl as testctl
 from pexalo.svg import SVGDocument, SVGSVGElement
 from pexalo.svg.dom import Element, EventTarget
-from pexalo.svg.dom.events import CustomEvent, Event, IEventListener, KeyboardEvent, MouseEvent, WheelEvent
+from pexalo.svg.dom.events import (CustomEvent, DocumentLoadErrorEvent, ErrorEvent, Event, IEventListener,
+                                   KeyboardEvent, MouseEvent, WheelEvent)
 from pexalo.svg.events import SVGZoomEvent
 
 SVG_NS = "http://www.w3.org/2000/svg"
@@ -176,6 +177,14 @@ class CreationTest(unittest.TestCase):
         self.assertIsNone(e.view)
         e.init_event("dblclick", True, False)
         self.assertEqual((e.type, e.bubbles), ("dblclick", True))
+
+    def test_error_events_made_by_the_runtime(self):
+        for factory, cls in [("error_event", ErrorEvent), ("document_load_error_event", DocumentLoadErrorEvent)]:
+            with self.subTest(factory=factory):
+                e = testctl.make(factory, "bad markup|file:///a.svg|3|14", cls)
+                self.assertEqual((e.type, e.message, e.file_name, e.line_no, e.col_no, e.error),
+                                 ("error", "bad markup", "file:///a.svg", 3, 14, None))
+                self.assertTrue(e.bubbles is False and isinstance(e, Event))
 
     def test_constants(self):
         self.assertEqual([Event.NONE_PHASE, Event.CAPTURING_PHASE, Event.AT_TARGET_PHASE, Event.BUBBLING_PHASE],
