@@ -1,5 +1,6 @@
 #include "standin/window/window.h"
 #include "standin/css/sheets.h"
+#include "standin/dom/xml_io.h"
 #include "standin_api/svg.dom.h"
 #include "standin_api/svg.window.h"
 
@@ -33,6 +34,51 @@ url::UrlRecord Location::record() const {
         if (std::optional<url::UrlRecord> parsed = url::parse(document->document_uri()))
             return *parsed;
     return *url::parse("about:blank");
+}
+
+void Location::navigate(const std::string& address) {
+    const url::UrlRecord base = record();
+    std::optional<url::UrlRecord> target = url::parse(address, &base);
+    if (!target)
+        dom::throw_dom("SyntaxError", "'" + address + "' is not a valid address.");
+    navigate(*target);
+}
+
+void Location::navigate(const url::UrlRecord& target) {
+    std::shared_ptr<dom::Document> document = m_document.lock();
+    if (!document)
+        throw ObjectDisposed("The location's document no longer exists.");
+    url::UrlRecord current = record();
+    url::UrlRecord without_fragment = target;
+    without_fragment.fragment = current.fragment;
+    if (target.fragment && without_fragment.href() == current.href()) {
+        document->set_document_uri(target.href());
+        return;
+    }
+    const std::string href = target.href();
+    if (target.scheme == "javascript")
+        throw NotSupported("Scripts never run, so '" + href + "' can't be navigated to.");
+    std::string final_url = href;
+    std::string bytes;
+    const std::string path = dom::local_path(href);
+    if (!path.empty())
+        bytes = dom::read_file(path);
+    else if (dom::fetch_address != nullptr)
+        bytes = dom::fetch_address(href, final_url);
+    else
+        throw NotSupported("Loading '" + href + "': this runtime reads local files only.");
+    std::shared_ptr<dom::Document> loaded = dom::parse_document(bytes, final_url, document->type());
+    document->remove_all_children();
+    while (dom::Node* child = loaded->first_child())
+        document->append_child(loaded->remove_child(child));
+    document->set_document_uri(final_url);
+    document->set_base_uri(final_url);
+}
+
+void Location::reload() {
+    url::UrlRecord current = record();
+    current.fragment.reset();
+    navigate(current); // without a fragment, so it always loads
 }
 
 const TypeInfo& Storage::type() const {

@@ -32,6 +32,14 @@ public:
     std::shared_ptr<Object> keepalive() const override { return m_document.lock(); }
     url::UrlRecord record() const;
 
+    // Navigates the document to `address`, resolved against its own: the new markup is loaded as a
+    // document is (local files, or what the network area fetches), then takes the place of the
+    // document's children. Only the fragment differing moves nothing but the address. A load that fails
+    // leaves the document as it was.
+    void navigate(const std::string& address);
+    void navigate(const url::UrlRecord& target);
+    void reload();
+
 private:
     std::weak_ptr<dom::Document> m_document;
 };

@@ -146,6 +146,20 @@ void pxs_97766860_IWindowTimers_call_000_ClearInterval(ClrHandle a0, std::int32_
     guarded("IWindowTimers.ClearInterval", [&] { clear_timer(a0, a1); });
 }
 
+void pxs_E309B007_Location_call_000_Assign(ClrHandle a0, const PyStringArg* a1) {
+    guarded("Location.Assign", [&] { unwrap<Location>(a0)->navigate(py::read_string(*a1, "url")); });
+}
+// There is no session history, so replacing is assigning.
+void pxs_E309B007_Location_call_000_Replace(ClrHandle a0, const PyStringArg* a1) {
+    guarded("Location.Replace", [&] { unwrap<Location>(a0)->navigate(py::read_string(*a1, "url")); });
+}
+void pxs_E309B007_Location_call_000_Reload(ClrHandle a0) {
+    guarded("Location.Reload", [&] { unwrap<Location>(a0)->reload(); });
+}
+void pxs_E309B007_Location_set_Href(ClrHandle a0, const PyStringArg* a1) {
+    guarded("Location.Href", [&] { unwrap<Location>(a0)->navigate(py::read_string(*a1, "value")); });
+}
+
 _object* pxs_E309B007_Location_get_Href(ClrHandle a0) {
     return guarded("Location.Href", kNoStr, [&] { return py::make_str(location(a0).href()); });
 }
@@ -173,6 +187,25 @@ _object* pxs_E309B007_Location_get_Search(ClrHandle a0) {
 _object* pxs_E309B007_Location_get_Hash(ClrHandle a0) {
     return guarded("Location.Hash", kNoStr, [&] { return py::make_str(url::hash(location(a0))); });
 }
+
+// A part's setter navigates to the address it makes, as the standard's setters do.
+#define PEXALO_LOCATION_SETTER(Name, setter)                                                                 \
+    void pxs_E309B007_Location_set_##Name(ClrHandle a0, const PyStringArg* a1) {                             \
+        guarded("Location." #Name, [&] {                                                                     \
+            std::shared_ptr<Location> self = unwrap<Location>(a0);                                           \
+            url::UrlRecord target = self->record();                                                          \
+            url::setter(target, py::read_optional_string(*a1).value_or(""));                                 \
+            self->navigate(target);                                                                          \
+        });                                                                                                  \
+    }
+PEXALO_LOCATION_SETTER(Protocol, set_protocol)
+PEXALO_LOCATION_SETTER(Host, set_host)
+PEXALO_LOCATION_SETTER(Hostname, set_hostname)
+PEXALO_LOCATION_SETTER(Port, set_port)
+PEXALO_LOCATION_SETTER(Pathname, set_pathname)
+PEXALO_LOCATION_SETTER(Search, set_search)
+PEXALO_LOCATION_SETTER(Hash, set_hash)
+#undef PEXALO_LOCATION_SETTER
 
 _object* pxs_F45356DF_IStorage_call_000_Key(ClrHandle a0, std::int64_t a1) {
     return guarded("IStorage.Key", kNoStr, [&] { return opt_str(storage(a0)->key(a1)); });

@@ -1,4 +1,8 @@
-"""The window of a document: Base64, timers, dialogs that never show, the location and local storage."""
+"""The window of a document: Base64, timers, dialogs that never show, the location, navigation and local
+storage."""
+import os
+import shutil
+import tempfile
 import unittest
 
 from pexalo.svg import SVGDocument
@@ -63,6 +67,33 @@ class WindowTest(unittest.TestCase):
                                   "https:", "example.test:8443", "example.test", "8443"))
                 self.assertEqual((loc.pathname, loc.search, loc.hash), ("/a/b.svg", "?q=1", "#frag"))
         self.assertEqual(SVGDocument().location.href, "about:blank")
+
+    def test_navigation_loads_into_the_document(self):
+        folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, folder)
+        for name, child in [("a.svg", "rect"), ("b.svg", "circle")]:
+            with open(os.path.join(folder, name), "w") as f:
+                f.write('<svg xmlns="%s"><%s/></svg>' % (SVG_NS, child))
+        doc = SVGDocument(os.path.join(folder, "a.svg"))
+        loc = doc.location
+        self.assertTrue(loc.href.endswith("/a.svg"))
+        loc.hash = "part"
+        self.assertTrue(loc.href.endswith("/a.svg#part"))
+        self.assertEqual(doc.document_element.first_child.local_name, "rect")
+        loc.assign("b.svg")
+        self.assertEqual(doc.document_element.first_child.local_name, "circle")
+        self.assertTrue(loc.href.endswith("/b.svg"))
+        for bad, error in [("missing.svg", "FileNotFoundException"), ("javascript:alert(1)", "NotSupportedException")]:
+            with self.subTest(bad=bad):
+                with self.assertRaisesRegex(RuntimeError, error):
+                    loc.assign(bad)
+                self.assertEqual(doc.document_element.first_child.local_name, "circle")
+        with open(os.path.join(folder, "b.svg"), "w") as f:
+            f.write('<svg xmlns="%s"><g/></svg>' % SVG_NS)
+        loc.reload()
+        self.assertEqual(doc.document_element.first_child.local_name, "g")
+        loc.pathname = loc.pathname.replace("b.svg", "a.svg")
+        self.assertEqual(doc.document_element.first_child.local_name, "rect")
 
     def test_media_queries_by_type(self):
         w = window(load())
