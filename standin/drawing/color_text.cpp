@@ -333,7 +333,9 @@ std::string format_number(double value, int digits) {
     digits = std::clamp(digits, 0, 15);
     char buffer[64];
     auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, digits);
-    std::string s(buffer, ec == std::errc() ? end : buffer);
+    if (ec != std::errc()) // too long in fixed notation: the shortest form that reads back as the value
+        return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+    std::string s(buffer, end);
     if (s.find('.') != std::string::npos) {
         while (s.back() == '0')
             s.pop_back();

@@ -122,6 +122,12 @@ class OptimizerTest(unittest.TestCase):
         SVGOptimizer.optimize(doc, only("paths"))
         self.assertEqual(paths(doc)[0]["d"], d)
 
+    def test_numbers_too_long_for_fixed_notation_keep_their_value(self):
+        doc = pexalo.svg.SVGDocument('<svg xmlns="http://www.w3.org/2000/svg"><polygon points="0,0  1e300,5"/>'
+                                     '</svg>', ".")
+        SVGOptimizer.optimize(doc, only("clean_list_of_values"))
+        self.assertIn('points="0 0 1e+300 5"', markup(doc))
+
     def test_path_options(self):
         opts = SVGPathOptimizationOptions()
         self.assertEqual((opts.remove_space_after_flags, opts.apply_transforms, opts.float_precision), (True, True, 3))
