@@ -1,10 +1,12 @@
 """The image, PDF and XPS devices driven call by call, writing to paths and Python binary files."""
+import gc
 import io
 import os
 import random
 import shutil
 import tempfile
 import unittest
+import weakref
 import zipfile
 
 import _pexalo_testctl as testctl
@@ -44,6 +46,20 @@ class ImageDeviceTest(unittest.TestCase):
         self.assertEqual((rows[5][5], rows[15][15], rows[5][35]), (BLACK, WHITE, WHITE))
         with self.assertRaisesRegex(RuntimeError, r"ObjectDisposedException"):
             device.begin_page(SizeF(1.0, 1.0))
+
+    def test_the_device_keeps_the_callers_stream_alive(self):
+        buffer = io.BytesIO()
+        alive = weakref.ref(buffer)
+        device = ImageDevice(buffer)
+        del buffer
+        gc.collect()
+        self.assertIsNotNone(alive())
+        device.begin_page(SizeF(2.0, 2.0))
+        device.__exit__(None, None, None)
+        self.assertEqual(image_size(alive().getvalue()), ("PNG", 2, 2))
+        del device
+        gc.collect()
+        self.assertIsNone(alive())
 
     def test_fill_rules(self):
         for rule, middle in [(FillRule.EVEN_ODD, CLEAR), (FillRule.NONZERO, BLACK)]:
