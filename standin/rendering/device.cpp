@@ -3,11 +3,25 @@
 #include "standin/engines/pdf/pdf_engine.h"
 #include "standin/runtime/engines.h"
 #include "standin/runtime/errors.h"
+#include "standin_api/svg.drawing.h"
+#include "standin_api/svg.rendering.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace pexalo::standin::rendering {
+
+namespace {
+
+// Every device is a drawing factory too: the factory members make the same objects whatever object they
+// are reached through.
+const bool devices_are_factories = [] {
+    TypeGraph::instance().add_interface(api::pexalo_ti_08A90ABA_Device(),
+                                        api::pexalo_ti_B7FF4A9B_IDrawingFactory());
+    return true;
+}();
+
+} // namespace
 
 render::RenderEngine& render_engine() {
     return engine<render::RenderEngine>("render");

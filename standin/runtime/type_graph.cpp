@@ -36,6 +36,13 @@ const TypeInfo* TypeGraph::find(const std::string& full_name) const {
     return it == m_types.end() ? nullptr : *it;
 }
 
+void TypeGraph::add_interface(const TypeInfo& type, const TypeInfo& interface) {
+    for (TypeInfo* t : m_types)
+        if (t == &type &&
+            std::find(t->interfaces.begin(), t->interfaces.end(), &interface) == t->interfaces.end())
+            t->interfaces.push_back(&interface);
+}
+
 TypeInfo& TypeGraph::add(const std::string& full_name) {
     auto* t = new TypeInfo;
     t->full_name = full_name;

@@ -31,6 +31,9 @@ public:
                                  std::initializer_list<const TypeInfo*> interfaces = {});
     const TypeInfo& define_interface(const std::string& full_name,
                                      std::initializer_list<const TypeInfo*> interfaces = {});
+    // Records that `type` implements `interface` too: for managed interfaces that the type's Python
+    // markers don't list.
+    void add_interface(const TypeInfo& type, const TypeInfo& interface);
     // Null when no such type is defined.
     const TypeInfo* find(const std::string& full_name) const;
 

@@ -12,7 +12,7 @@ import zipfile
 import _pexalo_testctl as testctl
 import pexalo.svg  # noqa: F401
 from pexalo.graphix import Color, PointF, RectangleF, SizeF
-from pexalo.svg.drawing import FillRule, StrokeLineCap, WebImageFormat
+from pexalo.svg.drawing import FillRule, IDrawingFactory, StrokeLineCap, WebImageFormat
 from pexalo.svg.rendering.image import ImageDevice, ImageFormat, ImageRenderingOptions
 from pexalo.svg.rendering.pdf import PdfDevice, PdfRenderingOptions
 from pexalo.svg.rendering.skia import ISkiaCanvasProvider, SkiaCanvasDevice, SkiaCanvasRenderingOptions
@@ -60,6 +60,12 @@ class ImageDeviceTest(unittest.TestCase):
         del device
         gc.collect()
         self.assertIsNone(alive())
+
+    def test_every_device_casts_to_the_drawing_factory(self):
+        for device in (ImageDevice(io.BytesIO()), PdfDevice(io.BytesIO()), XpsDevice(io.BytesIO())):
+            with self.subTest(device=type(device).__name__):
+                self.assertTrue(IDrawingFactory._is_assignable(device))
+                self.assertTrue(IDrawingFactory._cast_to(device).ok)
 
     def test_fill_rules(self):
         for rule, middle in [(FillRule.EVEN_ODD, CLEAR), (FillRule.NONZERO, BLACK)]:
