@@ -107,7 +107,13 @@ render::Canvas& Device::canvas() {
 }
 
 void Device::apply_matrix() {
-    canvas().set_matrix(m_context->matrix);
+    canvas().set_matrix(context_matrix(m_context->matrix.get()));
+}
+
+std::shared_ptr<GraphicContext> GraphicContext::clone() const {
+    auto copy = std::make_shared<GraphicContext>(*this);
+    copy->matrix = copy_matrix(matrix);
+    return copy;
 }
 
 void Device::save_context() {
@@ -126,17 +132,19 @@ void Device::restore_context() {
 
 void Device::fill(bool even_odd) {
     apply_matrix();
-    canvas().fill(m_context->fill, even_odd);
+    canvas().fill(brush_paint(m_context->fill_brush.get(), m_context->fill), even_odd);
 }
 
 void Device::stroke() {
     apply_matrix();
-    canvas().stroke(m_context->stroke, m_context->line);
+    canvas().stroke(brush_paint(m_context->stroke_brush.get(), m_context->stroke), m_context->line);
 }
 
 void Device::fill_and_stroke(bool even_odd) {
     apply_matrix();
-    canvas().fill_and_stroke(m_context->fill, m_context->stroke, m_context->line, even_odd);
+    canvas().fill_and_stroke(brush_paint(m_context->fill_brush.get(), m_context->fill),
+                             brush_paint(m_context->stroke_brush.get(), m_context->stroke), m_context->line,
+                             even_odd);
 }
 
 void Device::clip(bool even_odd) {
@@ -157,12 +165,14 @@ render::TextStyle text_style(const GraphicContext& gc) {
 
 void Device::fill_text(const std::string& text, double x, double y) {
     apply_matrix();
-    canvas().fill_text(text, x, y, text_style(*m_context), m_context->fill);
+    canvas().fill_text(text, x, y, text_style(*m_context),
+                       brush_paint(m_context->fill_brush.get(), m_context->fill));
 }
 
 void Device::stroke_text(const std::string& text, double x, double y) {
     apply_matrix();
-    canvas().stroke_text(text, x, y, text_style(*m_context), m_context->stroke, m_context->line);
+    canvas().stroke_text(text, x, y, text_style(*m_context),
+                         brush_paint(m_context->stroke_brush.get(), m_context->stroke), m_context->line);
 }
 
 void Device::render_page(const SvgSource& source) {

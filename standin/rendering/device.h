@@ -17,14 +17,16 @@ class GraphicContext : public Object {
 public:
     explicit GraphicContext(const TypeInfo& type) : m_type(&type) {}
     const TypeInfo& type() const override { return *m_type; }
-    std::shared_ptr<GraphicContext> clone() const { return std::make_shared<GraphicContext>(*this); }
+    // A copy whose matrix is its own.
+    std::shared_ptr<GraphicContext> clone() const;
 
+    // Brushes and the matrix are drawing value objects, held as they were given; no brush paints black.
+    std::shared_ptr<Object> fill_brush, stroke_brush, matrix;
     render::Paint fill{render::Paint::Kind::Solid, {0, 0, 0, 1}};
     render::Paint stroke{render::Paint::Kind::Solid, {0, 0, 0, 1}};
     render::StrokeStyle line;
     render::TextStyle text;
     std::int32_t font_style = 0; // WebFontStyle flags: 1 bold, 2 italic
-    render::Affine matrix;
     std::weak_ptr<Object> current_element;
 
 private:
@@ -92,6 +94,12 @@ private:
 };
 
 render::RenderEngine& render_engine();
+
+// The paint of a drawing brush (`fallback` for none), the affine form of a drawing matrix (identity for
+// none), and a copy of a matrix.
+render::Paint brush_paint(const Object* brush, const render::Paint& fallback);
+render::Affine context_matrix(const Object* matrix);
+std::shared_ptr<Object> copy_matrix(const std::shared_ptr<Object>& matrix);
 
 // Ends a document and hands back the engine's files, encrypted first when the PDF options ask for it.
 std::vector<render::Bytes> finish_document(render::Canvas& canvas, const RenderingOptions& options,

@@ -30,12 +30,10 @@ RenderingOptions::RenderingOptions(const TypeInfo& type) : m_type(type) {}
 
 PageBox PageSetup::page_for(int index) const {
     if (index == 0 && first_page)
-        return *first_page;
+        return page_box(first_page.get());
     // Pages count from 1 in print: the first is a right page, the second a left page.
-    const std::optional<PageBox>& side = index % 2 == 0 ? right_page : left_page;
-    if (side)
-        return *side;
-    return any_page.value_or(PageBox{});
+    const std::shared_ptr<Object>& side = index % 2 == 0 ? right_page : left_page;
+    return page_box(side ? side.get() : any_page.get());
 }
 
 namespace {

@@ -21,6 +21,9 @@ struct PageBox {
     bool has_size() const { return width > 0 && height > 0; }
 };
 
+// The size and margins of a drawing Page object (none for null).
+PageBox page_box(const Object* page);
+
 // Values of the SizingType enumeration: how a document is put on a page of a set size.
 enum class Sizing : std::int32_t { FitContent = 0, ScaleContent = 1, Contain = 2, Crop = 3 };
 
@@ -29,7 +32,9 @@ public:
     const TypeInfo& type() const override;
 
     std::int32_t at_page_priority = 0; // the options win over the document's own page rules
-    std::optional<PageBox> any_page, first_page, left_page, right_page;
+    // Page objects of the drawing values; null until set (the first, left and right pages are then the
+    // page for any page).
+    std::shared_ptr<Object> any_page, first_page, left_page, right_page;
     Sizing sizing = Sizing::Crop;
 
     // The page for the page numbered `index` from 0: the first page, then left and right pages in turn

@@ -97,11 +97,11 @@ void render_documents(const VariantArg* device_arg, const std::vector<ClrHandle>
         device->begin_document(sources.front().name);
     try {
         for (const SvgSource& source : sources) {
-            if (until && std::chrono::steady_clock::now() > *until)
+            if (until && std::chrono::steady_clock::now() >= *until)
                 throw TimeoutError("The rendering took longer than its timeout.");
             device->render_page(source);
         }
-        if (until && std::chrono::steady_clock::now() > *until)
+        if (until && std::chrono::steady_clock::now() >= *until)
             throw TimeoutError("The rendering took longer than its timeout.");
     } catch (...) {
         if (own_document)

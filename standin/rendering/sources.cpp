@@ -1,5 +1,7 @@
 #include "standin/rendering/sources.h"
 
+#include "standin/dom/document.h"
+#include "standin/dom/xml_io.h"
 #include "standin/rendering/conversion.h"
 #include "standin/runtime/errors.h"
 #include "standin/runtime/handles.h"
@@ -20,8 +22,20 @@ void check_configuration(ClrHandle configuration) {
 SvgSource document_source(ClrHandle document) {
     if (document == nullptr)
         throw ArgumentNull("Value cannot be null. (Parameter 'source')");
-    checked_object(document);
-    throw NotSupported("Rendering a loaded document is not supported by this runtime yet.");
+    std::shared_ptr<dom::Document> doc = unwrap<dom::Document>(document);
+    if (doc->document_element() == nullptr)
+        throw InvalidOperation("The document has no root element to render.");
+    // The tree as it now stands, edits included; its references resolve against the document's base.
+    SvgSource source = source_from_content(dom::serialize(*doc), doc->base_uri());
+    std::string path = dom::local_path(doc->document_uri().empty() ? doc->base_uri() : doc->document_uri());
+    if (!path.empty()) {
+        auto slash = path.rfind('/');
+        std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
+        auto dot = file.rfind('.');
+        if (!file.empty())
+            source.name = dot == std::string::npos || dot == 0 ? file : file.substr(0, dot);
+    }
+    return source;
 }
 
 SvgSource url_source(ClrHandle url, ClrHandle configuration) {

@@ -1,0 +1,273 @@
+// The rendering options' and graphic contexts' members whose values are drawing types: resolutions,
+// pages, brushes and matrices. Pages and matrices are held, not copied, so that an edit made through a
+// value read earlier shows in the next rendering, as it would on the managed objects.
+#include "standin/rendering/device.h"
+
+#include "standin/drawing/paint.h"
+#include "standin/drawing/units.h"
+#include "standin/runtime/marshal.h"
+#include "standin_api/svg.rendering.h"
+#include "standin_api/svg.rendering.image.h"
+
+#include <cmath>
+
+using namespace pexalo::standin;
+using namespace pexalo::standin::rendering;
+
+namespace {
+
+std::shared_ptr<RenderingOptions> options_of(ClrHandle h) {
+    return unwrap<RenderingOptions>(h);
+}
+
+ClrHandle resolution(double dpi) {
+    return make_handle(std::make_shared<drawing::Measure>(dpi, drawing::UnitKind::by_name("dpi")));
+}
+
+double dpi_of(ClrHandle value) {
+    if (value == nullptr)
+        throw ArgumentNull("Value cannot be null. (Parameter 'value')");
+    auto measure = unwrap<drawing::Measure>(value);
+    if (measure->unit()->quantity() != drawing::Quantity::Resolution)
+        throw ArgumentError("A resolution was expected. (Parameter 'value')");
+    double dpi = measure->dots_per_inch();
+    if (!std::isfinite(dpi) || dpi <= 0 || dpi > 9600)
+        throw ArgumentOutOfRange("The resolution must be above 0 and at most 9600 dpi. (Parameter 'value')");
+    return dpi;
+}
+
+std::shared_ptr<Object> page_value(ClrHandle value) {
+    return value == nullptr ? nullptr : std::static_pointer_cast<Object>(unwrap<drawing::Page>(value));
+}
+
+// The page of a slot; an unset first, left or right page is the page for any page. A page nobody set is
+// made here (the document's own size, no margins) and kept, so that edits to it stay.
+ClrHandle page_handle(PageSetup& setup, std::shared_ptr<Object>& slot) {
+    if (slot)
+        return make_handle(slot);
+    if (!setup.any_page)
+        setup.any_page = std::make_shared<drawing::Page>(nullptr, nullptr);
+    return make_handle(setup.any_page);
+}
+
+void object_out(PyObjectOutArg* out, std::shared_ptr<Object> object) {
+    out->type_key = object ? object->type().key : 0;
+    out->handle = make_handle(std::move(object));
+}
+
+std::shared_ptr<Object> interface_argument(const VariantArg* arg) {
+    if (arg == nullptr || arg->value == nullptr)
+        return nullptr;
+    if (arg->kind != VariantHandleRef)
+        throw ArgumentError("A managed object was expected. (Parameter 'value')");
+    return checked_object(arg->value);
+}
+
+std::shared_ptr<GraphicContext> context(ClrHandle self) {
+    return unwrap<GraphicContext>(self);
+}
+
+} // namespace
+
+namespace pexalo::standin::rendering {
+
+PageBox page_box(const Object* page) {
+    PageBox box;
+    const auto* p = dynamic_cast<const drawing::Page*>(page);
+    if (p == nullptr)
+        return box;
+    if (p->size()) {
+        box.width = p->size()->width() ? p->size()->width()->pixels() : 0;
+        box.height = p->size()->height() ? p->size()->height()->pixels() : 0;
+    }
+    if (const auto& margin = p->margin()) {
+        auto side = [&](drawing::Margin::Side s) {
+            const auto& v = margin->side(s);
+            return v && !v->is_auto() ? v->length()->pixels() : 0.0; // an automatic margin is none
+        };
+        box.left = side(drawing::Margin::Left);
+        box.top = side(drawing::Margin::Top);
+        box.right = side(drawing::Margin::Right);
+        box.bottom = side(drawing::Margin::Bottom);
+    }
+    return box;
+}
+
+render::Paint brush_paint(const Object* brush, const render::Paint& fallback) {
+    if (brush == nullptr)
+        return fallback;
+    auto colour = [](const ShlColorObject& c) {
+        return render::Rgba{c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0};
+    };
+    render::Paint paint;
+    if (const auto* solid = dynamic_cast<const drawing::SolidBrush*>(brush)) {
+        paint.color = colour(solid->color());
+        return paint;
+    }
+    const auto* transformable = dynamic_cast<const drawing::TransformableBrush*>(brush);
+    if (transformable == nullptr)
+        throw NotSupported("This kind of brush can't be painted with.");
+    const auto& e = transformable->matrix()->elements();
+    paint.transform = {e[0], e[1], e[2], e[3], e[4], e[5]};
+    if (const auto* linear = dynamic_cast<const drawing::LinearGradientBrush*>(brush)) {
+        // The gradient runs through the rectangle's centre at the brush's angle, over the rectangle's
+        // extent in that direction.
+        const auto& r = linear->rectangle();
+        double a = linear->angle() * M_PI / 180, dx = std::cos(a), dy = std::sin(a);
+        double half = (std::abs(r.width * dx) + std::abs(r.height * dy)) / 2;
+        double cx = r.x + r.width / 2.0, cy = r.y + r.height / 2.0;
+        paint.kind = render::Paint::Kind::Linear;
+        paint.x0 = cx - dx * half;
+        paint.y0 = cy - dy * half;
+        paint.x1 = cx + dx * half;
+        paint.y1 = cy + dy * half;
+        for (const auto& stop : linear->colors())
+            if (stop)
+                paint.stops.push_back({stop->position(), colour(stop->color_value())});
+        return paint;
+    }
+    if (const auto* texture = dynamic_cast<const drawing::TextureBrush*>(brush)) {
+        paint.kind = render::Paint::Kind::Image;
+        paint.image = texture->image();
+        return paint;
+    }
+    throw NotSupported("This kind of brush can't be painted with.");
+}
+
+render::Affine context_matrix(const Object* matrix) {
+    const auto* m = dynamic_cast<const drawing::Matrix*>(matrix);
+    if (m == nullptr)
+        return {};
+    const auto& e = m->elements();
+    return {e[0], e[1], e[2], e[3], e[4], e[5]};
+}
+
+std::shared_ptr<Object> copy_matrix(const std::shared_ptr<Object>& matrix) {
+    const auto* m = dynamic_cast<const drawing::Matrix*>(matrix.get());
+    return m == nullptr ? nullptr : std::make_shared<drawing::Matrix>(m->elements());
+}
+
+} // namespace pexalo::standin::rendering
+
+// --- resolutions
+// ---------------------------------------------------------------------------------------------
+
+extern "C" ClrHandle pxs_720FCB04_RenderingOptions_get_HorizontalResolution(ClrHandle self) {
+    return guarded("RenderingOptions.get_HorizontalResolution", ClrHandle{},
+                   [&] { return resolution(options_of(self)->dpi_x); });
+}
+extern "C" void pxs_720FCB04_RenderingOptions_set_HorizontalResolution(ClrHandle self, ClrHandle value) {
+    guarded("RenderingOptions.set_HorizontalResolution", [&] { options_of(self)->dpi_x = dpi_of(value); });
+}
+extern "C" ClrHandle pxs_720FCB04_RenderingOptions_get_VerticalResolution(ClrHandle self) {
+    return guarded("RenderingOptions.get_VerticalResolution", ClrHandle{},
+                   [&] { return resolution(options_of(self)->dpi_y); });
+}
+extern "C" void pxs_720FCB04_RenderingOptions_set_VerticalResolution(ClrHandle self, ClrHandle value) {
+    guarded("RenderingOptions.set_VerticalResolution", [&] { options_of(self)->dpi_y = dpi_of(value); });
+}
+extern "C" ClrHandle pxs_4C213BE9_ImageRenderingOptions_get_HorizontalResolution(ClrHandle self) {
+    return guarded("ImageRenderingOptions.get_HorizontalResolution", ClrHandle{},
+                   [&] { return resolution(options_of(self)->dpi_x); });
+}
+extern "C" void pxs_4C213BE9_ImageRenderingOptions_set_HorizontalResolution(ClrHandle self, ClrHandle value) {
+    guarded("ImageRenderingOptions.set_HorizontalResolution",
+            [&] { options_of(self)->dpi_x = dpi_of(value); });
+}
+extern "C" ClrHandle pxs_4C213BE9_ImageRenderingOptions_get_VerticalResolution(ClrHandle self) {
+    return guarded("ImageRenderingOptions.get_VerticalResolution", ClrHandle{},
+                   [&] { return resolution(options_of(self)->dpi_y); });
+}
+extern "C" void pxs_4C213BE9_ImageRenderingOptions_set_VerticalResolution(ClrHandle self, ClrHandle value) {
+    guarded("ImageRenderingOptions.set_VerticalResolution", [&] { options_of(self)->dpi_y = dpi_of(value); });
+}
+
+// --- pages
+// ---------------------------------------------------------------------------------------------------
+
+extern "C" void pxs_3C446C3B_PageSetup_call_000_SetLeftRightPage(ClrHandle self, ClrHandle left,
+                                                                 ClrHandle right) {
+    guarded("PageSetup.SetLeftRightPage", [&] {
+        auto setup = unwrap<PageSetup>(self);
+        auto l = page_value(left), r = page_value(right);
+        setup->left_page = l;
+        setup->right_page = r;
+    });
+}
+extern "C" ClrHandle pxs_3C446C3B_PageSetup_get_LeftPage(ClrHandle self) {
+    return guarded("PageSetup.get_LeftPage", ClrHandle{},
+                   [&] { return page_handle(*unwrap<PageSetup>(self), unwrap<PageSetup>(self)->left_page); });
+}
+extern "C" ClrHandle pxs_3C446C3B_PageSetup_get_RightPage(ClrHandle self) {
+    return guarded("PageSetup.get_RightPage", ClrHandle{}, [&] {
+        return page_handle(*unwrap<PageSetup>(self), unwrap<PageSetup>(self)->right_page);
+    });
+}
+extern "C" ClrHandle pxs_3C446C3B_PageSetup_get_AnyPage(ClrHandle self) {
+    return guarded("PageSetup.get_AnyPage", ClrHandle{},
+                   [&] { return page_handle(*unwrap<PageSetup>(self), unwrap<PageSetup>(self)->any_page); });
+}
+extern "C" void pxs_3C446C3B_PageSetup_set_AnyPage(ClrHandle self, ClrHandle value) {
+    guarded("PageSetup.set_AnyPage", [&] { unwrap<PageSetup>(self)->any_page = page_value(value); });
+}
+extern "C" ClrHandle pxs_3C446C3B_PageSetup_get_FirstPage(ClrHandle self) {
+    return guarded("PageSetup.get_FirstPage", ClrHandle{}, [&] {
+        return page_handle(*unwrap<PageSetup>(self), unwrap<PageSetup>(self)->first_page);
+    });
+}
+extern "C" void pxs_3C446C3B_PageSetup_set_FirstPage(ClrHandle self, ClrHandle value) {
+    guarded("PageSetup.set_FirstPage", [&] { unwrap<PageSetup>(self)->first_page = page_value(value); });
+}
+
+// --- brushes and matrices of the graphic context
+// -----------------------------------------------------------------
+
+extern "C" void pxs_29894EC4_GraphicContext_get_FillBrush(ClrHandle self, PyObjectOutArg* out) {
+    guarded("GraphicContext.get_FillBrush", [&] { object_out(out, context(self)->fill_brush); });
+}
+extern "C" void pxs_29894EC4_GraphicContext_set_FillBrush(ClrHandle self, const VariantArg* value) {
+    guarded("GraphicContext.set_FillBrush", [&] {
+        auto brush = interface_argument(value);
+        brush_paint(brush.get(), {}); // refuses what can't be painted with now, not at the next fill
+        context(self)->fill_brush = brush;
+    });
+}
+extern "C" void pxs_29894EC4_GraphicContext_get_StrokeBrush(ClrHandle self, PyObjectOutArg* out) {
+    guarded("GraphicContext.get_StrokeBrush", [&] { object_out(out, context(self)->stroke_brush); });
+}
+extern "C" void pxs_29894EC4_GraphicContext_set_StrokeBrush(ClrHandle self, const VariantArg* value) {
+    guarded("GraphicContext.set_StrokeBrush", [&] {
+        auto brush = interface_argument(value);
+        brush_paint(brush.get(), {});
+        context(self)->stroke_brush = brush;
+    });
+}
+extern "C" void pxs_29894EC4_GraphicContext_get_TransformationMatrix(ClrHandle self, PyObjectOutArg* out) {
+    guarded("GraphicContext.get_TransformationMatrix", [&] {
+        auto gc = context(self);
+        if (!gc->matrix)
+            gc->matrix = std::make_shared<drawing::Matrix>();
+        object_out(out, gc->matrix);
+    });
+}
+extern "C" void pxs_29894EC4_GraphicContext_set_TransformationMatrix(ClrHandle self,
+                                                                     const VariantArg* value) {
+    guarded("GraphicContext.set_TransformationMatrix", [&] {
+        auto m = interface_argument(value);
+        if (m && !dynamic_cast<drawing::Matrix*>(m.get()))
+            throw InvalidCast("A matrix was expected. (Parameter 'value')");
+        context(self)->matrix = copy_matrix(m);
+    });
+}
+extern "C" void pxs_29894EC4_GraphicContext_call_000_Transform(ClrHandle self, const VariantArg* value) {
+    guarded("GraphicContext.Transform", [&] {
+        auto m = std::dynamic_pointer_cast<drawing::Matrix>(interface_argument(value));
+        if (!m)
+            throw ArgumentNull("Value cannot be null. (Parameter 'matrix')");
+        auto gc = context(self);
+        if (!gc->matrix)
+            gc->matrix = std::make_shared<drawing::Matrix>();
+        // The new transformation applies first, then the context's own.
+        static_cast<drawing::Matrix&>(*gc->matrix).multiply(m->elements(), drawing::Order::Prepend);
+    });
+}

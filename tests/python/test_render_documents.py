@@ -1,0 +1,127 @@
+"""Documents as they now stand rendered through render_to, the renderer and the converter, with the page
+set-up, resolutions, brushes and matrices of the drawing values."""
+import io
+import os
+import shutil
+import tempfile
+import unittest
+
+import pexalo.svg
+from pexalo.graphix import Color, RectangleF, SizeF
+from pexalo.svg import SVGDocument
+from pexalo.svg.converters import Converter
+from pexalo.svg.drawing import FillRule, IDrawingFactory, Length, Margin, Page, Resolution, Size
+from pexalo.svg.rendering import SizingType, SvgRenderer
+from pexalo.svg.rendering.image import ImageDevice, ImageRenderingOptions
+from pexalo.svg.rendering.pdf import PdfDevice
+from pexalo.svg.saving import ImageSaveOptions
+
+from render_support import fixture, pdf_pages, read_png
+
+SHAPES = fixture("shapes.svg")
+ORANGE, PURPLE, GREEN, CLEAR = (255, 165, 0, 255), (128, 0, 128, 255), (0x33, 0xAA, 0x77, 255), (0, 0, 0, 0)
+
+
+def px(value):
+    return Length.from_pixels(float(value))
+
+
+class DocumentRenderingTest(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, self.dir)
+
+    def out(self, name):
+        return os.path.join(self.dir, name)
+
+    def test_edits_show_in_every_way_of_rendering(self):
+        doc = SVGDocument(SHAPES)
+        doc.get_elements_by_tag_name("circle")[0].set_attribute("fill", "purple")
+        Converter.convert_svg(doc, ImageSaveOptions(), self.out("c.png"))
+        buffer = io.BytesIO()
+        with ImageDevice(buffer) as device:
+            doc.render_to(device)
+        with open(self.out("c.png"), "rb") as f:
+            for data in (f.read(), buffer.getvalue()):
+                self.assertEqual(read_png(data)[2][40][60], PURPLE)
+
+    def test_several_documents_make_several_pages(self):
+        wide = SVGDocument('<svg xmlns="http://www.w3.org/2000/svg" width="192" height="96"/>', ".")
+        with PdfDevice(self.out("two.pdf")) as device:
+            SvgRenderer().render(device, [SVGDocument(SHAPES), wide])
+        pages = pdf_pages(self.out("two.pdf"))
+        if pages is None:
+            self.skipTest("pdfinfo is not installed")
+        self.assertEqual(pages, [(90.0, 60.0), (144.0, 72.0)])
+
+    def test_time_limits(self):
+        doc = SVGDocument(SHAPES)
+        with ImageDevice(self.out("t.png")) as device:
+            with self.assertRaisesRegex(RuntimeError, r"TimeoutException"):
+                SvgRenderer().render(device, doc, 0)
+            with self.assertRaisesRegex(RuntimeError, r"ArgumentOutOfRangeException"):
+                SvgRenderer().render(device, doc, -5)
+            SvgRenderer().render(device, doc, 10_000)
+        self.assertTrue(os.path.exists(self.out("t.png")))
+
+    def test_resolution_scales_raster_pages(self):
+        options = ImageSaveOptions()
+        options.horizontal_resolution = Resolution.from_dots_per_inch(192.0)
+        options.vertical_resolution = Resolution.from_dots_per_inch(48.0)
+        self.assertEqual(str(options.horizontal_resolution), "192dpi")
+        Converter.convert_svg(SHAPES, options, self.out("r.png"))
+        with open(self.out("r.png"), "rb") as f:
+            self.assertEqual(read_png(f.read())[:2], (240, 40))
+        for bad in (Resolution.from_dots_per_inch(0.0), None):
+            with self.assertRaisesRegex(RuntimeError, r"Argument(OutOfRange|Null)Exception"):
+                options.horizontal_resolution = bad
+
+    def test_page_sizing(self):
+        options = ImageSaveOptions()
+        options.page_setup.any_page = Page(Size(px(200), px(100)), Margin(px(10), px(10), px(10), px(10)))
+        # (sizing, page size, a pixel that tells the layout apart, its colour)
+        for sizing, size, (x, y), colour in [
+            (SizingType.CROP, (200, 100), (70, 50), ORANGE),        # natural size from the margin's corner
+            (SizingType.CONTAIN, (200, 100), (100, 50), ORANGE),    # scaled by 1 and centred
+            (SizingType.SCALE_CONTENT, (200, 100), (30, 50), GREEN),  # stretched 1.5 x 1
+            (SizingType.FIT_CONTENT, (140, 100), (70, 50), ORANGE),  # the page fits the content
+        ]:
+            with self.subTest(sizing=sizing):
+                options.page_setup.sizing = sizing
+                Converter.convert_svg(SHAPES, options, self.out("p.png"))
+                with open(self.out("p.png"), "rb") as f:
+                    width, height, rows = read_png(f.read())
+                self.assertEqual((width, height), size)
+                self.assertEqual(rows[y][x], colour)
+                self.assertEqual(rows[5][5], CLEAR)  # the margin
+        # The page read back is the page held: editing it changes the next rendering.
+        options.page_setup.any_page.size = Size(px(50), px(40))
+        options.page_setup.sizing = SizingType.CROP
+        Converter.convert_svg(SHAPES, options, self.out("p.png"))
+        with open(self.out("p.png"), "rb") as f:
+            self.assertEqual(read_png(f.read())[:2], (50, 40))
+
+    def test_margins_that_leave_no_room(self):
+        options = ImageSaveOptions()
+        options.page_setup.any_page = Page(Size(px(20), px(20)), Margin(px(10), px(0), px(10), px(0)))
+        with self.assertRaisesRegex(RuntimeError, r"ArgumentOutOfRangeException\): The page margins leave no room"):
+            Converter.convert_svg(SHAPES, options, self.out("m.png"))
+
+
+class BrushTest(unittest.TestCase):
+    def test_brushes_and_matrix_of_the_graphic_context(self):
+        buffer = io.BytesIO()
+        with ImageDevice(buffer) as device:
+            factory = IDrawingFactory._cast_to(device).value
+            context = device.graphic_context
+            context.fill_brush = factory.create_solid_brush(Color.from_argb(255, 255, 0, 0))
+            context.transformation_matrix = factory.create_matrix(1.0, 0.0, 0.0, 1.0, 10.0, 0.0)
+            device.begin_page(SizeF(30.0, 10.0))
+            device.add_rect(RectangleF(0.0, 0.0, 10.0, 10.0))
+            device.fill(FillRule.NONZERO)
+        rows = read_png(buffer.getvalue())[2]
+        self.assertEqual((rows[5][5], rows[5][15], rows[5][25]), (CLEAR, (255, 0, 0, 255), CLEAR))
+
+
+if __name__ == "__main__":
+    unittest.main()
