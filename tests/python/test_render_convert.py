@@ -46,6 +46,19 @@ class ConvertTest(unittest.TestCase):
         self.assertEqual(rows[40][15], GREEN)
         self.assertEqual(rows[2][2], CLEAR)
 
+    def test_options_that_would_change_the_picture_are_honoured_or_refused(self):
+        from pexalo.svg.rendering import AtPagePriority, MediaType
+
+        print_media = ImageSaveOptions()
+        print_media.css.media_type = MediaType.PRINT
+        page_rules = PdfSaveOptions()
+        page_rules.page_setup.at_page_priority = AtPagePriority.CSS_PRIORITY
+        for options, target in ((print_media, "p.png"), (page_rules, "p.pdf")):
+            with self.subTest(target=target):
+                with self.assertRaisesRegex(RuntimeError, r"Proxy error\(NotSupportedException\)"):
+                    Converter.convert_svg(SHAPES, options, self.out(target))
+                self.assertFalse(os.path.exists(self.out(target)))
+
     def test_each_raster_format_has_its_own_encoding(self):
         for fmt, name in [(ImageFormat.PNG, "PNG"), (ImageFormat.JPEG, "JPEG"), (ImageFormat.BMP, "BMP"),
                           (ImageFormat.GIF, "GIF"), (ImageFormat.TIFF, "TIFF"), (ImageFormat.WEBP, "WEBP")]:
