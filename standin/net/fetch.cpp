@@ -77,7 +77,14 @@ Fetched fetch(const NetworkService* service, const std::shared_ptr<RequestMessag
 Fetched fetch(const NetworkService* service, const std::string& address, const std::string& base) {
     if (service == nullptr)
         service = default_network_service().get();
-    return fetch(service, std::make_shared<RequestMessage>(service->resolve(base, address)));
+    std::string resolved = service->resolve(base, address);
+    // As in browsers, what a document from the web links to stays on the web: its resources may not
+    // read files of this machine.
+    std::string from = scheme_of(base);
+    if (scheme_of(resolved) == "file" && (from == "http" || from == "https" || from == "ftp"))
+        throw UnauthorizedAccess("A document from '" + without_credentials(base) +
+                                 "' may not read the local file '" + resolved + "'.");
+    return fetch(service, std::make_shared<RequestMessage>(std::move(resolved)));
 }
 
 std::shared_ptr<NetworkService> network_service_of(config::Configuration* configuration) {

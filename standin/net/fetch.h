@@ -76,6 +76,7 @@ struct Fetched {
 
 // Fetches `address`, resolved against `base` (empty: none) by the service's resolver, with a GET request.
 // Throws as send() does, and IOException naming the address and the status for an unsuccessful response.
+// A base on the web (http, https, ftp) may not reach a file address: UnauthorizedAccessException.
 Fetched fetch(const NetworkService* service, const std::string& address, const std::string& base = {});
 // Sends `request` and returns its body; an unsuccessful response throws as above.
 Fetched fetch(const NetworkService* service, const std::shared_ptr<RequestMessage>& request);

@@ -40,6 +40,7 @@ PEXALO_MANAGED_ERROR(FileNotFound, "FileNotFoundException")
 PEXALO_MANAGED_ERROR(OverflowError, "OverflowException")
 PEXALO_MANAGED_ERROR(HttpRequestError, "HttpRequestException")
 PEXALO_MANAGED_ERROR(TimeoutError, "TimeoutException")
+PEXALO_MANAGED_ERROR(UnauthorizedAccess, "UnauthorizedAccessException")
 PEXALO_MANAGED_ERROR(XmlError, "XmlException")
 
 #undef PEXALO_MANAGED_ERROR

@@ -221,6 +221,11 @@ class HttpTest(unittest.TestCase):
             fetch(self.base + "/status/404")
         with self.assertRaisesRegex(RuntimeError, proxy_error("FormatException")):
             fetch("no/base")
+        # What a document from the web links to stays on the web; a local document may link local files.
+        with self.assertRaisesRegex(RuntimeError, proxy_error("UnauthorizedAccessException")):
+            fetch(self.base + "/doc.svg\nfile:///etc/hostname")
+        with self.assertRaisesRegex(RuntimeError, proxy_error("FileNotFoundException")):
+            fetch("file:///srv/doc.svg\n/no/such/file")
 
     def test_connection_refused(self):
         port = self.server.port
