@@ -1,5 +1,7 @@
 #include "standin/rendering/sources.h"
 
+#include "standin/config/configuration.h"
+#include "standin/config/document_configuration.h"
 #include "standin/dom/document.h"
 #include "standin/dom/xml_io.h"
 #include "standin/rendering/conversion.h"
@@ -12,9 +14,16 @@ namespace pexalo::standin::rendering {
 
 namespace {
 
+// The drawing engine always draws a document's images, so a configuration that sandboxes them is refused
+// rather than ignored.
+void refuse_sandboxed_images(const config::Configuration* configuration) {
+    if (configuration != nullptr && configuration->sandboxed(config::Sandbox::Images))
+        throw NotSupported("Rendering with images sandboxed is not supported.");
+}
+
 void check_configuration(ClrHandle configuration) {
     if (configuration != nullptr)
-        checked_object(configuration);
+        refuse_sandboxed_images(unwrap<config::Configuration>(configuration).get());
 }
 
 } // namespace
@@ -25,6 +34,7 @@ SvgSource document_source(ClrHandle document) {
     std::shared_ptr<dom::Document> doc = unwrap<dom::Document>(document);
     if (doc->document_element() == nullptr)
         throw InvalidOperation("The document has no root element to render.");
+    refuse_sandboxed_images(config::configuration_of(*doc).get());
     // The tree as it now stands, edits included; its references resolve against the document's base.
     SvgSource source = source_from_content(dom::serialize(*doc), doc->base_uri());
     std::string path = dom::local_path(doc->document_uri().empty() ? doc->base_uri() : doc->document_uri());

@@ -59,6 +59,14 @@ class ConvertTest(unittest.TestCase):
                     Converter.convert_svg(SHAPES, options, self.out(target))
                 self.assertFalse(os.path.exists(self.out(target)))
 
+    def test_a_configuration_that_sandboxes_images_is_refused(self):
+        config = pexalo.svg.Configuration()
+        config.security = pexalo.svg.Sandbox.IMAGES
+        doc = pexalo.svg.SVGDocument('<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"/>', ".", config)
+        with self.assertRaisesRegex(RuntimeError, r"Proxy error\(NotSupportedException\): .*images sandboxed"):
+            Converter.convert_svg(doc, ImageSaveOptions(), self.out("s.png"))
+        self.assertFalse(os.path.exists(self.out("s.png")))
+
     def test_each_raster_format_has_its_own_encoding(self):
         for fmt, name in [(ImageFormat.PNG, "PNG"), (ImageFormat.JPEG, "JPEG"), (ImageFormat.BMP, "BMP"),
                           (ImageFormat.GIF, "GIF"), (ImageFormat.TIFF, "TIFF"), (ImageFormat.WEBP, "WEBP")]:
