@@ -21,6 +21,18 @@ ClrHandle element_handle(Element* e) {
     return e == nullptr ? nullptr : make_handle(e->shared());
 }
 
+// The first element in tree order from `first` on, within `scope`, whose id is `id`.
+Element* element_with_id(const dom::Node* first, const dom::Node* scope, std::string_view id) {
+    for (const dom::Node* n = first; n != nullptr; n = n->next_in_tree(scope))
+        if (n->node_type() == dom::NodeType::Element) {
+            auto* candidate = const_cast<Element*>(static_cast<const Element*>(n));
+            const std::string* cid = candidate->attribute("id");
+            if (cid != nullptr && *cid == id)
+                return candidate;
+        }
+    return nullptr;
+}
+
 std::uint16_t zoom_and_pan(Element& e) {
     const std::string* text = read_attribute(e, "zoomAndPan");
     return text != nullptr && *text == "disable" ? 1 : 2; // magnify unless disabled
@@ -58,11 +70,6 @@ std::shared_ptr<ViewState> view_state(const Element& e) {
 } // namespace
 
 // The reflected properties.
-#define PEXALO_SVG_REFLECT(HASH, CLASS, PROP)                                                                \
-    extern "C" ClrHandle pxs_##HASH##_##CLASS##_get_##PROP(ClrHandle h) {                                    \
-        return run(#CLASS ".get_" #PROP, ClrHandle{}, [&] { return reflect(h, #CLASS, #PROP); });            \
-    }
-
 PEXALO_SVG_REFLECT(B156A2C3, SVGAElement, Href)
 PEXALO_SVG_REFLECT(B156A2C3, SVGAElement, Target)
 PEXALO_SVG_REFLECT(56E5FCDD, SVGAnimationElement, RequiredFeatures)
@@ -258,16 +265,8 @@ extern "C" ClrHandle pxs_56E5FCDD_SVGAnimationElement_get_TargetElement(ClrHandl
         auto e = unwrap<Element>(h);
         const std::string* href = read_attribute(*e, "href");
         if (href != nullptr && href->starts_with('#')) {
-            std::string id = href->substr(1);
             const dom::Node* root = e->root();
-            for (const dom::Node* n = root; n != nullptr; n = n->next_in_tree(root))
-                if (n->node_type() == dom::NodeType::Element) {
-                    auto* candidate = const_cast<Element*>(static_cast<const Element*>(n));
-                    const std::string* cid = candidate->attribute("id");
-                    if (cid != nullptr && *cid == id)
-                        return element_handle(candidate);
-                }
-            return nullptr;
+            return element_handle(element_with_id(root, root, href->substr(1)));
         }
         Element* parent = e->parent_element();
         return parent != nullptr && parent->namespace_uri() == dom::kSvgNamespace ? element_handle(parent)
@@ -289,27 +288,18 @@ extern "C" void pxs_42A74892_SVGMarkerElement_call_000_SetOrientToAngle(ClrHandl
 }
 
 // zoomAndPan
-extern "C" std::uint16_t pxs_0CD26E9C_ISVGZoomAndPan_get_ZoomAndPan(ClrHandle h) {
-    return run("ISVGZoomAndPan.get_ZoomAndPan", std::uint16_t{},
-               [&] { return zoom_and_pan(*unwrap<Element>(h)); });
-}
-extern "C" void pxs_0CD26E9C_ISVGZoomAndPan_set_ZoomAndPan(ClrHandle h, std::uint16_t v) {
-    run("ISVGZoomAndPan.set_ZoomAndPan", [&] { set_zoom_and_pan(*unwrap<Element>(h), v); });
-}
-extern "C" std::uint16_t pxs_42974448_SVGSVGElement_get_ZoomAndPan(ClrHandle h) {
-    return run("SVGSVGElement.get_ZoomAndPan", std::uint16_t{},
-               [&] { return zoom_and_pan(*unwrap<Element>(h)); });
-}
-extern "C" void pxs_42974448_SVGSVGElement_set_ZoomAndPan(ClrHandle h, std::uint16_t v) {
-    run("SVGSVGElement.set_ZoomAndPan", [&] { set_zoom_and_pan(*unwrap<Element>(h), v); });
-}
-extern "C" std::uint16_t pxs_25C0B214_SVGViewElement_get_ZoomAndPan(ClrHandle h) {
-    return run("SVGViewElement.get_ZoomAndPan", std::uint16_t{},
-               [&] { return zoom_and_pan(*unwrap<Element>(h)); });
-}
-extern "C" void pxs_25C0B214_SVGViewElement_set_ZoomAndPan(ClrHandle h, std::uint16_t v) {
-    run("SVGViewElement.set_ZoomAndPan", [&] { set_zoom_and_pan(*unwrap<Element>(h), v); });
-}
+#define PEXALO_SVG_ZOOM_AND_PAN(HASH, CLASS)                                                                 \
+    extern "C" std::uint16_t pxs_##HASH##_##CLASS##_get_ZoomAndPan(ClrHandle h) {                            \
+        return run(#CLASS ".get_ZoomAndPan", std::uint16_t{},                                                \
+                   [&] { return zoom_and_pan(*unwrap<Element>(h)); });                                       \
+    }                                                                                                        \
+    extern "C" void pxs_##HASH##_##CLASS##_set_ZoomAndPan(ClrHandle h, std::uint16_t v) {                    \
+        run(#CLASS ".set_ZoomAndPan", [&] { set_zoom_and_pan(*unwrap<Element>(h), v); });                    \
+    }
+
+PEXALO_SVG_ZOOM_AND_PAN(0CD26E9C, ISVGZoomAndPan)
+PEXALO_SVG_ZOOM_AND_PAN(42974448, SVGSVGElement)
+PEXALO_SVG_ZOOM_AND_PAN(25C0B214, SVGViewElement)
 
 // Plain text attributes of script and style elements.
 #define PEXALO_SVG_TEXT_ATTRIBUTE(HASH, CLASS, PROP, NAME, FALLBACK)                                         \
@@ -327,49 +317,24 @@ PEXALO_SVG_TEXT_ATTRIBUTE(F72B1009, SVGStyleElement, Type, "type", "text/css")
 PEXALO_SVG_TEXT_ATTRIBUTE(F72B1009, SVGStyleElement, Media, "media", "all")
 PEXALO_SVG_TEXT_ATTRIBUTE(F72B1009, SVGStyleElement, Title, "title", "")
 
-// The root svg element: value factories, element lookup, the user's zoom and pan.
-extern "C" ClrHandle pxs_42974448_SVGSVGElement_call_000_CreateSVGNumber(ClrHandle h) {
-    return run("SVGSVGElement.CreateSVGNumber", ClrHandle{}, [&] {
-        unwrap<Element>(h);
-        return make_handle(make_value(0.0f));
-    });
-}
-extern "C" ClrHandle pxs_42974448_SVGSVGElement_call_000_CreateSVGLength(ClrHandle h) {
-    return run("SVGSVGElement.CreateSVGLength", ClrHandle{}, [&] {
-        unwrap<Element>(h);
-        return make_handle(make_value(Length{}));
-    });
-}
-extern "C" ClrHandle pxs_42974448_SVGSVGElement_call_000_CreateSVGAngle(ClrHandle h) {
-    return run("SVGSVGElement.CreateSVGAngle", ClrHandle{}, [&] {
-        unwrap<Element>(h);
-        return make_handle(make_value(Angle{}));
-    });
-}
-extern "C" ClrHandle pxs_42974448_SVGSVGElement_call_000_CreateSVGPoint(ClrHandle h) {
-    return run("SVGSVGElement.CreateSVGPoint", ClrHandle{}, [&] {
-        unwrap<Element>(h);
-        return make_handle(make_value(Point{}));
-    });
-}
-extern "C" ClrHandle pxs_42974448_SVGSVGElement_call_000_CreateSVGMatrix(ClrHandle h) {
-    return run("SVGSVGElement.CreateSVGMatrix", ClrHandle{}, [&] {
-        unwrap<Element>(h);
-        return make_handle(make_value(Matrix{}));
-    });
-}
-extern "C" ClrHandle pxs_42974448_SVGSVGElement_call_000_CreateSVGRect(ClrHandle h) {
-    return run("SVGSVGElement.CreateSVGRect", ClrHandle{}, [&] {
-        unwrap<Element>(h);
-        return make_handle(make_value(Rect{}));
-    });
-}
-extern "C" ClrHandle pxs_42974448_SVGSVGElement_call_000_CreateSVGTransform(ClrHandle h) {
-    return run("SVGSVGElement.CreateSVGTransform", ClrHandle{}, [&] {
-        unwrap<Element>(h);
-        return make_handle(make_value(Transform::of_matrix(Matrix{})));
-    });
-}
+// The root svg element: value factories (a free value object of each kind), element lookup, the user's
+// zoom and pan.
+#define PEXALO_SVG_FACTORY(NAME, VALUE)                                                                      \
+    extern "C" ClrHandle pxs_42974448_SVGSVGElement_call_000_##NAME(ClrHandle h) {                           \
+        return run("SVGSVGElement." #NAME, ClrHandle{}, [&] {                                                \
+            unwrap<Element>(h);                                                                              \
+            return make_handle(make_value(VALUE));                                                           \
+        });                                                                                                  \
+    }
+
+PEXALO_SVG_FACTORY(CreateSVGNumber, 0.0f)
+PEXALO_SVG_FACTORY(CreateSVGLength, Length{})
+PEXALO_SVG_FACTORY(CreateSVGAngle, Angle{})
+PEXALO_SVG_FACTORY(CreateSVGPoint, Point{})
+PEXALO_SVG_FACTORY(CreateSVGMatrix, Matrix{})
+PEXALO_SVG_FACTORY(CreateSVGRect, Rect{})
+PEXALO_SVG_FACTORY(CreateSVGTransform, Transform::of_matrix(Matrix{}))
+
 extern "C" ClrHandle pxs_42974448_SVGSVGElement_call_000_CreateSVGTransformFromMatrix(ClrHandle h,
                                                                                       ClrHandle m) {
     return run("SVGSVGElement.CreateSVGTransformFromMatrix", ClrHandle{}, [&] {
@@ -384,13 +349,7 @@ extern "C" ClrHandle pxs_42974448_SVGSVGElement_call_000_GetElementById(ClrHandl
         auto e = unwrap<Element>(h);
         std::string wanted = str_arg(id);
         flush_deferred();
-        for (const dom::Node* n = e->first_child(); n != nullptr; n = n->next_in_tree(e.get()))
-            if (n->node_type() == dom::NodeType::Element) {
-                const std::string* cid = static_cast<const Element*>(n)->attribute("id");
-                if (cid != nullptr && *cid == wanted)
-                    return element_handle(const_cast<Element*>(static_cast<const Element*>(n)));
-            }
-        return nullptr;
+        return element_handle(element_with_id(e->first_child(), e.get(), wanted));
     });
 }
 extern "C" float pxs_42974448_SVGSVGElement_get_CurrentScale(ClrHandle h) {

@@ -7,11 +7,6 @@
 using namespace pexalo::standin;
 using namespace pexalo::standin::svg;
 
-#define PEXALO_SVG_REFLECT(HASH, CLASS, PROP)                                                                \
-    extern "C" ClrHandle pxs_##HASH##_##CLASS##_get_##PROP(ClrHandle h) {                                    \
-        return run(#CLASS ".get_" #PROP, ClrHandle{}, [&] { return reflect(h, #CLASS, #PROP); });            \
-    }
-
 PEXALO_SVG_REFLECT(270368B6, ISVGFilterPrimitiveStandardAttributes, X)
 PEXALO_SVG_REFLECT(270368B6, ISVGFilterPrimitiveStandardAttributes, Y)
 PEXALO_SVG_REFLECT(270368B6, ISVGFilterPrimitiveStandardAttributes, Width)

@@ -1,5 +1,5 @@
 // What the entry points of the SVG object model share: the guard that keeps a deferred write pending,
-// strings in and out, and the list entry points written once for every value list.
+// strings in and out, and the entry points written once for every value list and reflected property.
 #pragma once
 
 #include "standin/interop/py_collections.h"
@@ -7,6 +7,7 @@
 #include "standin/runtime/marshal.h"
 #include "standin/runtime/pyvalue.h"
 #include "standin/svg/lists.h"
+#include "standin/svg/reflect.h"
 #include "standin/svg/text.h"
 
 #include <string>
@@ -122,6 +123,13 @@ template <class T> std::vector<T> values_of_enumerable(const VariantArg* arg, co
             list->replace(unwrap_or_null<LIST::Item>(item), i);                                              \
             return pexalo::standin::svg::kItemOk;                                                            \
         });                                                                                                  \
+    }
+
+// The getter of a reflected property: the holder of the element's table row (reflect.h).
+#define PEXALO_SVG_REFLECT(HASH, CLASS, PROP)                                                                \
+    extern "C" ClrHandle pxs_##HASH##_##CLASS##_get_##PROP(ClrHandle h) {                                    \
+        return pexalo::standin::svg::run(#CLASS ".get_" #PROP, ClrHandle{},                                  \
+                                         [&] { return pexalo::standin::svg::reflect(h, #CLASS, #PROP); });   \
     }
 
 // A uint16 constant of a class.
