@@ -32,7 +32,33 @@ Matrix checked(const Matrix& m) {
 
 } // namespace
 
+// What lengths and angles share: the unit, the value in it, and the value as text.
+#define PEXALO_SVG_UNIT_VALUE(HASH, CLASS, OBJECT, FORMAT, PARSE)                                            \
+    extern "C" std::uint16_t pxs_##HASH##_##CLASS##_get_UnitType(ClrHandle h) {                              \
+        return run(#CLASS ".get_UnitType", std::uint16_t{}, [&] { return unwrap<OBJECT>(h)->get().unit; });  \
+    }                                                                                                        \
+    extern "C" float pxs_##HASH##_##CLASS##_get_ValueInSpecifiedUnits(ClrHandle h) {                         \
+        return run(#CLASS ".get_ValueInSpecifiedUnits", 0.0f,                                                \
+                   [&] { return unwrap<OBJECT>(h)->get().value; });                                          \
+    }                                                                                                        \
+    extern "C" void pxs_##HASH##_##CLASS##_set_ValueInSpecifiedUnits(ClrHandle h, float v) {                 \
+        run(#CLASS ".set_ValueInSpecifiedUnits", [&] {                                                       \
+            auto o = unwrap<OBJECT>(h);                                                                      \
+            auto value = o->get();                                                                           \
+            value.value = finite(v);                                                                         \
+            o->set(value);                                                                                   \
+        });                                                                                                  \
+    }                                                                                                        \
+    extern "C" _object* pxs_##HASH##_##CLASS##_get_ValueAsString(ClrHandle h) {                              \
+        return run(#CLASS ".get_ValueAsString", static_cast<_object*>(nullptr),                              \
+                   [&] { return str_result(FORMAT(unwrap<OBJECT>(h)->get())); });                            \
+    }                                                                                                        \
+    extern "C" void pxs_##HASH##_##CLASS##_set_ValueAsString(ClrHandle h, const PyStringArg* text) {         \
+        run(#CLASS ".set_ValueAsString", [&] { unwrap<OBJECT>(h)->set(PARSE(str_arg(text))); });             \
+    }
+
 // SVGLength
+PEXALO_SVG_UNIT_VALUE(470DD0A0, SVGLength, LengthObject, format_length, parse_length)
 extern "C" void pxs_470DD0A0_SVGLength_call_000_NewValueSpecifiedUnits(ClrHandle h, std::uint16_t unit,
                                                                        float v) {
     run("SVGLength.NewValueSpecifiedUnits", [&] {
@@ -49,10 +75,6 @@ extern "C" void pxs_470DD0A0_SVGLength_call_000_ConvertToSpecifiedUnits(ClrHandl
         o->set(Length{unit, narrow(px_of(l, c) / px_per_length_unit(unit, c))});
     });
 }
-extern "C" std::uint16_t pxs_470DD0A0_SVGLength_get_UnitType(ClrHandle h) {
-    return run("SVGLength.get_UnitType", std::uint16_t{},
-               [&] { return unwrap<LengthObject>(h)->get().unit; });
-}
 extern "C" float pxs_470DD0A0_SVGLength_get_Value(ClrHandle h) {
     return run("SVGLength.get_Value", 0.0f, [&] {
         auto o = unwrap<LengthObject>(h);
@@ -67,30 +89,9 @@ extern "C" void pxs_470DD0A0_SVGLength_set_Value(ClrHandle h, float v) {
         o->set(l);
     });
 }
-extern "C" float pxs_470DD0A0_SVGLength_get_ValueInSpecifiedUnits(ClrHandle h) {
-    return run("SVGLength.get_ValueInSpecifiedUnits", 0.0f,
-               [&] { return unwrap<LengthObject>(h)->get().value; });
-}
-extern "C" void pxs_470DD0A0_SVGLength_set_ValueInSpecifiedUnits(ClrHandle h, float v) {
-    run("SVGLength.set_ValueInSpecifiedUnits", [&] {
-        auto o = unwrap<LengthObject>(h);
-        Length l = o->get();
-        l.value = finite(v);
-        o->set(l);
-    });
-}
-extern "C" _object* pxs_470DD0A0_SVGLength_get_ValueAsString(ClrHandle h) {
-    return run("SVGLength.get_ValueAsString", static_cast<_object*>(nullptr),
-               [&] { return str_result(format_length(unwrap<LengthObject>(h)->get())); });
-}
-extern "C" void pxs_470DD0A0_SVGLength_set_ValueAsString(ClrHandle h, const PyStringArg* text) {
-    run("SVGLength.set_ValueAsString", [&] {
-        auto o = unwrap<LengthObject>(h);
-        o->set(parse_length(str_arg(text)));
-    });
-}
 
 // SVGAngle
+PEXALO_SVG_UNIT_VALUE(0A4AAD26, SVGAngle, AngleObject, format_angle, parse_angle)
 extern "C" void pxs_0A4AAD26_SVGAngle_call_000_NewValueSpecifiedUnits(ClrHandle h, std::uint16_t unit,
                                                                       float v) {
     run("SVGAngle.NewValueSpecifiedUnits", [&] {
@@ -105,9 +106,6 @@ extern "C" void pxs_0A4AAD26_SVGAngle_call_000_ConvertToSpecifiedUnits(ClrHandle
         o->set(Angle{unit, narrow(deg / degrees_per_angle_unit(unit))});
     });
 }
-extern "C" std::uint16_t pxs_0A4AAD26_SVGAngle_get_UnitType(ClrHandle h) {
-    return run("SVGAngle.get_UnitType", std::uint16_t{}, [&] { return unwrap<AngleObject>(h)->get().unit; });
-}
 extern "C" float pxs_0A4AAD26_SVGAngle_get_Value(ClrHandle h) {
     return run("SVGAngle.get_Value", 0.0f, [&] {
         Angle a = unwrap<AngleObject>(h)->get();
@@ -121,25 +119,6 @@ extern "C" void pxs_0A4AAD26_SVGAngle_set_Value(ClrHandle h, float v) {
         a.value = narrow(finite(v) / degrees_per_angle_unit(a.unit));
         o->set(a);
     });
-}
-extern "C" float pxs_0A4AAD26_SVGAngle_get_ValueInSpecifiedUnits(ClrHandle h) {
-    return run("SVGAngle.get_ValueInSpecifiedUnits", 0.0f,
-               [&] { return unwrap<AngleObject>(h)->get().value; });
-}
-extern "C" void pxs_0A4AAD26_SVGAngle_set_ValueInSpecifiedUnits(ClrHandle h, float v) {
-    run("SVGAngle.set_ValueInSpecifiedUnits", [&] {
-        auto o = unwrap<AngleObject>(h);
-        Angle a = o->get();
-        a.value = finite(v);
-        o->set(a);
-    });
-}
-extern "C" _object* pxs_0A4AAD26_SVGAngle_get_ValueAsString(ClrHandle h) {
-    return run("SVGAngle.get_ValueAsString", static_cast<_object*>(nullptr),
-               [&] { return str_result(format_angle(unwrap<AngleObject>(h)->get())); });
-}
-extern "C" void pxs_0A4AAD26_SVGAngle_set_ValueAsString(ClrHandle h, const PyStringArg* text) {
-    run("SVGAngle.set_ValueAsString", [&] { unwrap<AngleObject>(h)->set(parse_angle(str_arg(text))); });
 }
 
 // SVGNumber

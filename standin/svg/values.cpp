@@ -5,8 +5,25 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace pexalo::standin::svg {
+namespace {
+
+// The items of a list separated by commas, spaces or both, each read by `scan`; a comma may not end it.
+template <class Scan> auto scan_list(std::string_view text, std::string_view what, Scan&& scan) {
+    std::vector<decltype(scan(std::declval<Scanner&>()))> out;
+    Scanner s(text);
+    s.skip_space();
+    while (!s.at_end()) {
+        out.push_back(scan(s));
+        if (s.skip_comma_space() && s.at_end())
+            syntax_error(what, text);
+    }
+    return out;
+}
+
+} // namespace
 
 // ---- lengths -----------------------------------------------------------------------------------------
 namespace {
@@ -120,15 +137,7 @@ std::string format_length(const Length& length) {
 }
 
 std::vector<Length> parse_length_list(std::string_view text) {
-    std::vector<Length> out;
-    Scanner s(text);
-    s.skip_space();
-    while (!s.at_end()) {
-        out.push_back(scan_length(s, text));
-        if (s.skip_comma_space() && s.at_end())
-            syntax_error("length list", text);
-    }
-    return out;
+    return scan_list(text, "length list", [&](Scanner& s) { return scan_length(s, text); });
 }
 
 // ---- angles ------------------------------------------------------------------------------------------
@@ -179,18 +188,12 @@ float parse_single_number(std::string_view text) {
 }
 
 std::vector<float> parse_number_list(std::string_view text) {
-    std::vector<float> out;
-    Scanner s(text);
-    s.skip_space();
-    while (!s.at_end()) {
+    return scan_list(text, "number list", [&](Scanner& s) {
         float v = 0;
         if (!s.number(v))
             syntax_error("number list", text);
-        out.push_back(v);
-        if (s.skip_comma_space() && s.at_end())
-            syntax_error("number list", text);
-    }
-    return out;
+        return v;
+    });
 }
 
 std::string format_number_list(const std::vector<float>& numbers) {
@@ -395,15 +398,7 @@ Transform scan_transform(Scanner& s, std::string_view text) {
 } // namespace
 
 std::vector<Transform> parse_transform_list(std::string_view text) {
-    std::vector<Transform> out;
-    Scanner s(text);
-    s.skip_space();
-    while (!s.at_end()) {
-        out.push_back(scan_transform(s, text));
-        if (s.skip_comma_space() && s.at_end())
-            syntax_error("transform list", text);
-    }
-    return out;
+    return scan_list(text, "transform list", [&](Scanner& s) { return scan_transform(s, text); });
 }
 
 std::string format_transform(const Transform& t) {
