@@ -2,6 +2,7 @@
 #include "standin/rendering/device.h"
 #include "standin/rendering/sources.h"
 
+#include "standin/dom/document.h"
 #include "standin/interop/generic/collections.h"
 #include "standin/interop/py_collections.h"
 #include "standin/runtime/marshal.h"
@@ -39,32 +40,36 @@ std::shared_ptr<Device> device_argument(const VariantArg* arg) {
     return device;
 }
 
-ClrHandle element_handle(const VariantArg& item) {
+using Documents = std::vector<std::shared_ptr<dom::Document>>;
+
+// The document of one item, taken while the item is alive: a sequence may make its items anew on each
+// access and drop them when the next one is fetched, and a bare handle would then outlive its object.
+std::shared_ptr<dom::Document> element_document(const VariantArg& item) {
     if (item.kind != VariantClrRef || item.value == nullptr)
         throw ArgumentNull("Value cannot be null. (Parameter 'sources')");
-    return item.value;
+    return unwrap<dom::Document>(item.value);
 }
 
 // The documents of an SVGDocument[] argument: a Python list or sequence, or a managed array.
-std::vector<ClrHandle> documents_argument(const VariantArg* arg) {
+Documents documents_argument(const VariantArg* arg) {
     if (arg == nullptr || arg->value == nullptr)
         throw ArgumentNull("Value cannot be null. (Parameter 'sources')");
-    std::vector<ClrHandle> handles;
+    Documents documents;
     auto* obj = static_cast<py::PyObj*>(arg->value);
     if (arg->kind == VariantPyObject) {
         interop::PyListView list(obj);
         for (std::int32_t i = 0, n = list.count(); i < n; ++i)
-            handles.push_back(element_handle(list.get(i)));
+            documents.push_back(element_document(list.get(i)));
     } else if (arg->kind == VariantPySequence) {
         interop::PySequenceView sequence(obj);
         for (std::int32_t i = 0, n = sequence.count(); i < n; ++i)
-            handles.push_back(element_handle(sequence.get(i)));
+            documents.push_back(element_document(sequence.get(i)));
     } else {
         throw NotSupported("An array of documents is taken as a Python list or sequence.");
     }
-    if (handles.empty())
+    if (documents.empty())
         throw ArgumentError("No document to render. (Parameter 'sources')");
-    return handles;
+    return documents;
 }
 
 // A time limit in milliseconds; -1 (and the infinite TimeSpan) for none.
@@ -85,13 +90,12 @@ std::int64_t timespan_milliseconds(std::int64_t ticks) {
 
 // Draws the documents one page each. The time limit is checked before each page and after the last, as a
 // page once begun is not interrupted; a document that runs over writes nothing.
-void render_documents(const VariantArg* device_arg, const std::vector<ClrHandle>& documents,
-                      std::int64_t timeout_ms) {
+void render_documents(const VariantArg* device_arg, const Documents& documents, std::int64_t timeout_ms) {
     auto until = deadline(timeout_ms);
     std::shared_ptr<Device> device = device_argument(device_arg);
     std::vector<SvgSource> sources;
-    for (ClrHandle document : documents)
-        sources.push_back(document_source(document));
+    for (const std::shared_ptr<dom::Document>& document : documents)
+        sources.push_back(document_source(*document));
     bool own_document = !device->in_document();
     if (own_document)
         device->begin_document(sources.front().name);
@@ -110,6 +114,13 @@ void render_documents(const VariantArg* device_arg, const std::vector<ClrHandle>
     }
     if (own_document)
         device->end_document();
+}
+
+// One document, checked after the time limit and the device as with an array.
+void render_documents(const VariantArg* device_arg, ClrHandle document, std::int64_t timeout_ms) {
+    deadline(timeout_ms);
+    device_argument(device_arg);
+    render_documents(device_arg, Documents{document_argument(document)}, timeout_ms);
 }
 
 } // namespace
@@ -142,21 +153,21 @@ extern "C" void pxs_BFB8C6ED_SvgRenderer_call_001_Render(ClrHandle self, const V
                                                          ClrHandle source) {
     guarded("SvgRenderer.Render", [&] {
         check_renderer(self);
-        render_documents(device, {source}, -1);
+        render_documents(device, source, -1);
     });
 }
 extern "C" void pxs_BFB8C6ED_SvgRenderer_call_002_Render(ClrHandle self, const VariantArg* device,
                                                          ClrHandle source, std::int64_t timeout) {
     guarded("SvgRenderer.Render", [&] {
         check_renderer(self);
-        render_documents(device, {source}, timespan_milliseconds(timeout));
+        render_documents(device, source, timespan_milliseconds(timeout));
     });
 }
 extern "C" void pxs_BFB8C6ED_SvgRenderer_call_003_Render(ClrHandle self, const VariantArg* device,
                                                          ClrHandle source, std::int32_t timeout) {
     guarded("SvgRenderer.Render", [&] {
         check_renderer(self);
-        render_documents(device, {source}, timeout);
+        render_documents(device, source, timeout);
     });
 }
 extern "C" void pxs_BFB8C6ED_SvgRenderer_call_004_Render(ClrHandle self, const VariantArg* device,
@@ -175,8 +186,8 @@ extern "C" void pxs_BFB8C6ED_SvgRenderer_call_005_Render(ClrHandle self, const V
 }
 
 extern "C" void pxs_01F2D329_SVGDocument_call_000_RenderTo(ClrHandle self, const VariantArg* device) {
-    guarded("SVGDocument.RenderTo", [&] { render_documents(device, {self}, -1); });
+    guarded("SVGDocument.RenderTo", [&] { render_documents(device, self, -1); });
 }
 extern "C" void pxs_E3E8772F_Document_call_000_RenderTo(ClrHandle self, const VariantArg* device) {
-    guarded("Document.RenderTo", [&] { render_documents(device, {self}, -1); });
+    guarded("Document.RenderTo", [&] { render_documents(device, self, -1); });
 }

@@ -28,16 +28,23 @@ void check_configuration(ClrHandle configuration) {
 
 } // namespace
 
-SvgSource document_source(ClrHandle document) {
+std::shared_ptr<dom::Document> document_argument(ClrHandle document) {
     if (document == nullptr)
         throw ArgumentNull("Value cannot be null. (Parameter 'source')");
-    std::shared_ptr<dom::Document> doc = unwrap<dom::Document>(document);
-    if (doc->document_element() == nullptr)
+    return unwrap<dom::Document>(document);
+}
+
+SvgSource document_source(ClrHandle document) {
+    return document_source(*document_argument(document));
+}
+
+SvgSource document_source(const dom::Document& doc) {
+    if (doc.document_element() == nullptr)
         throw InvalidOperation("The document has no root element to render.");
-    refuse_sandboxed_images(config::configuration_of(*doc).get());
+    refuse_sandboxed_images(config::configuration_of(doc).get());
     // The tree as it now stands, edits included; its references resolve against the document's base.
-    SvgSource source = source_from_content(dom::serialize(*doc), doc->base_uri());
-    std::string path = dom::local_path(doc->document_uri().empty() ? doc->base_uri() : doc->document_uri());
+    SvgSource source = source_from_content(dom::serialize(doc), doc.base_uri());
+    std::string path = dom::local_path(doc.document_uri().empty() ? doc.base_uri() : doc.document_uri());
     if (!path.empty()) {
         auto slash = path.rfind('/');
         std::string file = slash == std::string::npos ? path : path.substr(slash + 1);

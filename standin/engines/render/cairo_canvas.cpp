@@ -390,8 +390,10 @@ private:
     }
 
     OutputSettings m_settings;
-    Surface m_pdf;
+    // The PDF surface writes what it still holds when it is destroyed, also unfinished: its bytes have to
+    // outlive it.
     Bytes m_pdf_bytes;
+    Surface m_pdf;
     int m_pdf_pages = 0;
     Surface m_page;
     Context m_cr;
