@@ -1,4 +1,6 @@
-// Entry points of the filter primitive elements: all of them reflected properties.
+// Entry points of the filter primitive elements: reflected properties, and the one method that sets
+// both standard deviations of a blur or a shadow.
+#include "standin/dom/element.h"
 #include "standin/svg/entry_support.h"
 #include "standin/svg/reflect.h"
 
@@ -177,3 +179,23 @@ PEXALO_SVG_REFLECT(88AC91B1, SVGFESpotLightElement, PointsAtZ)
 PEXALO_SVG_REFLECT(88AC91B1, SVGFESpotLightElement, SpecularExponent)
 PEXALO_SVG_REFLECT(88AC91B1, SVGFESpotLightElement, LimitingConeAngle)
 PEXALO_SVG_REFLECT(DEFC2DB5, SVGFEMergeNodeElement, In1)
+
+namespace {
+
+// Writes "stdDeviation" as "<x> <y>"; the two reflected numbers read their parts from it.
+void set_std_deviation(ClrHandle h, float x, float y) {
+    std::string text = format_number(finite(x, "deviation in x"));
+    text += ' ';
+    text += format_number(finite(y, "deviation in y"));
+    write_attribute(*unwrap<dom::Element>(h), "stdDeviation", std::move(text));
+}
+
+} // namespace
+
+extern "C" void pxs_09B02EEB_SVGFEDropShadowElement_call_000_SetStdDeviation(ClrHandle h, float x, float y) {
+    run("SVGFEDropShadowElement.SetStdDeviation", [&] { set_std_deviation(h, x, y); });
+}
+extern "C" void pxs_22F4A40D_SVGFEGaussianBlurElement_call_000_SetStdDeviation(ClrHandle h, float x,
+                                                                               float y) {
+    run("SVGFEGaussianBlurElement.SetStdDeviation", [&] { set_std_deviation(h, x, y); });
+}

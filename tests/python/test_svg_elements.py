@@ -172,6 +172,14 @@ class ReflectionTest(unittest.TestCase):
         self.assertEqual((blur.std_deviation_x.base_val, blur.std_deviation_y.base_val), (3.0, 3.0))
         blur.std_deviation_y.base_val = 5.0
         self.assertEqual(blur.get_attribute("stdDeviation"), "3 5")
+        shadow = svg.filters.SVGFEDropShadowElement._cast_to(self.doc.create_element_ns(NS, "feDropShadow")).value
+        for primitive in (blur, shadow):
+            primitive.set_std_deviation(std_deviation_y=0.25, std_deviation_x=1.5)
+            self.assertEqual(primitive.get_attribute("stdDeviation"), "1.5 0.25")
+            self.assertEqual((primitive.std_deviation_x.anim_val, primitive.std_deviation_y.anim_val), (1.5, 0.25))
+            with self.assertRaisesRegex(RuntimeError, r"ArgumentException.*deviation in y.*finite"):
+                primitive.set_std_deviation(1.0, float("nan"))
+            self.assertEqual(primitive.get_attribute("stdDeviation"), "1.5 0.25")
         matrix = svg.filters.SVGFEConvolveMatrixElement._cast_to(
             self.doc.create_element_ns(NS, "feConvolveMatrix")).value
         self.assertEqual((matrix.order_x.base_val, matrix.order_y.base_val), (3, 3))

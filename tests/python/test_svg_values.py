@@ -246,5 +246,20 @@ class PathDataTest(unittest.TestCase):
         self.assertEqual(paths.SVGPathSegList([lst[1]]).number_of_items, 1)
 
 
+class PlatformTypeTest(unittest.TestCase):
+    def test_the_runtime_type_whatever_the_wrapper(self):
+        doc = svg.SVGDocument('<svg xmlns="http://www.w3.org/2000/svg"><rect id="r" style="width:2px"/></svg>', ".")
+        rect = doc.get_element_by_id("r")  # an Element wrapper of an SVGRectElement
+        value = svg.SVGRectElement._cast_to(rect).value.style.get_property_css_value("width")
+        cases = [(rect, svg.SVGRectElement), (make("length", "3mm", L), L),
+                 (doc.root_element.child_nodes, svg.collections.NodeList),
+                 (doc.root_element.children, svg.collections.HTMLCollection),
+                 (value, svg.dom.css.CSSPrimitiveValue)]
+        for obj, cls in cases:
+            with self.subTest(cls=cls.__name__):
+                self.assertEqual(obj.get_platform_type(), cls._type_of())
+                self.assertEqual(obj.get_platform_type(), obj.get_type())
+
+
 if __name__ == "__main__":
     unittest.main()
