@@ -2,6 +2,7 @@
 
 #include "standin/interop/generic/collections.h"
 #include "standin/interop/generic/python_side.h"
+#include "standin/rendering/font_matching.h"
 #include "standin/runtime/errors.h"
 #include "standin/runtime/handles.h"
 #include "standin/runtime/marshal.h"
@@ -70,6 +71,16 @@ void FontsSettings::set_folders(std::vector<Folder> folders) {
         if (folder.path.empty())
             throw ArgumentError("A fonts folder can't be an empty path. (Parameter 'fontsFolder')");
     m_folders = std::move(folders);
+}
+
+std::shared_ptr<Object> FontsSettings::font_matcher() {
+    if (m_matcher)
+        return m_matcher;
+    // Made on first use, and holding the settings weakly, so that the two don't keep each other alive.
+    if (!m_own_matcher)
+        m_own_matcher = std::make_shared<rendering::FontMatcher>(
+            std::static_pointer_cast<const FontsSettings>(shared_from_this()));
+    return m_own_matcher;
 }
 
 std::vector<std::string> FontsSettings::expanded_folders() const {

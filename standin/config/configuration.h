@@ -84,12 +84,14 @@ public:
     // not followed, so a loop of links cannot make the list endless).
     std::vector<std::string> expanded_folders() const;
 
-    const std::shared_ptr<Object>& font_matcher() const { return m_matcher; }
+    // The matcher set, else this settings' own, which looks in its folders and the system's fonts.
+    std::shared_ptr<Object> font_matcher();
+    // Null gives back the settings' own matcher.
     void set_font_matcher(std::shared_ptr<Object> matcher) { m_matcher = std::move(matcher); }
 
 private:
     std::vector<Folder> m_folders;
-    std::shared_ptr<Object> m_matcher;
+    std::shared_ptr<Object> m_matcher, m_own_matcher;
 };
 
 // The builder of the diagnostics a configuration collects.

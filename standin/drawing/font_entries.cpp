@@ -13,11 +13,9 @@
 
 namespace pexalo::standin::drawing {
 
+// Fonts are known by their interface alone, so that an object-typed result can hand one to Python.
 const TypeInfo& TrueTypeFont::type() const {
-    static const TypeInfo& info = TypeGraph::instance().define_class(
-        "Pexalo.Svg.Drawing.TrueTypeFont", &TypeGraph::instance().object_type(),
-        {&api::pexalo_ti_2EFC7D22_ITrueTypeFont()});
-    return info;
+    return api::pexalo_ti_2EFC7D22_ITrueTypeFont();
 }
 
 std::shared_ptr<TrueTypeFont> load_font(std::vector<std::uint8_t> data) {

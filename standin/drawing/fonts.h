@@ -14,11 +14,14 @@ namespace pexalo::standin::drawing {
 class TrueTypeFont : public Object {
 public:
     TrueTypeFont(std::vector<std::uint8_t> data, FontFacts facts)
-        : m_data(std::move(data)), m_facts(std::move(facts)) {}
+        : m_data(std::make_shared<const std::vector<std::uint8_t>>(std::move(data))),
+          m_facts(std::move(facts)) {}
     const TypeInfo& type() const override;
     std::u16string to_string() const override { return to_u16(m_facts.full_name); }
 
-    const std::vector<std::uint8_t>& data() const { return m_data; }
+    const std::vector<std::uint8_t>& data() const { return *m_data; }
+    // The same data, for drawing code that keeps it while it draws.
+    const std::shared_ptr<const std::vector<std::uint8_t>>& shared_data() const { return m_data; }
     const FontFacts& facts() const { return m_facts; }
     // The WebFontStyle flags: 1 bold, 2 italic.
     std::int32_t style() const { return (m_facts.bold ? 1 : 0) | (m_facts.italic ? 2 : 0); }
@@ -26,7 +29,7 @@ public:
     double descent(double font_size) const { return m_facts.descender / m_facts.units_per_em * font_size; }
 
 private:
-    std::vector<std::uint8_t> m_data;
+    std::shared_ptr<const std::vector<std::uint8_t>> m_data;
     FontFacts m_facts;
 };
 

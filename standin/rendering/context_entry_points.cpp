@@ -1,6 +1,7 @@
 // Entry points of the graphic context and of the devices' own context types.
 #include "standin/rendering/device.h"
 
+#include "standin/drawing/drawing_support.h"
 #include "standin/runtime/marshal.h"
 #include "standin_api/svg.rendering.h"
 #include "standin_api/svg.rendering.image.h"
@@ -132,4 +133,50 @@ extern "C" float pxs_29894EC4_GraphicContext_get_CharacterSpacing(ClrHandle self
 extern "C" void pxs_29894EC4_GraphicContext_set_CharacterSpacing(ClrHandle self, float value) {
     guarded("GraphicContext.set_CharacterSpacing",
             [&] { context(self)->text.letter_spacing = finite(value, "character spacing"); });
+}
+
+extern "C" ClrHandle pxs_29894EC4_GraphicContext_get_LineDashPattern(ClrHandle self) {
+    return guarded("GraphicContext.get_LineDashPattern", ClrHandle{}, [&] {
+        const std::vector<double>& dashes = context(self)->line.dashes;
+        if (dashes.empty())
+            return ClrHandle{}; // a solid line
+        return make_handle(drawing::float_array(std::vector<float>(dashes.begin(), dashes.end())));
+    });
+}
+extern "C" void pxs_29894EC4_GraphicContext_set_LineDashPattern(ClrHandle self, const VariantArg* value) {
+    guarded("GraphicContext.set_LineDashPattern", [&] {
+        std::vector<float> pattern = drawing::read_floats(value, "value", true);
+        std::vector<double> dashes;
+        bool any = false;
+        for (float length : pattern) {
+            dashes.push_back(not_negative(length, "dash lengths"));
+            any = any || length > 0;
+        }
+        // Dashes of no length at all draw the line solid, as an empty pattern does.
+        if (!any)
+            dashes.clear();
+        context(self)->line.dashes = std::move(dashes);
+    });
+}
+
+extern "C" void pxs_29894EC4_GraphicContext_get_Font(ClrHandle self, PyObjectOutArg* out) {
+    guarded("GraphicContext.get_Font", [&] { drawing::write_out(out, context(self)->font); });
+}
+extern "C" void pxs_29894EC4_GraphicContext_set_Font(ClrHandle self, const VariantArg* value) {
+    guarded("GraphicContext.set_Font", [&] {
+        std::shared_ptr<drawing::TrueTypeFont> font;
+        if (value != nullptr && value->value != nullptr) {
+            if (value->kind != VariantHandleRef)
+                throw ArgumentError("A font was expected. (Parameter 'value')");
+            font = std::dynamic_pointer_cast<drawing::TrueTypeFont>(checked_object(value->value));
+            if (!font)
+                throw InvalidCast("A TrueType font was expected. (Parameter 'value')");
+        }
+        context(self)->font = std::move(font);
+    });
+}
+
+extern "C" ClrHandle pxs_29894EC4_GraphicContext_get_TextInfo(ClrHandle self) {
+    return guarded("GraphicContext.get_TextInfo", ClrHandle{},
+                   [&] { return make_handle(context(self)->text_info); });
 }

@@ -76,12 +76,23 @@ void Device::end_document() {
     std::unique_ptr<render::Canvas> canvas = std::move(m_canvas);
     m_saved.clear();
     std::vector<render::Bytes> files = finish_document(*canvas, *m_options, m_format);
-    m_sink.write(files, m_format, m_name);
+    m_sink.write(files, m_format, m_name, OutputSink::Write::Final);
+}
+
+void Device::flush() {
+    if (!m_canvas)
+        return; // every document drawn has been written
+    std::vector<render::Bytes> files = m_canvas->snapshot();
+    if (files.empty())
+        return; // no page yet: nothing to show
+    m_sink.write(seal_files(std::move(files), *m_options, m_format), m_format, m_name,
+                 OutputSink::Write::Partial);
 }
 
 void Device::abandon_document() {
     m_canvas.reset();
     m_saved.clear();
+    m_sink.forget_partial();
 }
 
 void Device::begin_page(double width, double height) {
@@ -158,6 +169,8 @@ render::TextStyle text_style(const GraphicContext& gc) {
     render::TextStyle style = gc.text;
     style.bold = (gc.font_style & 1) != 0;
     style.italic = (gc.font_style & 2) != 0;
+    if (gc.font)
+        style.font = gc.font->shared_data();
     return style;
 }
 
@@ -165,18 +178,20 @@ render::TextStyle text_style(const GraphicContext& gc) {
 
 void Device::fill_text(const std::string& text, double x, double y) {
     apply_matrix();
-    canvas().fill_text(text, x, y, text_style(*m_context),
-                       brush_paint(m_context->fill_brush.get(), m_context->fill));
+    m_context->text_info = std::make_shared<TextInfo>(canvas().fill_text(
+        text, x, y, text_style(*m_context), brush_paint(m_context->fill_brush.get(), m_context->fill)));
 }
 
 void Device::stroke_text(const std::string& text, double x, double y) {
     apply_matrix();
-    canvas().stroke_text(text, x, y, text_style(*m_context),
-                         brush_paint(m_context->stroke_brush.get(), m_context->stroke), m_context->line);
+    m_context->text_info = std::make_shared<TextInfo>(
+        canvas().stroke_text(text, x, y, text_style(*m_context),
+                             brush_paint(m_context->stroke_brush.get(), m_context->stroke), m_context->line));
 }
 
 void Device::render_page(const SvgSource& source) {
-    std::unique_ptr<render::SvgImage> image = render_engine().load_svg(source.data, source.base);
+    std::unique_ptr<render::SvgImage> image =
+        render_engine().load_svg(source.data, source.base, source.font_folders);
     const PageBox box = m_options->page_setup->page_for(m_pages);
     const double dw = image->width(), dh = image->height();
     const Sizing sizing = m_options->page_setup->sizing;
@@ -220,7 +235,11 @@ void Device::render_page(const SvgSource& source) {
 
 std::vector<render::Bytes> finish_document(render::Canvas& canvas, const RenderingOptions& options,
                                            render::OutputFormat format) {
-    std::vector<render::Bytes> files = canvas.finish();
+    return seal_files(canvas.finish(), options, format);
+}
+
+std::vector<render::Bytes> seal_files(std::vector<render::Bytes> files, const RenderingOptions& options,
+                                      render::OutputFormat format) {
     if (format != render::OutputFormat::Pdf || (!options.encryption && !options.document_info->producer))
         return files;
     pdf::Finish finish;

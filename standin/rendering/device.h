@@ -3,7 +3,9 @@
 // ends an open document, and every later call is refused.
 #pragma once
 
+#include "standin/drawing/fonts.h"
 #include "standin/engines/render/render_engine.h"
+#include "standin/rendering/glyphs.h"
 #include "standin/rendering/options.h"
 #include "standin/rendering/output.h"
 
@@ -27,6 +29,10 @@ public:
     render::StrokeStyle line;
     render::TextStyle text;
     std::int32_t font_style = 0; // WebFontStyle flags: 1 bold, 2 italic
+    // The font text is drawn in; without one, the system's sans-serif in the font style.
+    std::shared_ptr<drawing::TrueTypeFont> font;
+    // The glyphs of the text drawn last with this context; null before any.
+    std::shared_ptr<TextInfo> text_info;
     std::weak_ptr<Object> current_element;
 
 private:
@@ -39,6 +45,8 @@ struct SvgSource {
     std::string data;
     std::string base;
     std::string name = "document";
+    // The folders of the fonts settings of the document's configuration.
+    std::vector<std::string> font_folders;
 };
 
 class Device : public Object {
@@ -63,7 +71,8 @@ public:
     void end_page();
     void save_context();
     void restore_context();
-    void flush() {}
+    // Writes the open document as drawn so far, a complete output in place of any written before.
+    void flush();
     render::Canvas& canvas(); // the open page's canvas
     void apply_matrix();
 
@@ -104,5 +113,8 @@ std::shared_ptr<Object> copy_matrix(const std::shared_ptr<Object>& matrix);
 // Ends a document and hands back the engine's files, encrypted first when the PDF options ask for it.
 std::vector<render::Bytes> finish_document(render::Canvas& canvas, const RenderingOptions& options,
                                            render::OutputFormat format);
+// The engine's files as written out: a PDF file with its producer and encryption applied.
+std::vector<render::Bytes> seal_files(std::vector<render::Bytes> files, const RenderingOptions& options,
+                                      render::OutputFormat format);
 
 } // namespace pexalo::standin::rendering

@@ -122,7 +122,7 @@ OutputSink OutputSink::to_provider(std::shared_ptr<Object> provider) {
 }
 
 void OutputSink::write(const std::vector<render::Bytes>& files, render::OutputFormat format,
-                       const std::string& name) {
+                       const std::string& name, Write kind) {
     if (files.empty())
         return;
     switch (m_kind) {
@@ -151,7 +151,7 @@ void OutputSink::write(const std::vector<render::Bytes>& files, render::OutputFo
             throw InvalidOperation("A stream holds one image, and the document has " +
                                    std::to_string(files.size()) +
                                    " pages: render to a stream provider or a file path instead.");
-        write_all(*m_stream, files.front());
+        write_stream(files.front(), kind);
         return;
     case Kind::Provider:
         break;
@@ -165,6 +165,27 @@ void OutputSink::write(const std::vector<render::Bytes>& files, render::OutputFo
         write_all(*stream, files[i]);
         m_provider->release_stream(stream);
     }
+}
+
+void OutputSink::write_stream(const render::Bytes& data, Write kind) {
+    interop::Stream& stream = *m_stream;
+    if (kind == Write::Partial && !m_partial_start && !stream.can_seek())
+        throw NotSupported("A stream that can't seek is written once, when the document ends: flushing "
+                           "would leave two documents in it.");
+    if (m_partial_start) {
+        // The document written before in part is written again over itself, and anything of it that the
+        // new output does not cover is cut off.
+        stream.seek(*m_partial_start, 0);
+        write_all(stream, data);
+        stream.set_length(stream.position());
+    } else {
+        std::int64_t start = kind == Write::Partial ? stream.position() : 0;
+        write_all(stream, data);
+        if (kind == Write::Partial)
+            m_partial_start = start;
+    }
+    if (kind == Write::Final)
+        m_partial_start.reset();
 }
 
 std::shared_ptr<Object> provider_argument(const VariantArg& arg) {

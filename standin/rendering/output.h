@@ -6,6 +6,7 @@
 #include "standin/interop/streams.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,16 +31,29 @@ public:
     static OutputSink to_stream(std::shared_ptr<interop::Stream> stream);
     static OutputSink to_provider(std::shared_ptr<Object> provider);
 
+    // A partial write shows a document drawn so far; the next write of the same document replaces it, and
+    // the final one ends it.
+    enum class Write { Final, Partial };
+
     // Writes the files of one document: one for PDF and XPS, one a page for raster formats. `name` is the
-    // base name a provider is asked for.
-    void write(const std::vector<render::Bytes>& files, render::OutputFormat format, const std::string& name);
+    // base name a provider is asked for. Paths are replaced and a provider is asked for new streams at each
+    // write; the caller's stream is written again from where the document began, so a partial write
+    // needs a stream that can seek.
+    void write(const std::vector<render::Bytes>& files, render::OutputFormat format, const std::string& name,
+               Write kind = Write::Final);
+    // The document written in part was dropped: what comes next starts where the stream now stands.
+    void forget_partial() { m_partial_start.reset(); }
 
 private:
+    void write_stream(const render::Bytes& data, Write kind);
+
     enum class Kind { Path, Stream, Provider } m_kind = Kind::Path;
     std::string m_path;
     std::shared_ptr<interop::Stream> m_stream;
     std::shared_ptr<Object> m_provider_object;
     StreamProvider* m_provider = nullptr;
+    // Where the caller's stream stood before the open document was first written in part.
+    std::optional<std::int64_t> m_partial_start;
 };
 
 // The file names of the pages of a raster document written to `path`: the path itself for the first

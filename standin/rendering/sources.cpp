@@ -21,9 +21,19 @@ void refuse_sandboxed_images(const config::Configuration* configuration) {
         throw NotSupported("Rendering with images sandboxed is not supported.");
 }
 
-void check_configuration(ClrHandle configuration) {
-    if (configuration != nullptr)
-        refuse_sandboxed_images(unwrap<config::Configuration>(configuration).get());
+std::vector<std::string> font_folders(const config::Configuration* configuration) {
+    if (configuration == nullptr)
+        return {};
+    return configuration->fonts_settings()->expanded_folders();
+}
+
+// The font folders of a configuration that may be drawn with.
+std::vector<std::string> check_configuration(ClrHandle configuration) {
+    if (configuration == nullptr)
+        return {};
+    std::shared_ptr<config::Configuration> c = unwrap<config::Configuration>(configuration);
+    refuse_sandboxed_images(c.get());
+    return font_folders(c.get());
 }
 
 } // namespace
@@ -41,9 +51,11 @@ SvgSource document_source(ClrHandle document) {
 SvgSource document_source(const dom::Document& doc) {
     if (doc.document_element() == nullptr)
         throw InvalidOperation("The document has no root element to render.");
-    refuse_sandboxed_images(config::configuration_of(doc).get());
+    std::shared_ptr<config::Configuration> configuration = config::configuration_of(doc);
+    refuse_sandboxed_images(configuration.get());
     // The tree as it now stands, edits included; its references resolve against the document's base.
     SvgSource source = source_from_content(dom::serialize(doc), doc.base_uri());
+    source.font_folders = font_folders(configuration.get());
     std::string path = dom::local_path(doc.document_uri().empty() ? doc.base_uri() : doc.document_uri());
     if (!path.empty()) {
         auto slash = path.rfind('/');
@@ -59,24 +71,30 @@ SvgSource url_source(ClrHandle url, ClrHandle configuration) {
     if (url == nullptr)
         throw ArgumentNull("Value cannot be null. (Parameter 'url')");
     std::shared_ptr<url::Url> target = unwrap<url::Url>(url);
-    check_configuration(configuration);
+    std::vector<std::string> folders = check_configuration(configuration);
     const url::UrlRecord& record = target->record();
     if (record.scheme != "file")
         throw NotSupported("Rendering reads file: URLs only; '" + target->href() + "' is not one.");
     if (record.host && !record.host->empty() && *record.host != "localhost")
         throw NotSupported("A file: URL on another host can't be read: '" + target->href() + "'.");
-    return source_from_path(url::percent_decode(record.path));
+    SvgSource source = source_from_path(url::percent_decode(record.path));
+    source.font_folders = std::move(folders);
+    return source;
 }
 
 SvgSource path_source(const std::string& path, ClrHandle configuration) {
-    check_configuration(configuration);
-    return source_from_path(path);
+    std::vector<std::string> folders = check_configuration(configuration);
+    SvgSource source = source_from_path(path);
+    source.font_folders = std::move(folders);
+    return source;
 }
 
 SvgSource content_source(const PyStringArg& content, const PyStringArg& base_uri, ClrHandle configuration) {
-    check_configuration(configuration);
-    return source_from_content(py::read_string(content, "content"),
-                               py::read_optional_string(base_uri).value_or(std::string()));
+    std::vector<std::string> folders = check_configuration(configuration);
+    SvgSource source = source_from_content(py::read_string(content, "content"),
+                                           py::read_optional_string(base_uri).value_or(std::string()));
+    source.font_folders = std::move(folders);
+    return source;
 }
 
 } // namespace pexalo::standin::rendering

@@ -109,9 +109,10 @@ class FontsSettingsTest(unittest.TestCase):
 
     def test_font_matcher(self):
         f = self.settings()
-        self.assertIsNone(f.font_matcher)
+        own = f.font_matcher  # the settings' own, until another is set
+        self.assertEqual(type(own).__name__, "FontMatcher")
         f.font_matcher = None
-        self.assertIsNone(f.font_matcher)
+        self.assertEqual(f.font_matcher, own)
 
     def test_no_constructor(self):
         with self.assertRaisesRegex(TypeError, "type has no available constructor"):

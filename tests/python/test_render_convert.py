@@ -250,11 +250,15 @@ class BadInputTest(unittest.TestCase):
 
 class ImportTest(unittest.TestCase):
     def test_import_loads_no_drawing_library(self):
+        # Reaching a font matcher loads nothing either: only matching does.
         code = ("import pexalo.svg, pexalo.svg.converters\n"
+                "from pexalo.svg import services\n"
+                "c = pexalo.svg.Configuration()\n"
+                "c.get_service(services.IUserAgentService._type_of()).fonts_settings.font_matcher\n"
                 "maps = open('/proc/self/maps').read()\n"
-                "print('librsvg' in maps, 'libcairo' in maps)\n")
+                "print('librsvg' in maps, 'libcairo' in maps, 'libfontconfig' in maps)\n")
         out = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, check=True)
-        self.assertEqual(out.stdout.split(), ["False", "False"])
+        self.assertEqual(out.stdout.split(), ["False", "False", "False"])
 
 
 if __name__ == "__main__":

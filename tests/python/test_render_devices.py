@@ -4,6 +4,7 @@ import io
 import os
 import random
 import shutil
+import subprocess
 import tempfile
 import unittest
 import weakref
@@ -15,6 +16,7 @@ from pexalo.graphix import Color, PointF, RectangleF, SizeF
 from pexalo.svg.drawing import FillRule, IDrawingFactory, StrokeLineCap, WebImageFormat
 from pexalo.svg.rendering.image import ImageDevice, ImageFormat, ImageRenderingOptions
 from pexalo.svg.rendering.pdf import PdfDevice, PdfRenderingOptions
+from pexalo.svg.rendering.pdf.encryption import PdfEncryptionAlgorithm, PdfEncryptionInfo, PdfPermissions
 from pexalo.svg.rendering.skia import ISkiaCanvasProvider, SkiaCanvasDevice, SkiaCanvasRenderingOptions
 from pexalo.svg.rendering.xps import XpsDevice
 
@@ -227,6 +229,103 @@ class DocumentDeviceTest(unittest.TestCase):
                 device.begin_document(None)
                 with self.assertRaisesRegex(RuntimeError, r"InvalidOperationException\): The document has no page"):
                     device.end_document()
+
+
+def black_square(device, x):
+    device.add_rect(RectangleF(x, 0.0, 10.0, 10.0))
+    device.fill(FillRule.NONZERO)
+
+
+class FlushTest(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, self.folder)
+
+    def test_flush_writes_the_document_so_far_to_a_path(self):
+        target = os.path.join(self.folder, "page.png")
+        with ImageDevice(target) as device:
+            device.flush()  # nothing drawn: nothing written
+            self.assertFalse(os.path.exists(target))
+            device.begin_page(SizeF(30.0, 10.0))
+            black_square(device, 0.0)
+            device.flush()
+            with open(target, "rb") as f:
+                rows = read_png(f.read())[2]
+            self.assertEqual((rows[5][5], rows[5][15]), (BLACK, CLEAR))
+            black_square(device, 10.0)
+            device.end_page()
+            device.begin_page(SizeF(5.0, 5.0))
+            device.flush()
+            self.assertEqual(sorted(os.listdir(self.folder)), ["page.png", "page_2.png"])  # no file left aside
+            with open(target, "rb") as f:
+                self.assertEqual(read_png(f.read())[2][5][15], BLACK)
+
+    def test_flush_rewrites_the_callers_stream_in_place(self):
+        buffer = io.BytesIO()
+        buffer.write(b"HEAD")
+        with ImageDevice(buffer) as device:
+            device.begin_page(SizeF(40.0, 40.0))
+            device.fill_text("a long text that compresses badly 0123456789", PointF(0.0, 20.0))
+            device.flush()
+            self.assertEqual(image_size(buffer.getvalue()[4:]), ("PNG", 40, 40))
+            device.graphic_context.fill_brush = None
+            device.add_rect(RectangleF(0.0, 0.0, 40.0, 40.0))
+            device.fill(FillRule.NONZERO)  # the final image is smaller than the one flushed
+            device.flush()
+        data = buffer.getvalue()
+        self.assertTrue(data.startswith(b"HEAD"))
+        width, height, rows = read_png(data[4:])
+        self.assertEqual(rows[39][39], BLACK)
+        self.assertEqual(data.count(b"IEND"), 1)
+
+    def test_a_stream_that_cant_seek_is_written_once(self):
+        class Forward(io.RawIOBase):
+            def __init__(self):
+                self.data = b""
+
+            def writable(self):
+                return True
+
+            def write(self, data):
+                chunk = bytes(data)
+                self.data += chunk
+                return len(chunk)
+
+        sink = Forward()
+        with ImageDevice(sink) as device:
+            device.begin_page(SizeF(4.0, 4.0))
+            with self.assertRaisesRegex(RuntimeError, r"NotSupportedException\): A stream that can't seek"):
+                device.flush()
+        self.assertEqual(image_size(sink.data), ("PNG", 4, 4))
+
+    def test_flushed_pdf_is_complete_and_encrypted(self):
+        target = os.path.join(self.folder, "out.pdf")
+        options = PdfRenderingOptions()
+        options.encryption = PdfEncryptionInfo("user", "owner", PdfPermissions.PRINT_DOCUMENT,
+                                               PdfEncryptionAlgorithm.RC4_128)
+        with PdfDevice(options, target) as device:
+            device.begin_page(SizeF(96.0, 48.0))
+            device.fill_text("Secret", PointF(4.0, 30.0))
+            device.end_page()
+            device.begin_page(SizeF(48.0, 96.0))
+            black_square(device, 0.0)
+            device.flush()
+            with open(target, "rb") as f:
+                flushed = f.read()
+            self.assertIn(b"/Encrypt", flushed)
+            self.assertNotIn(b"Secret", flushed)
+            if shutil.which("qpdf"):
+                checked = subprocess.run(["qpdf", "--check", "--password=user", target], capture_output=True, text=True)
+                self.assertEqual(checked.returncode, 0, checked.stdout + checked.stderr)
+                pages = subprocess.run(["qpdf", "--show-npages", "--password=user", target],
+                                       capture_output=True, text=True).stdout.strip()
+                self.assertEqual(pages, "2")
+            device.end_page()
+            device.begin_page(SizeF(10.0, 10.0))
+        if shutil.which("qpdf"):
+            pages = subprocess.run(["qpdf", "--show-npages", "--password=user", target],
+                                   capture_output=True, text=True).stdout.strip()
+            self.assertEqual(pages, "3")
 
 
 if __name__ == "__main__":

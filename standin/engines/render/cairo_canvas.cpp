@@ -65,8 +65,6 @@ public:
         if (!(m_settings.dpi_x > 0 && m_settings.dpi_y > 0 && std::isfinite(m_settings.dpi_x) &&
               std::isfinite(m_settings.dpi_y)))
             throw ArgumentOutOfRange("The resolution must be positive and finite.");
-        if (m_settings.format == OutputFormat::Pdf)
-            open_pdf();
     }
 
     void begin_page(double width, double height) override {
@@ -76,8 +74,10 @@ public:
         if (m_settings.format == OutputFormat::Pdf) {
             if (width > max_pdf_side || height > max_pdf_side)
                 throw ArgumentOutOfRange("A PDF page is at most 200 inches on each side.");
-            cairo_pdf_surface_set_size(m_pdf.get(), width * 0.75, height * 0.75);
-            m_cr.reset(cairo_create(m_pdf.get()));
+            // PDF pages are recorded and written out whole, so that the file can be made at any time.
+            cairo_rectangle_t extents{0, 0, width * 0.75, height * 0.75};
+            m_page.reset(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents));
+            m_cr.reset(cairo_create(m_page.get()));
             cairo_scale(m_cr.get(), 0.75, 0.75);
         } else {
             m_page = raster_surface(width * m_settings.dpi_x / 96, height * m_settings.dpi_y / 96);
@@ -104,14 +104,11 @@ public:
     void end_page() override {
         cairo_t* cr = page();
         check(cr);
+        m_cr.reset();
         if (m_settings.format == OutputFormat::Pdf) {
-            cairo_show_page(cr);
-            m_cr.reset();
-            ++m_pdf_pages;
-            check_surface(m_pdf.get());
+            m_pdf_pages.push_back({m_page_width * 0.75, m_page_height * 0.75, std::move(m_page)});
             return;
         }
-        m_cr.reset();
         if (m_settings.format == OutputFormat::Xps) {
             OutputSettings png = m_settings;
             png.format = OutputFormat::Png;
@@ -127,20 +124,45 @@ public:
     std::vector<Bytes> finish() override {
         if (m_cr)
             end_page();
-        if (m_settings.format == OutputFormat::Pdf) {
-            if (m_pdf_pages == 0)
+        if (m_settings.format == OutputFormat::Pdf || m_settings.format == OutputFormat::Xps) {
+            std::vector<Bytes> files = snapshot();
+            if (files.empty())
                 throw InvalidOperation("The document has no page.");
-            cairo_surface_finish(m_pdf.get());
-            check_surface(m_pdf.get());
-            m_pdf.reset();
-            m_outputs.push_back(std::move(m_pdf_bytes));
-        } else if (m_settings.format == OutputFormat::Xps) {
-            if (m_xps.empty())
-                throw InvalidOperation("The document has no page.");
-            m_outputs.push_back(write_xps(m_xps));
+            m_pdf_pages.clear();
             m_xps.clear();
+            return files;
         }
         return std::move(m_outputs);
+    }
+
+    std::vector<Bytes> snapshot() override {
+        if (m_settings.format == OutputFormat::Pdf) {
+            std::vector<const PdfPage*> pages;
+            for (const PdfPage& page : m_pdf_pages)
+                pages.push_back(&page);
+            PdfPage open{m_page_width * 0.75, m_page_height * 0.75, nullptr};
+            if (m_cr)
+                pages.push_back(&open);
+            if (pages.empty())
+                return {};
+            return {write_pdf(pages)};
+        }
+        std::vector<Bytes> files = m_settings.format == OutputFormat::Xps ? std::vector<Bytes>{} : m_outputs;
+        std::vector<XpsPage> xps = m_xps;
+        if (m_cr) {
+            cairo_surface_flush(m_page.get());
+            OutputSettings settings = m_settings;
+            if (settings.format == OutputFormat::Xps)
+                settings.format = OutputFormat::Png;
+            Bytes image = encode_raster(m_page.get(), settings);
+            if (m_settings.format == OutputFormat::Xps)
+                xps.push_back({m_page_width, m_page_height, std::move(image)});
+            else
+                files.push_back(std::move(image));
+        }
+        if (m_settings.format == OutputFormat::Xps && !xps.empty())
+            files.push_back(write_xps(xps));
+        return files;
     }
 
     void save() override {
@@ -217,25 +239,28 @@ public:
         cairo_clip(cr);
     }
 
-    void fill_text(std::string_view utf8, double x, double y, const TextStyle& style,
-                   const Paint& paint) override {
+    std::vector<GlyphPlacement> fill_text(std::string_view utf8, double x, double y, const TextStyle& style,
+                                          const Paint& paint) override {
         cairo_t* cr = page();
-        text_path(utf8, x, y, style);
+        // Shown as text, so that PDF pages keep it as text in an embedded font.
+        TextRun run = layout_text(cr, utf8, x, y, style, m_settings.hinting);
         Pattern p = make_pattern(paint);
         cairo_set_source(cr, p.get());
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-        cairo_fill(cr);
+        cairo_show_glyphs(cr, run.glyphs.data(), int(run.glyphs.size()));
         check(cr);
+        return std::move(run.placed);
     }
-    void stroke_text(std::string_view utf8, double x, double y, const TextStyle& style, const Paint& paint,
-                     const StrokeStyle& stroke) override {
+    std::vector<GlyphPlacement> stroke_text(std::string_view utf8, double x, double y, const TextStyle& style,
+                                            const Paint& paint, const StrokeStyle& stroke) override {
         cairo_t* cr = page();
-        text_path(utf8, x, y, style);
+        TextRun run = layout_text(cr, utf8, x, y, style, m_settings.hinting);
+        cairo_glyph_path(cr, run.glyphs.data(), int(run.glyphs.size()));
         Pattern p = make_pattern(paint);
         cairo_set_source(cr, p.get());
         apply(stroke);
         cairo_stroke(cr);
         check(cr);
+        return std::move(run.placed);
     }
 
     void draw_image(const Bytes& data, const Rect& r) override {
@@ -274,6 +299,7 @@ public:
         const auto& svg = static_cast<const RsvgImage&>(image);
         RsvgRectangle v{viewport.x, viewport.y, viewport.width, viewport.height};
         GError* error = nullptr;
+        FontFolderScope fonts(svg.font_folders());
         cairo_save(cr);
         gboolean ok = rsvg_handle_render_document(svg.handle(), cr, &v, &error);
         cairo_restore(cr);
@@ -283,14 +309,21 @@ public:
     }
 
 private:
-    void open_pdf() {
-        m_pdf.reset(cairo_pdf_surface_create_for_stream(append_bytes, &m_pdf_bytes, 1, 1));
-        check_surface(m_pdf.get());
-        cairo_pdf_surface_restrict_to_version(m_pdf.get(), CAIRO_PDF_VERSION_1_5);
+    struct PdfPage {
+        double width = 0, height = 0; // points
+        Surface recording;            // null for the open page, which is m_page
+    };
+
+    // A PDF file of the recorded pages.
+    Bytes write_pdf(const std::vector<const PdfPage*>& pages) {
+        Bytes bytes;
+        Surface pdf(cairo_pdf_surface_create_for_stream(append_bytes, &bytes, 1, 1));
+        check_surface(pdf.get());
+        cairo_pdf_surface_restrict_to_version(pdf.get(), CAIRO_PDF_VERSION_1_5);
         const PdfInfo& info = m_settings.pdf;
         auto set = [&](cairo_pdf_metadata_t key, const std::optional<std::string>& v) {
             if (v)
-                cairo_pdf_surface_set_metadata(m_pdf.get(), key, v->c_str());
+                cairo_pdf_surface_set_metadata(pdf.get(), key, v->c_str());
         };
         set(CAIRO_PDF_METADATA_TITLE, info.title);
         set(CAIRO_PDF_METADATA_AUTHOR, info.author);
@@ -299,6 +332,19 @@ private:
         set(CAIRO_PDF_METADATA_CREATOR, info.creator);
         set(CAIRO_PDF_METADATA_CREATE_DATE, info.creation_date);
         set(CAIRO_PDF_METADATA_MOD_DATE, info.modification_date);
+        for (const PdfPage* page : pages) {
+            cairo_surface_t* recording = page->recording ? page->recording.get() : m_page.get();
+            cairo_surface_flush(recording);
+            cairo_pdf_surface_set_size(pdf.get(), page->width, page->height);
+            Context cr(cairo_create(pdf.get()));
+            cairo_set_source_surface(cr.get(), recording, 0, 0);
+            cairo_paint(cr.get());
+            cairo_show_page(cr.get());
+            check(cr.get());
+        }
+        cairo_surface_finish(pdf.get());
+        check_surface(pdf.get());
+        return bytes;
     }
 
     cairo_t* page() {
@@ -323,46 +369,6 @@ private:
                 dashes.push_back(d);
         bool any = std::any_of(dashes.begin(), dashes.end(), [](double d) { return d > 0; });
         cairo_set_dash(cr, any ? dashes.data() : nullptr, any ? int(dashes.size()) : 0, style.dash_offset);
-    }
-
-    void text_path(std::string_view utf8, double x, double y, const TextStyle& style) {
-        cairo_t* cr = m_cr.get();
-        std::string text(utf8);
-        cairo_select_font_face(cr, style.family.c_str(),
-                               style.italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
-                               style.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-        cairo_set_font_size(cr, style.size > 0 ? style.size : 16);
-        cairo_font_options_t* options = cairo_font_options_create();
-        cairo_font_options_set_hint_style(options, m_settings.hinting ? CAIRO_HINT_STYLE_DEFAULT
-                                                                      : CAIRO_HINT_STYLE_NONE);
-        cairo_font_options_set_hint_metrics(options, m_settings.hinting ? CAIRO_HINT_METRICS_ON
-                                                                        : CAIRO_HINT_METRICS_OFF);
-        cairo_set_font_options(cr, options);
-        cairo_font_options_destroy(options);
-        if (style.letter_spacing == 0) {
-            cairo_move_to(cr, x, y);
-            cairo_text_path(cr, text.c_str());
-            return;
-        }
-        // Letter spacing: one character at a time, each advanced by its width and the spacing.
-        double pen = x;
-        for (std::size_t i = 0; i < text.size();) {
-            std::size_t len = 1;
-            auto c = static_cast<unsigned char>(text[i]);
-            if (c >= 0xF0)
-                len = 4;
-            else if (c >= 0xE0)
-                len = 3;
-            else if (c >= 0xC0)
-                len = 2;
-            std::string ch = text.substr(i, len);
-            cairo_text_extents_t ext;
-            cairo_text_extents(cr, ch.c_str(), &ext);
-            cairo_move_to(cr, pen, y);
-            cairo_text_path(cr, ch.c_str());
-            pen += ext.x_advance + style.letter_spacing;
-            i += len;
-        }
     }
 
     static bool looks_like_svg(const Bytes& data) {
@@ -390,11 +396,7 @@ private:
     }
 
     OutputSettings m_settings;
-    // The PDF surface writes what it still holds when it is destroyed, also unfinished: its bytes have to
-    // outlive it.
-    Bytes m_pdf_bytes;
-    Surface m_pdf;
-    int m_pdf_pages = 0;
+    std::vector<PdfPage> m_pdf_pages;
     Surface m_page;
     Context m_cr;
     Affine m_base;
@@ -406,8 +408,9 @@ private:
 
 class CairoRenderEngine : public RenderEngine {
 public:
-    std::unique_ptr<SvgImage> load_svg(std::string_view data, const std::string& base) override {
-        return parse_svg(data, base);
+    std::unique_ptr<SvgImage> load_svg(std::string_view data, const std::string& base,
+                                       const std::vector<std::string>& font_folders) override {
+        return parse_svg(data, base, font_folders);
     }
     std::unique_ptr<Canvas> open(const OutputSettings& settings) override {
         return std::make_unique<CairoCanvas>(settings);

@@ -9,6 +9,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
+
+struct _FcConfig;
+struct _PangoFontMap;
 
 namespace pexalo::standin::render {
 
@@ -35,18 +39,44 @@ std::string take_message(GError* error);
 // The parsed document behind an SvgImage.
 class RsvgImage : public SvgImage {
 public:
-    RsvgImage(GPtr<RsvgHandle> handle, double width, double height)
-        : m_handle(std::move(handle)), m_width(width), m_height(height) {}
+    RsvgImage(GPtr<RsvgHandle> handle, double width, double height, std::vector<std::string> font_folders)
+        : m_handle(std::move(handle)), m_width(width), m_height(height),
+          m_font_folders(std::move(font_folders)) {}
     double width() const override { return m_width; }
     double height() const override { return m_height; }
     RsvgHandle* handle() const { return m_handle.get(); }
+    const std::vector<std::string>& font_folders() const { return m_font_folders; }
 
 private:
     GPtr<RsvgHandle> m_handle;
     double m_width, m_height;
+    std::vector<std::string> m_font_folders;
 };
 
-std::unique_ptr<RsvgImage> parse_svg(std::string_view data, const std::string& base);
+std::unique_ptr<RsvgImage> parse_svg(std::string_view data, const std::string& base,
+                                     const std::vector<std::string>& font_folders = {});
+
+// While it lives, the text of documents is laid out with the fonts of `folders` besides the system's.
+class FontFolderScope {
+public:
+    explicit FontFolderScope(const std::vector<std::string>& folders);
+    ~FontFolderScope();
+    FontFolderScope(const FontFolderScope&) = delete;
+    FontFolderScope& operator=(const FontFolderScope&) = delete;
+
+private:
+    _PangoFontMap* m_map = nullptr;
+    _FcConfig* m_previous = nullptr;
+};
+
+// A run of text laid out: the glyphs to draw, and what each is.
+struct TextRun {
+    std::vector<cairo_glyph_t> glyphs;
+    std::vector<GlyphPlacement> placed;
+};
+// Sets the font of `style` on `cr` and lays out the text from (x, y) on its baseline.
+TextRun layout_text(cairo_t* cr, std::string_view utf8, double x, double y, const TextStyle& style,
+                    bool hinting);
 
 // An image surface of `width` x `height` pixels, refused when too large for memory.
 Surface raster_surface(double width, double height);

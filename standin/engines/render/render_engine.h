@@ -85,6 +85,17 @@ struct TextStyle {
     bool italic = false;
     bool bold = false;
     double letter_spacing = 0;
+    // The data of a font file to draw with in place of the family; bold and italic are then made from it
+    // where the font is neither.
+    std::shared_ptr<const Bytes> font;
+};
+
+// One glyph of a run of text as drawn: its index in the font, its advance, where it begins along the
+// baseline from the run's origin, and the text it stands for.
+struct GlyphPlacement {
+    std::uint32_t index = 0;
+    double advance = 0, offset = 0;
+    std::string text; // UTF-8
 };
 
 // One output document made of pages. The drawing calls act on the current page in CSS pixels, under the
@@ -98,6 +109,9 @@ public:
     virtual bool in_page() const = 0;
     // Ends the document. Raster formats give one file per page; PDF and XPS give one file.
     virtual std::vector<Bytes> finish() = 0;
+    // The files the document would give if it ended now, the open page as it stands included, without
+    // ending it; none before the first page.
+    virtual std::vector<Bytes> snapshot() = 0;
 
     virtual void save() = 0;
     virtual void restore() = 0;
@@ -119,10 +133,12 @@ public:
                                  bool even_odd) = 0;
     virtual void clip(bool even_odd) = 0;
 
-    virtual void fill_text(std::string_view utf8, double x, double y, const TextStyle& style,
-                           const Paint& paint) = 0;
-    virtual void stroke_text(std::string_view utf8, double x, double y, const TextStyle& style,
-                             const Paint& paint, const StrokeStyle& stroke) = 0;
+    // Text from (x, y) on its baseline; gives the glyphs drawn.
+    virtual std::vector<GlyphPlacement> fill_text(std::string_view utf8, double x, double y,
+                                                  const TextStyle& style, const Paint& paint) = 0;
+    virtual std::vector<GlyphPlacement> stroke_text(std::string_view utf8, double x, double y,
+                                                    const TextStyle& style, const Paint& paint,
+                                                    const StrokeStyle& stroke) = 0;
     // An encoded raster (PNG, JPEG, GIF, BMP, TIFF, WebP or SVG) stretched over `r`.
     virtual void draw_image(const Bytes& data, const Rect& r) = 0;
     // A whole document drawn into `viewport` as its own preserveAspectRatio says.
@@ -133,8 +149,10 @@ class RenderEngine {
 public:
     virtual ~RenderEngine() = default;
     // Parses `data`. `base` is the folder or file URI that relative references resolve against; only
-    // files under that folder are read. Malformed input throws FormatError.
-    virtual std::unique_ptr<SvgImage> load_svg(std::string_view data, const std::string& base) = 0;
+    // files under that folder are read. The fonts in `font_folders` join the system's while the document
+    // is drawn. Malformed input throws FormatError.
+    virtual std::unique_ptr<SvgImage> load_svg(std::string_view data, const std::string& base,
+                                               const std::vector<std::string>& font_folders = {}) = 0;
     virtual std::unique_ptr<Canvas> open(const OutputSettings& settings) = 0;
 };
 

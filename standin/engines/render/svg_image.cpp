@@ -31,7 +31,8 @@ bool usable(double v) {
 
 } // namespace
 
-std::unique_ptr<RsvgImage> parse_svg(std::string_view data, const std::string& base) {
+std::unique_ptr<RsvgImage> parse_svg(std::string_view data, const std::string& base,
+                                     const std::vector<std::string>& font_folders) {
     GPtr<GInputStream> input(g_memory_input_stream_new_from_data(data.data(), gssize(data.size()), nullptr));
     GPtr<GFile> file = base_file(base);
     GError* error = nullptr;
@@ -59,6 +60,7 @@ std::unique_ptr<RsvgImage> parse_svg(std::string_view data, const std::string& b
         } else {
             RsvgRectangle ink, logical;
             RsvgRectangle viewport{0, 0, 0, 0};
+            FontFolderScope fonts(font_folders); // the extent of text depends on its fonts
             if (rsvg_handle_get_geometry_for_layer(raw, nullptr, &viewport, &ink, &logical, nullptr)) {
                 width = ink.x + ink.width;
                 height = ink.y + ink.height;
@@ -68,7 +70,7 @@ std::unique_ptr<RsvgImage> parse_svg(std::string_view data, const std::string& b
     if (!usable(width) || !usable(height))
         throw FormatError("The SVG document has no size: give its root element a width and height or a "
                           "viewBox.");
-    return std::make_unique<RsvgImage>(std::move(handle), width, height);
+    return std::make_unique<RsvgImage>(std::move(handle), width, height, font_folders);
 }
 
 } // namespace pexalo::standin::render

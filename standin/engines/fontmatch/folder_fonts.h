@@ -1,0 +1,27 @@
+// The fonts of a list of folders added to a fontconfig configuration, for the engines that look fonts up
+// there. Each folder counts alone: the folders below it are in the list only when the caller put them there.
+#pragma once
+
+#include <fontconfig/fontconfig.h>
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace pexalo::standin::fonts {
+
+inline void add_folder_fonts(FcConfig* config, const std::vector<std::string>& folders) {
+    namespace fs = std::filesystem;
+    for (const std::string& folder : folders) {
+        std::error_code ec;
+        // A folder that can't be read holds no fonts; the others still count. Files that are no fonts
+        // are passed over by fontconfig.
+        for (fs::directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
+             !ec && it != end; it.increment(ec))
+            if (it->is_regular_file(ec))
+                FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(it->path().c_str()));
+    }
+}
+
+} // namespace pexalo::standin::fonts
