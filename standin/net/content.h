@@ -5,6 +5,7 @@
 #include "standin/interop/generic/collections.h"
 #include "standin/interop/streams.h"
 #include "standin/net/headers.h"
+#include "standin/net/text_encoding.h"
 
 #include <cstdint>
 #include <memory>
@@ -13,16 +14,8 @@
 
 namespace pexalo::standin::net {
 
-using Bytes = std::vector<std::uint8_t>;
-
 // The largest body read into memory: a response, a file or a stream beyond it is refused.
 constexpr std::size_t kMaxBodyBytes = std::size_t(64) << 20;
-
-// Text of `bytes` in `charset` (a byte-order mark wins; none given: UTF-8) as UTF-8; bytes that do not
-// decode become U+FFFD. ArgumentException for an encoding this system does not know.
-std::string decode_text(const Bytes& bytes, const std::string& charset);
-// UTF-8 text in the named encoding; ArgumentException for an unknown encoding or text it cannot hold.
-Bytes encode_text(const std::string& utf8, const std::string& encoding);
 
 class Content : public Object {
 public:

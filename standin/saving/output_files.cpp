@@ -12,38 +12,11 @@
 namespace pexalo::standin::saving {
 namespace {
 
-bool bad_name_char(unsigned char c) {
-    return c < 0x20 || c == 0x7F || c == '/' || c == '\\';
-}
-
 std::string describe(int error) {
     return std::strerror(error);
 }
 
 } // namespace
-
-std::string checked_file_name(std::string_view name, const char* parameter) {
-    bool bad = name.empty() || name == "." || name == "..";
-    for (unsigned char c : name)
-        bad = bad || bad_name_char(c);
-    if (bad)
-        throw ArgumentError("'" + std::string(name) + "' is no file name. (Parameter '" + parameter + "')");
-    return std::string(name);
-}
-
-std::string safe_file_name(std::string_view text, std::string_view fallback) {
-    std::string name;
-    for (unsigned char c : text)
-        name += bad_name_char(c) || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' || c == '>' ||
-                        c == '|'
-                    ? '_'
-                    : static_cast<char>(c);
-    if (name.size() > 200)
-        name.resize(200);
-    if (name.empty() || name == "." || name == "..")
-        return std::string(fallback);
-    return name;
-}
 
 std::string path_in_folder(const std::string& folder, std::string_view relative) {
     std::string path = folder.empty() ? "." : folder;

@@ -3,18 +3,12 @@
 #pragma once
 
 #include "standin/interop/streams.h"
+#include "standin/saving/file_names.h"
 
 #include <string>
 #include <string_view>
 
 namespace pexalo::standin::saving {
-
-// `name` as one file name: ArgumentException naming `parameter` when it is empty, ".", "..", holds a path
-// separator or a control character.
-std::string checked_file_name(std::string_view name, const char* parameter);
-// A safe file name made of any text (a name taken from a document): every character that a file name
-// can't hold becomes "_", and "", "." and ".." become `fallback`.
-std::string safe_file_name(std::string_view text, std::string_view fallback);
 
 // The path of `relative` ("a/b.png", segments checked as by checked_file_name) below `folder`, creating
 // the folders between. A folder on the way that is a symbolic link is refused (IOException), so that no

@@ -119,6 +119,14 @@ class SiteTest(unittest.TestCase):
         self.assertEqual(refs["escape"], "img/.._.._evil.png")
         self.assertIn("img/.._.._evil.png", self.files())
 
+    def test_long_names_are_cut_where_a_character_ends(self):
+        name = "a" + "\xe9" * 120 + ".png"  # 245 bytes: the cut at 200 falls inside a character
+        with open(os.path.join(self.site, "img", name), "wb") as f:
+            f.write(PNG)
+        self.doc.get_element_by_id("local").set_attribute("href", "img/" + name)
+        self.save()
+        self.assertIn(os.path.join("img", "a" + "\xe9" * 99), self.files())
+
     def test_embed_discard_ignore(self):
         def embed(handling):
             handling.default = saving.ResourceHandling.EMBED

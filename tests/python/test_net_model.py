@@ -52,6 +52,10 @@ class ContentTest(unittest.TestCase):
         # A byte-order mark wins; bytes that do not decode become U+FFFD.
         self.assertEqual(net.ByteArrayContent(b"\xff\xfeh\x00").read_as_string(), "h")
         self.assertEqual(net.ByteArrayContent(b"a\xffb").read_as_string(), "a\ufffdb")
+        # Forms that UTF-8 no longer allows (five and six bytes, surrogates) are no text either.
+        for body in (b"a\xfd\x8a\x8a\x8a\x8a\x8ab", b"a\xed\xa0\x80b"):
+            with self.subTest(body=body):
+                self.assertEqual(net.ByteArrayContent(body).read_as_string(), "a" + "\ufffd" * (len(body) - 2) + "b")
 
     def test_bad_arguments(self):
         cases = [

@@ -1,0 +1,97 @@
+#include "standin/net/text_encoding.h"
+
+#include "standin/runtime/errors.h"
+#include "standin/url/url.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+
+namespace pexalo::standin::net {
+
+namespace {
+
+// One conversion descriptor, closed on every path.
+class Converter {
+public:
+    Converter(const std::string& to, const std::string& from) : m_cd(iconv_open(to.c_str(), from.c_str())) {
+        if (m_cd == reinterpret_cast<iconv_t>(-1))
+            throw ArgumentError("'" + (to == "UTF-8" ? from : to) + "' is not a supported encoding name.");
+    }
+    ~Converter() { iconv_close(m_cd); }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    // Converts all of `input`; on a sequence that does not convert, calls `bad` with the output so far and
+    // skips one input byte, or stops when `bad` returns false.
+    template <class Bad> bool run(const char* input, std::size_t size, std::string& out, Bad bad) {
+        char buffer[4096];
+        while (true) {
+            char* in = const_cast<char*>(input);
+            char* to = buffer;
+            std::size_t left = sizeof buffer;
+            std::size_t result = iconv(m_cd, size != 0 ? &in : nullptr, &size, &to, &left);
+            out.append(buffer, std::size_t(to - buffer));
+            input = in;
+            if (result != std::size_t(-1)) {
+                if (size == 0) {
+                    // Flush any shift state.
+                    to = buffer;
+                    left = sizeof buffer;
+                    iconv(m_cd, nullptr, nullptr, &to, &left);
+                    out.append(buffer, std::size_t(to - buffer));
+                    return true;
+                }
+                continue;
+            }
+            if (errno == E2BIG)
+                continue;
+            if (!bad(out))
+                return false;
+            if (size == 0)
+                return true;
+            ++input;
+            --size; // EILSEQ, or EINVAL for a sequence cut at the end
+        }
+    }
+
+private:
+    iconv_t m_cd;
+};
+
+} // namespace
+
+std::string decode_text(const Bytes& bytes, const std::string& charset) {
+    std::string from = charset.empty() ? "UTF-8" : charset;
+    std::size_t skip = 0;
+    if (bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) {
+        from = "UTF-8";
+        skip = 3;
+    } else if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
+        from = "UTF-16LE";
+        skip = 2;
+    } else if (bytes.size() >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF) {
+        from = "UTF-16BE";
+        skip = 2;
+    }
+    Converter converter("UTF-8", from);
+    std::string out;
+    converter.run(reinterpret_cast<const char*>(bytes.data()) + skip, bytes.size() - skip, out,
+                  [](std::string& o) {
+                      o += "\xEF\xBF\xBD";
+                      return true;
+                  });
+    // iconv copies UTF-8 to UTF-8 without checking it (five- and six-byte forms pass), so its output is
+    // checked here, which holds for every other encoding too.
+    return url::valid_utf8(out);
+}
+
+Bytes encode_text(const std::string& utf8, const std::string& encoding) {
+    Converter converter(encoding, "UTF-8");
+    std::string out;
+    if (!converter.run(utf8.data(), utf8.size(), out, [](std::string&) { return false; }))
+        throw ArgumentError("The text cannot be written in the encoding '" + encoding + "'.");
+    return Bytes(out.begin(), out.end());
+}
+
+} // namespace pexalo::standin::net
