@@ -35,4 +35,4 @@ format:
 	git ls-files -z -- '*.c' '*.cc' '*.cpp' '*.h' '*.hpp' | xargs -0 -r clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-py* $(BUILD)-sanitize $(BUILD)-fuzz
+	rm -rf $(BUILD) $(BUILD)-py* $(BUILD)-sanitize $(BUILD)-wheel $(BUILD)-fuzz

@@ -4,6 +4,11 @@ interpreter that runs the build.
 
     pip wheel --no-build-isolation .      (or: python3 -m build --wheel --no-isolation)
 
+The build runs in a temporary folder, or in the folder of the config setting "build-dir", which is kept
+so that the next build there compiles only what changed:
+
+    pip wheel --no-build-isolation --config-settings build-dir=build-wheel .
+
 It needs cmake, ninja and a C++ compiler on PATH and the Debian packages of scripts/deps.txt."""
 import base64
 import hashlib
@@ -98,11 +103,13 @@ def get_requires_for_build_wheel(config_settings=None):
 
 def build_wheel(wheel_directory, config_settings=None, metadata_directory=None):
     version = _version()
-    folder = tempfile.mkdtemp(prefix="pexalo-wheel-")
+    kept = (config_settings or {}).get("build-dir")
+    folder = os.path.abspath(kept) if kept else tempfile.mkdtemp(prefix="pexalo-wheel-")
     try:
         package = _build_tree(folder)
         name = "%s-%s-%s.whl" % (NAME, version, _tag())
         _write_wheel(os.path.join(wheel_directory, name), package, version)
     finally:
-        shutil.rmtree(folder, ignore_errors=True)
+        if not kept:
+            shutil.rmtree(folder, ignore_errors=True)
     return name

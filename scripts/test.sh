@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and tests the package for every supported interpreter that is found. Under CI (CI=true) both
-# 3.11 and 3.8 are required, and the sanitizer build and the formatting check run as well.
+# 3.11 and 3.8 are required, and the sanitizer build, the wheel's proof (scripts/wheel_check.sh) and the
+# formatting check run as well.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${BUILD:-build}
@@ -42,6 +43,7 @@ if [[ "$CI" == "true" ]]; then
     done
     sanitize_py=$(scripts/interpreters.sh | awk '$1 == "3.11" {print $2}')
     [[ -n "$sanitize_py" ]] && build_and_test "$BUILD-sanitize" "$sanitize_py" -DPEXALO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+    if BUILD=$BUILD PYTHON=$PYTHON JOBS=$JOBS scripts/wheel_check.sh; then echo "wheel: 1 passed, 0 failed" >>"$summary"; else echo "wheel: 0 passed, 1 failed" >>"$summary"; fi
     if scripts/check-format.sh; then echo "format: 1 passed, 0 failed" >>"$summary"; else echo "format: 0 passed, 1 failed" >>"$summary"; fi
 fi
 
