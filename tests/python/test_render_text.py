@@ -10,8 +10,9 @@ import unittest
 
 import _pexalo_testctl as testctl
 import pexalo.svg as svg
-from pexalo.graphix import PointF, SizeF
+from pexalo.graphix import PointF, RectangleF, SizeF
 from pexalo.svg import services
+from pexalo.svg.drawing import FillRule
 from pexalo.svg.rendering import GlyphInfo, GraphicContext
 from pexalo.svg.rendering.fonts import FontMatcher, FontMatchingProperties
 from pexalo.svg.rendering.image import ImageDevice
@@ -168,6 +169,19 @@ class DeviceTextTest(unittest.TestCase):
         _, plain = draw_text(self.serif, "AV")
         _, spaced = draw_text(self.serif, "AV", spacing=5.0)
         self.assertAlmostEqual(spaced[1].offset, plain[1].offset + 5.0, places=3)
+
+    def test_text_leaves_the_path_being_built(self):
+        for draw in ("fill_text", "stroke_text"):
+            with self.subTest(draw=draw):
+                buffer = io.BytesIO()
+                with ImageDevice(buffer) as device:
+                    device.begin_page(SizeF(40.0, 40.0))
+                    device.add_rect(RectangleF(30.0, 30.0, 10.0, 10.0))
+                    getattr(device, draw)("x", PointF(0.0, 20.0))
+                    device.flush()
+                    self.assertNotIn((35, 35), ink(buffer.getvalue()))  # not painted with the text
+                    device.fill(FillRule.NONZERO)
+                self.assertIn((35, 35), ink(buffer.getvalue()))
 
     def test_font_property(self):
         context = GraphicContext()

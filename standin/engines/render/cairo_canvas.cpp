@@ -254,11 +254,16 @@ public:
                                             const Paint& paint, const StrokeStyle& stroke) override {
         cairo_t* cr = page();
         TextRun run = layout_text(cr, utf8, x, y, style, m_settings.hinting);
+        // The outlines are stroked alone: a path being built stays for the call that paints it.
+        std::unique_ptr<cairo_path_t, void (*)(cairo_path_t*)> pending(cairo_copy_path(cr),
+                                                                       cairo_path_destroy);
+        cairo_new_path(cr);
         cairo_glyph_path(cr, run.glyphs.data(), int(run.glyphs.size()));
         Pattern p = make_pattern(paint);
         cairo_set_source(cr, p.get());
         apply(stroke);
         cairo_stroke(cr);
+        cairo_append_path(cr, pending.get());
         check(cr);
         return std::move(run.placed);
     }
