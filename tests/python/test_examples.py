@@ -1,5 +1,5 @@
-"""The examples run as a user runs them: the main job writes every output format, and each Python block of
-the README runs as it stands, in a folder of its own."""
+"""The examples run as a user runs them: the main job writes every output format, the builder picture its SVG
+and PNG, and each Python block of the README runs as it stands, in a folder of its own."""
 import os
 import re
 import subprocess
@@ -31,6 +31,17 @@ class ExampleTest(unittest.TestCase):
                 with open(os.path.join(folder, name), "rb") as f:
                     head = f.read(16)
                 self.assertTrue(any(head.startswith(s) for s in SIGNATURES[os.path.splitext(name)[1]]), name)
+
+    def test_builder_picture_writes_its_svg_and_png(self):
+        with tempfile.TemporaryDirectory() as folder:
+            out = run([os.path.join(ROOT, "examples", "builder_picture.py"), folder], folder)
+            self.assertEqual(out.returncode, 0, out.stderr)
+            with open(os.path.join(folder, "builder_picture.png"), "rb") as f:
+                self.assertTrue(f.read(8).startswith(SIGNATURES[".png"][0]))
+            with open(os.path.join(folder, "builder_picture.svg"), encoding="utf-8") as f:
+                text = f.read()
+            for part in ('<feGaussianBlur', 'stdDeviation="3"', 'fill="url(#sky)"', "Hello, builder"):
+                self.assertIn(part, text)
 
     def test_readme_blocks_run(self):
         with open(os.path.join(ROOT, "README.md"), encoding="utf-8") as f:
