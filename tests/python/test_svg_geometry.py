@@ -95,6 +95,34 @@ class GeometryTest(unittest.TestCase):
         with self.assertRaises(RuntimeError):
             a.combine(None, Op.UNION)
 
+    def test_combine_outlines_that_share_edges(self):
+        # The 5 by 5 square at the origin with another square beside it, overlapping it or on top of it.
+        cases = [("5", Op.UNION, (0, 0, 10, 5)), ("5", Op.INTERSECTION, None), ("5", Op.DIFFERENCE, (0, 0, 5, 5)),
+                 ("5", Op.EXCLUSION, (0, 0, 10, 5)), ("2", Op.UNION, (0, 0, 7, 5)),
+                 ("2", Op.INTERSECTION, (2, 0, 3, 5)), ("2", Op.DIFFERENCE, (0, 0, 2, 5)),
+                 ("0", Op.UNION, (0, 0, 5, 5)), ("0", Op.INTERSECTION, (0, 0, 5, 5)), ("0", Op.DIFFERENCE, None),
+                 ("0", Op.EXCLUSION, None)]
+        for x, op, box in cases:
+            with self.subTest(x=x, op=op):
+                doc = svg.SVGDocument('<svg xmlns="http://www.w3.org/2000/svg"><rect width="5" height="5"/>'
+                                      '<rect x="%s" width="5" height="5"/></svg>' % x, ".")
+                a = svg.SVGRectElement._cast_to(doc.root_element.first_element_child).value
+                result = a.combine(svg.SVGRectElement._cast_to(doc.root_element.last_element_child).value, op)
+                doc.root_element.append_child(result)
+                if box is None:
+                    self.assertEqual(result.get_attribute("d"), "")
+                else:
+                    self.assertEqual(self.box(result), box)
+
+    def test_combined_curves_keep_their_outline(self):
+        doc = svg.SVGDocument('<svg xmlns="http://www.w3.org/2000/svg"><circle r="10"/><circle cx="30" r="10"/>'
+                              '</svg>', ".")
+        a, b = (svg.SVGCircleElement._cast_to(e).value for e in doc.root_element.children)
+        union = svg.SVGPathElement._cast_to(a.combine(b, Op.UNION)).value
+        doc.root_element.append_child(union)
+        self.assertEqual(self.box(union), (-10, -10, 50, 20))
+        self.assertAlmostEqual(union.get_total_length(), 2 * 2 * math.pi * 10, delta=0.01)
+
     def test_text_advance_in_a_monospaced_font(self):
         text = self.get("text", svg.SVGTextElement)
         # "Hello world" once the line break and indent collapse to one space: 11 glyphs of 1233/2048 em

@@ -1,5 +1,6 @@
 // The geometry engine: bounding boxes, lengths, points along outlines and Boolean combination of outlines
-// given as SVG path data, over lib2geom. Plain C++ types only; malformed path data is a FormatException.
+// given as SVG path data, over lib2geom and Clipper. Plain C++ types only; malformed path data is a
+// FormatException.
 #pragma once
 
 #include <string>

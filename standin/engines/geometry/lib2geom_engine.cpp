@@ -1,13 +1,12 @@
-// The geometry engine over lib2geom.
+// The geometry engine over lib2geom; Boolean combination in boolean_ops.cpp.
+#include "standin/engines/geometry/boolean_ops.h"
 #include "standin/engines/geometry/geometry_engine.h"
 
 #include "standin/runtime/engines.h"
 #include "standin/runtime/errors.h"
 
-#include <2geom/intersection-graph.h>
 #include <2geom/pathvector.h>
 #include <2geom/svg-path-parser.h>
-#include <2geom/svg-path-writer.h>
 
 #include <algorithm>
 #include <memory>
@@ -104,17 +103,7 @@ public:
 
     std::string combine(const std::string& a, const Affine& ta, const std::string& b, const Affine& tb,
                         PathOp op) const override {
-        Geom::PathVector pa = parse(a) * affine(ta), pb = parse(b) * affine(tb);
-        for (Geom::PathVector* pv : {&pa, &pb})
-            for (Geom::Path& p : *pv)
-                p.close(true); // Boolean operations are on areas
-        Geom::PathIntersectionGraph graph(pa, pb);
-        // In the order of the PathOp codes.
-        using Graph = Geom::PathIntersectionGraph;
-        static constexpr Geom::PathVector (Graph::*kOps[])() = {&Graph::getUnion, &Graph::getAminusB,
-                                                                &Graph::getIntersection, &Graph::getXOR};
-        Geom::PathVector result = (graph.*kOps[static_cast<int>(op)])();
-        return Geom::write_svg_path(result, -1, false, false);
+        return combine_areas(parse(a) * affine(ta), parse(b) * affine(tb), op);
     }
 };
 
