@@ -2,6 +2,7 @@
 
 #include "standin/drawing/color_text.h"
 #include "standin/svg/values.h"
+#include "standin/toolkit/number_list.h"
 #include "standin_api/svg.toolkit.optimizers.h"
 
 #include <algorithm>
@@ -373,34 +374,6 @@ void remove_useless_stroke_and_fill(Node& root) {
     }
 }
 
-std::optional<std::string> number_list(std::string_view text, int precision) {
-    std::string out;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        while (i < text.size() &&
-               (text[i] == ' ' || text[i] == ',' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r'))
-            ++i;
-        if (i == text.size())
-            break;
-        double v = 0;
-        const char* begin = text.data() + i;
-        if (*begin == '+')
-            ++begin, ++i;
-        auto [end, ec] = std::from_chars(begin, text.data() + text.size(), v);
-        if (ec != std::errc() || !std::isfinite(v))
-            return std::nullopt;
-        std::size_t next = std::size_t(end - text.data());
-        if (next < text.size() && !(text[next] == ' ' || text[next] == ',' || text[next] == '\t' ||
-                                    text[next] == '\n' || text[next] == '\r'))
-            return std::nullopt; // a unit or other text: left as written
-        if (!out.empty())
-            out += ' ';
-        out += drawing::format_number(v, precision);
-        i = next;
-    }
-    return out;
-}
-
 void clean_lists(Node& root, int precision) {
     for (Element* e : elements(root))
         for (const char* name : {"viewBox", "points", "stroke-dasharray"}) {
@@ -409,7 +382,7 @@ void clean_lists(Node& root, int precision) {
                 continue;
             // viewBox and dash lengths keep their full precision; only separators are cleaned there.
             int digits = std::string_view(name) == "points" ? precision : 8;
-            if (auto cleaned = number_list(*v, digits); cleaned && !cleaned->empty() && *cleaned != *v)
+            if (auto cleaned = clean_number_list(*v, digits); cleaned && !cleaned->empty() && *cleaned != *v)
                 e->set_attribute(name, *cleaned);
         }
 }

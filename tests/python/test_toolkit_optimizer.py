@@ -128,6 +128,15 @@ class OptimizerTest(unittest.TestCase):
         SVGOptimizer.optimize(doc, only("clean_list_of_values"))
         self.assertIn('points="0 0 1e+300 5"', markup(doc))
 
+    def test_lists_in_error_stay_as_written(self):
+        for points, cleaned in [("1 , 2\t3,4", "1 2 3 4"), ("1,,2 3 4", None), ("+-1 2", None), ("1 2,", None),
+                                (",1 2", None)]:
+            with self.subTest(points=points):
+                doc = pexalo.svg.SVGDocument('<svg xmlns="http://www.w3.org/2000/svg"><polygon/></svg>', ".")
+                doc.document_element.first_element_child.set_attribute("points", points)
+                SVGOptimizer.optimize(doc, only("clean_list_of_values"))
+                self.assertEqual(doc.document_element.first_element_child.get_attribute("points"), cleaned or points)
+
     def test_path_options(self):
         opts = SVGPathOptimizationOptions()
         self.assertEqual((opts.remove_space_after_flags, opts.apply_transforms, opts.float_precision), (True, True, 3))

@@ -1,0 +1,14 @@
+// Number lists of attributes (viewBox, points, stroke-dasharray) as the optimizer rewrites them.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace pexalo::standin::toolkit {
+
+// The numbers of `text` written with `precision` digits and separated by single spaces; nothing when the
+// text is not a plain list of numbers (a unit, a keyword or text in error), which then stays as written.
+std::optional<std::string> clean_number_list(std::string_view text, int precision);
+
+} // namespace pexalo::standin::toolkit
