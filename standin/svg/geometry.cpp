@@ -1,5 +1,8 @@
 #include "standin/svg/geometry.h"
 
+#include "standin/config/configuration.h"
+#include "standin/config/document_configuration.h"
+#include "standin/dom/document.h"
 #include "standin/dom/element.h"
 #include "standin/engines/geometry/geometry_engine.h"
 #include "standin/engines/text/text_engine.h"
@@ -222,6 +225,10 @@ text::Font font_of(const dom::Element& e) {
     }
     if (const std::string* style = inherited(e, "font-style"))
         font.italic = *style == "italic" || *style == "oblique";
+    // Text is measured in the fonts it is drawn in, those of the document's font folders among them.
+    if (const dom::Document* document = e.owner_document())
+        if (auto configuration = config::configuration_of(*document))
+            font.folders = configuration->fonts_settings()->expanded_folders();
     return font;
 }
 

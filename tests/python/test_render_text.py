@@ -277,6 +277,7 @@ class DocumentFontsTest(unittest.TestCase):
         renamed_font(folder, font_file("DejaVuSerif.ttf"), "DejaVu Serif", "Pexalo Serif")
 
         def render(family, configure=None):
+            """The pixels drawn and the text's measured length."""
             fonts = Fonts()
             if configure:
                 configure(fonts.settings)
@@ -286,13 +287,17 @@ class DocumentFontsTest(unittest.TestCase):
             buffer = io.BytesIO()
             with ImageDevice(buffer) as device:
                 doc.render_to(device)
-            return ink(buffer.getvalue())
+            element = svg.SVGTextElement._cast_to(doc.get_elements_by_tag_name("text")[0]).value
+            length = element.get_computed_text_length()
+            return ink(buffer.getvalue()), round(length, 3)
 
         serif = render("DejaVu Serif")
-        self.assertNotEqual(render("Pexalo Serif"), serif)
+        missing = render("Pexalo Serif")
+        self.assertNotEqual(missing[0], serif[0])
+        self.assertNotEqual(missing[1], serif[1])
         self.assertEqual(render("Pexalo Serif", lambda s: s.set_fonts_lookup_folder(folder)), serif)
         # The folder counts for that configuration alone.
-        self.assertNotEqual(render("Pexalo Serif"), serif)
+        self.assertEqual(render("Pexalo Serif"), missing)
 
 
 if __name__ == "__main__":

@@ -13,16 +13,12 @@
 namespace pexalo::standin::fonts {
 namespace {
 
-struct ConfigFree {
-    void operator()(FcConfig* c) const { FcConfigDestroy(c); }
-};
 struct PatternFree {
     void operator()(FcPattern* p) const { FcPatternDestroy(p); }
 };
 struct FontSetFree {
     void operator()(FcFontSet* s) const { FcFontSetDestroy(s); }
 };
-using Config = std::unique_ptr<FcConfig, ConfigFree>;
 using Pattern = std::unique_ptr<FcPattern, PatternFree>;
 using FontSet = std::unique_ptr<FcFontSet, FontSetFree>;
 
@@ -64,7 +60,7 @@ class FontconfigEngine : public FontMatchEngine {
 public:
     std::optional<FontLocation> match(const FontRequest& request, char32_t code_point) override {
         std::lock_guard<std::mutex> lock(m_mutex);
-        FcConfig* config = config_for(request.folders);
+        FcConfig* config = folder_config(request.folders);
         Pattern pattern = request_pattern(config, request);
         FcResult result = FcResultNoMatch;
         // The fonts from the best fit down; the first with a glyph for the character wins.
@@ -87,22 +83,7 @@ public:
     }
 
 private:
-    // The system's configuration with the folders added; made again only when the folders change.
-    FcConfig* config_for(const std::vector<std::string>& folders) {
-        if (m_config && folders == m_folders)
-            return m_config.get();
-        Config config(FcInitLoadConfigAndFonts());
-        if (!config)
-            throw InvalidOperation("The font configuration can't be loaded.");
-        add_folder_fonts(config.get(), folders);
-        m_config = std::move(config);
-        m_folders = folders;
-        return m_config.get();
-    }
-
     std::mutex m_mutex;
-    Config m_config;
-    std::vector<std::string> m_folders;
 };
 
 } // namespace

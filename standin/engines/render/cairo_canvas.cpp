@@ -1,4 +1,5 @@
 // The canvas over cairo: raster pages encoded one by one, a PDF document, or XPS pages holding page images.
+#include "standin/engines/fontmatch/pango_font_folders.h"
 #include "standin/engines/render/internal.h"
 #include "standin/runtime/errors.h"
 
@@ -304,7 +305,7 @@ public:
         const auto& svg = static_cast<const RsvgImage&>(image);
         RsvgRectangle v{viewport.x, viewport.y, viewport.width, viewport.height};
         GError* error = nullptr;
-        FontFolderScope fonts(svg.font_folders());
+        fonts::FontFolderScope fonts(svg.font_folders());
         cairo_save(cr);
         gboolean ok = rsvg_handle_render_document(svg.handle(), cr, &v, &error);
         cairo_restore(cr);

@@ -11,9 +11,6 @@
 #include <string>
 #include <vector>
 
-struct _FcConfig;
-struct _PangoFontMap;
-
 namespace pexalo::standin::render {
 
 struct SurfaceFree {
@@ -55,19 +52,6 @@ private:
 
 std::unique_ptr<RsvgImage> parse_svg(std::string_view data, const std::string& base,
                                      const std::vector<std::string>& font_folders = {});
-
-// While it lives, the text of documents is laid out with the fonts of `folders` besides the system's.
-class FontFolderScope {
-public:
-    explicit FontFolderScope(const std::vector<std::string>& folders);
-    ~FontFolderScope();
-    FontFolderScope(const FontFolderScope&) = delete;
-    FontFolderScope& operator=(const FontFolderScope&) = delete;
-
-private:
-    _PangoFontMap* m_map = nullptr;
-    _FcConfig* m_previous = nullptr;
-};
 
 // A run of text laid out: the glyphs to draw, and what each is.
 struct TextRun {

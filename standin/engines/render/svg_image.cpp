@@ -1,4 +1,5 @@
 // Parsing an SVG document with librsvg and finding its own size.
+#include "standin/engines/fontmatch/pango_font_folders.h"
 #include "standin/engines/render/internal.h"
 #include "standin/runtime/errors.h"
 
@@ -60,7 +61,7 @@ std::unique_ptr<RsvgImage> parse_svg(std::string_view data, const std::string& b
         } else {
             RsvgRectangle ink, logical;
             RsvgRectangle viewport{0, 0, 0, 0};
-            FontFolderScope fonts(font_folders); // the extent of text depends on its fonts
+            fonts::FontFolderScope fonts(font_folders); // the extent of text depends on its fonts
             if (rsvg_handle_get_geometry_for_layer(raw, nullptr, &viewport, &ink, &logical, nullptr)) {
                 width = ink.x + ink.width;
                 height = ink.y + ink.height;

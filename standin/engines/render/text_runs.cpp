@@ -1,15 +1,10 @@
-// Runs of text: laid out into glyphs with cairo, in the system's fonts or in a font file's own data, and
-// the font folders a document's text may use besides the system's.
-#include "standin/engines/fontmatch/folder_fonts.h"
+// Runs of text: laid out into glyphs with cairo, in the system's fonts or in a font file's own data.
 #include "standin/engines/render/internal.h"
 #include "standin/runtime/errors.h"
 
 #include <cairo-ft.h>
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include <pango/pangocairo.h>
-#include <pango/pangofc-fontmap.h>
 
 namespace pexalo::standin::render {
 namespace {
@@ -131,51 +126,6 @@ TextRun layout_text(cairo_t* cr, std::string_view utf8, double x, double y, cons
     }
     out.glyphs.assign(run.glyphs, run.glyphs + glyph_count);
     return out;
-}
-
-namespace {
-
-struct ConfigFree {
-    void operator()(FcConfig* c) const { FcConfigDestroy(c); }
-};
-
-// The system's configuration with the folders' fonts added, made again only when the folders change.
-FcConfig* folder_config(const std::vector<std::string>& folders) {
-    static std::vector<std::string> made_for;
-    static std::unique_ptr<FcConfig, ConfigFree> made;
-    if (made && folders == made_for)
-        return made.get();
-    std::unique_ptr<FcConfig, ConfigFree> config(FcInitLoadConfigAndFonts());
-    if (!config)
-        throw InvalidOperation("The font configuration can't be loaded.");
-    fonts::add_folder_fonts(config.get(), folders);
-    made = std::move(config);
-    made_for = folders;
-    return made.get();
-}
-
-} // namespace
-
-FontFolderScope::FontFolderScope(const std::vector<std::string>& folders) {
-    if (folders.empty())
-        return;
-    PangoFontMap* map = pango_cairo_font_map_get_default();
-    if (!PANGO_IS_FC_FONT_MAP(map))
-        throw NotSupported("Font folders need the text layout to find its fonts through fontconfig.");
-    FcConfig* config = folder_config(folders);
-    m_map = map;
-    m_previous = pango_fc_font_map_get_config(PANGO_FC_FONT_MAP(map));
-    if (m_previous != nullptr)
-        FcConfigReference(m_previous);
-    pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map), config); // takes its own reference
-}
-
-FontFolderScope::~FontFolderScope() {
-    if (m_map == nullptr)
-        return;
-    pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(m_map), m_previous);
-    if (m_previous != nullptr)
-        FcConfigDestroy(m_previous);
 }
 
 } // namespace pexalo::standin::render

@@ -1,4 +1,5 @@
 // The text engine over Pango, laid out at 96 dots per inch so that font sizes are in px.
+#include "standin/engines/fontmatch/pango_font_folders.h"
 #include "standin/engines/text/text_engine.h"
 
 #include "standin/runtime/engines.h"
@@ -16,6 +17,7 @@ public:
     Extents measure(const std::string& utf8, const Font& font) const override {
         if (!g_utf8_validate(utf8.data(), static_cast<gssize>(utf8.size()), nullptr))
             throw ArgumentError("The text is not valid UTF-8.");
+        fonts::FontFolderScope folders(font.folders);
         PangoFontMap* map = pango_cairo_font_map_get_default();
         std::unique_ptr<PangoContext, void (*)(PangoContext*)> context(
             pango_font_map_create_context(map), [](PangoContext* c) { g_object_unref(c); });

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace pexalo::standin::text {
 
@@ -11,6 +12,7 @@ struct Font {
     double size_px = 16;
     int weight = 400; // CSS weights
     bool italic = false;
+    std::vector<std::string> folders; // of fonts found besides the system's
 };
 
 struct Extents {
