@@ -1,6 +1,7 @@
 // QualifiedName and TypeInfo objects, elements made from a qualified name, the DOM implementation that
 // makes documents and doctypes, and the parts of Document that XML documents refuse.
 #include "standin/dom/hooks.h"
+#include "standin/dom/implementation.h"
 #include "standin/runtime/test_hooks.h"
 #include "standin_api/svg.dom.h"
 #include "standin_api/svg.h"
@@ -61,23 +62,6 @@ public:
 private:
     std::string m_namespace, m_name;
     std::vector<Base> m_bases;
-};
-
-// The implementation object of a document: makes documents and doctypes.
-class DomImplementation : public Object {
-public:
-    explicit DomImplementation(std::shared_ptr<Document> document) : m_document(std::move(document)) {}
-    const TypeInfo& type() const override {
-        static const TypeInfo& t = TypeGraph::instance().define_class(
-            "Pexalo.Svg.Dom.DOMImplementation", &TypeGraph::instance().object_type(),
-            {&api::pexalo_ti_013A5F47_IDOMImplementation()});
-        return t;
-    }
-    std::shared_ptr<Object> keepalive() const override { return m_document; }
-    Document& document() const { return *m_document; }
-
-private:
-    std::shared_ptr<Document> m_document;
 };
 
 std::vector<std::string> split(const std::string& text, char separator) {
@@ -146,6 +130,13 @@ std::shared_ptr<DocumentType> new_doctype(Document& document, const PyStringArg*
 }
 
 } // namespace
+
+const TypeInfo& dom::DomImplementation::type() const {
+    static const TypeInfo& t = TypeGraph::instance().define_class(
+        "Pexalo.Svg.Dom.DOMImplementation", &TypeGraph::instance().object_type(),
+        {&api::pexalo_ti_013A5F47_IDOMImplementation()});
+    return t;
+}
 
 extern "C" {
 

@@ -2,6 +2,7 @@
 #include "standin/dom/hooks.h"
 #include "standin/dom/xml_io.h"
 #include "standin/interop/streams.h"
+#include "standin/url/url.h"
 #include "standin_api/svg.h"
 
 using namespace pexalo::standin;
@@ -25,7 +26,7 @@ std::shared_ptr<Document> empty_document() {
 std::shared_ptr<Document> from_address(const std::string& address) {
     if (address.empty())
         throw ArgumentError("The address is empty. (Parameter 'address')");
-    std::string path = local_path(address);
+    std::string path = url::local_path(address);
     if (!path.empty())
         return load_document(path);
     if (fetch_address == nullptr)

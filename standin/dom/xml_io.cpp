@@ -2,14 +2,13 @@
 
 #include "standin/engines/xml/xml_engine.h"
 #include "standin/runtime/engines.h"
+#include "standin/runtime/file_replacement.h"
+#include "standin/url/url.h"
 #include "standin_api/svg.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <fstream>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
 #include <vector>
@@ -85,6 +84,56 @@ private:
     std::unordered_map<std::string, QNamePtr> m_names;
 };
 
+// Runs some nodes ahead of the serializer in tree order and asks for the memory that it will read: a tree's
+// nodes, attribute lists, attributes and texts lie all over the heap, and loading them one after the other
+// would leave the serializer waiting for most of its time. Each step reads only what an earlier step asked
+// for, so the prefetcher itself does not wait either.
+class Prefetcher {
+public:
+    explicit Prefetcher(const Node& root) : m_root(&root), m_at(&root) {
+        for (int i = 0; i < kDistance; ++i)
+            step();
+    }
+
+    void step() {
+        if (m_attributes != nullptr)
+            for (const std::shared_ptr<Attr>& attr : *m_attributes) {
+                __builtin_prefetch(&attr->name_ptr());
+                __builtin_prefetch(&attr->value());
+            }
+        if (m_values != nullptr)
+            for (const std::shared_ptr<Attr>& attr : *m_values)
+                __builtin_prefetch(attr->value().data());
+        if (m_text != nullptr)
+            __builtin_prefetch(m_text->data().data());
+        m_values = m_attributes;
+        m_attributes = nullptr;
+        m_text = nullptr;
+        if (m_at == nullptr)
+            return;
+        m_at = m_at->next_in_tree(m_root);
+        if (m_at == nullptr)
+            return;
+        __builtin_prefetch(m_at->first_child());
+        __builtin_prefetch(m_at->next_sibling());
+        const NodeType type = m_at->node_type();
+        if (type == NodeType::Element) {
+            m_attributes = &static_cast<const Element*>(m_at)->attributes();
+            __builtin_prefetch(m_attributes->data());
+        } else if (type == NodeType::Text || type == NodeType::CDataSection) {
+            m_text = static_cast<const CharacterData*>(m_at);
+        }
+    }
+
+private:
+    static constexpr int kDistance = 8;
+    const Node* m_root;
+    const Node* m_at;
+    const std::vector<std::shared_ptr<Attr>>* m_attributes = nullptr; // whose attributes come next
+    const std::vector<std::shared_ptr<Attr>>* m_values = nullptr;     // whose values come next
+    const CharacterData* m_text = nullptr;
+};
+
 // Writes a subtree, declaring the namespaces its names need that are not declared in it already.
 class Serializer {
 public:
@@ -96,8 +145,10 @@ public:
     }
 
     void write(const Node& root, bool children_only) {
+        Prefetcher ahead(root);
         const Node* n = &root;
         while (true) {
+            ahead.step();
             const bool container = children_only && n == &root ? true : enter(*n);
             if (container && n->first_child() != nullptr) {
                 n = n->first_child();
@@ -262,24 +313,6 @@ std::string errno_text(int error) {
     return std::strerror(error);
 }
 
-std::string parent_folder(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-mode_t new_file_mode() {
-    // The umask, read without changing it (umask() itself would race with other threads).
-    mode_t mask = 022;
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("Umask:", 0) == 0)
-            mask = static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
-    return 0666 & ~mask;
-}
-
 } // namespace
 
 namespace {
@@ -376,77 +409,41 @@ std::string read_file(const std::string& path) {
     return bytes;
 }
 
-std::string file_url(const std::string& path) {
-    std::string absolute = path;
-    if (absolute.empty() || absolute[0] != '/') {
-        std::vector<char> cwd(4096);
-        if (getcwd(cwd.data(), cwd.size()) != nullptr)
-            absolute = std::string(cwd.data()) + "/" + path;
-    }
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string url = "file://";
-    for (unsigned char c : absolute) {
-        if (std::isalnum(c) || std::strchr("/-._~!$&'()*+,;=:@", c) != nullptr)
-            url += static_cast<char>(c);
-        else {
-            url += '%';
-            url += hex[c >> 4];
-            url += hex[c & 15];
-        }
-    }
-    return url;
-}
-
-std::string local_path(const std::string& address) {
-    if (address.rfind("file://", 0) == 0) {
-        std::string rest = address.substr(7);
-        if (rest.rfind("localhost/", 0) == 0)
-            rest = rest.substr(9);
-        std::string path;
-        for (std::size_t i = 0; i < rest.size(); ++i) {
-            if (rest[i] == '%' && i + 2 < rest.size() &&
-                std::isxdigit(static_cast<unsigned char>(rest[i + 1])) &&
-                std::isxdigit(static_cast<unsigned char>(rest[i + 2]))) {
-                path += static_cast<char>(std::stoi(rest.substr(i + 1, 2), nullptr, 16));
-                i += 2;
-            } else if (rest[i] == '?' || rest[i] == '#') {
-                break;
-            } else {
-                path += rest[i];
-            }
-        }
-        return path;
-    }
-    // A scheme of two letters or more makes an address of another kind.
-    std::size_t colon = address.find(':');
-    if (colon != std::string::npos && colon > 1) {
-        bool scheme = std::isalpha(static_cast<unsigned char>(address[0])) != 0;
-        for (std::size_t i = 1; i < colon && scheme; ++i)
-            scheme = std::isalnum(static_cast<unsigned char>(address[i])) || address[i] == '+' ||
-                     address[i] == '-' || address[i] == '.';
-        if (scheme)
-            return {};
-    }
-    return address;
-}
-
 std::shared_ptr<Document> load_document(const std::string& path) {
     std::string bytes = read_file(path);
-    return parse_document(bytes, file_url(path));
+    return parse_document(bytes, url::file_url(path));
 }
 
-std::string serialize(const Node& node, bool declaration) {
+namespace {
+
+std::string write_markup(const Node& node, bool declaration, xml::XmlOutput* output) {
     const Document* document =
         node.node_type() == NodeType::Document ? static_cast<const Document*>(&node) : nullptr;
     std::unique_ptr<xml::XmlWriter> writer =
         xml_engine().writer(declaration && document != nullptr, document ? document->xml_version() : "1.0",
-                            document ? document->xml_standalone() : -1);
+                            document ? document->xml_standalone() : -1, output);
     Serializer(*writer, document == nullptr).write(node, false);
     return writer->finish();
 }
 
+// Markup written into a file as it is made.
+class FileOutput : public xml::XmlOutput {
+public:
+    explicit FileOutput(FileReplacement& file) : m_file(file) {}
+    void write(std::string_view markup) override { m_file.write(markup); }
+
+private:
+    FileReplacement& m_file;
+};
+
+} // namespace
+
+std::string serialize(const Node& node, bool declaration) {
+    return write_markup(node, declaration, nullptr);
+}
+
 std::string serialize_children(const Node& node) {
-    std::unique_ptr<xml::XmlWriter> writer = xml_engine().writer(false, {}, -1);
+    std::unique_ptr<xml::XmlWriter> writer = xml_engine().writer(false, {}, -1, nullptr);
     Serializer(*writer, node.node_type() != NodeType::Document).write(node, true);
     return writer->finish();
 }
@@ -455,58 +452,16 @@ std::string gzip(std::string_view bytes) {
     return xml_engine().gzip(bytes);
 }
 
-void write_file_atomically(const std::string& path, std::string_view bytes) {
-    if (path.empty())
-        throw ArgumentError("The path is empty. (Parameter 'path')");
-    const std::string folder = parent_folder(path);
-    std::string name = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
-    std::string temporary = folder + "/." + name + ".XXXXXX";
-    int fd = mkstemp(temporary.data());
-    if (fd < 0) {
-        const int error = errno;
-        if (error == ENOENT || error == ENOTDIR)
-            throw IOError("Could not find a part of the path '" + path + "'.");
-        throw IOError("The file '" + path + "' can't be written: " + errno_text(error) + ".");
-    }
-    auto fail = [&](int error) {
-        ::close(fd);
-        ::unlink(temporary.c_str());
-        if (error == ENOSPC || error == EDQUOT)
-            throw IOError("There is not enough space on the disk to write '" + path + "'.");
-        throw IOError("The file '" + path + "' can't be written: " + errno_text(error) + ".");
-    };
-    struct stat existing {};
-    const mode_t mode = ::stat(path.c_str(), &existing) == 0 ? existing.st_mode & 07777 : new_file_mode();
-    if (fchmod(fd, mode) != 0)
-        fail(errno);
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            fail(errno);
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    if (fsync(fd) != 0)
-        fail(errno);
-    if (::close(fd) != 0) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
-        fd = -1;
-        throw IOError("The file '" + path + "' can't be written: " + errno_text(error) + ".");
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
-        throw IOError("The file '" + path + "' can't be written: " + errno_text(error) + ".");
-    }
-}
-
 void save_document(const Document& document, const std::string& path, bool compressed) {
-    std::string markup = serialize(document, true);
-    write_file_atomically(path, compressed ? gzip(markup) : markup);
+    if (compressed) {
+        replace_file(path, gzip(serialize(document, true)));
+        return;
+    }
+    // Straight from the tree into the file: a large document is never held as text.
+    FileReplacement file(path);
+    FileOutput output(file);
+    write_markup(document, true, &output);
+    file.commit();
 }
 
 } // namespace pexalo::standin::dom

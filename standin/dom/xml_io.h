@@ -24,10 +24,6 @@ std::shared_ptr<DocumentFragment> parse_fragment(std::string_view markup, const 
 
 // Reads a file whole; FileNotFoundException names the path.
 std::string read_file(const std::string& path);
-// The absolute file: URL of a path.
-std::string file_url(const std::string& path);
-// A local path from an address: a path as it stands, or a file: URL. Empty for other schemes.
-std::string local_path(const std::string& address);
 std::shared_ptr<Document> load_document(const std::string& path);
 // Fetches an address that is not a local file, setting `final_url` to where the content came from (after
 // redirects). Defined by the network area; while it is absent such addresses are refused.
@@ -39,11 +35,9 @@ std::string serialize(const Node& node, bool declaration = false);
 // The markup of the children only.
 std::string serialize_children(const Node& node);
 
-// Writes `bytes` to `path` through a temporary file in the same folder, renamed over the target only once
-// everything was written and closed: a failed save leaves an existing file as it was.
-void write_file_atomically(const std::string& path, std::string_view bytes);
 std::string gzip(std::string_view bytes);
-// Saves the document as SVG, or gzip-compressed SVG when `compressed`.
+// Saves the document as SVG, or gzip-compressed SVG when `compressed`. A failed save leaves an existing file
+// as it was.
 void save_document(const Document& document, const std::string& path, bool compressed);
 
 } // namespace pexalo::standin::dom

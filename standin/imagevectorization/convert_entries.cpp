@@ -1,6 +1,7 @@
 // Raster images converted to SVG files in one call: the vectorizer's markup, written whole or not at all.
 #include "standin/dom/xml_io.h"
 #include "standin/imagevectorization/vectorizer.h"
+#include "standin/runtime/file_replacement.h"
 #include "standin/runtime/marshal.h"
 #include "standin/runtime/pyvalue.h"
 #include "standin_api/svg.converters.h"
@@ -16,7 +17,7 @@ void convert(ClrHandle configuration, const std::vector<std::uint8_t>& image, co
         throw ArgumentError("The output path is empty. (Parameter 'outputPath')");
     auto given = unwrap_or_null<VectorizerConfiguration>(configuration);
     std::string markup = vectorize_data(image, given ? *given : VectorizerConfiguration());
-    dom::write_file_atomically(path, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + markup + "\n");
+    replace_file(path, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + markup + "\n");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "standin/interop/streams.h"
 #include "standin/runtime/marshal.h"
 #include "standin/runtime/pyvalue.h"
+#include "standin/url/url.h"
 #include "standin_api/svg.imagevectorization.h"
 
 namespace pexalo::standin::vectorize {
@@ -71,7 +72,7 @@ ClrHandle pxs_68C1E25F_ImageVectorizer_call_000_Vectorize(ClrHandle h, const PyS
         auto v = vectorizer(h);
         std::string file = py::read_string(*path, "imageFile");
         std::string bytes = dom::read_file(file);
-        return document(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), *v, dom::file_url(file));
+        return document(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), *v, url::file_url(file));
     }());
 }
 ClrHandle pxs_68C1E25F_ImageVectorizer_call_001_Vectorize(ClrHandle h, const VariantArg* stream) {

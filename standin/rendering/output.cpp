@@ -3,63 +3,14 @@
 #include "standin/rendering/options.h"
 
 #include "standin/runtime/errors.h"
+#include "standin/runtime/file_replacement.h"
 #include "standin/runtime/handles.h"
 
-#include <cerrno>
-#include <climits>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <memory>
+#include <string_view>
 
 namespace pexalo::standin::rendering {
 namespace {
-
-[[noreturn]] void io_failure(const std::string& what, const std::string& path, int error) {
-    if (error == ENOENT || error == ENOTDIR)
-        throw IOError("Could not find a part of the path '" + path + "'.");
-    if (error == EACCES || error == EPERM || error == EROFS)
-        throw IOError("Access to the path '" + path + "' is denied.");
-    throw IOError(what + " '" + path + "': " + std::strerror(error));
-}
-
-// A new file beside `path` holding `data`, not yet in place; its name.
-std::string write_aside(const std::string& path, const render::Bytes& data) {
-    if (path.empty())
-        throw ArgumentError("The output path is empty. (Parameter 'path')");
-    auto slash = path.rfind('/');
-    std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (base.empty())
-        throw IOError("The output path '" + path + "' names a folder.");
-    std::string temp = (slash == std::string::npos ? std::string() : folder) + "." + base + ".XXXXXX";
-    int fd = mkstemp(temp.data());
-    if (fd < 0)
-        io_failure("Can't write", path, errno);
-    // Files are made as open() would make them: readable by all unless the umask says otherwise.
-    mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-    std::size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            int error = n < 0 ? errno : ENOSPC;
-            ::close(fd);
-            ::unlink(temp.c_str());
-            io_failure("Can't write", path, error);
-        }
-        done += std::size_t(n);
-    }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        int error = errno;
-        ::unlink(temp.c_str());
-        io_failure("Can't write", path, error);
-    }
-    return temp;
-}
 
 void write_all(interop::Stream& stream, const render::Bytes& data) {
     if (!stream.can_write())
@@ -83,15 +34,6 @@ std::string page_path(const std::string& path, std::size_t index) {
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash) || dot == slash + 1)
         dot = path.size();
     return path.substr(0, dot) + "_" + std::to_string(index + 1) + path.substr(dot);
-}
-
-void replace_file(const std::string& path, const render::Bytes& data) {
-    std::string temp = write_aside(path, data);
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        int error = errno;
-        ::unlink(temp.c_str());
-        io_failure("Can't replace", path, error);
-    }
 }
 
 OutputSink OutputSink::to_path(const std::string& path) {
@@ -127,23 +69,15 @@ void OutputSink::write(const std::vector<render::Bytes>& files, render::OutputFo
         return;
     switch (m_kind) {
     case Kind::Path: {
-        // Every page is written aside first, so that no target changes unless all of them can.
-        std::vector<std::string> temps;
-        try {
-            for (const render::Bytes& file : files)
-                temps.push_back(write_aside(page_path(m_path, temps.size()), file));
-        } catch (...) {
-            for (const std::string& t : temps)
-                ::unlink(t.c_str());
-            throw;
+        // Every page is written and flushed first, so that no target changes unless all of them can.
+        std::vector<std::unique_ptr<FileReplacement>> pages;
+        for (const render::Bytes& file : files) {
+            pages.push_back(std::make_unique<FileReplacement>(page_path(m_path, pages.size())));
+            pages.back()->write(std::string_view(reinterpret_cast<const char*>(file.data()), file.size()));
+            pages.back()->finish();
         }
-        for (std::size_t i = 0; i < temps.size(); ++i)
-            if (std::rename(temps[i].c_str(), page_path(m_path, i).c_str()) != 0) {
-                int error = errno;
-                for (std::size_t j = i; j < temps.size(); ++j)
-                    ::unlink(temps[j].c_str());
-                io_failure("Can't replace", page_path(m_path, i), error);
-            }
+        for (const std::unique_ptr<FileReplacement>& page : pages)
+            page->commit();
         return;
     }
     case Kind::Stream:

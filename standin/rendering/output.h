@@ -60,9 +60,6 @@ private:
 // page, then "<stem>_2<ext>", "<stem>_3<ext>" beside it.
 std::string page_path(const std::string& path, std::size_t index);
 
-// Writes `data` to `path` through a new file beside it that is renamed over the target once complete.
-void replace_file(const std::string& path, const render::Bytes& data);
-
 // The stream provider behind a provider argument; ArgumentNullException for none.
 std::shared_ptr<Object> provider_argument(const VariantArg& arg);
 

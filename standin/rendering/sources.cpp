@@ -8,6 +8,7 @@
 #include "standin/runtime/errors.h"
 #include "standin/runtime/handles.h"
 #include "standin/runtime/pyvalue.h"
+#include "standin/url/url.h"
 #include "standin/url/url_object.h"
 
 namespace pexalo::standin::rendering {
@@ -56,7 +57,7 @@ SvgSource document_source(const dom::Document& doc) {
     // The tree as it now stands, edits included; its references resolve against the document's base.
     SvgSource source = source_from_content(dom::serialize(doc), doc.base_uri());
     source.font_folders = font_folders(configuration.get());
-    std::string path = dom::local_path(doc.document_uri().empty() ? doc.base_uri() : doc.document_uri());
+    std::string path = url::local_path(doc.document_uri().empty() ? doc.base_uri() : doc.document_uri());
     if (!path.empty()) {
         auto slash = path.rfind('/');
         std::string file = slash == std::string::npos ? path : path.substr(slash + 1);

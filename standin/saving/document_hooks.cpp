@@ -53,7 +53,7 @@ std::shared_ptr<Document> parsed(const std::string& bytes, const std::string& ad
 std::shared_ptr<Document> from_address(const std::string& address,
                                        const std::shared_ptr<Configuration>& config) {
     // A path, or a file: URL without a configuration whose handlers might answer it, is read directly.
-    std::string path = dom::local_path(address);
+    std::string path = url::local_path(address);
     if (!path.empty() && (!config || !url::parse(address)))
         return dom::load_document(path);
     net::Fetched fetched = net::fetch(network(config), address);

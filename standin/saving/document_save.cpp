@@ -1,6 +1,7 @@
 #include "standin/saving/document_save.h"
 
 #include "standin/config/document_configuration.h"
+#include "standin/css/tokenizer.h"
 #include "standin/dom/xml_io.h"
 #include "standin/net/fetch.h"
 #include "standin/runtime/errors.h"
@@ -65,8 +66,9 @@ bool allowed(const url::UrlRecord& target, const url::UrlRecord* root, UrlRestri
     if (target.scheme != "file")
         return true;
     // A link inside the folder may point out of it: the real paths decide.
-    std::string real_folder = real_path(local_path_of(*root).substr(0, local_path_of(*root).rfind('/') + 1));
-    std::string real_target = real_path(local_path_of(target));
+    std::string real_folder =
+        real_path(url::local_path_of(*root).substr(0, url::local_path_of(*root).rfind('/') + 1));
+    std::string real_target = real_path(url::local_path_of(target));
     if (real_folder.empty() || real_target.empty())
         return !real_folder.empty(); // a missing file is not found later; a missing folder lets nothing in
     return real_target.compare(0, real_folder.size() + 1, real_folder + "/") == 0;
@@ -126,63 +128,60 @@ private:
             element.set_attribute_ns(ns, ns.empty() ? "href" : "xlink:href", r.value);
     }
 
-    // The url(...) references of a style sheet or a style attribute, rewritten.
+    // The references of a style sheet or a style attribute, rewritten: url(...) wherever it stands, and the
+    // string that an @import names. A text whose references all stay is returned as it was.
     std::string style(const std::string& css, const url::UrlRecord& base,
                       const std::shared_ptr<ResourceHandlingContext>& context, int depth) {
+        const std::string text = css::preprocess(css);
+        const std::vector<css::Token> tokens = css::tokenize(text);
         std::string out;
-        std::size_t at = 0;
-        while (true) {
-            std::size_t found = find_url(css, at);
-            std::size_t close = std::string::npos;
-            std::string value = found == std::string::npos ? "" : url_argument(css, found + 4, close);
-            if (close == std::string::npos)
-                return out + css.substr(at);
+        std::size_t copied = 0;
+        bool changed = false;
+        auto replace = [&](std::size_t begin, std::size_t end, const std::string& value, bool string) {
             Rewritten r = rewrite(value, false, base, context, depth);
-            out += css.substr(at, found - at);
             if (r.outcome == Rewritten::Keep)
-                out += css.substr(found, close + 1 - found);
-            else
-                out += "url(" + css_url(r.outcome == Rewritten::Replace ? r.value : std::string()) + ")";
-            at = close + 1;
+                return;
+            const std::string target = r.outcome == Rewritten::Replace ? r.value : std::string();
+            out.append(text, copied, begin - copied);
+            out += string ? css::serialize_string(target) : "url(" + css_url(target) + ")";
+            copied = end;
+            changed = true;
+        };
+        for (std::size_t i = 0; i < tokens.size(); ++i) {
+            const css::Token& token = tokens[i];
+            if (token.is(css::TokenType::Url)) {
+                replace(token.begin, token.end, token.value, false);
+            } else if (token.is(css::TokenType::Function) && css::iequals(token.value, "url")) {
+                // url("x"): the string, then the closing parenthesis.
+                std::size_t j = next_token(tokens, i);
+                std::size_t close = next_token(tokens, j);
+                if (tokens[j].is(css::TokenType::String) && tokens[close].is(css::TokenType::RightParen))
+                    replace(token.begin, tokens[close].end, tokens[j].value, false);
+            } else if (token.is(css::TokenType::AtKeyword) && css::iequals(token.value, "import")) {
+                std::size_t j = next_token(tokens, i);
+                if (tokens[j].is(css::TokenType::String))
+                    replace(tokens[j].begin, tokens[j].end, tokens[j].value, true);
+            }
         }
+        if (!changed)
+            return css;
+        out.append(text, copied, std::string::npos);
+        return out;
     }
 
-    // A url() argument: as it is when nothing in it needs quotes, else quoted.
+    // The index of the first token after `i` that is not white space (the last token ends the input).
+    static std::size_t next_token(const std::vector<css::Token>& tokens, std::size_t i) {
+        do
+            ++i;
+        while (i + 1 < tokens.size() && tokens[i].is(css::TokenType::Whitespace));
+        return std::min(i, tokens.size() - 1);
+    }
+
+    // A url() argument: as it is when nothing in it needs quotes, else as a string.
     static std::string css_url(const std::string& value) {
-        if (!value.empty() && value.find_first_of(" \t\r\n()'\"\\") == std::string::npos)
+        if (!value.empty() && value.find_first_of(" \t\r\n\f()'\"\\") == std::string::npos)
             return value;
-        std::string quoted = "\"";
-        for (char c : value)
-            quoted += c == '"' || c == '\\' ? std::string("\\") + c : std::string(1, c);
-        return quoted + "\"";
-    }
-
-    static std::size_t find_url(const std::string& css, std::size_t from) {
-        for (std::size_t i = from; i + 4 <= css.size(); ++i) {
-            bool word_start =
-                i == 0 || !(std::isalnum(static_cast<unsigned char>(css[i - 1])) || css[i - 1] == '-');
-            if (word_start && (css[i] | 0x20) == 'u' && (css[i + 1] | 0x20) == 'r' &&
-                (css[i + 2] | 0x20) == 'l' && css[i + 3] == '(')
-                return i;
-        }
-        return std::string::npos;
-    }
-
-    // The text inside "url(" ... ")" from `open`; `close` is set to the ")" (npos when there is none).
-    static std::string url_argument(const std::string& css, std::size_t open, std::size_t& close) {
-        close = std::string::npos;
-        std::size_t i = css.find_first_not_of(" \t\r\n", open);
-        if (i == std::string::npos)
-            return "";
-        if (css[i] == '"' || css[i] == '\'') {
-            std::size_t end = css.find(css[i], i + 1);
-            if (end == std::string::npos)
-                return "";
-            close = css.find(')', end);
-            return css.substr(i + 1, end - i - 1);
-        }
-        close = css.find(')', i);
-        return close == std::string::npos ? "" : trimmed(std::string_view(css).substr(i, close - i));
+        return css::serialize_string(value);
     }
 
     Rewritten rewrite(const std::string& value, bool script, const url::UrlRecord& base,
@@ -255,7 +254,7 @@ private:
         if (auto* files = dynamic_cast<FileSystemResourceHandler*>(&m_handler))
             if (!resource.output_url) // where it will go, so that its references can be made relative to it
                 resource.output_url = url::make_url(
-                    file_url_of(path_in_folder(files->folder(), files->output_name(resource, &context))));
+                    url::file_url(path_in_folder(files->folder(), files->output_name(resource, &context))));
         auto self = m_resources[resource.original_url->href()];
         process(*nested, self, depth);
         resource.set_content(dom::serialize(*nested, true));
@@ -305,7 +304,7 @@ void save_with_resources(const dom::Document& document, const std::string& path,
     std::string absolute = std::filesystem::absolute(path).lexically_normal().string();
     FileSystemResourceHandler handler(absolute.substr(0, absolute.rfind('/')));
     std::shared_ptr<Resource> root = root_resource(document);
-    root->output_url = url::make_url(file_url_of(absolute));
+    root->output_url = url::make_url(url::file_url(absolute));
     write_file(absolute, process_copy(document, options, handler, root));
 }
 
@@ -316,14 +315,14 @@ void save_with_resources(const dom::Document& document, ResourceHandler& handler
         std::error_code ec;
         std::filesystem::create_directories(files->folder(), ec);
         root->output_url =
-            url::make_url(file_url_of(path_in_folder(files->folder(), files->output_name(*root, nullptr))));
+            url::make_url(url::file_url(path_in_folder(files->folder(), files->output_name(*root, nullptr))));
     }
     root->set_content(process_copy(document, options, handler, root));
     handler.handle_resource(*root, nullptr);
 }
 
 std::string save_path_of(const url::Url& url) {
-    std::string path = local_path_of(url.record());
+    std::string path = url::local_path_of(url.record());
     if (path.empty())
         throw NotSupported("Saving to '" + url.href() +
                            "' is not supported by this runtime: only file: URLs are.");

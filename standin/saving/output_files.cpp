@@ -1,6 +1,7 @@
 #include "standin/saving/output_files.h"
 
 #include "standin/runtime/errors.h"
+#include "standin/runtime/file_replacement.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -53,17 +54,7 @@ FileOutputStream::FileOutputStream(std::string target) : m_target(std::move(targ
     if (::stat(m_target.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
         throw ManagedError("UnauthorizedAccessException",
                            "Access to the path '" + m_target + "' is denied: it is a folder.");
-    std::string pattern = m_target + ".XXXXXX";
-    m_fd = ::mkstemp(pattern.data());
-    if (m_fd < 0)
-        throw IOError("Could not write '" + m_target + "': " + describe(errno));
-    m_temporary = pattern;
-    ::fchmod(
-        m_fd, 0666 & ~[] {
-            mode_t mask = ::umask(0);
-            ::umask(mask);
-            return mask;
-        }());
+    m_file = std::make_unique<FileReplacement>(m_target);
 }
 
 FileOutputStream::~FileOutputStream() {
@@ -75,10 +66,15 @@ const TypeInfo& FileOutputStream::type() const {
     return type;
 }
 
+int FileOutputStream::descriptor() const {
+    return m_file ? m_file->descriptor() : -1;
+}
+
 int FileOutputStream::open_fd() const {
-    if (m_fd < 0)
+    const int fd = descriptor();
+    if (fd < 0)
         throw ObjectDisposed("Cannot access a closed file.");
-    return m_fd;
+    return fd;
 }
 
 void FileOutputStream::fail(const char* what, int error) {
@@ -88,28 +84,14 @@ void FileOutputStream::fail(const char* what, int error) {
 }
 
 void FileOutputStream::abandon() {
-    if (m_fd >= 0) {
-        ::close(m_fd);
-        m_fd = -1;
-    }
-    if (!m_temporary.empty()) {
-        ::unlink(m_temporary.c_str());
-        m_temporary.clear();
-    }
+    if (m_file)
+        m_file->abandon();
 }
 
 void FileOutputStream::commit() {
-    if (m_committed || m_fd < 0)
+    if (m_committed || descriptor() < 0)
         return;
-    if (::fsync(m_fd) != 0)
-        fail("write", errno);
-    int fd = m_fd;
-    m_fd = -1;
-    if (::close(fd) != 0)
-        fail("write", errno);
-    if (::rename(m_temporary.c_str(), m_target.c_str()) != 0)
-        fail("replace", errno);
-    m_temporary.clear();
+    m_file->commit();
     m_committed = true;
 }
 

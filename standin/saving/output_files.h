@@ -3,7 +3,10 @@
 #pragma once
 
 #include "standin/interop/streams.h"
+#include "standin/runtime/file_replacement.h"
 #include "standin/saving/file_names.h"
+
+#include <memory>
 
 #include <string>
 #include <string_view>
@@ -30,9 +33,9 @@ public:
     // Drops what was written; the target stays as it was.
     void abandon();
 
-    bool can_read() const override { return m_fd >= 0; }
-    bool can_seek() const override { return m_fd >= 0; }
-    bool can_write() const override { return m_fd >= 0; }
+    bool can_read() const override { return descriptor() >= 0; }
+    bool can_seek() const override { return descriptor() >= 0; }
+    bool can_write() const override { return descriptor() >= 0; }
     std::int64_t length() override;
     std::int64_t position() override;
     std::int32_t read(void* destination, std::int32_t count) override;
@@ -45,11 +48,11 @@ protected:
     void close() override { commit(); }
 
 private:
+    int descriptor() const;
     int open_fd() const;
     [[noreturn]] void fail(const char* what, int error);
     std::string m_target;
-    std::string m_temporary;
-    int m_fd = -1;
+    std::unique_ptr<FileReplacement> m_file;
     bool m_committed = false;
 };
 

@@ -4,6 +4,7 @@
 #include "standin/runtime/pyvalue.h"
 #include "standin/runtime/test_hooks.h"
 #include "standin/saving/resources.h"
+#include "standin/url/url.h"
 #include "standin_api/svg.saving.h"
 #include "standin_api/svg.saving.resourcehandlers.h"
 
@@ -55,7 +56,7 @@ std::string read_whole(const std::string& path) {
 // Resources and contexts are made by saving only; the tests make them from a file path.
 std::shared_ptr<Resource> resource_of_file(const std::string& path) {
     std::string name = path.substr(path.rfind('/') + 1);
-    return std::make_shared<Resource>(url::make_url(saving::file_url_of(path)), name,
+    return std::make_shared<Resource>(url::make_url(url::file_url(path)), name,
                                       [path] { return read_whole(path); });
 }
 
@@ -152,7 +153,7 @@ ClrHandle pxs_488FDE1E_FileSystemResourceHandler_ctor_000_FileSystemResourceHand
         if (a0 == nullptr)
             throw ArgumentNull("Value cannot be null. (Parameter 'outputUrl')");
         std::shared_ptr<url::Url> output = unwrap<url::Url>(a0);
-        std::string folder = saving::local_path_of(output->record());
+        std::string folder = url::local_path_of(output->record());
         if (folder.empty())
             throw NotSupported("Resources can be stored in local folders only, not at '" + output->href() +
                                "'.");

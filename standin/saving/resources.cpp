@@ -45,35 +45,6 @@ std::string numbered(const std::string& name, int n) {
 
 } // namespace
 
-std::string file_url_of(const std::string& path) {
-    std::error_code ec;
-    std::string absolute = std::filesystem::absolute(path, ec).lexically_normal().string();
-    if (ec)
-        absolute = path;
-    std::string escaped;
-    for (char c : absolute) {
-        if (c == '%')
-            escaped += "%25";
-        else if (c == '#')
-            escaped += "%23";
-        else if (c == '?')
-            escaped += "%3F";
-        else
-            escaped += c;
-    }
-    std::optional<url::UrlRecord> record = url::parse("file://" + escaped);
-    if (!record)
-        throw ArgumentError("'" + path + "' has no file: URL");
-    return record->href();
-}
-
-std::string local_path_of(const url::UrlRecord& url) {
-    if (url.scheme != "file" || (url.host && !url.host->empty()))
-        return "";
-    std::string path = url::percent_decode(url.path);
-    return path.find('\0') == std::string::npos ? path : "";
-}
-
 std::string relative_reference(const url::UrlRecord& from, const url::UrlRecord& target) {
     if (from.scheme != target.scheme || from.host != target.host || from.port != target.port ||
         from.opaque_path || target.opaque_path)
@@ -199,7 +170,7 @@ std::string FileSystemResourceHandler::output_name(Resource& resource, ResourceH
                      b.size() > a.size() && std::equal(a.begin(), a.end(), b.begin());
         std::vector<std::string> out_dir = segments(parent->output_url->record().path);
         out_dir.pop_back();
-        std::vector<std::string> folder = segments(url::parse(file_url_of(m_folder))->path);
+        std::vector<std::string> folder = segments(url::parse(url::file_url(m_folder))->path);
         if (!folder.empty() && folder.back().empty())
             folder.pop_back();
         if (out_dir.size() >= folder.size() && std::equal(folder.begin(), folder.end(), out_dir.begin()))
@@ -226,7 +197,7 @@ void FileSystemResourceHandler::handle_resource(Resource& resource, ResourceHand
     std::filesystem::create_directories(m_folder, ec);
     std::string path = path_in_folder(m_folder, output_name(resource, context));
     write_file(path, resource.content());
-    resource.output_url = url::make_url(file_url_of(path));
+    resource.output_url = url::make_url(url::file_url(path));
     resource.status = ResourceStatus::Saved;
 }
 

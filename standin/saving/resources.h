@@ -82,10 +82,6 @@ private:
     std::map<std::string, std::string> m_taken; // relative output name -> the original URL stored there
 };
 
-// The file: URL of a local path (made absolute), and the local path of a file: URL (empty for others).
-std::string file_url_of(const std::string& path);
-std::string local_path_of(const url::UrlRecord& url);
-
 // A reference to `target` from a document at `from`, both file: URLs: relative when they share a folder
 // tree, else `target` whole.
 std::string relative_reference(const url::UrlRecord& from, const url::UrlRecord& target);

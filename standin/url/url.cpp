@@ -400,6 +400,100 @@ std::optional<std::size_t> authority_of(std::string_view s, bool has_scheme) {
     return std::nullopt;
 }
 
+// ---- what RFC 3986 resolution does not know -------------------------------------------------------------
+
+// Where the path of `s` begins: after the authority when there is one, else after the scheme.
+std::size_t path_begin(const std::string& s, bool has_scheme) {
+    std::size_t start = has_scheme ? s.find(':') + 1 : 0;
+    if (std::optional<std::size_t> authority = authority_of(s, has_scheme)) {
+        std::size_t end = s.find_first_of("/?#", *authority);
+        return end == std::string::npos ? s.size() : end;
+    }
+    return start;
+}
+
+// "%2e" is a dot too in a dot segment ("%2e", and ".%2e", "%2E." or "%2e%2e" for ".."), which RFC 3986
+// does not say; such segments are written as dots so that resolution removes them.
+void decode_dot_segments(std::string& s, bool has_scheme) {
+    const std::size_t begin = path_begin(s, has_scheme);
+    const std::size_t end = std::min(s.find_first_of("?#", begin), s.size());
+    std::vector<std::string_view> segments = split(std::string_view(s).substr(begin, end - begin), '/');
+    std::string path;
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        std::string low = to_lower(segments[i]);
+        if (i > 0)
+            path += '/';
+        if (low == "%2e")
+            path += '.';
+        else if (low == ".%2e" || low == "%2e." || low == "%2e%2e")
+            path += "..";
+        else
+            path += segments[i];
+    }
+    s.replace(begin, end - begin, path);
+}
+
+bool is_drive_letter(std::string_view s) {
+    return s.size() == 2 && is_alpha(s[0]) && (s[1] == ':' || s[1] == '|');
+}
+
+// Text that starts with a drive letter standing alone ("C|", "C:/x", not "C:x").
+bool starts_with_drive_letter(std::string_view s) {
+    return s.size() >= 2 && is_drive_letter(s.substr(0, 2)) &&
+           (s.size() == 2 || std::string_view("/?#").find(s[2]) != std::string_view::npos);
+}
+
+// A Windows drive letter at the start of a file: URL's path ("C:", also written "C|") is a root: ".." does
+// not remove it, and a reference that starts with "/" stays on the base's drive. RFC 3986 has no such root,
+// so the drive is taken out of the path before resolution and put back in front of the result.
+struct Drive {
+    std::string letter; // "C:"; empty when the URL is on none
+    bool alone = false; // the path is the drive and nothing else ("file:///C:")
+};
+
+// Takes a drive letter out of the path at `at` ("/C|/x" becomes "/x"), if it starts with one.
+std::optional<Drive> take_drive(std::string& s, std::size_t at) {
+    if (at >= s.size() || s[at] != '/' || !starts_with_drive_letter(std::string_view(s).substr(at + 1)))
+        return std::nullopt;
+    Drive drive{std::string{s[at + 1], ':'}, false};
+    std::size_t rest = at + 3;
+    drive.alone = rest == s.size() || s[rest] == '?' || s[rest] == '#';
+    // What is left must still be a path that starts with "/", and not read as an authority.
+    s.replace(at, 3, drive.alone ? "/" : starts_with(std::string_view(s).substr(rest), "//") ? "/." : "");
+    return drive;
+}
+
+// The drive of a file: URL, in the path of `s` (parsed against `base` when it has no scheme) or, for a
+// reference that keeps to the base's drive, in the base's path; `drive_free_base` is then set to the base
+// without it.
+std::optional<Drive> file_drive(std::string& s, bool has_scheme, const UrlRecord* base,
+                                std::optional<UrlRecord>& drive_free_base) {
+    if (std::optional<std::size_t> authority = authority_of(s, has_scheme)) {
+        // "file://C|/x": a drive where the host would be is the start of the path.
+        std::size_t end = std::min(s.find_first_of("/?#", *authority), s.size());
+        if (is_drive_letter(std::string_view(s).substr(*authority, end - *authority)))
+            s.insert(*authority, "/");
+        return take_drive(s, path_begin(s, has_scheme));
+    }
+    if (has_scheme || base == nullptr)
+        return take_drive(s, path_begin(s, has_scheme));
+    if (starts_with_drive_letter(s)) {
+        s.insert(0, "/"); // "C|/x" leaves the base's path, not its host
+        return take_drive(s, 0);
+    }
+    if (std::optional<Drive> own = take_drive(s, 0))
+        return own;
+    const std::string& path = base->path;
+    if (path.size() < 3 || path[0] != '/' || !is_alpha(path[1]) || path[2] != ':' ||
+        (path.size() > 3 && path[3] != '/'))
+        return std::nullopt;
+    drive_free_base = *base;
+    drive_free_base->path = path.size() == 3 ? "/" : path.substr(3);
+    // A reference without a path of its own keeps the base's, which may be the drive alone.
+    const bool keeps_path = s.empty() || s[0] == '?' || s[0] == '#';
+    return Drive{path.substr(1, 2), keeps_path && path.size() == 3};
+}
+
 // The record of a resolved uriparser URI.
 std::optional<UrlRecord> record_of(const UriUriA& uri, const Texts& texts) {
     UrlRecord url;
@@ -531,6 +625,15 @@ std::optional<UrlRecord> parse(std::string_view input, const UrlRecord* base) {
             s = "//" + strip_leading_slashes(s);
     }
 
+    decode_dot_segments(s, scheme.has_value());
+    std::optional<UrlRecord> drive_free_base;
+    std::optional<Drive> drive;
+    if (effective == "file") {
+        drive = file_drive(s, scheme.has_value(), base, drive_free_base);
+        if (drive_free_base)
+            base = &*drive_free_base;
+    }
+
     Buffer relative = make_buffer(s, authority_of(s, scheme.has_value()));
     Uri rel = parse_rfc(relative);
     if (!rel)
@@ -552,7 +655,10 @@ std::optional<UrlRecord> parse(std::string_view input, const UrlRecord* base) {
     Uri resolved(new UriUriA{});
     if (uriAddBaseUriExA(resolved.get(), rel.get(), resolve_base, URI_RESOLVE_STRICTLY) != URI_SUCCESS)
         return std::nullopt;
-    return record_of(*resolved, texts);
+    std::optional<UrlRecord> url = record_of(*resolved, texts);
+    if (url && drive)
+        url->path = "/" + drive->letter + (drive->alone ? std::string() : url->path);
+    return url;
 }
 
 std::string UrlRecord::href() const {

@@ -69,4 +69,14 @@ std::string percent_decode(std::string_view text);
 // The text as valid UTF-8: every invalid sequence becomes U+FFFD.
 std::string valid_utf8(std::string_view bytes);
 
+// Local files. The file: URL of a path, made absolute and normal, every byte that a path segment can't
+// hold as it is percent-encoded.
+std::string file_url(const std::string& path);
+// The local path of a file: URL without a host, percent-decoded; empty for any other URL, and for a path
+// that no file can have (one holding NUL).
+std::string local_path_of(const UrlRecord& url);
+// The local path that an address names: a path as it stands, or a file: URL's. Empty for an address of
+// any other scheme.
+std::string local_path(const std::string& address);
+
 } // namespace pexalo::standin::url

@@ -60,7 +60,7 @@ void Location::navigate(const url::UrlRecord& target) {
         throw NotSupported("Scripts never run, so '" + href + "' can't be navigated to.");
     std::string final_url = href;
     std::string bytes;
-    const std::string path = dom::local_path(href);
+    const std::string path = url::local_path(href);
     if (!path.empty())
         bytes = dom::read_file(path);
     else if (dom::fetch_address != nullptr)

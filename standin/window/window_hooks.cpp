@@ -1,7 +1,8 @@
-// Entry points of the window, its timers, the location and local storage.
+// Entry points of the browsing context, the window, its timers, the location and local storage.
 #include "standin/css/view.h"
 #include "standin/dom/hooks.h"
 #include "standin/events/events.h"
+#include "standin/window/browsing_context.h"
 #include "standin/window/window.h"
 #include "standin_api/svg.dom.h"
 #include "standin_api/svg.window.h"
@@ -54,9 +55,41 @@ url::UrlRecord location(ClrHandle h) {
     return unwrap<Location>(h)->record();
 }
 
+std::shared_ptr<BrowsingContext> context(ClrHandle h) {
+    return unwrap<BrowsingContext>(h);
+}
+
 } // namespace
 
 extern "C" {
+
+void pxs_E3E8772F_Document_get_Context(ClrHandle a0, PyObjectOutArg* a1) {
+    guarded("Document.Context", [&] { put(a1, context_of(unwrap<dom::Document>(a0))); });
+}
+std::int32_t pxs_A9D9150C_IBrowsingContext_get_Security(ClrHandle a0) {
+    return guarded("IBrowsingContext.Security", std::int32_t{}, [&] { return context(a0)->security(); });
+}
+// A document's context is a top-level one.
+void pxs_A9D9150C_IBrowsingContext_get_Parent(ClrHandle a0, PyObjectOutArg* a1) {
+    guarded("IBrowsingContext.Parent", [&] {
+        context(a0);
+        put(a1, nullptr);
+    });
+}
+ClrHandle pxs_A9D9150C_IBrowsingContext_get_ActiveDocument(ClrHandle a0) {
+    return guarded("IBrowsingContext.ActiveDocument", ClrHandle{}, [&] {
+        return dom::hooks::handle(std::shared_ptr<dom::Node>(context(a0)->active_document()));
+    });
+}
+void pxs_A9D9150C_IBrowsingContext_get_Window(ClrHandle a0, PyObjectOutArg* a1) {
+    guarded("IBrowsingContext.Window", [&] { put(a1, context(a0)->window()); });
+}
+void pxs_A9D9150C_IBrowsingContext_get_Network(ClrHandle a0, PyObjectOutArg* a1) {
+    guarded("IBrowsingContext.Network", [&] { put(a1, context(a0)->network()); });
+}
+void pxs_A9D9150C_IBrowsingContext_get_DOMImplementation(ClrHandle a0, PyObjectOutArg* a1) {
+    guarded("IBrowsingContext.DOMImplementation", [&] { put(a1, context(a0)->dom_implementation()); });
+}
 
 // No dialog is ever shown: alert does nothing, confirm answers no and prompt gives null, as the standard
 // has it for a window that can't show dialogs.

@@ -10,8 +10,10 @@ import tempfile
 import textwrap
 import unittest
 
-from pexalo.svg import SVGDocument, SVGSVGElement, Url
-from pexalo.svg.dom import Element
+import pexalo.svg.net as net
+import pexalo.svg.services as services
+from pexalo.svg import Configuration, Sandbox, SVGDocument, SVGSVGElement, Url
+from pexalo.svg.dom import Element, IBrowsingContext
 from pexalo.svg.saving import SVGSaveFormat
 
 FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures", "dom")
@@ -204,6 +206,56 @@ class RoundTripTest(unittest.TestCase):
             self.assertIn("['a.svg']", out.stdout)
             with open(path) as f:
                 self.assertEqual(f.read(), "old")
+
+
+class BrowsingContextTest(unittest.TestCase):
+    def test_a_document_is_the_active_document_of_a_top_level_context(self):
+        doc = SVGDocument()
+        context = doc.context
+        self.assertIs(type(context), IBrowsingContext)
+        self.assertEqual(context, doc.context)
+        self.assertIsNone(context.parent)
+        self.assertEqual(context.active_document, doc)
+        self.assertEqual(context.window, doc.default_view)
+        self.assertEqual(context.window.document, doc)
+        self.assertEqual(context.security, Sandbox.NONE)
+        self.assertEqual(context.dom_implementation.create_document_type("svg", "", "").name, "svg")
+        network = context.network
+        self.assertIs(type(network), net.INetwork)
+        self.assertEqual(network, context.network)
+        self.assertEqual(network.send(net.RequestMessage("data:,x")).content.read_as_string(), "x")
+
+    def test_security_and_network_are_those_of_the_configuration(self):
+        configuration = Configuration()
+        configuration.security = Sandbox.SCRIPTS | Sandbox.IMAGES
+        doc = SVGDocument('<svg xmlns="%s"/>' % SVG_NS, "x", configuration)
+        context = doc.context
+        self.assertEqual(context.security, Sandbox.SCRIPTS | Sandbox.IMAGES)
+        configuration.security = Sandbox.FORMS
+        self.assertEqual(context.security, Sandbox.FORMS)
+        # without its data handler, the configuration's network can't answer data: addresses
+        del configuration.get_service(services.INetworkService._type_of()).message_handlers[0]
+        with self.assertRaisesRegex(RuntimeError, r"^Proxy error\(NotSupportedException\): .*'data:'"):
+            context.network.send(net.RequestMessage("data:,x"))
+        self.assertTrue(SVGDocument().context.network.send(net.RequestMessage("data:,x")).is_success)
+
+    def test_disposing_the_context_leaves_the_document(self):
+        doc = SVGDocument()
+        with doc.context as context:
+            network = context.network
+        for member in ("window", "network", "active_document", "security"):
+            with self.subTest(member=member):
+                with self.assertRaisesRegex(RuntimeError, r"^Proxy error\(ObjectDisposedException\)"):
+                    getattr(context, member)
+        with self.assertRaisesRegex(RuntimeError, r"^Proxy error\(ObjectDisposedException\)"):
+            network.send(net.RequestMessage("data:,x"))
+        self.assertEqual(doc.document_element.local_name, "svg")
+        self.assertNotEqual(doc.context, context)
+        self.assertEqual(doc.context.active_document, doc)
+        with doc:
+            fresh = doc.context
+        with self.assertRaisesRegex(RuntimeError, r"^Proxy error\(ObjectDisposedException\)"):
+            fresh.window
 
 
 class LifetimeTest(unittest.TestCase):

@@ -143,6 +143,24 @@ class SiteTest(unittest.TestCase):
         refs = self.save(ignore, name="ignored.svg")
         self.assertEqual((refs["local"], refs["script"]), ("img/pic.png", "app.js"))
 
+    def test_style_sheet_imports_named_by_a_string(self):
+        os.makedirs(os.path.join(self.site, "css"))
+        with open(os.path.join(self.site, "css", "a.css"), "w") as f:
+            f.write("rect { fill: red }")
+        self.doc = SVGDocument('<svg xmlns="http://www.w3.org/2000/svg"><style>@import "css/a.css"; '
+                               "@import 'missing.css' screen; /* @import \"app.js\" */</style></svg>",
+                               Url("file://" + os.path.join(self.site, "doc.svg")))
+
+        def embed(handling):
+            handling.default = saving.ResourceHandling.EMBED
+        self.save(embed)
+        with open(os.path.join(self.out, "doc.svg")) as f:
+            saved = f.read()
+        self.assertIn('@import "data:text/css;base64,cmVjdCB7IGZpbGw6IHJlZCB9"; '
+                      "@import 'missing.css' screen; /* @import \"app.js\" */", saved)
+        self.save(name="copied.svg")
+        self.assertEqual(self.files(), ["copied.svg", "css/a.css", "doc.svg"])
+
     def test_depth_zero_copies_a_nested_page_as_it_is(self):
         def configure(handling):
             handling.max_handling_depth = 0

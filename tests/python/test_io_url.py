@@ -72,6 +72,37 @@ class ParseTest(unittest.TestCase):
                 self.assertEqual(svg.Url(href).href, href)
         self.assertEqual(svg.Url("..//c", "web+x:/a/b").pathname, "//c")
 
+    def test_encoded_dots_and_drive_letters(self):
+        cases = [
+            # "%2e" counts as a dot in a dot segment, and only there
+            ("http://h/a/%2E%2e/b", None, "http://h/b"),
+            ("http://h/a/b/.%2e", None, "http://h/a/"),
+            ("web+x:/a/%2e/b", None, "web+x:/a/b"),
+            ("http://h/a%2eb/%2e%2e%2e?%2e%2e#%2e", None, "http://h/a%2eb/%2e%2e%2e?%2e%2e#%2e"),
+            ("%2e%2e/x", "http://h/a/b/c", "http://h/a/x"),
+            # a drive letter opens the path of a file: URL ("|" becomes ":"), also where the host would be
+            ("file://C|/x", None, "file:///C:/x"),
+            ("file:c:\\foo\\bar.html", None, "file:///c:/foo/bar.html"),
+            ("file://host/C|/x", None, "file://host/C:/x"),
+            ("file:///C:", None, "file:///C:"),
+            ("file:///a/C|/x", None, "file:///a/C|/x"),
+            ("file:///C:x/..", None, "file:///"),
+            # ".." does not remove it
+            ("file:///C:/../..", None, "file:///C:/"),
+            ("../../../x", "file:///C:/a/b", "file:///C:/x"),
+            ("..", "file:///C:", "file:///C:/"),
+            # a reference from "/" stays on the base's drive; one that names a drive leaves the base's path
+            ("/foo", "file:///C:/a/b", "file:///C:/foo"),
+            ("C|#", "file://host/dir/file", "file://host/C:#"),
+            ("  File:c|////foo\\bar.html", "file:///tmp/mock/path", "file:///c:////foo/bar.html"),
+            ("//C|/foo", "file:///tmp/x", "file:///C:/foo"),
+            ("//server/file", "file:///C:/x", "file://server/file"),
+        ]
+        for text, base, href in cases:
+            with self.subTest(text=text, base=base):
+                self.assertEqual((svg.Url(text, base) if base else svg.Url(text)).href, href)
+                self.assertEqual(svg.Url(href).href, href)
+
     def test_failures(self):
         for args in [("nope",), ("http://",), ("http://a b/",), ("http://1.2.3.256/",), ("http://h:65536/",),
                      ("x", "mailto:a"), ("http://[::1/",)]:

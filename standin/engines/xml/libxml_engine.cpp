@@ -250,8 +250,9 @@ struct ContextOwner {
 // one pass: the general text writer allocated per element and cost more than twice the parse.
 class MarkupWriter : public XmlWriter {
 public:
-    MarkupWriter(bool declaration, std::string_view version, int standalone) : m_declaration(declaration) {
-        m_out.reserve(1 << 16);
+    MarkupWriter(bool declaration, std::string_view version, int standalone, XmlOutput* output)
+        : m_declaration(declaration), m_output(output) {
+        m_out.reserve(output != nullptr ? kPiece + (1 << 16) : 1 << 16);
         if (declaration) {
             m_out += "<?xml version=\"";
             m_out += version.empty() ? std::string_view("1.0") : version;
@@ -307,6 +308,10 @@ public:
             m_out += '>';
         }
         m_open.pop_back();
+        if (m_output != nullptr && m_out.size() >= kPiece) {
+            m_output->write(m_out);
+            m_out.clear();
+        }
     }
     void text(const std::string& data) override {
         close_start_tag();
@@ -356,7 +361,11 @@ public:
             throw InvalidOperation("the markup ends inside an element");
         if (m_declaration)
             m_out += '\n';
-        return std::move(m_out);
+        if (m_output == nullptr)
+            return std::move(m_out);
+        m_output->write(m_out);
+        m_out.clear();
+        return {};
     }
 
 private:
@@ -377,45 +386,45 @@ private:
                                "The data holds a control character that XML does not allow.");
     }
 
-    void escape(const std::string& data, bool attribute) {
-        std::size_t plain = 0;
-        for (std::size_t i = 0; i < data.size(); ++i) {
-            const auto c = static_cast<unsigned char>(data[i]);
-            const char* replacement = nullptr;
-            switch (c) {
-            case '&':
-                replacement = "&amp;";
-                break;
-            case '<':
-                replacement = "&lt;";
-                break;
-            case '>':
-                replacement = "&gt;";
-                break;
-            case '\r':
-                replacement = "&#13;";
-                break;
-            case '"':
-                replacement = attribute ? "&quot;" : nullptr;
-                break;
-            case '\n':
-                replacement = attribute ? "&#10;" : nullptr;
-                break;
-            case '\t':
-                replacement = attribute ? "&#9;" : nullptr;
-                break;
-            default:
-                if (forbidden(c))
-                    throw DomError("InvalidStateError", 11,
-                                   "The text holds a control character that XML does not allow.");
-            }
-            if (replacement != nullptr) {
-                m_out.append(data, plain, i - plain);
-                m_out += replacement;
-                plain = i + 1;
-            }
+    // What each byte becomes: 0 as it is, 1 an error, else the index of its reference in kReferences.
+    struct EscapeTable {
+        unsigned char text[256] = {};
+        unsigned char attribute[256] = {};
+        EscapeTable() {
+            for (int c = 0; c < 0x20; ++c)
+                text[c] = attribute[c] = 1;
+            auto both = [&](unsigned char c, unsigned char reference) { text[c] = attribute[c] = reference; };
+            both('&', 2);
+            both('<', 3);
+            both('>', 4);
+            both('\r', 5);
+            text['\n'] = text['\t'] = 0;
+            attribute['"'] = 6;
+            attribute['\n'] = 7;
+            attribute['\t'] = 8;
         }
-        m_out.append(data, plain, data.size() - plain);
+    };
+    static constexpr std::string_view kReferences[] = {"",      "",       "&amp;", "&lt;", "&gt;",
+                                                       "&#13;", "&quot;", "&#10;", "&#9;"};
+
+    void escape(const std::string& data, bool attribute) {
+        static const EscapeTable tables;
+        const unsigned char* table = attribute ? tables.attribute : tables.text;
+        const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
+        const std::size_t size = data.size();
+        std::size_t plain = 0;
+        for (std::size_t i = 0; i < size; ++i) {
+            const unsigned char kind = table[bytes[i]];
+            if (kind == 0)
+                continue;
+            if (kind == 1)
+                throw DomError("InvalidStateError", 11,
+                               "The text holds a control character that XML does not allow.");
+            m_out.append(data, plain, i - plain);
+            m_out += kReferences[kind];
+            plain = i + 1;
+        }
+        m_out.append(data, plain, size - plain);
     }
 
     void quoted_literal(std::string_view value) {
@@ -425,7 +434,9 @@ private:
         m_out += quote;
     }
 
+    static constexpr std::size_t kPiece = 1 << 20;
     bool m_declaration;
+    XmlOutput* m_output;
     bool m_start_tag_open = false;
     std::string m_out;
     std::vector<const std::string*> m_open;
@@ -458,8 +469,9 @@ public:
         Walker(doc.doc, sink, limits).run();
     }
 
-    std::unique_ptr<XmlWriter> writer(bool declaration, std::string_view version, int standalone) override {
-        return std::make_unique<MarkupWriter>(declaration, version, standalone);
+    std::unique_ptr<XmlWriter> writer(bool declaration, std::string_view version, int standalone,
+                                      XmlOutput* output) override {
+        return std::make_unique<MarkupWriter>(declaration, version, standalone, output);
     }
 
     std::string gzip(std::string_view data) override {

@@ -47,8 +47,16 @@ struct ParseLimits {
     bool utf8_text = false;
 };
 
-// Writes markup; every call escapes what it is given. finish() returns the whole text. An element's name
-// must live until its end_element().
+// Where a writer hands its markup as it goes, in pieces of about a megabyte, so that a large document is
+// never held whole.
+class XmlOutput {
+public:
+    virtual ~XmlOutput() = default;
+    virtual void write(std::string_view markup) = 0;
+};
+
+// Writes markup; every call escapes what it is given. finish() returns the whole text (or, with an output,
+// hands it the rest and returns nothing). An element's name must live until its end_element().
 class XmlWriter {
 public:
     virtual ~XmlWriter() = default;
@@ -71,8 +79,9 @@ public:
     // Parses `bytes` (gzip-compressed content is recognised by its header). Nothing outside `bytes` is
     // ever read: external entities and DTDs are neither loaded nor expanded.
     virtual void parse(std::string_view bytes, XmlSink& sink, const ParseLimits& limits) = 0;
-    // A writer, starting with the XML declaration when `declaration` is set.
-    virtual std::unique_ptr<XmlWriter> writer(bool declaration, std::string_view version, int standalone) = 0;
+    // A writer, starting with the XML declaration when `declaration` is set; `output` may be null.
+    virtual std::unique_ptr<XmlWriter> writer(bool declaration, std::string_view version, int standalone,
+                                              XmlOutput* output) = 0;
     virtual std::string gzip(std::string_view data) = 0;
 };
 

@@ -1,0 +1,126 @@
+#include "standin/runtime/file_replacement.h"
+
+#include "standin/runtime/errors.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace pexalo::standin {
+namespace {
+
+std::string parent_folder(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+mode_t new_file_mode() {
+    // The umask, read without changing it (umask() itself would race with other threads).
+    mode_t mask = 022;
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("Umask:", 0) == 0)
+            mask = static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+    return 0666 & ~mask;
+}
+
+[[noreturn]] void io_failure(const std::string& path, int error) {
+    if (error == ENOENT || error == ENOTDIR)
+        throw IOError("Could not find a part of the path '" + path + "'.");
+    if (error == ENOSPC || error == EDQUOT)
+        throw IOError("There is not enough space on the disk to write '" + path + "'.");
+    if (error == EACCES || error == EPERM || error == EROFS)
+        throw IOError("Access to the path '" + path + "' is denied.");
+    throw IOError("The file '" + path + "' can't be written: " + std::strerror(error) + ".");
+}
+
+} // namespace
+
+FileReplacement::FileReplacement(std::string target) : m_target(std::move(target)) {
+    if (m_target.empty())
+        throw ArgumentError("The path is empty. (Parameter 'path')");
+    const std::size_t slash = m_target.rfind('/');
+    const std::string name = slash == std::string::npos ? m_target : m_target.substr(slash + 1);
+    std::string temporary = parent_folder(m_target) + "/." + name + ".XXXXXX";
+    m_fd = ::mkstemp(temporary.data());
+    if (m_fd < 0)
+        io_failure(m_target, errno);
+    m_temporary = std::move(temporary);
+    struct stat existing {};
+    const mode_t mode = ::stat(m_target.c_str(), &existing) == 0 ? existing.st_mode & 07777 : new_file_mode();
+    if (::fchmod(m_fd, mode) != 0)
+        fail(errno);
+}
+
+FileReplacement::~FileReplacement() {
+    abandon();
+}
+
+void FileReplacement::fail(int error) {
+    abandon();
+    io_failure(m_target, error);
+}
+
+void FileReplacement::abandon() noexcept {
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    if (!m_temporary.empty()) {
+        ::unlink(m_temporary.c_str());
+        m_temporary.clear();
+    }
+}
+
+void FileReplacement::write(std::string_view bytes) {
+    if (m_fd < 0)
+        throw InvalidOperation("The file '" + m_target + "' is no longer open for writing.");
+    const long long start = m_written;
+    m_written += static_cast<long long>(bytes.size());
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(m_fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            fail(n < 0 ? errno : ENOSPC);
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    // The disk starts on what was written while more is made, so that the flush at the end has less to
+    // wait for. Only a hint: the flush is what makes the data safe.
+    ::sync_file_range(m_fd, start, m_written - start, SYNC_FILE_RANGE_WRITE);
+}
+
+void FileReplacement::finish() {
+    if (m_fd < 0)
+        return;
+    if (::fsync(m_fd) != 0)
+        fail(errno);
+    const int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0)
+        fail(errno);
+}
+
+void FileReplacement::commit() {
+    if (m_temporary.empty())
+        throw InvalidOperation("The file '" + m_target + "' was already put in place or dropped.");
+    finish();
+    if (std::rename(m_temporary.c_str(), m_target.c_str()) != 0)
+        fail(errno);
+    m_temporary.clear();
+}
+
+void replace_file(const std::string& path, std::string_view bytes) {
+    FileReplacement file(path);
+    file.write(bytes);
+    file.commit();
+}
+
+} // namespace pexalo::standin

@@ -1,0 +1,43 @@
+// Files written whole and put in place at once: the bytes go to a new file beside the target, which is
+// renamed over it only once every write, the flush to disk and the close succeeded. Until then, and after
+// any failure, the target is as it was and nothing is left beside it. An existing target keeps its
+// permissions; a new one gets those that open() would give it. Failures are IOExceptions naming the target.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace pexalo::standin {
+
+class FileReplacement {
+public:
+    // Creates the new file; ArgumentException for an empty path.
+    explicit FileReplacement(std::string target);
+    // Drops the new file unless it was put in place.
+    ~FileReplacement();
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+
+    const std::string& target() const { return m_target; }
+    // The new file, open for reading and writing until it is finished; -1 after.
+    int descriptor() const { return m_fd; }
+    void write(std::string_view bytes);
+    // Flushes the new file to disk and closes it; after that only commit() or abandon() remain.
+    void finish();
+    // Finishes if need be, then renames the new file over the target.
+    void commit();
+    void abandon() noexcept;
+
+private:
+    [[noreturn]] void fail(int error);
+
+    std::string m_target;
+    std::string m_temporary;
+    int m_fd = -1;
+    long long m_written = 0;
+};
+
+// Writes `bytes` to `path` through a FileReplacement.
+void replace_file(const std::string& path, std::string_view bytes);
+
+} // namespace pexalo::standin
