@@ -43,9 +43,9 @@ class Handler(BaseHTTPRequestHandler):
             if self.headers.get("Authorization") is None:
                 self.send(401, b"", [("WWW-Authenticate", 'Basic realm="test"')])
             else:
-                self.send(200, str(Handler.auth_requests).encode())
-            if self.headers.get("Authorization") is not None:
-                Handler.auth_requests = 0
+                # Reset before answering: the client's next request may reach another thread at once.
+                count, Handler.auth_requests = Handler.auth_requests, 0
+                self.send(200, str(count).encode())
         elif route == "gzip":
             self.send(200, gzip.compress(b"unpacked " * 100), [("Content-Type", "text/plain"),
                                                                ("Content-Encoding", "gzip")])
