@@ -5,27 +5,29 @@
 #               SVG to PNG conversion against rsvg-convert
 # make fuzz     build the libFuzzer targets of the text parsers with clang into BUILD-fuzz (docs/fuzzing.md)
 PYTHON ?= python3
+# The interpreter's real path: a pyenv shim of a version that is not selected does not run.
+PYTHON_EXE := $(or $(shell scripts/python_path.sh $(PYTHON)),$(PYTHON))
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
 .PHONY: all example test bench fuzz format clean
 
 all:
-	cmake -S . -B $(BUILD) -G Ninja -DPython_EXECUTABLE=$$(command -v $(PYTHON))
+	cmake -S . -B $(BUILD) -G Ninja -DPython_EXECUTABLE=$(PYTHON_EXE)
 	cmake --build $(BUILD) -j $(JOBS)
 
 example:
 	scripts/setup.sh
 	$(MAKE) all
-	PYTHONPATH=$(BUILD)/python $(PYTHON) examples/main_job.py $(BUILD)/example
+	PYTHONPATH=$(BUILD)/python $(PYTHON_EXE) examples/main_job.py $(BUILD)/example
 
 test:
-	BUILD=$(BUILD) PYTHON=$(PYTHON) JOBS=$(JOBS) scripts/test.sh
+	BUILD=$(BUILD) PYTHON=$(PYTHON_EXE) JOBS=$(JOBS) scripts/test.sh
 
 bench: all
 	cmake --build $(BUILD) -j $(JOBS) --target pexalo_bench_base
-	PYTHONPATH=$(BUILD)/python:$(BUILD)/tests/python:$(BUILD)/bench $(PYTHON) bench/bench_calls.py
-	PYTHONPATH=$(BUILD)/python $(PYTHON) bench/bench_render.py
+	PYTHONPATH=$(BUILD)/python:$(BUILD)/tests/python:$(BUILD)/bench $(PYTHON_EXE) bench/bench_calls.py
+	PYTHONPATH=$(BUILD)/python $(PYTHON_EXE) bench/bench_render.py
 
 fuzz:
 	cmake -S tests/fuzz -B $(BUILD)-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++
