@@ -16,7 +16,6 @@ public:
     bool end_accept_decimal();
 
     bool overflowed() const { return overflow; }
-    int64_t current_exponent() const { return exponent; }
 
 private:
     uint32_t* words;

@@ -197,16 +197,4 @@ const std::string& keyword(Kw enumeration, std::int32_t value) {
     return e.words[static_cast<std::size_t>(index)];
 }
 
-const char* enumeration_name(Kw enumeration) {
-    return entry(enumeration).name;
-}
-
-int enumeration_count() {
-    return static_cast<int>(table().size());
-}
-
-int member_count(Kw enumeration) {
-    return static_cast<int>(entry(enumeration).words.size());
-}
-
 } // namespace pexalo::standin::builder

@@ -88,10 +88,5 @@ enum class Kw {
 
 // The keyword of a member; ArgumentOutOfRangeException naming the enumeration when `value` is no member.
 const std::string& keyword(Kw enumeration, std::int32_t value);
-// The enumeration's managed name ("LengthType").
-const char* enumeration_name(Kw enumeration);
-// The number of enumerations in the table, and of members in one of them.
-int enumeration_count();
-int member_count(Kw enumeration);
 
 } // namespace pexalo::standin::builder

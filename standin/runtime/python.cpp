@@ -124,26 +124,4 @@ void raise_exception(const std::string& type, const std::string& message) {
     c.exception(first, second); // takes both
 }
 
-std::u16string take_error_text() {
-    Callbacks& c = callbacks();
-    if (c.catch_and_clear == nullptr || !interpreter_alive())
-        return {};
-    PyObj* owner = nullptr;
-    PyStringArg view{-1, 0, nullptr};
-    if (c.catch_and_clear(&owner, &view) != 0)
-        return {};
-    std::u16string text;
-    if (view.length > 0 && view.data != nullptr) {
-        text.reserve(static_cast<std::size_t>(view.length));
-        for (std::int32_t i = 0; i < view.length; ++i) {
-            char32_t cp = view.width == 1   ? static_cast<const std::uint8_t*>(view.data)[i]
-                          : view.width == 2 ? static_cast<const std::uint16_t*>(view.data)[i]
-                                            : static_cast<const std::uint32_t*>(view.data)[i];
-            append_utf16(text, cp);
-        }
-    }
-    decref(owner);
-    return text;
-}
-
 } // namespace pexalo::standin::py

@@ -78,7 +78,4 @@ std::u16string* make_u16(std::u16string_view text);
 // Does nothing when the exception callback was not handed over or the interpreter is gone.
 void raise_exception(const std::string& type, const std::string& message);
 
-// The pending Python error as text, clearing it; empty when none was pending or no text could be made.
-std::u16string take_error_text();
-
 } // namespace pexalo::standin::py

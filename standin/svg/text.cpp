@@ -101,10 +101,6 @@ std::string_view Scanner::word(bool percent) {
     return w;
 }
 
-std::string_view Scanner::remainder_for_message() const {
-    return m_text.substr(m_pos, 40);
-}
-
 bool parse_number(std::string_view text, float& out) {
     Scanner s(text);
     s.skip_space();

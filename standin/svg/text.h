@@ -32,8 +32,6 @@ public:
     bool flag(bool& out);
     // A name made of ASCII letters (and '%' when `percent`), as units and keywords are written.
     std::string_view word(bool percent = false);
-    // The text up to the end that is not white space, for error messages.
-    std::string_view remainder_for_message() const;
 
 private:
     std::string_view m_text;
