@@ -1,5 +1,6 @@
 #include "generic/frame.h"
 
+#include "bridge/builtins/collection_ops.h"
 #include "bridge/builtins/frame.h"
 #include "bridge/builtins/type_record.h"
 #include "generic/element.h"
@@ -8,10 +9,8 @@
 #include "bridge/builtins/enumerable.h"
 #include "bridge/core/markers.h"
 #include "bridge/interop/exchange_host.h"
-#include "bridge/interop/missing_method.h"
 #include "bridge/objects/clr_object.h"
 #include "bridge/startup/sibling_links.h"
-#include "host/host_environment.h"
 
 namespace pexalo::generic {
 
@@ -48,7 +47,6 @@ std::string support_type_name(const char* stem, const char* hash) {
 GenericHost::GenericHost(const char* stem, const char* hash, std::initializer_list<const char*> own,
                          Builtins builtins)
     : m_support_type(support_type_name(stem, hash)) {
-    m_assembly = ExchangeHost::get_instance()->get_assembly_name();
     std::size_t index = 0;
     for (const char* name : own)
         if (!bind(name, index++))
@@ -76,20 +74,7 @@ GenericHost::GenericHost(const char* stem, const char* hash, std::initializer_li
 }
 
 bool GenericHost::bind(const char* name, std::size_t index) {
-    int code = HostEnvironment::kNotReady;
-    try {
-        if (HostEnvironment* host =
-                HostEnvironment::instance(nullptr, false, nullptr, nullptr, nullptr, nullptr))
-            code = host->try_create_delegate(m_assembly, m_support_type.c_str(), name, &m_slots[index]);
-    } catch (...) {
-        // The runtime host reports by throwing; here that only means the entry point is missing.
-    }
-    if (code == 0)
-        return true;
-    m_slots[index] = nullptr;
-    m_message = missing_method_error_message(m_assembly, m_support_type.c_str(), name, code);
-    m_not_valid = true;
-    return false;
+    return bind_entry(m_support_type.c_str(), name, &m_slots[index]);
 }
 
 int32_t GenericHost::btp_TypeOf(void** out) const {
@@ -112,30 +97,6 @@ int32_t GenericHost::btp_IsAssignable(VariantArg* value) const {
 }
 int32_t GenericHost::btp_IsAssignable(void* object) const {
     return slot<abi::BtpIsAssignableClsFn>(m_is_assignable)(object);
-}
-
-PyHostState make_unit_state(const GenericHost& own, std::initializer_list<ReadinessQuery> referenced) {
-    PyHostState state;
-    if (own.is_not_valid()) {
-        state.not_valid = true;
-        state.message = own.error_msg();
-        return state;
-    }
-    for (ReadinessQuery query : referenced) {
-        if (query(state.message)) {
-            state.not_valid = true;
-            state.chained = true;
-            break;
-        }
-    }
-    return state;
-}
-
-bool unit_host_is_not_valid(const GenericHost& host, std::string& message) {
-    if (!host.is_not_valid())
-        return false;
-    message = host.error_msg();
-    return true;
 }
 
 PyObject* unit_tp_new(const UnitFrame& unit, PyTypeObject* type) {
@@ -215,26 +176,13 @@ PyObject* unit_is_assignable(const UnitFrame& unit, PyObject* obj) {
 
 namespace {
 
-bool has_sequence_length(PyObject* obj) {
-    PySequenceMethods* sq = Py_TYPE(obj)->tp_as_sequence;
-    return PySequence_Check(obj) && sq != nullptr && sq->sq_length != nullptr;
-}
-
 // Step 5: the Python object itself, borrowed for the call.
 bool python_arg(PythonSide side, PyObject* obj, VariantArg* out) {
-    if (side == PythonSide::Iterable) {
-        if (!PyShlObject_HasIter(obj))
-            return false;
-        *out = VariantArg{VariantPyObject, obj};
-        return true;
-    }
-    if (PyList_Check(obj)) {
-        *out = VariantArg{VariantPyObject, obj};
-        return true;
-    }
-    if (!has_sequence_length(obj))
+    if (side == PythonSide::Collection)
+        return builtins::python_collection_arg(obj, out);
+    if (!PyShlObject_HasIter(obj))
         return false;
-    *out = VariantArg{VariantPySequence, obj};
+    *out = VariantArg{VariantPyObject, obj};
     return true;
 }
 

@@ -12,8 +12,11 @@
 
 namespace pexalo::generic {
 
+using pexalo::host_is_not_valid;
+using pexalo::make_host_state;
 using pexalo::PyHostState;
 using pexalo::ReadinessQuery;
+using pexalo::SupportTypeBinding;
 
 // Which builtin entry points a host binds after the kind's own, in this order.
 enum class Builtins {
@@ -23,19 +26,13 @@ enum class Builtins {
     Class,      // "btp_TypeOf", "btp_CastTo", "btp_ReInterpretObj", "btp_CastAs", "btp_IsAssignable"
 };
 
-// One bound support type. Binding stops at the first failure and never raises; the binding message is
-// kept and raised later by the readiness checks.
-class GenericHost {
+// One bound support type. Binding stops at the first failure.
+class GenericHost : public SupportTypeBinding {
 public:
     static constexpr std::size_t kMaxSlots = 26;
 
     GenericHost(const char* stem, const char* hash, std::initializer_list<const char*> own,
                 Builtins builtins);
-    GenericHost(const GenericHost&) = delete;
-    GenericHost& operator=(const GenericHost&) = delete;
-
-    bool is_not_valid() const { return m_not_valid; }
-    const std::string& error_msg() const { return m_message; }
 
     // The kind's own entry point `index`, as its native signature.
     template <class Fn> Fn slot(std::size_t index) const { return reinterpret_cast<Fn>(m_slots[index]); }
@@ -52,17 +49,11 @@ private:
     bool bind(const char* name, std::size_t index);
 
     std::string m_support_type;
-    const char* m_assembly = nullptr;
-    bool m_not_valid = false;
-    std::string m_message;
     void* m_slots[kMaxSlots] = {};
     // Positions of the builtin entry points among the slots; unbound ones stay at kMaxSlots.
     std::size_t m_type_of = kMaxSlots, m_cast_to = kMaxSlots, m_reinterpret = kMaxSlots,
                 m_cast_as = kMaxSlots, m_is_assignable = kMaxSlots;
 };
-
-PyHostState make_unit_state(const GenericHost& own, std::initializer_list<ReadinessQuery> referenced);
-bool unit_host_is_not_valid(const GenericHost& host, std::string& message);
 
 // What the shared bodies need to know of a unit with a Python type or a converter.
 struct UnitFrame {

@@ -44,9 +44,9 @@ template <class E, const char* H, PyTypeObject* Type> struct Iter : UnitMembers<
         static const GenericHost h(form::EnumeratorStem, H, {"MoveNext"}, Builtins::Interface);
         return h;
     }
-    static bool is_not_valid(std::string& message) { return unit_host_is_not_valid(host(), message); }
+    static bool is_not_valid(std::string& message) { return host_is_not_valid(host(), message); }
     static const PyHostState& state() {
-        static const PyHostState s = make_unit_state(host(), {wrpPye_bltp_idisposable_is_not_valid});
+        static const PyHostState s = make_host_state(host(), {wrpPye_bltp_idisposable_is_not_valid});
         return s;
     }
     static bool invalidate() { return raise_host_state(state()); }
@@ -74,9 +74,9 @@ struct Iterable : UnitMembers<Iterable<H, T, IterType, Type>> {
         static const GenericHost h(form::EnumerableStem, H, {"GetEnumerator"}, interface_builtins(T));
         return h;
     }
-    static bool is_not_valid(std::string& message) { return unit_host_is_not_valid(host(), message); }
+    static bool is_not_valid(std::string& message) { return host_is_not_valid(host(), message); }
     static const PyHostState& state() {
-        static const PyHostState s = make_unit_state(host(), {});
+        static const PyHostState s = make_host_state(host(), {});
         return s;
     }
     static bool invalidate() { return raise_host_state(state()); }
@@ -188,9 +188,9 @@ struct ICol : UnitMembers<ICol<E, H, T, Enumerable, Type>> {
                                    T == Tier::Full ? Builtins::Interface : Builtins::None);
         return h;
     }
-    static bool is_not_valid(std::string& message) { return unit_host_is_not_valid(host(), message); }
+    static bool is_not_valid(std::string& message) { return host_is_not_valid(host(), message); }
     static const PyHostState& state() {
-        static const PyHostState s = make_unit_state(host(), {Enumerable::is_not_valid});
+        static const PyHostState s = make_host_state(host(), {Enumerable::is_not_valid});
         return s;
     }
     static bool invalidate() { return raise_host_state(state()); }
@@ -374,10 +374,10 @@ struct IList : UnitMembers<IList<E, H, T, Collection, Enumerable, Type>>,
                                    T == Tier::Full ? Builtins::Interface : Builtins::None);
         return h;
     }
-    static bool is_not_valid(std::string& message) { return unit_host_is_not_valid(host(), message); }
+    static bool is_not_valid(std::string& message) { return host_is_not_valid(host(), message); }
     static const PyHostState& state() {
         static const PyHostState s =
-            make_unit_state(host(), {Collection::is_not_valid, Enumerable::is_not_valid});
+            make_host_state(host(), {Collection::is_not_valid, Enumerable::is_not_valid});
         return s;
     }
     static bool invalidate() { return raise_host_state(state()); }
@@ -432,7 +432,7 @@ struct Col : UnitMembers<Col<E, H, Enumerable, Type>>, IndexedOps<E, Col<E, H, E
     }
     static bool is_not_valid(std::string& message) { return host_state_is_not_valid(state(), message); }
     static const PyHostState& state() {
-        static const PyHostState s = make_unit_state(host(), {Enumerable::is_not_valid});
+        static const PyHostState s = make_host_state(host(), {Enumerable::is_not_valid});
         return s;
     }
     static bool invalidate() { return raise_host_state(state()); }
@@ -498,10 +498,10 @@ struct Array : UnitMembers<Array<E, H, T, Enumerable, Type>> {
     static const PyHostState& state() {
         if constexpr (T == Tier::Full) {
             static const PyHostState s =
-                make_unit_state(host(), {wrpPye_bltp_array_is_not_valid, Enumerable::is_not_valid});
+                make_host_state(host(), {wrpPye_bltp_array_is_not_valid, Enumerable::is_not_valid});
             return s;
         } else {
-            static const PyHostState s = make_unit_state(host(), {});
+            static const PyHostState s = make_host_state(host(), {});
             return s;
         }
     }

@@ -8,6 +8,8 @@
 #include "bridge/startup/sibling_links.h"
 #include "host/host_environment.h"
 
+#include <span>
+
 namespace pexalo {
 
 namespace {
@@ -28,40 +30,38 @@ void* handle_of(PyObject* obj) {
 
 } // namespace
 
-BuiltinHost::BuiltinHost(const char* support_type, std::initializer_list<const char*> own,
-                         BuiltinFamily family)
-    : m_support_type(support_type), m_family(family) {
-    m_assembly = ExchangeHost::get_instance()->get_assembly_name();
-    m_builtin_base = own.size();
-    std::size_t index = 0;
-    for (const char* name : own)
-        if (!set_method_ptr(name, &m_slots[index++]))
-            return;
-    if (family == BuiltinFamily::Interface) {
-        for (const char* name : kInterfaceBuiltins)
-            if (!set_method_ptr(name, &m_slots[index++]))
-                return;
-    } else {
-        for (const char* name : kClassBuiltins)
-            if (!set_method_ptr(name, &m_slots[index++]))
-                return;
-    }
-}
+SupportTypeBinding::SupportTypeBinding() : m_assembly(ExchangeHost::get_instance()->get_assembly_name()) {}
 
-bool BuiltinHost::set_method_ptr(const char* name, void** slot) {
+bool SupportTypeBinding::bind_entry(const char* support_type, const char* name, void** slot) {
     int code = HostEnvironment::kNotReady;
     try {
         if (HostEnvironment* host =
                 HostEnvironment::instance(nullptr, false, nullptr, nullptr, nullptr, nullptr))
-            code = host->try_create_delegate(m_assembly, m_support_type, name, slot);
+            code = host->try_create_delegate(m_assembly, support_type, name, slot);
     } catch (...) {
         // The runtime host reports by throwing; here that is one more reason the entry point is missing.
     }
     if (code == 0)
         return true;
-    m_message = missing_method_error_message(m_assembly, m_support_type, name, code);
+    *slot = nullptr;
+    m_message = missing_method_error_message(m_assembly, support_type, name, code);
     m_not_valid = true;
     return false;
+}
+
+BuiltinHost::BuiltinHost(const char* support_type, std::initializer_list<const char*> own,
+                         BuiltinFamily family)
+    : m_family(family) {
+    m_builtin_base = own.size();
+    std::size_t index = 0;
+    for (const char* name : own)
+        if (!bind_entry(support_type, name, &m_slots[index++]))
+            return;
+    for (const char* name : family == BuiltinFamily::Interface
+                                ? std::span<const char* const>(kInterfaceBuiltins)
+                                : std::span<const char* const>(kClassBuiltins))
+        if (!bind_entry(support_type, name, &m_slots[index++]))
+            return;
 }
 
 int32_t BuiltinHost::btp_IsAssignable(VariantArg* value) const {
@@ -85,7 +85,7 @@ int32_t BuiltinHost::btp_ReInterpretObj(void* object, void** out) const {
     return builtin<abi::BtpReInterpretObjFn>(3)(object, out);
 }
 
-PyHostState make_host_state(const BuiltinHost& own, std::initializer_list<ReadinessQuery> referenced) {
+PyHostState make_host_state(const SupportTypeBinding& own, std::initializer_list<ReadinessQuery> referenced) {
     PyHostState state;
     if (own.is_not_valid()) {
         state.not_valid = true;
@@ -102,7 +102,7 @@ PyHostState make_host_state(const BuiltinHost& own, std::initializer_list<Readin
     return state;
 }
 
-bool host_is_not_valid(const BuiltinHost& host, std::string& message) {
+bool host_is_not_valid(const SupportTypeBinding& host, std::string& message) {
     if (!host.is_not_valid())
         return false;
     message = host.error_msg();

@@ -19,18 +19,36 @@ namespace pexalo {
 
 enum class BuiltinFamily : bool { Interface, Class };
 
-// Binds the entry points of one managed support type on construction: the kind's own names first, then
-// the builtin members of its family. Binding stops at the first failure and never raises; the failure is
-// kept as the binding message and raised later by the readiness check.
-class BuiltinHost {
+// What the hosts of builtin and generic kinds share: binding entry points of a support type of the interop
+// assembly by name, and keeping the first failure as the message that the readiness checks raise later.
+class SupportTypeBinding {
 public:
-    static constexpr std::size_t kMaxSlots = 40;
-
-    BuiltinHost(const BuiltinHost&) = delete;
-    BuiltinHost& operator=(const BuiltinHost&) = delete;
+    SupportTypeBinding(const SupportTypeBinding&) = delete;
+    SupportTypeBinding& operator=(const SupportTypeBinding&) = delete;
 
     bool is_not_valid() const { return m_not_valid; }
     const std::string& error_msg() const { return m_message; }
+
+protected:
+    SupportTypeBinding();
+    ~SupportTypeBinding() = default;
+
+    // Binds `name` of `support_type` into *slot. False, with the failure kept, when it is missing; never
+    // raises.
+    bool bind_entry(const char* support_type, const char* name, void** slot);
+
+private:
+    const char* m_assembly = nullptr;
+    bool m_not_valid = false;
+    std::string m_message;
+};
+
+// Binds the entry points of one managed support type on construction: the kind's own names first, then
+// the builtin members of its family. Binding stops at the first failure.
+class BuiltinHost : public SupportTypeBinding {
+public:
+    static constexpr std::size_t kMaxSlots = 40;
+
     BuiltinFamily family() const { return m_family; }
 
     int32_t btp_IsAssignable(VariantArg* value) const;
@@ -48,18 +66,13 @@ protected:
     template <class Fn> Fn own(std::size_t index) const { return reinterpret_cast<Fn>(m_slots[index]); }
 
 private:
-    bool set_method_ptr(const char* name, void** slot);
     template <class Fn> Fn builtin(std::size_t index) const {
         return reinterpret_cast<Fn>(m_slots[m_builtin_base + index]);
     }
 
     void* m_slots[kMaxSlots] = {};
     std::size_t m_builtin_base = 0;
-    const char* m_support_type;
-    const char* m_assembly = nullptr;
     BuiltinFamily m_family;
-    bool m_not_valid = false;
-    std::string m_message;
 };
 
 // Readiness of one wrapper type, computed once and kept to process exit.
@@ -72,9 +85,9 @@ struct PyHostState {
 using ReadinessQuery = bool (*)(std::string& message);
 
 // The record for a host and the readiness queries of the hosts it relies on, in order.
-PyHostState make_host_state(const BuiltinHost& own, std::initializer_list<ReadinessQuery> referenced);
+PyHostState make_host_state(const SupportTypeBinding& own, std::initializer_list<ReadinessQuery> referenced);
 // The query form of a host: true with its message copied when it failed to bind.
-bool host_is_not_valid(const BuiltinHost& host, std::string& message);
+bool host_is_not_valid(const SupportTypeBinding& host, std::string& message);
 bool host_state_is_not_valid(const PyHostState& state, std::string& message);
 // The readiness check: false when ready; otherwise raises the record's TypeError and returns true.
 bool raise_host_state(const PyHostState& state);
