@@ -12,16 +12,6 @@ using builtins::SeqAccess;
 
 namespace {
 
-bool has_sequence_length(PyObject* obj) {
-    PySequenceMethods* sq = Py_TYPE(obj)->tp_as_sequence;
-    return PySequence_Check(obj) && sq != nullptr && sq->sq_length != nullptr;
-}
-
-void set_size_mismatch(Py_ssize_t given, Py_ssize_t count) {
-    PyErr_Format(PyExc_ValueError, "attempt to assign sequence of size %zd to extended slice of size %zd",
-                 given, count);
-}
-
 // The status of a checked entry point: 0 is success unless an error is pending.
 bool status_ok(int32_t status) {
     if (status == builtins::kStatusOk)
@@ -33,125 +23,12 @@ bool status_ok(int32_t status) {
     return false;
 }
 
-// A slice step matters only when two elements or more are covered; then it fits in 32 bits.
-Py_ssize_t narrow_step(Py_ssize_t step, Py_ssize_t count) {
-    if (count <= 1 && !builtins::fits_int32(step))
-        return step > 0 ? 1 : -1;
-    return step;
+bool store_element(const void* context, void* handle, Py_ssize_t position, PyObject* item) {
+    return static_cast<const ElementOps*>(context)->set_item_nocheck(handle, int32_t(position), item);
 }
 
-// Slice assignment of exactly as many values as the slice covers.
-int assign_slice(const SeqAccess& seq, const ElementOps& ops, PyObject* self, Py_ssize_t start,
-                 Py_ssize_t step, Py_ssize_t count, PyObject* value) {
-    void* handle = handle_of(self);
-    if (PyList_CheckExact(value) || PyTuple_CheckExact(value)) {
-        PyObject* fast = PySequence_Fast(value, "must assign iterable to extended slice");
-        if (fast == nullptr)
-            return -1;
-        Py_ssize_t size = PySequence_Fast_GET_SIZE(fast);
-        bool ok = size == count;
-        if (!ok)
-            set_size_mismatch(size, count);
-        for (Py_ssize_t i = 0; ok && i < count; ++i) {
-            // Storing may run Python code that shrinks a list: read its size again on every step.
-            if (i >= PySequence_Fast_GET_SIZE(fast)) {
-                PyErr_SetString(PyExc_RuntimeError, "list changed size during iteration");
-                ok = false;
-                break;
-            }
-            PyObject* item = Py_NewRef(PySequence_Fast_GET_ITEM(fast, i));
-            ok = ops.set_item_nocheck(handle, int32_t(start + i * step), item);
-            Py_DECREF(item);
-        }
-        Py_DECREF(fast);
-        return ok ? 0 : -1;
-    }
-    if (!has_sequence_length(value)) {
-        PyErr_SetString(PyExc_TypeError, "must assign iterable to extended slice");
-        return -1;
-    }
-    Py_ssize_t size = PySequence_Size(value);
-    if (size < 0)
-        return -1;
-    if (size != count) {
-        set_size_mismatch(size, count);
-        return -1;
-    }
-    VariantArg source{};
-    if (builtins::managed_source(value, &source)) {
-        int32_t done = seq.set_items(handle, &source, int32_t(start), int32_t(count), int32_t(step));
-        if (PyErr_Occurred())
-            return -1;
-        if (done == 1)
-            return 0;
-    }
-    for (Py_ssize_t i = 0; i < count; ++i) {
-        PyObject* item = PySequence_GetItem(value, i);
-        if (item == nullptr)
-            return -1;
-        // The carrier points into the item (a string's characters, a wrapper's handle), so the item is
-        // released only once managed code has stored the element.
-        bool ok = ops.set_item_nocheck(handle, int32_t(start + i * step), item);
-        Py_DECREF(item);
-        if (!ok)
-            return -1;
-    }
-    return 0;
-}
-
-bool append_item(const ElementOps& ops, void* handle, PyObject* item) {
-    return ops.add(handle, item);
-}
-
-bool extend_from_fast(const ElementOps& ops, void* handle, PyObject* iterable) {
-    PyObject* fast = PySequence_Fast(iterable, "argument must be iterable");
-    if (fast == nullptr)
-        return false;
-    bool ok = true;
-    for (Py_ssize_t i = 0; ok && i < PySequence_Fast_GET_SIZE(fast); ++i) {
-        PyObject* item = Py_NewRef(PySequence_Fast_GET_ITEM(fast, i));
-        ok = append_item(ops, handle, item);
-        Py_DECREF(item);
-    }
-    Py_DECREF(fast);
-    return ok;
-}
-
-bool extend_from_sequence(const ElementOps& ops, void* handle, PyObject* sequence) {
-    Py_ssize_t size = PySequence_Size(sequence);
-    if (size < 0)
-        return !PyErr_Occurred();
-    for (Py_ssize_t i = 0; i < size; ++i) {
-        PyObject* item = PySequence_GetItem(sequence, i);
-        if (item == nullptr)
-            return false;
-        bool ok = append_item(ops, handle, item);
-        Py_DECREF(item);
-        if (!ok)
-            return false;
-    }
-    return true;
-}
-
-bool extend_from_iterator(const ElementOps& ops, void* handle, PyObject* iterable) {
-    if (!PyShlObject_HasIter(iterable)) {
-        PyErr_SetString(PyExc_ValueError, "argument must be iterable or sequence");
-        return false;
-    }
-    PyObject* iterator = PyObject_GetIter(iterable);
-    if (iterator == nullptr) {
-        if (!PyErr_Occurred())
-            PyErr_SetString(PyExc_ValueError, "argument must be iterable");
-        return false;
-    }
-    while (PyObject* item = PyIter_Next(iterator)) {
-        bool ok = append_item(ops, handle, item);
-        Py_DECREF(item);
-        if (!ok)
-            break;
-    }
-    Py_DECREF(iterator);
-    return !PyErr_Occurred();
+bool add_element(const void* context, void* handle, Py_ssize_t, PyObject* item) {
+    return static_cast<const ElementOps*>(context)->add(handle, item);
 }
 
 bool extend(const ElementOps& ops, PyObject* self, PyObject* iterable) {
@@ -166,11 +43,7 @@ bool extend(const ElementOps& ops, PyObject* self, PyObject* iterable) {
         if (done == 1)
             return true;
     }
-    if (PyList_CheckExact(iterable) || PyTuple_CheckExact(iterable))
-        return extend_from_fast(ops, handle, iterable);
-    if (has_sequence_length(iterable))
-        return extend_from_sequence(ops, handle, iterable);
-    return extend_from_iterator(ops, handle, iterable);
+    return builtins::append_python_items(handle, iterable, {add_element, nullptr, &ops});
 }
 
 } // namespace
@@ -221,7 +94,8 @@ int typed_ass_subscript(const SeqAccess& seq, const ElementOps& ops, PyObject* s
     if (PySlice_Unpack(key, &start, &stop, &step) < 0)
         return -1;
     Py_ssize_t count = PySlice_AdjustIndices(length, &start, &stop, step);
-    return assign_slice(seq, ops, self, start, narrow_step(step, count), count, value);
+    return builtins::assign_exact_slice(seq, handle_of(self), start, builtins::narrow_step(step, count),
+                                        count, value, {store_element, nullptr, &ops});
 }
 
 int typed_contains(const ElementOps& ops, PyObject* self, PyObject* value) {

@@ -7,11 +7,6 @@ int to_variant(PyObject* obj, void* out) {
     return fn_conv_py_variant_to_clr_variant(obj, static_cast<VariantArg*>(out));
 }
 
-bool has_sequence_length(PyObject* obj) {
-    PySequenceMethods* sq = Py_TYPE(obj)->tp_as_sequence;
-    return PySequence_Check(obj) && sq && sq->sq_length;
-}
-
 // A managed call that answered with a status: 0 is success unless an error is pending.
 bool status_ok(int32_t status, const char* out_of_range) {
     if (status == kStatusOk)
@@ -41,14 +36,6 @@ void store_copies(PyObject* list, Py_ssize_t i, Py_ssize_t length, Py_ssize_t co
         PyList_SET_ITEM(list, i + c * length, element);
     }
     PyList_SET_ITEM(list, i, element);
-}
-
-// A slice step only matters when the slice covers two elements or more, and then it fits: keep a step
-// of one or no element inside 32 bits.
-Py_ssize_t narrow_step(Py_ssize_t step, Py_ssize_t count) {
-    if (count <= 1 && !fits_int32(step))
-        return step > 0 ? 1 : -1;
-    return step;
 }
 
 PyObject* read_slice(const SeqAccess& seq, PyObject* self, Py_ssize_t start, Py_ssize_t step,
@@ -86,62 +73,14 @@ void set_size_mismatch(Py_ssize_t given, Py_ssize_t count) {
                  given, count);
 }
 
+bool store_variant(const void* context, void* handle, Py_ssize_t position, PyObject* item) {
+    return store_unchecked(*static_cast<const SeqAccess*>(context), handle, position, item);
+}
+
 int assign_slice(const SeqAccess& seq, PyObject* self, Py_ssize_t start, Py_ssize_t step, Py_ssize_t count,
                  PyObject* value) {
-    void* handle = handle_of(self);
-    if (PyList_CheckExact(value) || PyTuple_CheckExact(value)) {
-        PyObject* fast = PySequence_Fast(value, "must assign iterable to extended slice");
-        if (!fast)
-            return -1;
-        Py_ssize_t size = PySequence_Fast_GET_SIZE(fast);
-        bool ok = size == count;
-        if (!ok)
-            set_size_mismatch(size, count);
-        // The size is read again on every step: storing may run code that changes a list.
-        for (Py_ssize_t i = 0; ok && i < count; ++i) {
-            if (i >= PySequence_Fast_GET_SIZE(fast)) {
-                PyErr_SetString(PyExc_RuntimeError, "list changed size during iteration");
-                ok = false;
-                break;
-            }
-            PyObject* item = PySequence_Fast_GET_ITEM(fast, i);
-            Py_INCREF(item);
-            ok = store_unchecked(seq, handle, start + i * step, item);
-            Py_DECREF(item);
-        }
-        Py_DECREF(fast);
-        return ok ? 0 : -1;
-    }
-    if (!has_sequence_length(value)) {
-        PyErr_SetString(PyExc_TypeError, "must assign iterable to extended slice");
-        return -1;
-    }
-    Py_ssize_t size = PySequence_Size(value);
-    if (size < 0)
-        return -1;
-    if (size != count) {
-        set_size_mismatch(size, count);
-        return -1;
-    }
-    VariantArg source{};
-    if (managed_source(value, &source)) {
-        int32_t done = seq.set_items(handle, &source, int32_t(start), int32_t(count), int32_t(step));
-        if (PyErr_Occurred())
-            return -1;
-        if (done == 1)
-            return 0;
-    }
-    for (Py_ssize_t i = 0; i < count; ++i) {
-        PyObject* item = PySequence_GetItem(value, i);
-        if (!item)
-            return -1;
-        // The item is released only after the store: the argument record merely borrows it.
-        bool ok = store_unchecked(seq, handle, start + i * step, item);
-        Py_DECREF(item);
-        if (!ok)
-            return -1;
-    }
-    return 0;
+    return assign_exact_slice(seq, handle_of(self), start, step, count, value,
+                              {store_variant, nullptr, &seq});
 }
 
 int delete_slice(const SeqAccess& seq, PyObject* self, Py_ssize_t start, Py_ssize_t step, Py_ssize_t count) {
@@ -177,6 +116,74 @@ bool index_key(PyObject* key, Py_ssize_t length, Py_ssize_t* index) {
 }
 
 } // namespace
+
+bool has_sequence_length(PyObject* obj) {
+    PySequenceMethods* sq = Py_TYPE(obj)->tp_as_sequence;
+    return PySequence_Check(obj) && sq && sq->sq_length;
+}
+
+Py_ssize_t narrow_step(Py_ssize_t step, Py_ssize_t count) {
+    if (count <= 1 && !fits_int32(step))
+        return step > 0 ? 1 : -1;
+    return step;
+}
+
+int assign_exact_slice(const SeqAccess& seq, void* handle, Py_ssize_t start, Py_ssize_t step,
+                       Py_ssize_t count, PyObject* value, ItemSink store) {
+    if (PyList_CheckExact(value) || PyTuple_CheckExact(value)) {
+        PyObject* fast = PySequence_Fast(value, "must assign iterable to extended slice");
+        if (!fast)
+            return -1;
+        Py_ssize_t size = PySequence_Fast_GET_SIZE(fast);
+        bool ok = size == count;
+        if (!ok)
+            set_size_mismatch(size, count);
+        // The size is read again on every step: storing may run code that changes a list.
+        for (Py_ssize_t i = 0; ok && i < count; ++i) {
+            if (i >= PySequence_Fast_GET_SIZE(fast)) {
+                PyErr_SetString(PyExc_RuntimeError, "list changed size during iteration");
+                ok = false;
+                break;
+            }
+            PyObject* item = Py_NewRef(PySequence_Fast_GET_ITEM(fast, i));
+            ok = store.put(store.context, handle, start + i * step, item);
+            Py_DECREF(item);
+        }
+        Py_DECREF(fast);
+        return ok ? 0 : -1;
+    }
+    if (!has_sequence_length(value)) {
+        PyErr_SetString(PyExc_TypeError, "must assign iterable to extended slice");
+        return -1;
+    }
+    Py_ssize_t size = PySequence_Size(value);
+    if (size < 0)
+        return -1;
+    if (size != count) {
+        set_size_mismatch(size, count);
+        return -1;
+    }
+    VariantArg source{};
+    if (managed_source(value, &source)) {
+        int32_t done = seq.set_items(handle, &source, int32_t(start), int32_t(count), int32_t(step));
+        if (PyErr_Occurred())
+            return -1;
+        if (done == 1)
+            return 0;
+    }
+    for (Py_ssize_t i = 0; i < count; ++i) {
+        PyObject* item = PySequence_GetItem(value, i);
+        if (!item)
+            return -1;
+        // The argument record points into the item (a string's characters, a wrapper's handle), so the
+        // item is released only once managed code has stored the element.
+        bool ok = store.put(store.context, handle, start + i * step, item);
+        Py_DECREF(item);
+        if (!ok)
+            return -1;
+    }
+    return 0;
+}
 
 bool check_index_range(Py_ssize_t index) {
     if (fits_int32(index))

@@ -80,6 +80,26 @@ Py_ssize_t managed_length(int32_t answer);
 // Shared failure texts.
 void set_missing_element_error();
 
+// Where the items of a bulk write go, for the builtin kinds (through a variant) and the generic ones
+// (through their element converter) alike. `put` stores one item at a position (appending ignores it) and
+// returns false with an error pending when it could not; `reserve`, where not null, is told how many items
+// follow before a sized collection is appended.
+struct ItemSink {
+    bool (*put)(const void* context, void* handle, Py_ssize_t position, PyObject* item);
+    bool (*reserve)(const void* context, void* handle, Py_ssize_t count);
+    const void* context;
+};
+
+// A sequence, as slice assignment and extending take one: a sequence type with a length slot.
+bool has_sequence_length(PyObject* obj);
+// A slice step only matters when the slice covers two elements or more, and then it fits: a step of one or
+// no element is kept inside 32 bits.
+Py_ssize_t narrow_step(Py_ssize_t step, Py_ssize_t count);
+// Slice assignment of exactly `count` values through `store`: a list or tuple item by item, another
+// sequence offered whole to `seq.set_items` first. 0, or -1 with an error pending.
+int assign_exact_slice(const SeqAccess& seq, void* handle, Py_ssize_t start, Py_ssize_t step,
+                       Py_ssize_t count, PyObject* value, ItemSink store);
+
 // Sequence and mapping slots.
 PyObject* seq_item(const SeqAccess& seq, PyObject* self, Py_ssize_t index);
 int seq_ass_item(const SeqAccess& seq, PyObject* self, Py_ssize_t index, PyObject* value);

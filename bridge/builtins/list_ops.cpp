@@ -15,8 +15,13 @@ bool add_item(const ListAccess& list, void* handle, PyObject* item) {
     return !PyErr_Occurred();
 }
 
+bool put_variant(const void* context, void* handle, Py_ssize_t, PyObject* item) {
+    return add_item(*static_cast<const ListAccess*>(context), handle, item);
+}
+
 // Array lists make room for `count` more items before they are added one by one.
-bool reserve(const ListAccess& list, void* handle, Py_ssize_t count) {
+bool reserve(const void* context, void* handle, Py_ssize_t count) {
+    const ListAccess& list = *static_cast<const ListAccess*>(context);
     if (!list.ensure_capacity)
         return true;
     if (!fits_int32(count)) {
@@ -27,31 +32,34 @@ bool reserve(const ListAccess& list, void* handle, Py_ssize_t count) {
     return !PyErr_Occurred();
 }
 
-bool extend_from_fast(const ListAccess& list, void* handle, PyObject* other) {
+bool reserve_for(const ItemSink& add, void* handle, Py_ssize_t count) {
+    return add.reserve == nullptr || add.reserve(add.context, handle, count);
+}
+
+bool extend_from_fast(void* handle, PyObject* other, const ItemSink& add) {
     PyObject* fast = PySequence_Fast(other, "argument must be iterable");
     if (!fast)
         return false;
-    bool ok = reserve(list, handle, PySequence_Fast_GET_SIZE(fast));
+    bool ok = reserve_for(add, handle, PySequence_Fast_GET_SIZE(fast));
     // The size is read again on every step: adding may run code that changes a list.
     for (Py_ssize_t i = 0; ok && i < PySequence_Fast_GET_SIZE(fast); ++i) {
-        PyObject* item = PySequence_Fast_GET_ITEM(fast, i);
-        Py_INCREF(item);
-        ok = add_item(list, handle, item);
+        PyObject* item = Py_NewRef(PySequence_Fast_GET_ITEM(fast, i));
+        ok = add.put(add.context, handle, -1, item);
         Py_DECREF(item);
     }
     Py_DECREF(fast);
     return ok;
 }
 
-bool extend_from_sequence(const ListAccess& list, void* handle, PyObject* other) {
+bool extend_from_sequence(void* handle, PyObject* other, const ItemSink& add) {
     Py_ssize_t size = PySequence_Size(other);
-    if (size < 0 || !reserve(list, handle, size))
+    if (size < 0 || !reserve_for(add, handle, size))
         return false;
     for (Py_ssize_t i = 0; i < size; ++i) {
         PyObject* item = PySequence_GetItem(other, i);
         if (!item)
             return false;
-        bool ok = add_item(list, handle, item);
+        bool ok = add.put(add.context, handle, -1, item);
         Py_DECREF(item);
         if (!ok)
             return false;
@@ -59,7 +67,7 @@ bool extend_from_sequence(const ListAccess& list, void* handle, PyObject* other)
     return true;
 }
 
-bool extend_from_iterator(const ListAccess& list, void* handle, PyObject* other) {
+bool extend_from_iterator(void* handle, PyObject* other, const ItemSink& add) {
     PyObject* iterator = PyObject_GetIter(other);
     if (!iterator) {
         if (!PyErr_Occurred())
@@ -67,7 +75,7 @@ bool extend_from_iterator(const ListAccess& list, void* handle, PyObject* other)
         return false;
     }
     while (PyObject* item = PyIter_Next(iterator)) {
-        bool ok = add_item(list, handle, item);
+        bool ok = add.put(add.context, handle, -1, item);
         Py_DECREF(item);
         if (!ok)
             break;
@@ -86,15 +94,7 @@ bool extend(const ListAccess& list, PyObject* self, PyObject* other) {
         if (done == 1)
             return true;
     }
-    if (PyList_CheckExact(other) || PyTuple_CheckExact(other))
-        return extend_from_fast(list, handle, other);
-    PySequenceMethods* sq = Py_TYPE(other)->tp_as_sequence;
-    if (PySequence_Check(other) && sq && sq->sq_length)
-        return extend_from_sequence(list, handle, other);
-    if (PyShlObject_HasIter(other))
-        return extend_from_iterator(list, handle, other);
-    PyErr_SetString(PyExc_ValueError, "argument must be iterable or sequence");
-    return false;
+    return append_python_items(handle, other, {put_variant, reserve, &list});
 }
 
 PyObject* none_unless_error() {
@@ -104,6 +104,17 @@ PyObject* none_unless_error() {
 }
 
 } // namespace
+
+bool append_python_items(void* handle, PyObject* other, ItemSink add) {
+    if (PyList_CheckExact(other) || PyTuple_CheckExact(other))
+        return extend_from_fast(handle, other, add);
+    if (has_sequence_length(other))
+        return extend_from_sequence(handle, other, add);
+    if (PyShlObject_HasIter(other))
+        return extend_from_iterator(handle, other, add);
+    PyErr_SetString(PyExc_ValueError, "argument must be iterable or sequence");
+    return false;
+}
 
 PyObject* list_append(const ListAccess& list, PyObject* self, PyObject* value) {
     if (!add_item(list, handle_of(self), value))

@@ -19,6 +19,10 @@ struct ListAccess {
     void (*ensure_capacity)(void* handle, int32_t capacity);
 };
 
+// Appends the items of a list, tuple, other sequence or iterable one by one through `add`; false with an
+// error pending, ValueError "argument must be iterable or sequence" for any other object.
+bool append_python_items(void* handle, PyObject* other, ItemSink add);
+
 PyObject* list_append(const ListAccess& list, PyObject* self, PyObject* value);
 PyObject* list_insert(const ListAccess& list, PyObject* self, PyObject* args);
 PyObject* list_extend(const ListAccess& list, PyObject* self, PyObject* other);
