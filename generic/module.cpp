@@ -8,7 +8,6 @@
 #include "bridge/builtins/iterator.h"
 #include "bridge/builtins/list.h"
 #include "bridge/core/errors.h"
-#include "bridge/core/markers.h"
 #include "generic/units.h"
 
 #include <initializer_list>
@@ -27,51 +26,6 @@ struct GenericType {
     PyTypeObject* type;
     Interfaces interfaces;
 };
-
-bool set_interface_markers(PyTypeObject* type, Interfaces ifcs) {
-    constexpr std::size_t kMax = 6;
-    PyTypeObject* at[kMax] = {};
-    std::size_t n = 0;
-    for (PyTypeObject* ifc : ifcs) {
-        // A marker set holds type objects, which hash only once readied; readying is idempotent.
-        if (n == kMax || PyType_Ready(ifc) < 0) {
-            PyShlErr_TypeInitializationInternalError(PyShInit_AdditionalIfcsMarker, type->tp_name);
-            return false;
-        }
-        at[n++] = ifc;
-    }
-    int count = static_cast<int>(n);
-    if (!fn_set_additional_ifcs_markattr(type, count, at[0], at[1], at[2], at[3], at[4], at[5])) {
-        PyShlErr_TypeInitializationInternalError(PyShInit_AdditionalIfcsMarker, type->tp_name);
-        return false;
-    }
-    if (!fn_set_implicit_ifcs_markattr(type, count, at[0], at[1], at[2], at[3], at[4], at[5])) {
-        PyShlErr_TypeInitializationInternalError(PyShInit_ImplicitIfcsMarker, type->tp_name);
-        return false;
-    }
-    return true;
-}
-
-bool mark_and_add(PyObject* module, const GenericType& entry) {
-    PyTypeObject* type = entry.type;
-    if (!set_interface_markers(type, entry.interfaces))
-        return false;
-    if (!fn_set_obj_type_host_markattr(type)) {
-        PyShlErr_TypeInitializationInternalError(PyShInit_HostMarker, type->tp_name);
-        return false;
-    }
-    if (!fn_set_castable_type_markattr(type, Py_None)) {
-        PyShlErr_TypeInitializationInternalError(PyShInit_CastableMarker, type->tp_name);
-        return false;
-    }
-    // The short name: the part after the module's.
-    const char* short_name = type->tp_name + sizeof(kModuleName);
-    if (PyModule_AddObjectRef(module, short_name, reinterpret_cast<PyObject*>(type)) < 0) {
-        PyShlErr_TypeInitializationInternalError(PyShInit_AddType, kModuleName, type->tp_name);
-        return false;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -138,7 +92,9 @@ PyObject* wrpPygn_mlit_FFFFFFFF_generic_wrappers() {
         }
     }
     for (const GenericType& entry : types) {
-        if (!mark_and_add(module, entry)) {
+        // The short name: the part after the module's.
+        const char* short_name = entry.type->tp_name + sizeof(kModuleName);
+        if (!add_marked_type(module, kModuleName, entry.type, short_name, entry.interfaces, true)) {
             Py_DECREF(module);
             return nullptr;
         }

@@ -33,40 +33,24 @@ struct InteropType {
 };
 
 bool set_interface_markers(PyTypeObject* type, std::initializer_list<PyTypeObject*> ifcs) {
-    const PyTypeObject* const* i = ifcs.begin();
-    auto at = [&](std::size_t n) { return n < ifcs.size() ? const_cast<PyTypeObject*>(i[n]) : nullptr; };
-    int count = static_cast<int>(ifcs.size());
-    if (!fn_set_additional_ifcs_markattr(type, count, at(0), at(1), at(2))) {
+    constexpr std::size_t kMax = 6;
+    PyTypeObject* at[kMax] = {};
+    std::size_t n = 0;
+    for (PyTypeObject* ifc : ifcs) {
+        // A marker set holds type objects, which hash only once readied; readying is idempotent.
+        if (n == kMax || PyType_Ready(ifc) < 0) {
+            PyShlErr_TypeInitializationInternalError(PyShInit_AdditionalIfcsMarker, type->tp_name);
+            return false;
+        }
+        at[n++] = ifc;
+    }
+    int count = static_cast<int>(n);
+    if (!fn_set_additional_ifcs_markattr(type, count, at[0], at[1], at[2], at[3], at[4], at[5])) {
         PyShlErr_TypeInitializationInternalError(PyShInit_AdditionalIfcsMarker, type->tp_name);
         return false;
     }
-    if (!fn_set_implicit_ifcs_markattr(type, count, at(0), at(1), at(2))) {
+    if (!fn_set_implicit_ifcs_markattr(type, count, at[0], at[1], at[2], at[3], at[4], at[5])) {
         PyShlErr_TypeInitializationInternalError(PyShInit_ImplicitIfcsMarker, type->tp_name);
-        return false;
-    }
-    return true;
-}
-
-bool add_interop_type(PyObject* module, const InteropType& entry) {
-    PyTypeObject* type = entry.type;
-    if (PyType_Ready(type) < 0) {
-        PyShlErr_TypeInitializationInternalError(PyShInit_ReadyType, type->tp_name);
-        return false;
-    }
-    if (entry.interfaces.size() != 0 && !set_interface_markers(type, entry.interfaces))
-        return false;
-    if (entry.wrapper) {
-        if (!fn_set_obj_type_host_markattr(type)) {
-            PyShlErr_TypeInitializationInternalError(PyShInit_HostMarker, type->tp_name);
-            return false;
-        }
-        if (!fn_set_castable_type_markattr(type, Py_None)) {
-            PyShlErr_TypeInitializationInternalError(PyShInit_CastableMarker, type->tp_name);
-            return false;
-        }
-    }
-    if (PyModule_AddObjectRef(module, entry.name, reinterpret_cast<PyObject*>(type)) < 0) {
-        PyShlErr_TypeInitializationInternalError(PyShInit_AddType, kInteropName, type->tp_name);
         return false;
     }
     return true;
@@ -82,6 +66,27 @@ bool add_submodule(PyObject* wrpgen, const char* name, PyObject* child, const ch
 }
 
 } // namespace
+
+bool add_marked_type(PyObject* module, const char* module_name, PyTypeObject* type, const char* name,
+                     std::initializer_list<PyTypeObject*> interfaces, bool wrapper) {
+    if (interfaces.size() != 0 && !set_interface_markers(type, interfaces))
+        return false;
+    if (wrapper) {
+        if (!fn_set_obj_type_host_markattr(type)) {
+            PyShlErr_TypeInitializationInternalError(PyShInit_HostMarker, type->tp_name);
+            return false;
+        }
+        if (!fn_set_castable_type_markattr(type, Py_None)) {
+            PyShlErr_TypeInitializationInternalError(PyShInit_CastableMarker, type->tp_name);
+            return false;
+        }
+    }
+    if (PyModule_AddObjectRef(module, name, reinterpret_cast<PyObject*>(type)) < 0) {
+        PyShlErr_TypeInitializationInternalError(PyShInit_AddType, module_name, type->tp_name);
+        return false;
+    }
+    return true;
+}
 
 PyObject* wrpPye_mlit_FFFFFFFF_interop_wrappers() {
     PyObject* module = PyModule_Create2(&interop_def, 1013);
@@ -114,7 +119,12 @@ PyObject* wrpPye_mlit_FFFFFFFF_interop_wrappers() {
         {&wrpPye_tyds_StreamWrapper, "_StreamWrapper", {&wrpPye_tyds_IDisposableWrapper}, true},
     };
     for (const InteropType& entry : types) {
-        if (!add_interop_type(module, entry)) {
+        if (PyType_Ready(entry.type) < 0) {
+            PyShlErr_TypeInitializationInternalError(PyShInit_ReadyType, entry.type->tp_name);
+            Py_DECREF(module);
+            return nullptr;
+        }
+        if (!add_marked_type(module, kInteropName, entry.type, entry.name, entry.interfaces, entry.wrapper)) {
             Py_DECREF(module);
             return nullptr;
         }
