@@ -7,7 +7,7 @@
 //                           owns), or NULL with an error set;
 //   discard(Out&)           releases what Out owns, for an element handed back together with an error;
 //   name                    the managed element name, for messages.
-// The kinds of generic.h are written once over these policies; the units (units.cpp) only pick one.
+// The kinds of kinds.h are written once over these policies; the units (units.cpp) only pick one.
 #pragma once
 
 #include "bridge/abi/generic_tables.h"

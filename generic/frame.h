@@ -1,6 +1,6 @@
 // The frame every generic unit shares: a host that binds the entry points of one support type, the unit's
 // readiness, its builtin members and the shapes of its parameter converters. The bodies are ordinary
-// functions over a `UnitFrame`; the kind templates of generic.h only fill one in.
+// functions over a `UnitFrame`; the kind templates of kinds.h only fill one in.
 #pragma once
 
 #include "bridge/builtins/frame.h"

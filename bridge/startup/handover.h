@@ -1,6 +1,5 @@
 // What the start-up hands to managed code, one accessor per builder or callback table. Each is defined in the
-// file of the conversions or callbacks it belongs to; handover_pending.cpp holds null stand-ins for those
-// that have not been written yet, and managed code refuses the services that depend on a null one.
+// file of the conversions or callbacks it belongs to.
 #pragma once
 
 #include "bridge/abi/records.h"
