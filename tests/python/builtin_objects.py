@@ -63,14 +63,3 @@ def copy_stream(source, target, block=4096):
     return _lib.pexalo_testctl_copy_stream(testctl.handle_of(source), testctl.handle_of(target), block)
 
 
-class Calls:
-    """Records the managed entry points called within a `with` block: `names` after it."""
-
-    def __enter__(self):
-        testctl.record_calls(True)
-        testctl.take_calls()
-        return self
-
-    def __exit__(self, *exc):
-        self.names = testctl.take_calls()
-        testctl.record_calls(False)

@@ -6,7 +6,8 @@ import sys
 import textwrap
 import unittest
 
-from builtin_objects import Calls, copy_stream, file_stream, interop, memory_stream
+from builtin_objects import copy_stream, file_stream, interop, memory_stream
+from recording import Calls
 
 
 class StreamReadTest(unittest.TestCase):

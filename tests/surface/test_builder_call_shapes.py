@@ -9,23 +9,7 @@ import unittest
 import _pexalo_testctl as testctl
 from pexalo import svg
 from pexalo.svg import builder
-
-NOT_SUPPORTED = "Proxy error(NotSupportedException): "
-
-
-def recorded(call):
-    """The entry points that `call` reached; the stand-in has no behaviour for them yet and refuses."""
-    testctl.record_calls(True)
-    testctl.take_calls()
-    try:
-        call()
-    except RuntimeError as e:
-        if not str(e).startswith(NOT_SUPPORTED):
-            raise
-    finally:
-        calls = testctl.take_calls()
-        testctl.record_calls(False)
-    return calls
+from recording import recorded
 
 
 def make(cls):

@@ -6,19 +6,8 @@ import unittest
 
 import _pexalo_testctl as testctl
 import pexalo.svg as svg
+from recording import NOT_SUPPORTED, Calls
 
-NOT_SUPPORTED = "Proxy error(NotSupportedException): "
-
-
-class Recorded:
-    def __enter__(self):
-        testctl.record_calls(True)
-        testctl.take_calls()
-        return self
-
-    def __exit__(self, *exc):
-        self.calls = testctl.take_calls()
-        testctl.record_calls(False)
 
 
 def refused(call):
@@ -36,15 +25,15 @@ class OverloadTest(unittest.TestCase):
                  (("text",), {}, "PlatformException.ctor_001_PlatformException('text')"),
                  ((), {"message": None}, "PlatformException.ctor_001_PlatformException(None)")]
         for args, kwargs, call in cases:
-            with self.subTest(args=args, kwargs=kwargs), Recorded() as r:
+            with self.subTest(args=args, kwargs=kwargs), Calls() as r:
                 self.assertTrue(refused(lambda: svg.PlatformException(*args, **kwargs)))
-            self.assertEqual(r.calls, [call])
+            self.assertEqual(r.names, [call])
 
     def test_no_fitting_overload_lists_every_message_in_trial_order(self):
-        with Recorded() as r:
+        with Calls() as r:
             with self.assertRaises(TypeError) as caught:
                 svg.PlatformException(5)
-        self.assertEqual(r.calls, [])
+        self.assertEqual(r.names, [])
         (messages,) = caught.exception.args
         self.assertIsInstance(messages, list)
         self.assertEqual(len(messages), 2)
@@ -57,14 +46,14 @@ class OverloadTest(unittest.TestCase):
     def test_overloads_refused_by_their_argument_tests_keep_the_converters_messages(self):
         doc = testctl.make("plain", "Pexalo.Svg.SVGDocument", svg.SVGDocument)
         zipped = testctl.make("plain", "Pexalo.Svg.Saving.SVGZSaveOptions", svg.saving.SVGZSaveOptions)
-        with Recorded() as r:
+        with Calls() as r:
             self.assertTrue(refused(lambda: doc.save("out.svgz", zipped)))  # past a managed assignability test
-        self.assertEqual(r.calls, ["SVGDocument.call_011_Save(<Pexalo.Svg.SVGDocument>, 'out.svgz', "
+        self.assertEqual(r.names, ["SVGDocument.call_011_Save(<Pexalo.Svg.SVGDocument>, 'out.svgz', "
                                    "<Pexalo.Svg.Saving.SVGZSaveOptions>)"])
-        with Recorded() as r:
+        with Calls() as r:
             with self.assertRaises(TypeError) as caught:
                 doc.save("out.svg", 5)
-        self.assertEqual(r.calls, [])
+        self.assertEqual(r.names, [])
         (messages,) = caught.exception.args
         self.assertEqual(len(messages), 12)
         self.assertTrue(all("argument" in text for text in messages[:3]))
@@ -110,18 +99,18 @@ class OverloadTest(unittest.TestCase):
 
 class ConverterTest(unittest.TestCase):
     def test_interface_argument(self):
-        with Recorded() as r:
+        with Calls() as r:
             self.assertTrue(refused(lambda: svg.Configuration.set_extension(None)))
-        self.assertEqual(r.calls, ["Configuration.call_000_SetExtension(null)"])
+        self.assertEqual(r.names, ["Configuration.call_000_SetExtension(null)"])
         with self.assertRaises(TypeError) as caught:
             svg.Configuration.set_extension(5)
         self.assertEqual(str(caught.exception), "can't build IConfigurationExtension value from 'int'")
 
     def test_class_argument(self):
         mime = testctl.make("plain", "Pexalo.Svg.MimeType", svg.MimeType)
-        with Recorded() as r:
+        with Calls() as r:
             self.assertTrue(refused(lambda: mime.equals(None)))
-        self.assertEqual(r.calls, ["MimeType.call_000_Equals(<Pexalo.Svg.MimeType>, null)"])
+        self.assertEqual(r.names, ["MimeType.call_000_Equals(<Pexalo.Svg.MimeType>, null)"])
         with self.assertRaises(TypeError) as caught:
             mime.equals("text")
         self.assertEqual(str(caught.exception), "can't build MimeType value from 'str'")
@@ -134,9 +123,9 @@ class ConverterTest(unittest.TestCase):
             svg.SVGZoomAndPan(70000).get_type()
         with self.assertRaises(TypeError):
             config.security = 128
-        with Recorded() as r:
+        with Calls() as r:
             self.assertTrue(refused(lambda: setattr(config, "security", svg.Sandbox.SCRIPTS | svg.Sandbox.FORMS)))
-        self.assertEqual(r.calls, ["Configuration.set_Security(<Pexalo.Svg.Configuration>, 160)"])
+        self.assertEqual(r.names, ["Configuration.set_Security(<Pexalo.Svg.Configuration>, 160)"])
 
     def test_unsigned_16_bit_property(self):
         zoom = testctl.make("plain", "Pexalo.Svg.ISVGZoomAndPan", svg.ISVGZoomAndPan)
@@ -149,10 +138,10 @@ class ConverterTest(unittest.TestCase):
 class PropertyTest(unittest.TestCase):
     def test_delete_raises_attribute_error_without_a_call(self):
         config = testctl.make("plain", "Pexalo.Svg.Configuration", svg.Configuration)
-        with Recorded() as r:
+        with Calls() as r:
             with self.assertRaises(AttributeError):
                 del config.security
-        self.assertEqual(r.calls, [])
+        self.assertEqual(r.names, [])
 
     def test_read_only_property(self):
         mime = testctl.make("plain", "Pexalo.Svg.MimeType", svg.MimeType)
@@ -167,9 +156,9 @@ class ItemSlotTest(unittest.TestCase):
             with self.assertRaises(OverflowError) as caught:
                 attributes[index]
             self.assertEqual(str(caught.exception), "the index (%d) is out of the INT32 range" % index)
-        with Recorded() as r:
+        with Calls() as r:
             self.assertTrue(refused(lambda: attributes[-1]))  # not counted from the end: there is no length
-        self.assertEqual(r.calls, ["NamedNodeMap.btp_SqGetItem(<Pexalo.Svg.Collections.NamedNodeMap>, -1)"])
+        self.assertEqual(r.names, ["NamedNodeMap.btp_SqGetItem(<Pexalo.Svg.Collections.NamedNodeMap>, -1)"])
         with self.assertRaises(TypeError):
             len(attributes)
 
