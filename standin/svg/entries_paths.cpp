@@ -18,29 +18,9 @@ extern "C" _object* pxs_F2A84858_SVGPathSeg_get_PathSegTypeAsLetter(ClrHandle h)
 
 // The parameters of the segment kinds; a segment's kind is fixed when it is made.
 #define PEXALO_SVG_SEG_FLOAT(HASH, CLASS, PROP, FIELD)                                                       \
-    extern "C" float pxs_##HASH##_##CLASS##_get_##PROP(ClrHandle h) {                                        \
-        return run(#CLASS ".get_" #PROP, 0.0f, [&] { return unwrap<PathSegObject>(h)->get().FIELD; });       \
-    }                                                                                                        \
-    extern "C" void pxs_##HASH##_##CLASS##_set_##PROP(ClrHandle h, float v) {                                \
-        run(#CLASS ".set_" #PROP, [&] {                                                                      \
-            auto o = unwrap<PathSegObject>(h);                                                               \
-            PathSeg seg = o->get();                                                                          \
-            seg.FIELD = finite(v);                                                                           \
-            o->set(seg);                                                                                     \
-        });                                                                                                  \
-    }
+    PEXALO_SVG_FIELD(HASH, CLASS, PathSegObject, float, PROP, FIELD)
 #define PEXALO_SVG_SEG_BOOL(HASH, CLASS, PROP, FIELD)                                                        \
-    extern "C" bool pxs_##HASH##_##CLASS##_get_##PROP(ClrHandle h) {                                         \
-        return run(#CLASS ".get_" #PROP, false, [&] { return unwrap<PathSegObject>(h)->get().FIELD; });      \
-    }                                                                                                        \
-    extern "C" void pxs_##HASH##_##CLASS##_set_##PROP(ClrHandle h, bool v) {                                 \
-        run(#CLASS ".set_" #PROP, [&] {                                                                      \
-            auto o = unwrap<PathSegObject>(h);                                                               \
-            PathSeg seg = o->get();                                                                          \
-            seg.FIELD = v;                                                                                   \
-            o->set(seg);                                                                                     \
-        });                                                                                                  \
-    }
+    PEXALO_SVG_FIELD(HASH, CLASS, PathSegObject, bool, PROP, FIELD)
 
 PEXALO_SVG_SEG_FLOAT(9203678C, SVGPathSegArcAbs, X, x)
 PEXALO_SVG_SEG_FLOAT(9203678C, SVGPathSegArcAbs, Y, y)

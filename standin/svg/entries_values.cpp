@@ -129,23 +129,9 @@ extern "C" void pxs_F0F31142_SVGNumber_set_Value(ClrHandle h, float v) {
     run("SVGNumber.set_Value", [&] { unwrap<NumberObject>(h)->set(finite(v)); });
 }
 
-// Float fields of the point, rectangle and matrix objects.
-#define PEXALO_SVG_FIELD(HASH, CLASS, OBJECT, PROP, FIELD)                                                   \
-    extern "C" float pxs_##HASH##_##CLASS##_get_##PROP(ClrHandle h) {                                        \
-        return run(#CLASS ".get_" #PROP, 0.0f, [&] { return unwrap<OBJECT>(h)->get().FIELD; });              \
-    }                                                                                                        \
-    extern "C" void pxs_##HASH##_##CLASS##_set_##PROP(ClrHandle h, float v) {                                \
-        run(#CLASS ".set_" #PROP, [&] {                                                                      \
-            auto o = unwrap<OBJECT>(h);                                                                      \
-            auto value = o->get();                                                                           \
-            value.FIELD = finite(v);                                                                         \
-            o->set(value);                                                                                   \
-        });                                                                                                  \
-    }
-
 // SVGPoint
-PEXALO_SVG_FIELD(97319A40, SVGPoint, PointObject, X, x)
-PEXALO_SVG_FIELD(97319A40, SVGPoint, PointObject, Y, y)
+PEXALO_SVG_FIELD(97319A40, SVGPoint, PointObject, float, X, x)
+PEXALO_SVG_FIELD(97319A40, SVGPoint, PointObject, float, Y, y)
 extern "C" ClrHandle pxs_97319A40_SVGPoint_call_000_MatrixTransform(ClrHandle h, ClrHandle matrix) {
     return run("SVGPoint.MatrixTransform", ClrHandle{}, [&] {
         Point p = unwrap<PointObject>(h)->get();
@@ -157,18 +143,18 @@ extern "C" ClrHandle pxs_97319A40_SVGPoint_call_000_MatrixTransform(ClrHandle h,
 }
 
 // SVGRect
-PEXALO_SVG_FIELD(03BB0B4D, SVGRect, RectObject, X, x)
-PEXALO_SVG_FIELD(03BB0B4D, SVGRect, RectObject, Y, y)
-PEXALO_SVG_FIELD(03BB0B4D, SVGRect, RectObject, Width, width)
-PEXALO_SVG_FIELD(03BB0B4D, SVGRect, RectObject, Height, height)
+PEXALO_SVG_FIELD(03BB0B4D, SVGRect, RectObject, float, X, x)
+PEXALO_SVG_FIELD(03BB0B4D, SVGRect, RectObject, float, Y, y)
+PEXALO_SVG_FIELD(03BB0B4D, SVGRect, RectObject, float, Width, width)
+PEXALO_SVG_FIELD(03BB0B4D, SVGRect, RectObject, float, Height, height)
 
 // SVGMatrix: the operations return new matrices and leave this one as it is.
-PEXALO_SVG_FIELD(18DD9431, SVGMatrix, MatrixObject, A, a)
-PEXALO_SVG_FIELD(18DD9431, SVGMatrix, MatrixObject, B, b)
-PEXALO_SVG_FIELD(18DD9431, SVGMatrix, MatrixObject, C, c)
-PEXALO_SVG_FIELD(18DD9431, SVGMatrix, MatrixObject, D, d)
-PEXALO_SVG_FIELD(18DD9431, SVGMatrix, MatrixObject, E, e)
-PEXALO_SVG_FIELD(18DD9431, SVGMatrix, MatrixObject, F, f)
+PEXALO_SVG_FIELD(18DD9431, SVGMatrix, MatrixObject, float, A, a)
+PEXALO_SVG_FIELD(18DD9431, SVGMatrix, MatrixObject, float, B, b)
+PEXALO_SVG_FIELD(18DD9431, SVGMatrix, MatrixObject, float, C, c)
+PEXALO_SVG_FIELD(18DD9431, SVGMatrix, MatrixObject, float, D, d)
+PEXALO_SVG_FIELD(18DD9431, SVGMatrix, MatrixObject, float, E, e)
+PEXALO_SVG_FIELD(18DD9431, SVGMatrix, MatrixObject, float, F, f)
 
 namespace {
 template <class Op> ClrHandle matrix_op(const char* entry, ClrHandle h, Op op) {

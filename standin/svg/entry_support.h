@@ -23,6 +23,14 @@ template <class Body> void run(const char* entry, Body&& body) noexcept {
     guarded_keeping_deferred(entry, std::forward<Body>(body));
 }
 
+// What a field setter stores: a float must be finite.
+inline float field_value(float v) {
+    return finite(v);
+}
+inline bool field_value(bool v) {
+    return v;
+}
+
 inline py::PyObj* str_result(const std::string& utf8) {
     return py::make_str(utf8);
 }
@@ -122,6 +130,21 @@ template <class T> std::vector<T> values_of_enumerable(const VariantArg* arg, co
                 return pexalo::standin::svg::kItemOutOfRange;                                                \
             list->replace(unwrap_or_null<LIST::Item>(item), i);                                              \
             return pexalo::standin::svg::kItemOk;                                                            \
+        });                                                                                                  \
+    }
+
+// A field of a value object as a property: FIELD of the value that OBJECT holds, of type T (float or bool).
+#define PEXALO_SVG_FIELD(HASH, CLASS, OBJECT, T, PROP, FIELD)                                                \
+    extern "C" T pxs_##HASH##_##CLASS##_get_##PROP(ClrHandle h) {                                            \
+        return pexalo::standin::svg::run(#CLASS ".get_" #PROP, T{},                                          \
+                                         [&] { return unwrap<OBJECT>(h)->get().FIELD; });                    \
+    }                                                                                                        \
+    extern "C" void pxs_##HASH##_##CLASS##_set_##PROP(ClrHandle h, T v) {                                    \
+        pexalo::standin::svg::run(#CLASS ".set_" #PROP, [&] {                                                \
+            auto o = unwrap<OBJECT>(h);                                                                      \
+            auto value = o->get();                                                                           \
+            value.FIELD = pexalo::standin::svg::field_value(v);                                              \
+            o->set(value);                                                                                   \
         });                                                                                                  \
     }
 
