@@ -56,6 +56,14 @@ using namespace pexalo::standin::drawing;
     ClrHandle pxs_B486CB6A_Unit_call_000_From##Name(double v) {                                              \
         return H_ENTRY("Unit.From" #Name, measure(v, unit));                                                 \
     }
+// A side of a margin, as a property.
+#define SIDE(Name)                                                                                           \
+    ClrHandle pxs_CC01400A_Margin_get_##Name(ClrHandle h) {                                                  \
+        return H_ENTRY("Margin." #Name, side(h, Margin::Name));                                              \
+    }                                                                                                        \
+    void pxs_CC01400A_Margin_set_##Name(ClrHandle h, ClrHandle v) {                                          \
+        guarded("Margin." #Name, [&] { set_side(h, Margin::Name, v); });                                     \
+    }
 #define CONSTANT(Name, unit)                                                                                 \
     ClrHandle pxs_5C22837A_UnitType_getsa_##Name() {                                                         \
         return H_ENTRY("UnitType." #Name, constant(unit));                                                   \
@@ -203,30 +211,10 @@ ClrHandle pxs_CC01400A_Margin_ctor_003_Margin(std::int32_t l, std::int32_t t, st
 ClrHandle pxs_CC01400A_Margin_ctor_004_Margin(ClrHandle l, ClrHandle t, ClrHandle r, ClrHandle b) {
     return H_ENTRY("Margin.ctor", margin(length_arg(l), length_arg(t), length_arg(r), length_arg(b)));
 }
-ClrHandle pxs_CC01400A_Margin_get_Top(ClrHandle h) {
-    return H_ENTRY("Margin.Top", side(h, Margin::Top));
-}
-void pxs_CC01400A_Margin_set_Top(ClrHandle h, ClrHandle v) {
-    guarded("Margin.Top", [&] { set_side(h, Margin::Top, v); });
-}
-ClrHandle pxs_CC01400A_Margin_get_Right(ClrHandle h) {
-    return H_ENTRY("Margin.Right", side(h, Margin::Right));
-}
-void pxs_CC01400A_Margin_set_Right(ClrHandle h, ClrHandle v) {
-    guarded("Margin.Right", [&] { set_side(h, Margin::Right, v); });
-}
-ClrHandle pxs_CC01400A_Margin_get_Bottom(ClrHandle h) {
-    return H_ENTRY("Margin.Bottom", side(h, Margin::Bottom));
-}
-void pxs_CC01400A_Margin_set_Bottom(ClrHandle h, ClrHandle v) {
-    guarded("Margin.Bottom", [&] { set_side(h, Margin::Bottom, v); });
-}
-ClrHandle pxs_CC01400A_Margin_get_Left(ClrHandle h) {
-    return H_ENTRY("Margin.Left", side(h, Margin::Left));
-}
-void pxs_CC01400A_Margin_set_Left(ClrHandle h, ClrHandle v) {
-    guarded("Margin.Left", [&] { set_side(h, Margin::Left, v); });
-}
+SIDE(Top)
+SIDE(Right)
+SIDE(Bottom)
+SIDE(Left)
 
 ClrHandle pxs_D78A1F54_Size_ctor_000_Size() {
     return H_ENTRY("Size.ctor", make_handle(std::make_shared<PageSize>(nullptr, nullptr)));

@@ -18,6 +18,14 @@ std::shared_ptr<PathOptimizationOptions> paths(ClrHandle h) {
     return unwrap<PathOptimizationOptions>(h);
 }
 
+// The arc thresholds: finite numbers of 0 or more.
+float non_negative(float v, const char* what) {
+    if (!(v >= 0) || !std::isfinite(v))
+        throw ArgumentOutOfRange(std::string("The ") + what +
+                                 " must be a finite number of 0 or more. (Parameter 'value')");
+    return v;
+}
+
 } // namespace
 
 #define BOOL_OPTION(Name, field)                                                                             \
@@ -51,24 +59,16 @@ float pxs_EC8BFA8D_SVGPathOptimizationOptions_get_ArcBuildingThreshold(ClrHandle
                    [&] { return paths(h)->arc_building_threshold; });
 }
 void pxs_EC8BFA8D_SVGPathOptimizationOptions_set_ArcBuildingThreshold(ClrHandle h, float v) {
-    guarded("SVGPathOptimizationOptions.ArcBuildingThreshold", [&] {
-        if (!(v >= 0) || !std::isfinite(v))
-            throw ArgumentOutOfRange(
-                "The threshold must be a finite number of 0 or more. (Parameter 'value')");
-        paths(h)->arc_building_threshold = v;
-    });
+    guarded("SVGPathOptimizationOptions.ArcBuildingThreshold",
+            [&] { paths(h)->arc_building_threshold = non_negative(v, "threshold"); });
 }
 float pxs_EC8BFA8D_SVGPathOptimizationOptions_get_ArcBuildingTolerance(ClrHandle h) {
     return guarded("SVGPathOptimizationOptions.ArcBuildingTolerance", 0.0f,
                    [&] { return paths(h)->arc_building_tolerance; });
 }
 void pxs_EC8BFA8D_SVGPathOptimizationOptions_set_ArcBuildingTolerance(ClrHandle h, float v) {
-    guarded("SVGPathOptimizationOptions.ArcBuildingTolerance", [&] {
-        if (!(v >= 0) || !std::isfinite(v))
-            throw ArgumentOutOfRange(
-                "The tolerance must be a finite number of 0 or more. (Parameter 'value')");
-        paths(h)->arc_building_tolerance = v;
-    });
+    guarded("SVGPathOptimizationOptions.ArcBuildingTolerance",
+            [&] { paths(h)->arc_building_tolerance = non_negative(v, "tolerance"); });
 }
 
 } // extern "C"
