@@ -92,6 +92,10 @@ using TaggedArgConverter = int (*)(PyObject* obj, VariantArg* out);
 using ClassResultConverter = PyObject* (*)(ClrHandle handle);
 using InterfaceResultConverter = PyObject* (*)(const PyObjectOutArg& out);
 
+// A class or value element handed back: None for the null handle, else its wrapper made by `convert`; while
+// the type is not part of the build (no converter) the handle is freed and TypeError raised.
+PyObject* handle_element(ClassResultConverter convert, ClrHandle handle, const char* name);
+
 // An element of a managed class: the bare handle both ways. `In` and `Out` name its generated argument and
 // result converters (either may be null where no unit needs it, or while the type is not yet part of the
 // build: a call then raises instead of converting).
@@ -107,14 +111,7 @@ struct ClassElement : form::HandleForm {
         return *InConv != nullptr ? (*InConv)(obj, in) : element_type_missing_arg(Name);
     }
     static Arg arg(In& in) { return in; }
-    static PyObject* to_python(Out& out) {
-        if (out == nullptr)
-            Py_RETURN_NONE;
-        if (*OutConv != nullptr)
-            return (*OutConv)(out);
-        release_handle(out);
-        return element_type_missing(Name);
-    }
+    static PyObject* to_python(Out& out) { return handle_element(*OutConv, out, Name); }
     static void discard(Out& out) { release_handle(out); }
 };
 
@@ -127,14 +124,7 @@ struct ValueElement : form::ValueForm {
         return *InConv != nullptr ? (*InConv)(obj, in) : element_type_missing_arg(Name);
     }
     static Arg arg(In& in) { return &in; }
-    static PyObject* to_python(Out& out) {
-        if (out == nullptr)
-            Py_RETURN_NONE;
-        if (*OutConv != nullptr)
-            return (*OutConv)(out);
-        release_handle(out);
-        return element_type_missing(Name);
-    }
+    static PyObject* to_python(Out& out) { return handle_element(*OutConv, out, Name); }
     static void discard(Out& out) { release_handle(out); }
 };
 

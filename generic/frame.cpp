@@ -253,4 +253,13 @@ void release_handle(ClrHandle handle) {
         ExchangeHost::get_instance()->free_instance(handle);
 }
 
+PyObject* handle_element(ClassResultConverter convert, ClrHandle handle, const char* name) {
+    if (handle == nullptr)
+        Py_RETURN_NONE;
+    if (convert != nullptr)
+        return convert(handle);
+    release_handle(handle);
+    return element_type_missing(name);
+}
+
 } // namespace pexalo::generic
