@@ -3,12 +3,10 @@
 #include "bridge/builtins/collection_ops.h"
 #include "bridge/builtins/frame.h"
 #include "bridge/builtins/type_record.h"
-#include "generic/element.h"
 
 #include "bridge/abi/builtin_tables.h"
 #include "bridge/builtins/enumerable.h"
 #include "bridge/core/markers.h"
-#include "bridge/interop/exchange_host.h"
 #include "bridge/objects/clr_object.h"
 #include "bridge/startup/sibling_links.h"
 
@@ -228,38 +226,6 @@ PyTypeObject unit_type_record(const char* name, PyMethodDef* methods, newfunc tp
     PyTypeObject type = builtin_type_record(name, sizeof(PyClrObject), methods, tp_new);
     type.tp_iter = iter;
     return type;
-}
-
-// ---- element helpers (element.h) ------------------------------------------------------------------
-
-PyObject* element_type_missing(const char* name) {
-    PyErr_Format(PyExc_TypeError, "the element type '%s' is not available in this build", name);
-    return nullptr;
-}
-
-int element_type_missing_arg(const char* name) {
-    element_type_missing(name);
-    return 0;
-}
-
-PyObject* null_element() {
-    if (!PyErr_Occurred())
-        PyErr_SetString(PyExc_RuntimeError, "managed code handed back no element");
-    return nullptr;
-}
-
-void release_handle(ClrHandle handle) {
-    if (handle != nullptr)
-        ExchangeHost::get_instance()->free_instance(handle);
-}
-
-PyObject* handle_element(ClassResultConverter convert, ClrHandle handle, const char* name) {
-    if (handle == nullptr)
-        Py_RETURN_NONE;
-    if (convert != nullptr)
-        return convert(handle);
-    release_handle(handle);
-    return element_type_missing(name);
 }
 
 } // namespace pexalo::generic
