@@ -4,6 +4,7 @@
 #include "standin/svg/values.h"
 
 #include <cstring>
+#include <span>
 
 namespace pexalo::standin::svg {
 
@@ -20,54 +21,75 @@ int seg_type_of(char letter) {
     return at != nullptr ? static_cast<int>(at - kSegLetters) : -1;
 }
 
-bool scan_seg(Scanner& s, std::uint16_t type, PathSeg& seg) {
-    seg = PathSeg{};
-    seg.type = type;
-    auto num = [&](float& v, bool first) {
-        if (!first)
-            s.skip_comma_space();
-        return s.number(v);
-    };
+// The numbers of each segment kind, in the order the grammar writes them; an arc's two flags stand
+// between its first three numbers and the end point.
+using Field = float PathSeg::*;
+constexpr std::size_t kArcFlagsAt = 3;
+
+std::span<const Field> seg_fields(std::uint16_t type) {
+    static constexpr Field kPoint[] = {&PathSeg::x, &PathSeg::y};
+    static constexpr Field kHorizontal[] = {&PathSeg::x};
+    static constexpr Field kVertical[] = {&PathSeg::y};
+    static constexpr Field kCubic[] = {&PathSeg::x1, &PathSeg::y1, &PathSeg::x2,
+                                       &PathSeg::y2, &PathSeg::x,  &PathSeg::y};
+    static constexpr Field kQuad[] = {&PathSeg::x1, &PathSeg::y1, &PathSeg::x, &PathSeg::y};
+    static constexpr Field kCubicSmooth[] = {&PathSeg::x2, &PathSeg::y2, &PathSeg::x, &PathSeg::y};
+    static constexpr Field kArc[] = {&PathSeg::r1, &PathSeg::r2, &PathSeg::angle, &PathSeg::x, &PathSeg::y};
     switch (type) {
-    case kSegClosePath:
-        return true;
     case kSegMovetoAbs:
     case kSegMovetoRel:
     case kSegLinetoAbs:
     case kSegLinetoRel:
     case kSegQuadSmoothAbs:
     case kSegQuadSmoothRel:
-        return num(seg.x, true) && num(seg.y, false);
+        return kPoint;
     case kSegHorizontalAbs:
     case kSegHorizontalRel:
-        return num(seg.x, true);
+        return kHorizontal;
     case kSegVerticalAbs:
     case kSegVerticalRel:
-        return num(seg.y, true);
+        return kVertical;
     case kSegCubicAbs:
     case kSegCubicRel:
-        return num(seg.x1, true) && num(seg.y1, false) && num(seg.x2, false) && num(seg.y2, false) &&
-               num(seg.x, false) && num(seg.y, false);
+        return kCubic;
     case kSegQuadAbs:
     case kSegQuadRel:
-        return num(seg.x1, true) && num(seg.y1, false) && num(seg.x, false) && num(seg.y, false);
+        return kQuad;
     case kSegCubicSmoothAbs:
     case kSegCubicSmoothRel:
-        return num(seg.x2, true) && num(seg.y2, false) && num(seg.x, false) && num(seg.y, false);
+        return kCubicSmooth;
     case kSegArcAbs:
-    case kSegArcRel: {
-        if (!num(seg.r1, true) || !num(seg.r2, false) || !num(seg.angle, false))
-            return false;
-        s.skip_comma_space();
-        if (!s.flag(seg.large_arc))
-            return false;
-        s.skip_comma_space();
-        if (!s.flag(seg.sweep))
-            return false;
-        return num(seg.x, false) && num(seg.y, false);
+    case kSegArcRel:
+        return kArc;
     }
+    return {}; // close path
+}
+
+bool is_arc(std::uint16_t type) {
+    return type == kSegArcAbs || type == kSegArcRel;
+}
+
+bool scan_seg(Scanner& s, std::uint16_t type, PathSeg& seg) {
+    if (type == kSegUnknown || type > kSegQuadSmoothRel)
+        return false;
+    seg = PathSeg{};
+    seg.type = type;
+    std::span<const Field> fields = seg_fields(type);
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            s.skip_comma_space();
+        if (i == kArcFlagsAt && is_arc(type)) {
+            if (!s.flag(seg.large_arc))
+                return false;
+            s.skip_comma_space();
+            if (!s.flag(seg.sweep))
+                return false;
+            s.skip_comma_space();
+        }
+        if (!s.number(seg.*fields[i]))
+            return false;
     }
-    return false;
+    return true;
 }
 
 bool starts_number(char c) {
@@ -130,48 +152,14 @@ std::vector<PathSeg> parse_path_data_strict(std::string_view text) {
 
 void append_path_seg(std::string& out, const PathSeg& seg) {
     out += path_seg_letter(seg.type);
-    auto n = [&](float v) {
+    std::span<const Field> fields = seg_fields(seg.type);
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i == kArcFlagsAt && is_arc(seg.type)) {
+            out += seg.large_arc ? " 1" : " 0";
+            out += seg.sweep ? " 1" : " 0";
+        }
         out += ' ';
-        append_number(out, v);
-    };
-    switch (seg.type) {
-    case kSegClosePath:
-        break;
-    case kSegMovetoAbs:
-    case kSegMovetoRel:
-    case kSegLinetoAbs:
-    case kSegLinetoRel:
-    case kSegQuadSmoothAbs:
-    case kSegQuadSmoothRel:
-        n(seg.x), n(seg.y);
-        break;
-    case kSegHorizontalAbs:
-    case kSegHorizontalRel:
-        n(seg.x);
-        break;
-    case kSegVerticalAbs:
-    case kSegVerticalRel:
-        n(seg.y);
-        break;
-    case kSegCubicAbs:
-    case kSegCubicRel:
-        n(seg.x1), n(seg.y1), n(seg.x2), n(seg.y2), n(seg.x), n(seg.y);
-        break;
-    case kSegQuadAbs:
-    case kSegQuadRel:
-        n(seg.x1), n(seg.y1), n(seg.x), n(seg.y);
-        break;
-    case kSegCubicSmoothAbs:
-    case kSegCubicSmoothRel:
-        n(seg.x2), n(seg.y2), n(seg.x), n(seg.y);
-        break;
-    case kSegArcAbs:
-    case kSegArcRel:
-        n(seg.r1), n(seg.r2), n(seg.angle);
-        out += seg.large_arc ? " 1" : " 0";
-        out += seg.sweep ? " 1" : " 0";
-        n(seg.x), n(seg.y);
-        break;
+        append_number(out, seg.*fields[i]);
     }
 }
 
