@@ -1,6 +1,7 @@
 // Helpers for the tests of the collection and raw I/O callbacks: Python code run in one shared namespace.
 #pragma once
 
+#include "bridge/abi/records.h"
 #include "bridge/core/interned.h"
 #include "bridge/core/py_ref.h"
 
@@ -67,6 +68,18 @@ inline std::string pending_text() {
 // A new reference handed to a callback that consumes it.
 inline PyObject* give(const PyRef& obj) {
     return Py_NewRef(obj.get());
+}
+
+// A parameter converter's answer for the object `expression` names: the kind it hands over (a Python object
+// must be handed over as itself), or the refusal's text.
+inline std::string converted(int (*convert)(PyObject*, VariantArg*), const char* expression) {
+    PyRef obj = eval(expression);
+    VariantArg out{-1, nullptr};
+    if (convert(obj.get(), &out) == 0)
+        return pending_text();
+    if (out.kind >= VariantPyObject && out.value != obj.get())
+        return "another object";
+    return "kind " + std::to_string(out.kind) + (out.value == nullptr ? " null" : "");
 }
 
 } // namespace builtin_test

@@ -12,17 +12,6 @@ namespace {
 
 using Converter = int (*)(PyObject*, VariantArg*);
 
-// The converter's answer for the object: the kind it hands over, or the refusal's text.
-std::string converted(Converter convert, const char* expression) {
-    PyRef obj = eval(expression);
-    VariantArg out{-1, nullptr};
-    if (convert(obj.get(), &out) == 0)
-        return pending_text();
-    if (out.kind == VariantPyObject && out.value != obj.get())
-        return "kind 2 with another object";
-    return "kind " + std::to_string(out.kind) + (out.value == nullptr ? " null" : "");
-}
-
 TEST(BuiltinConverters, PythonObjects) {
     exec("import io, tempfile\n"
          "def gen():\n    yield 1\n"

@@ -13,16 +13,6 @@ namespace {
 
 using Converter = int (*)(PyObject*, VariantArg*);
 
-std::string converted(Converter convert, const char* expression) {
-    PyRef obj = eval(expression);
-    VariantArg out{-1, nullptr};
-    if (convert(obj.get(), &out) == 0)
-        return pending_text();
-    if (out.kind >= VariantPyObject && out.value != obj.get())
-        return "another object";
-    return "kind " + std::to_string(out.kind) + (out.value == nullptr ? " null" : "");
-}
-
 template <class Table> const Table& table(tables::GenericTable which) {
     return *reinterpret_cast<const Table*>(get_all_pygn_generic_callbacks()[which]);
 }
