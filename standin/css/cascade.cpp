@@ -1,5 +1,6 @@
 #include "standin/css/cascade.h"
 
+#include "standin/css/computed_lengths.h"
 #include "standin/css/imports.h"
 #include "standin/css/properties.h"
 #include "standin/css/sheets.h"
@@ -10,7 +11,6 @@
 #include <algorithm>
 #include <map>
 #include <tuple>
-#include <unordered_map>
 
 namespace pexalo::standin::css {
 
@@ -71,8 +71,14 @@ std::optional<Specificity> match(const SelectorList& list, const dom::Element& e
     return best;
 }
 
+// What a cascade consults besides the element: the document's sheets and its viewport.
+struct Context {
+    std::vector<std::shared_ptr<StyleSheet>> sheets;
+    MediaEnvironment media;
+};
+
 void offer_rules(Candidates& c, const std::vector<RulePtr>& rules, const dom::Element& e,
-                 const std::string& pseudo, std::size_t& order, int depth) {
+                 const std::string& pseudo, const MediaEnvironment& media, std::size_t& order, int depth) {
     if (depth > kMaxImportDepth + kMaxDepth)
         return;
     for (const RulePtr& r : rules) {
@@ -87,17 +93,17 @@ void offer_rules(Candidates& c, const std::vector<RulePtr>& rules, const dom::El
         }
         case rule_type::Media: {
             auto& group = static_cast<const GroupRule&>(*r);
-            if (group.media()->matches_screen())
-                offer_rules(c, group.rules(), e, pseudo, order, depth + 1);
+            if (group.media()->matches(media))
+                offer_rules(c, group.rules(), e, pseudo, media, order, depth + 1);
             break;
         }
         case rule_type::Supports:
-            offer_rules(c, static_cast<const GroupRule&>(*r).rules(), e, pseudo, order, depth + 1);
+            offer_rules(c, static_cast<const GroupRule&>(*r).rules(), e, pseudo, media, order, depth + 1);
             break;
         case rule_type::Import: {
             auto& import = static_cast<const ImportRule&>(*r);
-            if (import.style_sheet() && import.media()->matches_screen())
-                offer_rules(c, import.style_sheet()->rules(), e, pseudo, order, depth + 1);
+            if (import.style_sheet() && import.media()->matches(media))
+                offer_rules(c, import.style_sheet()->rules(), e, pseudo, media, order, depth + 1);
             break;
         }
         default:
@@ -106,11 +112,9 @@ void offer_rules(Candidates& c, const std::vector<RulePtr>& rules, const dom::El
     }
 }
 
-using Sheets = std::vector<std::shared_ptr<StyleSheet>>;
-
 std::shared_ptr<StyleDeclaration> existing_override(const dom::Element& e, const std::string& pseudo);
 
-Candidates cascade(const dom::Element& e, const std::string& pseudo, const Sheets& sheets) {
+Candidates cascade(const dom::Element& e, const std::string& pseudo, const Context& context) {
     Candidates c;
     std::size_t order = 0;
     if (pseudo.empty() && e.namespace_uri() == dom::kSvgNamespace)
@@ -119,9 +123,9 @@ Candidates cascade(const dom::Element& e, const std::string& pseudo, const Sheet
                 if (const std::string* v = e.attribute_ns("", p.name))
                     if (std::optional<std::string> value = normalize_value(*v))
                         offer(c, std::string(p.name), *value, false, Presentation, {0, 0, 0}, order++);
-    for (const std::shared_ptr<StyleSheet>& sheet : sheets)
-        if (!sheet->disabled() && sheet->media()->matches_screen())
-            offer_rules(c, sheet->rules(), e, pseudo, order, 0);
+    for (const std::shared_ptr<StyleSheet>& sheet : context.sheets)
+        if (!sheet->disabled() && sheet->media()->matches(context.media))
+            offer_rules(c, sheet->rules(), e, pseudo, context.media, order, 0);
     if (pseudo.empty())
         if (const std::string* text = e.attribute_ns("", "style"))
             offer_block(c, DeclarationBlock::parse(*text), Inline, {0, 0, 0}, order);
@@ -130,11 +134,11 @@ Candidates cascade(const dom::Element& e, const std::string& pseudo, const Sheet
     return c;
 }
 
-using Values = std::unordered_map<std::string_view, std::string>;
+using Values = ComputedValues;
 
 Values computed_values(const dom::Element& e, const std::string& pseudo, const Values* parent,
-                       const Sheets& sheets) {
-    Candidates c = cascade(e, pseudo, sheets);
+                       const Context& context) {
+    Candidates c = cascade(e, pseudo, context);
     Values out;
     for (const PropertyInfo& p : known_properties()) {
         if (!p.initial)
@@ -154,6 +158,7 @@ Values computed_values(const dom::Element& e, const std::string& pseudo, const V
             value = it->second.value;
         out.emplace(p.name, std::move(value));
     }
+    resolve_relative_lengths(out, parent);
     return out;
 }
 
@@ -172,15 +177,17 @@ DeclarationBlock compute_style(const dom::Element& element, const std::string& p
     std::vector<const dom::Element*> chain;
     for (const dom::Element* p = tree::parent_element(element); p; p = tree::parent_element(*p))
         chain.push_back(p);
-    Sheets sheets;
-    if (dom::Document* doc = element.owner_document())
-        sheets = document_sheets(*doc);
+    Context context;
+    if (dom::Document* doc = element.owner_document()) {
+        context.sheets = document_sheets(*doc);
+        context.media = media_environment(doc);
+    }
     std::optional<Values> parent;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        parent = computed_values(**it, "", parent ? &*parent : nullptr, sheets);
-    Values own = computed_values(element, "", parent ? &*parent : nullptr, sheets);
+        parent = computed_values(**it, "", parent ? &*parent : nullptr, context);
+    Values own = computed_values(element, "", parent ? &*parent : nullptr, context);
     if (!pseudo_element.empty()) // a pseudo-element inherits from its element
-        own = computed_values(element, pseudo_element, &own, sheets);
+        own = computed_values(element, pseudo_element, &own, context);
     DeclarationBlock block;
     for (const PropertyInfo& p : known_properties())
         if (p.initial)

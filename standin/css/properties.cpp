@@ -109,6 +109,9 @@ std::vector<std::string_view> longhands_of(std::string_view s) {
                              "border-left-style"};
         t["border-color"] = {"border-top-color", "border-right-color", "border-bottom-color",
                              "border-left-color"};
+        t["background"] = {"background-color", "background-image", "background-repeat",
+                           "background-attachment", "background-position"};
+        t["list-style"] = {"list-style-type", "list-style-position", "list-style-image"};
         t["marker"] = {"marker-start", "marker-mid", "marker-end"};
         t["cue"] = {"cue-before", "cue-after"};
         t["pause"] = {"pause-before", "pause-after"};

@@ -293,24 +293,11 @@ void MediaList::changed() {
         m_changed();
 }
 
-// A query applies by its media type alone ("all", "screen", or none before its first feature); features
-// ("and (min-width: ...)") are taken to hold, as a page of no fixed size has nothing to test them against.
-bool MediaList::matches_screen() const {
+bool MediaList::matches(const MediaEnvironment& environment) const {
     if (m_media.empty())
         return true;
-    for (const std::string& m : m_media) {
-        std::string q = m;
-        bool negate = q.rfind("not ", 0) == 0;
-        if (negate)
-            q = q.substr(4);
-        if (q.rfind("only ", 0) == 0)
-            q = q.substr(5);
-        std::string type = q.substr(0, q.find(' '));
-        bool hit = type == "all" || type == "screen" || (!type.empty() && type[0] == '(');
-        if (hit != negate)
-            return true;
-    }
-    return false;
+    return std::any_of(m_media.begin(), m_media.end(),
+                       [&](const std::string& query) { return query_matches(query, environment); });
 }
 
 // ---- rule lists -------------------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "standin/css/declarations.h"
+#include "standin/css/media_queries.h"
 #include "standin/css/selectors.h"
 #include "standin/interop/generic/collections.h"
 
@@ -35,8 +36,8 @@ public:
     const std::vector<std::string>& media() const { return m_media; }
     void append(std::string_view medium);
     void remove(std::string_view medium); // NotFoundError when absent
-    // Whether the list applies to a screen: empty, "all" or "screen", a "not" of anything else.
-    bool matches_screen() const;
+    // Whether the list applies to a screen with the given viewport: it is empty or one of its queries holds.
+    bool matches(const MediaEnvironment& environment) const;
 
     std::size_t source_size() const override { return m_media.size(); }
     std::optional<std::u16string> source_element(std::size_t i) const override { return to_u16(m_media[i]); }

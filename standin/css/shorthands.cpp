@@ -2,6 +2,7 @@
 
 #include "standin/css/properties.h"
 #include "standin/css/syntax.h"
+#include "standin/css/values.h"
 
 #include <algorithm>
 #include <array>
@@ -59,6 +60,101 @@ Longhands box(const std::string& prefix, const std::string& suffix, const std::v
     for (int i = 0; i < 4; ++i)
         out.emplace_back(prefix + kSides[i] + suffix, parts[std::size_t(kFrom[parts.size()][i])]);
     return out;
+}
+
+bool is_url(const std::string& v) {
+    return v.size() > 4 && iequals(std::string_view(v).substr(0, 4), "url(");
+}
+
+bool is_color(const std::string& v) {
+    std::uint8_t r, g, b;
+    if (v.empty())
+        return false;
+    if (v[0] == '#' || one_of(v, {"transparent", "currentcolor"}) || named_color(ascii_lower(v), r, g, b))
+        return true;
+    const std::size_t open = v.find('(');
+    return open != std::string::npos &&
+           one_of(v.substr(0, open), {"rgb", "rgba", "hsl", "hsla", "hwb", "lab", "lch", "color"});
+}
+
+bool is_position_part(const std::string& v) {
+    if (one_of(v, {"left", "right", "top", "bottom", "center"}) || is_length(v))
+        return true;
+    Parser p(v);
+    Components c = trim(p.component_values());
+    return c.size() == 1 && c[0].is(TokenType::Percentage);
+}
+
+// color, image, repeat, attachment and position in any order, each at most once; the position's one to
+// four parts stand together.
+bool background(const std::vector<std::string>& parts, Longhands& out) {
+    std::string slots[5] = {"transparent", "none", "repeat", "scroll", "0% 0%"};
+    bool seen[5] = {false, false, false, false, false};
+    std::vector<std::string> position;
+    bool position_ended = false;
+    for (const std::string& p : parts) {
+        int slot = -1;
+        if (is_position_part(p)) {
+            if (position_ended || position.size() == 4)
+                return false;
+            position.push_back(p);
+            continue;
+        }
+        position_ended = !position.empty();
+        if (one_of(p, {"none"}) || is_url(p))
+            slot = 1;
+        else if (one_of(p, {"repeat", "repeat-x", "repeat-y", "no-repeat", "space", "round"}))
+            slot = 2;
+        else if (one_of(p, {"scroll", "fixed", "local"}))
+            slot = 3;
+        else if (is_color(p))
+            slot = 0;
+        if (slot < 0 || seen[slot])
+            return false;
+        seen[slot] = true;
+        slots[slot] = p;
+    }
+    if (!position.empty()) {
+        slots[4] = position[0];
+        for (std::size_t i = 1; i < position.size(); ++i)
+            slots[4] += " " + position[i];
+    }
+    const char* const kNames[] = {"background-color", "background-image", "background-repeat",
+                                  "background-attachment", "background-position"};
+    for (int i = 0; i < 5; ++i)
+        out.emplace_back(kNames[i], slots[i]);
+    return true;
+}
+
+// type, position and image in any order; `none` sets whichever of type and image is not given otherwise.
+bool list_style(const std::vector<std::string>& parts, Longhands& out) {
+    std::string type, position, image;
+    int nones = 0;
+    for (const std::string& p : parts) {
+        std::string& slot = one_of(p, {"inside", "outside"}) ? position : is_url(p) ? image : type;
+        if (one_of(p, {"none"})) {
+            ++nones;
+            continue;
+        }
+        Parser parser(p);
+        Components c = trim(parser.component_values());
+        const bool word = c.size() == 1 && c[0].is(TokenType::Ident);
+        if (!slot.empty() || (&slot == &type && !word))
+            return false;
+        slot = p;
+    }
+    if (nones > int(type.empty()) + int(image.empty()))
+        return false;
+    if (nones > 0 && type.empty()) {
+        type = "none";
+        --nones;
+    }
+    if (nones > 0)
+        image = "none";
+    out = {{"list-style-type", type.empty() ? "disc" : type},
+           {"list-style-position", position.empty() ? "outside" : position},
+           {"list-style-image", image.empty() ? "none" : image}};
+    return true;
 }
 
 bool font(const std::string& value, Longhands& out) {
@@ -166,6 +262,10 @@ Longhands expand_shorthand(const std::string& name, const std::string& value) {
             return out;
         }
         if (font(value, out))
+            return out;
+    } else if (name == "background" || name == "list-style") {
+        if (!parts.empty() && !commas &&
+            (name == "background" ? background(parts, out) : list_style(parts, out)))
             return out;
     } else if (simple.size() == 3) { // marker
         for (std::string_view l : simple)

@@ -37,6 +37,8 @@ enum class NodeType : std::uint16_t {
 // The legacy code of a DOM exception name; 0 for names that have none.
 std::uint16_t dom_error_code(std::string_view name);
 
+struct QName;
+
 class Node : public Object {
 public:
     ~Node() override;
@@ -108,6 +110,10 @@ public:
 
     // Children of an entity reference are its replacement and can't be edited.
     virtual bool read_only() const { return false; }
+
+    // The name parts (namespace, prefix, local name) of a node that is neither an element nor an attribute
+    // but has them; null for the rest.
+    virtual const QName* name_parts() const { return nullptr; }
 
 protected:
     explicit Node(std::weak_ptr<Document> document) : m_document(std::move(document)) {}

@@ -35,19 +35,19 @@ void set_text_content(ClrHandle h, const PyStringArg* value) {
     guarded("Node.TextContent", [&] { self(h)->set_text_content(opt_arg(value)); });
 }
 
-// The name parts of elements and attributes; null for every other node.
+// The name parts of elements, attributes and the other nodes that have some; null for every other node.
 const QName* qname_of(const Node& node) {
     if (node.node_type() == NodeType::Element)
         return static_cast<const Element&>(node).name_ptr().get();
     if (node.node_type() == NodeType::Attribute)
         return &static_cast<const Attr&>(node).name();
-    return nullptr;
+    return node.name_parts();
 }
 
 py::PyObj* local_name(ClrHandle h) {
     return guarded("Node.LocalName", kNoStr, [&] {
         const QName* name = qname_of(*self(h));
-        return name == nullptr ? nullptr : str(name->local_name);
+        return name == nullptr ? nullptr : name_or_null(name->local_name);
     });
 }
 

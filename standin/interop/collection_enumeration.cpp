@@ -6,7 +6,10 @@
 namespace pexalo::standin::interop {
 
 std::shared_ptr<const ObjectList> collection_snapshot(ClrHandle handle) {
-    auto collection = std::dynamic_pointer_cast<ManagedCollection>(checked_object(handle));
+    std::shared_ptr<Object> object = checked_object(handle);
+    if (auto* enumerable = dynamic_cast<const Enumerable*>(object.get()))
+        return std::make_shared<ObjectList>(enumerable->enumerate());
+    auto collection = std::dynamic_pointer_cast<ManagedCollection>(object);
     if (!collection)
         return nullptr;
     std::vector<Element> elements;

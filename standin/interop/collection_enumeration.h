@@ -6,7 +6,8 @@
 
 namespace pexalo::standin::interop {
 
-// The elements of the managed collection behind `handle`, or null when it is no such collection.
+// The elements of the managed collection or other enumerable behind `handle`, or null when it is
+// neither.
 std::shared_ptr<const ObjectList> collection_snapshot(ClrHandle handle);
 
 } // namespace pexalo::standin::interop

@@ -31,6 +31,14 @@ private:
     std::vector<Element> m_elements;
 };
 
+// A managed object that is enumerable without being a collection (a dictionary, say): the elements are
+// taken when an enumeration starts, so changing the object meanwhile leaves the enumeration alone.
+class Enumerable {
+public:
+    virtual ~Enumerable() = default;
+    virtual std::vector<Element> enumerate() const = 0;
+};
+
 // The enumerator of an ObjectList; it keeps the list alive.
 class ObjectListEnumerator : public Object {
 public:

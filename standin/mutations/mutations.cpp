@@ -1,4 +1,5 @@
 #include "standin/mutations/mutations.h"
+#include "standin/interop/collection_objects.h"
 #include "standin_api/svg.dom.mutations.h"
 
 #include <algorithm>
@@ -32,6 +33,19 @@ const ManagedValue* ObserverInit::find(const std::string& key) const {
         if (e.first == key)
             return &e.second;
     return nullptr;
+}
+
+std::vector<interop::Element> ObserverInit::enumerate() const {
+    std::vector<interop::Element> pairs;
+    pairs.reserve(m_entries.size());
+    const TypeInfo& array = collection_types().object_array;
+    for (const auto& [key, value] : m_entries) {
+        auto pair =
+            std::make_shared<ManagedCollection>(array, ManagedCollection::Shape::FixedSize,
+                                                std::vector<ManagedValue>{box_string(to_u16(key)), value});
+        pairs.emplace_back(py::Ref::steal(write_element(pair)));
+    }
+    return pairs;
 }
 
 const TypeInfo& Record::type() const {

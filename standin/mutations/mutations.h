@@ -3,6 +3,7 @@
 
 #include "standin/dom/document.h"
 #include "standin/interop/collection_values.h"
+#include "standin/interop/enumerables.h"
 
 #include <map>
 #include <memory>
@@ -12,10 +13,12 @@
 
 namespace pexalo::standin::mutations {
 
-// The observation options, which are also a dictionary of further values by key.
-class ObserverInit : public Object {
+// The observation options, which are also a dictionary of further values by key. Enumerating it gives
+// each entry as a two-element object array, key then value, as a dictionary's key-value pairs.
+class ObserverInit : public Object, public interop::Enumerable {
 public:
     const TypeInfo& type() const override;
+    std::vector<interop::Element> enumerate() const override;
 
     bool child_list = false;
     bool attributes = false;

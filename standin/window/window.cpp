@@ -131,7 +131,14 @@ std::shared_ptr<MediaQueryList> match_media(const std::shared_ptr<dom::Document>
                                             std::string_view query) {
     css::MediaList list;
     list.set_media_text(query);
-    return std::make_shared<MediaQueryList>(document, list.media_text(), list.matches_screen());
+    return std::make_shared<MediaQueryList>(document, list.media_text());
+}
+
+bool MediaQueryList::matches() const {
+    css::MediaList list;
+    list.set_media_text(m_media);
+    std::shared_ptr<dom::Document> document = m_document.lock();
+    return list.matches(css::media_environment(document.get()));
 }
 
 } // namespace pexalo::standin::window

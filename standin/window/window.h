@@ -61,22 +61,21 @@ private:
     std::vector<std::pair<std::string, std::string>> m_items; // in the order keys were first set
 };
 
-// The result of a media query against a window. Queries apply by their media type, their features taken
-// to hold, as they do for style sheets; the window never changes, so a list never changes its answer.
+// The result of a media query against a window, judged anew on every read: the viewport is the
+// document's outermost svg element, whose size an edit may change.
 class MediaQueryList : public Object {
 public:
-    MediaQueryList(std::weak_ptr<dom::Document> document, std::string media, bool matches)
-        : m_document(std::move(document)), m_media(std::move(media)), m_matches(matches) {}
+    MediaQueryList(std::weak_ptr<dom::Document> document, std::string media)
+        : m_document(std::move(document)), m_media(std::move(media)) {}
     const TypeInfo& type() const override;
     std::shared_ptr<Object> keepalive() const override { return m_document.lock(); }
     std::shared_ptr<dom::Document> document() const { return m_document.lock(); }
     const std::string& media() const { return m_media; }
-    bool matches() const { return m_matches; }
+    bool matches() const;
 
 private:
     std::weak_ptr<dom::Document> m_document;
     std::string m_media;
-    bool m_matches;
 };
 
 std::shared_ptr<MediaQueryList> match_media(const std::shared_ptr<dom::Document>& document,

@@ -2,7 +2,10 @@
 #include "standin/dom/node_ops.h"
 #include "standin/engines/xpath/xpath_engine.h"
 #include "standin/runtime/engines.h"
+#include "standin/xpath/namespace_node.h"
 #include "standin_api/svg.dom.xpath.h"
+
+#include <climits>
 
 namespace pexalo::standin::xpath {
 
@@ -36,7 +39,7 @@ const TypeInfo& resolver_class() {
 }
 
 // The records of the tree that holds `context`, in document order; entity references give way to their
-// children and xmlns attributes, which are namespace declarations to XPath, are left out.
+// children, and xmlns attributes are namespace declarations, which XPath does not count as attributes.
 struct Flattened {
     std::vector<TreeNode> records;
     std::vector<Node*> nodes;
@@ -63,8 +66,10 @@ int flatten_one(Node& node, int parent, Node& context, Flattened& out) {
         for (const std::shared_ptr<dom::Attr>& a : e.attributes()) {
             const dom::QName& q = a->name();
             if (q.namespace_uri == dom::kXmlnsNamespace)
-                continue;
-            add(*a, TreeNode{2, self, q.namespace_uri, q.prefix, q.local_name, a->value()});
+                add(*a,
+                    TreeNode{13, self, {}, {}, q.prefix.empty() ? std::string() : q.local_name, a->value()});
+            else
+                add(*a, TreeNode{2, self, q.namespace_uri, q.prefix, q.local_name, a->value()});
         }
         break;
     }
@@ -129,6 +134,30 @@ const char* kind_name(ResultType t) {
     return names[t];
 }
 
+// The nodes of a node set in document order: an element's namespace nodes follow it and precede its
+// attributes. Namespace nodes are made anew, since the engine's were copies.
+std::vector<std::shared_ptr<Node>> result_nodes(const Value& value, const std::vector<Node*>& nodes) {
+    std::vector<std::shared_ptr<Node>> out;
+    out.reserve(value.nodes.size() + value.namespaces.size());
+    auto valid = [&](int index) { return index >= 0 && static_cast<std::size_t>(index) < nodes.size(); };
+    std::size_t next_ns = 0;
+    auto namespaces_up_to = [&](int index) {
+        for (; next_ns < value.namespaces.size() && value.namespaces[next_ns].owner < index; ++next_ns) {
+            const NamespaceRecord& ns = value.namespaces[next_ns];
+            if (valid(ns.owner) && nodes[ns.owner]->node_type() == NodeType::Element)
+                out.push_back(std::make_shared<NamespaceNode>(
+                    std::static_pointer_cast<dom::Element>(nodes[ns.owner]->shared()), ns.prefix, ns.uri));
+        }
+    };
+    for (int index : value.nodes) {
+        namespaces_up_to(index);
+        if (valid(index))
+            out.push_back(nodes[index]->shared());
+    }
+    namespaces_up_to(INT_MAX);
+    return out;
+}
+
 } // namespace
 
 std::optional<std::string> NamespaceScope::lookup(const std::string& prefix) const {
@@ -167,13 +196,17 @@ const TypeInfo& XPathExpression::type() const {
     return expression_class();
 }
 
-std::shared_ptr<XPathResult> XPathExpression::evaluate(Node& context, ResultType type) const {
+std::shared_ptr<XPathResult> XPathExpression::evaluate(Node& context, ResultType type,
+                                                       std::shared_ptr<XPathResult> reuse) const {
+    // A namespace node is evaluated from its element, where its copy in the engine's tree is found.
+    auto* namespace_context = dynamic_cast<NamespaceNode*>(&context);
+    Node& start = namespace_context ? *namespace_context->owner_element() : context;
     Flattened tree;
-    Node* top = context.root();
-    if (context.node_type() == NodeType::Attribute)
-        if (dom::Element* owner = static_cast<dom::Attr&>(context).owner_element())
+    Node* top = start.root();
+    if (start.node_type() == NodeType::Attribute)
+        if (dom::Element* owner = static_cast<dom::Attr&>(start).owner_element())
             top = owner->root();
-    flatten(*top, context, tree);
+    flatten(*top, start, tree);
     auto resolve = [&](const std::string& prefix) -> std::optional<std::string> {
         auto it = m_namespaces.find(prefix);
         return it == m_namespaces.end() ? std::nullopt : std::optional<std::string>(it->second);
@@ -187,7 +220,11 @@ std::shared_ptr<XPathResult> XPathExpression::evaluate(Node& context, ResultType
         text = "string((" + m_text + "))";
     else if (type == Boolean)
         text = "boolean((" + m_text + "))";
-    Value value = engine().evaluate(tree.records, tree.context, text, resolve);
+    std::optional<NamespaceRecord> ns_record;
+    if (namespace_context)
+        ns_record = NamespaceRecord{tree.context, namespace_context->prefix(), namespace_context->uri()};
+    Value value =
+        engine().evaluate(tree.records, tree.context, ns_record ? &*ns_record : nullptr, text, resolve);
 
     ResultType actual = type;
     if (type == Any)
@@ -199,16 +236,27 @@ std::shared_ptr<XPathResult> XPathExpression::evaluate(Node& context, ResultType
         type_error(std::string("The expression does not give a node set, so it has no ") + kind_name(actual) +
                    " result.");
 
-    auto result = std::make_shared<XPathResult>(actual, context.owner_document_shared());
+    std::shared_ptr<XPathResult> result =
+        reuse ? std::move(reuse) : std::make_shared<XPathResult>(actual, start.owner_document_shared());
+    result->reset(actual, start.owner_document_shared());
     result->m_number = value.number;
     result->m_string = value.string;
     result->m_boolean = value.boolean;
-    for (int index : value.nodes)
-        if (index >= 0 && static_cast<std::size_t>(index) < tree.nodes.size())
-            result->m_nodes.push_back(tree.nodes[index]->shared());
+    result->m_nodes = result_nodes(value, tree.nodes);
     if ((actual == AnyUnorderedNode || actual == FirstOrderedNode) && result->m_nodes.size() > 1)
         result->m_nodes.resize(1);
     return result;
+}
+
+void XPathResult::reset(ResultType type, std::shared_ptr<dom::Document> document) {
+    m_type = type;
+    m_document = std::move(document);
+    m_version = m_document ? m_document->tree_version() : 0;
+    m_number = 0;
+    m_string.clear();
+    m_boolean = false;
+    m_nodes.clear();
+    m_next = 0;
 }
 
 XPathResult::XPathResult(ResultType type, std::shared_ptr<dom::Document> document)

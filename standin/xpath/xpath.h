@@ -50,6 +50,9 @@ public:
 
 private:
     friend class XPathExpression;
+    // Empties the result for a new evaluation of the given type.
+    void reset(ResultType type, std::shared_ptr<dom::Document> document);
+
     ResultType m_type;
     std::shared_ptr<dom::Document> m_document;
     std::uint64_t m_version = 0;
@@ -67,7 +70,9 @@ public:
     XPathExpression(std::string text, const NamespaceScope& scope);
     const TypeInfo& type() const override;
 
-    std::shared_ptr<XPathResult> evaluate(dom::Node& context, ResultType type) const;
+    // Fills `reuse` when it is given, so that its holders see the new result, else makes a new result.
+    std::shared_ptr<XPathResult> evaluate(dom::Node& context, ResultType type,
+                                          std::shared_ptr<XPathResult> reuse = nullptr) const;
 
 private:
     std::string m_text;

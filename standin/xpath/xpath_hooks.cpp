@@ -1,5 +1,7 @@
 // Entry points of the XPath evaluator, expressions, resolvers and results.
 #include "standin/dom/hooks.h"
+#include "standin/runtime/pyvalue.h"
+#include "standin/xpath/namespace_node.h"
 #include "standin/xpath/xpath.h"
 #include "standin_api/svg.dom.h"
 #include "standin_api/svg.dom.xpath.h"
@@ -43,14 +45,23 @@ void create_resolver(ClrHandle self, ClrHandle node, PyObjectOutArg* out) {
     write(out, std::make_shared<NodeResolver>(dom::hooks::node_arg(node, "nodeResolver")));
 }
 
-// The result argument may name a result to reuse; a new one is always made, as the standard allows.
+// A result made here, given as the result argument, is filled again and handed back; anything else there
+// is not reused, and a new result is made, as the standard allows.
+std::shared_ptr<XPathResult> reuse_arg(const VariantArg* arg) {
+    if (arg == nullptr || arg->value == nullptr)
+        return nullptr;
+    py::Value value = py::read_variant(*arg);
+    const auto* object = std::get_if<std::shared_ptr<Object>>(&value);
+    return object ? std::dynamic_pointer_cast<XPathResult>(*object) : nullptr;
+}
+
 void evaluate(ClrHandle self, const PyStringArg* text, ClrHandle context, const VariantArg* resolver,
-              std::int32_t type, PyObjectOutArg* out) {
+              std::int32_t type, const VariantArg* reuse, PyObjectOutArg* out) {
     checked_object(self);
     const ResultType t = type_arg(type);
     std::shared_ptr<dom::Node> node = context_arg(context);
     XPathExpression expression(py::read_string(*text, "expression"), scope_of(resolver_arg(resolver)));
-    write(out, expression.evaluate(*node, t));
+    write(out, expression.evaluate(*node, t, reuse_arg(reuse)));
 }
 
 std::shared_ptr<XPathResult> result(ClrHandle h) {
@@ -69,9 +80,9 @@ void pxs_E3E8772F_Document_call_000_CreateNSResolver(ClrHandle a0, ClrHandle a1,
     guarded("Document.CreateNSResolver", [&] { create_resolver(a0, a1, a2); });
 }
 void pxs_E3E8772F_Document_call_000_Evaluate(ClrHandle a0, const PyStringArg* a1, ClrHandle a2,
-                                             const VariantArg* a3, std::int32_t a4, const VariantArg*,
+                                             const VariantArg* a3, std::int32_t a4, const VariantArg* a5,
                                              PyObjectOutArg* a6) {
-    guarded("Document.Evaluate", [&] { evaluate(a0, a1, a2, a3, a4, a6); });
+    guarded("Document.Evaluate", [&] { evaluate(a0, a1, a2, a3, a4, a5, a6); });
 }
 void pxs_58B67252_IXPathEvaluator_call_000_CreateExpression(ClrHandle a0, const PyStringArg* a1,
                                                             const VariantArg* a2, PyObjectOutArg* a3) {
@@ -81,17 +92,22 @@ void pxs_58B67252_IXPathEvaluator_call_000_CreateNSResolver(ClrHandle a0, ClrHan
     guarded("IXPathEvaluator.CreateNSResolver", [&] { create_resolver(a0, a1, a2); });
 }
 void pxs_58B67252_IXPathEvaluator_call_000_Evaluate(ClrHandle a0, const PyStringArg* a1, ClrHandle a2,
-                                                    const VariantArg* a3, std::int32_t a4, const VariantArg*,
-                                                    PyObjectOutArg* a6) {
-    guarded("IXPathEvaluator.Evaluate", [&] { evaluate(a0, a1, a2, a3, a4, a6); });
+                                                    const VariantArg* a3, std::int32_t a4,
+                                                    const VariantArg* a5, PyObjectOutArg* a6) {
+    guarded("IXPathEvaluator.Evaluate", [&] { evaluate(a0, a1, a2, a3, a4, a5, a6); });
 }
 void pxs_B996DF0C_IXPathExpression_call_000_Evaluate(ClrHandle a0, ClrHandle a1, std::int32_t a2,
-                                                     const VariantArg*, PyObjectOutArg* a4) {
+                                                     const VariantArg* a3, PyObjectOutArg* a4) {
     guarded("IXPathExpression.Evaluate", [&] {
         std::shared_ptr<XPathExpression> expression = unwrap<XPathExpression>(a0);
         const ResultType t = type_arg(a2);
-        write(a4, expression->evaluate(*context_arg(a1), t));
+        write(a4, expression->evaluate(*context_arg(a1), t, reuse_arg(a3)));
     });
+}
+
+ClrHandle pxs_30138E34_IXPathNamespace_get_OwnerElement(ClrHandle a0) {
+    return guarded("IXPathNamespace.OwnerElement", ClrHandle{},
+                   [&] { return handle(unwrap<NamespaceNode>(a0)->owner_element()); });
 }
 
 _object* pxs_A8DBAE79_IXPathNSResolver_call_000_LookupNamespaceURI(ClrHandle a0, const PyStringArg* a1) {

@@ -90,5 +90,89 @@ class ComputedStyleTest(unittest.TestCase):
             self.view.get_computed_style(None)
 
 
+RELATIVE = """<svg xmlns="http://www.w3.org/2000/svg" style="font-size: 20px">
+  <g id="g" style="font-size: 150%; line-height: 120%; margin: 1em 10% 0.5EM calc(1em + 2px)">
+    <text id="t" style="font-size: 2em; stroke-width: .5em; vertical-align: 50%; font-family: Emblem"/>
+    <text id="k" style="font-size: large; letter-spacing: 1em; line-height: 1.5; vertical-align: 10%"/>
+    <text id="n" style="font-size: 2ex; letter-spacing: 1em; line-height: normal; vertical-align: 10%"/>
+  </g>
+</svg>"""
+
+
+class RelativeLengthTest(unittest.TestCase):
+    def style(self, doc, selector):
+        view = IViewCSS._cast_to(doc.default_view).value
+        return view.get_computed_style(doc.query_selector(selector))
+
+    def test_em_and_font_percentages_become_pixels(self):
+        doc = SVGDocument(RELATIVE, "x")
+        cases = [
+            ("#g", "font-size", "30px"),        # 150% of the parent's 20px
+            ("#g", "line-height", "36px"),      # 120% of its own font size
+            ("#g", "margin-top", "30px"),
+            ("#g", "margin-right", "10%"),      # a box's percentage stays as specified
+            ("#g", "margin-bottom", "15px"),
+            ("#g", "margin-left", "calc(30px + 2px)"),
+            ("#t", "font-size", "60px"),        # em of the parent's font size
+            ("#t", "stroke-width", "30px"),     # em of its own
+            ("#t", "line-height", "36px"),      # inherited as the parent computed it
+            ("#t", "vertical-align", "18px"),   # of the line height
+            ("#t", "font-family", "Emblem"),
+            ("#k", "letter-spacing", "18px"),   # of the keyword's size
+            ("#k", "vertical-align", "2.7px"),  # of 1.5 times the font size
+            ("#n", "font-size", "2ex"),         # no font metrics: as specified,
+            ("#n", "letter-spacing", "1em"),    # and so is what depends on it
+            ("#n", "vertical-align", "10%"),
+        ]
+        for selector, name, expected in cases:
+            with self.subTest(selector=selector, name=name):
+                self.assertEqual(self.style(doc, selector).get_property_value(name), expected)
+
+    def test_root_em_is_of_the_initial_size(self):
+        doc = SVGDocument('<svg xmlns="http://www.w3.org/2000/svg" style="font-size: 2em; stroke-width: 1em"/>', "x")
+        style = self.style(doc, "svg")
+        self.assertEqual((style.get_property_value("font-size"), style.get_property_value("stroke-width")),
+                         ("32px", "32px"))
+
+
+SHORTHANDS = """<svg xmlns="http://www.w3.org/2000/svg">
+  <style>
+    #a { background: url(p.png) no-repeat #fc0 right 5px fixed }
+    #b { background: red; background-repeat: repeat-y }
+    #c { background: inherit }
+    #d { background: red blue }
+    #e { list-style: square inside }
+    #f { list-style: none url(m.png) }
+    #g { list-style: none }
+    #h { list-style: none disc none }
+  </style>
+  <g id="c" style="background-color: lime"><g id="a"/><g id="b"/><g id="d"/></g>
+  <g id="e"/><g id="f"/><g id="g"/><g id="h"/>
+</svg>"""
+
+
+class BackgroundAndListStyleTest(unittest.TestCase):
+    def test_shorthands_expand(self):
+        doc = SVGDocument(SHORTHANDS, "x")
+        view = IViewCSS._cast_to(doc.default_view).value
+        background = ["background-color", "background-image", "background-repeat", "background-attachment",
+                      "background-position"]
+        list_style = ["list-style-type", "list-style-position", "list-style-image"]
+        cases = [
+            ("#a", background, ["#fc0", "url(p.png)", "no-repeat", "fixed", "right 5px"]),
+            ("#b", background, ["red", "none", "repeat-y", "scroll", "0% 0%"]),  # the rest reset, then overridden
+            ("#c", background[:2], ["lime", "none"]),
+            ("#d", background[:1], ["transparent"]),  # two colours: not a background, ignored
+            ("#e", list_style, ["square", "inside", "none"]),
+            ("#f", list_style, ["none", "outside", "url(m.png)"]),
+            ("#g", list_style, ["none", "outside", "none"]),
+            ("#h", list_style, ["disc", "outside", "none"]),  # three nones: ignored
+        ]
+        for selector, names, expected in cases:
+            with self.subTest(selector=selector):
+                style = view.get_computed_style(doc.query_selector(selector))
+                self.assertEqual([style.get_property_value(n) for n in names], expected)
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -123,6 +123,19 @@ class ObserverInitTest(unittest.TestCase):
         init.clear()
         self.assertEqual(init.count, 0)
 
+    def test_iteration_walks_the_entries_as_they_were(self):
+        init = MutationObserverInit()
+        self.assertEqual(list(init), [])
+        init.add("b", [1, "two"])
+        init.add("a", None)
+        entries = iter(init)
+        init.add("late", 3)  # an enumeration already started sees the entries it began with
+        pairs = [list(pair) for pair in entries]
+        self.assertEqual(pairs[1], ["a", None])
+        self.assertEqual([pairs[0][0], list(pairs[0][1])], ["b", [1, "two"]])
+        self.assertEqual([key for key, _ in init], ["b", "a", "late"])
+        self.assertEqual(dict(iter(init))["late"], 3)
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -109,6 +109,39 @@ class WindowTest(unittest.TestCase):
         mql.add_listener(None)
         mql.remove_listener(None)
 
+    def test_media_features_against_the_viewport(self):
+        doc = SVGDocument('<svg xmlns="%s" width="8in" viewBox="0 0 400 300"/>' % SVG_NS, "x")  # 768 by 576
+        w = window(doc)
+        cases = [
+            ("(min-width: 768px)", True), ("(min-width: 769px)", False), ("(max-width: 8in)", True),
+            ("(width: 768px)", True), ("(height > 576px)", False), ("(500px < height <= 576px)", True),
+            ("(576px >= height)", True), ("(min-height: 40em)", False),
+            ("(orientation: landscape)", True), ("(orientation: portrait)", False),
+            ("(aspect-ratio: 4/3)", True), ("(min-aspect-ratio: 16/9)", False), ("(aspect-ratio > 1)", True),
+            ("(resolution: 96dpi)", True), ("(min-resolution: 2dppx)", False),
+            ("screen and (max-width: 500px), (width)", True), ("print and (min-width: 1px)", False),
+            ("not screen and (max-width: 500px)", True), ("not (max-width: 500px)", True),
+            ("(min-width: 1px) and (max-width: 2px)", False), ("(max-width: 2px) or (color)", True),
+            ("(color) and (hover: hover)", True),  # features of other kinds are taken to hold
+            ("(min-width: 10)", False), ("screen and", False), ("(width: 1px) and (height: 1px) or (color)", False),
+        ]
+        for query, matches in cases:
+            with self.subTest(query=query):
+                self.assertIs(w.match_media(query).matches, matches)
+        # the list follows the document's size
+        mql = w.match_media("(orientation: portrait)")
+        doc.document_element.set_attribute("height", "10in")
+        self.assertTrue(mql.matches)
+
+    def test_sizes_that_give_no_viewport(self):
+        for root in ('<svg xmlns="%s"/>', '<svg xmlns="%s" width="100%%" height="50%%"/>'):
+            with self.subTest(root=root):
+                w = window(SVGDocument(root % SVG_NS, "x"))
+                self.assertTrue(w.match_media("(max-width: 1px) and (orientation: portrait)").matches)
+                self.assertFalse(w.match_media("(min-resolution: 2dppx)").matches)
+        w = window(SVGDocument('<svg xmlns="%s" height="100" viewBox="0 0 50 25"/>' % SVG_NS, "x"))
+        self.assertTrue(w.match_media("(width: 200px)").matches)
+
     def test_local_storage_is_kept_per_origin(self):
         first = IStorage._cast_to(window(load()).local_storage).value
         first.clear()

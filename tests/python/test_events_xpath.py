@@ -3,7 +3,7 @@ import unittest
 
 from pexalo.svg import SVGDocument
 from pexalo.svg.dom import Element
-from pexalo.svg.dom.xpath import XPathResultType as T
+from pexalo.svg.dom.xpath import IXPathNamespace, XPathResultType as T
 
 SVG_NS = "http://www.w3.org/2000/svg"
 MARKUP = ('<svg xmlns="%s" xmlns:x="urn:x"><g id="g1"><rect id="r1" width="10"/><rect id="r2" width="5"/></g>'
@@ -114,6 +114,95 @@ class XPathTest(unittest.TestCase):
             self.doc.evaluate("//x:meta", self.doc, None, T.ANY, None)
         with self.assertRaisesRegex(RuntimeError, "ArgumentNullException"):
             self.doc.evaluate("1", None, None, T.ANY, None)
+
+
+XML_NS = "http://www.w3.org/XML/1998/namespace"
+
+
+class NamespaceNodeTest(unittest.TestCase):
+    def setUp(self):
+        self.doc = SVGDocument('<svg xmlns="%s" xmlns:x="urn:x" xmlns:unused="urn:u"><g xmlns:x="urn:y">'
+                               '<x:a/><b xmlns=""/></g></svg>' % SVG_NS, "http://example.test/")
+
+    def namespaces(self, expression, context=None):
+        result = self.doc.evaluate(expression, context or self.doc, None, T.ORDERED_NODE_SNAPSHOT, None)
+        return [result.snapshot_item(i) for i in range(result.snapshot_length)]
+
+    def test_axis_gives_the_namespaces_in_scope(self):
+        cases = [
+            ("/*/namespace::*", {"": SVG_NS, "x": "urn:x", "unused": "urn:u", "xml": XML_NS}),
+            ("//*[local-name()='g']/namespace::*", {"": SVG_NS, "x": "urn:y", "unused": "urn:u", "xml": XML_NS}),
+            # a default namespace undeclared with xmlns="" is out of scope
+            ("//*[local-name()='b']/namespace::*", {"x": "urn:y", "unused": "urn:u", "xml": XML_NS}),
+        ]
+        for expression, expected in cases:
+            with self.subTest(expression=expression):
+                nodes = self.namespaces(expression)
+                self.assertEqual({n.local_name or "": n.namespace_uri for n in nodes}, expected)
+                for n in nodes:
+                    self.assertEqual((n.node_type, n.node_name, n.node_value, n.prefix),
+                                     (13, "#namespace", n.namespace_uri, n.local_name))
+                    self.assertIsNone(n.parent_node)
+
+    def test_owner_element_and_document_order(self):
+        nodes = self.namespaces("//*[local-name()='g']/namespace::x | //*[local-name()='g'] | //*[local-name()='g']/@*"
+                                " | /*/namespace::unused")
+        self.assertEqual([n.node_type for n in nodes], [13, 1, 13])
+        ns = IXPathNamespace._cast_to(nodes[2]).value
+        self.assertEqual(ns.owner_element.local_name, "g")
+        self.assertEqual(IXPathNamespace._cast_to(nodes[0]).value.owner_element.local_name, "svg")
+        # the node keeps its element when the declaration goes away
+        Element._cast_to(ns.owner_element).value.remove_attribute("xmlns:x")
+        self.assertEqual(ns.owner_element.local_name, "g")
+        self.assertEqual(nodes[2].namespace_uri, "urn:y")
+        # namespace nodes count, and serve as the context
+        count = self.doc.evaluate("count(//*[local-name()!='b']/namespace::*)", self.doc, None, T.NUMBER, None)
+        self.assertEqual(count.number_value, 4 + 4 + 4)
+        parent = self.doc.evaluate("local-name(..)", nodes[0], None, T.STRING, None)
+        self.assertEqual(parent.string_value, "svg")
+        self.assertEqual(self.doc.evaluate("string(.)", nodes[0], None, T.STRING, None).string_value, "urn:u")
+
+    def test_namespace_nodes_are_read_only_and_stay_out_of_trees(self):
+        node = self.namespaces("/*/namespace::x")[0]
+        svg = self.doc.document_element
+        refusals = [
+            (lambda: setattr(node, "node_value", "urn:z"), "NoModificationAllowedError"),
+            (lambda: setattr(node, "text_content", "z"), "NoModificationAllowedError"),
+            (lambda: svg.append_child(node), "HierarchyRequestError"),
+            (lambda: node.append_child(self.doc.create_text_node("t")), "NoModificationAllowedError"),
+            (lambda: node.clone_node(False), "NotSupportedError"),
+            (lambda: self.doc.import_node(node, False), "NotSupportedError"),
+        ]
+        for call, error in refusals:
+            with self.subTest(error=error):
+                with self.assertRaisesRegex(RuntimeError, error):
+                    call()
+        self.assertEqual(node.node_value, "urn:x")
+        self.assertIsNone(node.text_content)
+
+
+class ResultReuseTest(unittest.TestCase):
+    def test_a_given_result_is_filled_again(self):
+        doc = load()
+        first = doc.evaluate("//*[@id]", doc, None, T.ORDERED_NODE_ITERATOR, None)
+        first.iterate_next()
+        again = doc.evaluate("count(//*)", doc, None, T.ANY, first)
+        self.assertEqual(again, first)
+        self.assertEqual((first.result_type, first.number_value), (T.NUMBER, 5))
+        expression = doc.create_expression("//*[@width]", None)
+        snapshot = expression.evaluate(doc, T.ORDERED_NODE_SNAPSHOT, first)
+        self.assertEqual((first.result_type, first.snapshot_length), (T.ORDERED_NODE_SNAPSHOT, 2))
+        self.assertEqual(snapshot, first)
+        # anything but a result is not reused
+        for other in (None, 1, "r", doc):
+            with self.subTest(other=other):
+                made = doc.evaluate("1", doc, None, T.NUMBER, other)
+                self.assertNotEqual(made, first)
+                self.assertEqual(made.number_value, 1)
+        # a failed evaluation leaves the given result as it was
+        with self.assertRaisesRegex(RuntimeError, "XPathTypeError"):
+            doc.evaluate("1", doc, None, T.ORDERED_NODE_SNAPSHOT, first)
+        self.assertEqual(first.snapshot_length, 2)
 
 
 if __name__ == "__main__":

@@ -125,18 +125,31 @@ public:
             invalid(failure(ctx.get(), expression));
     }
 
-    Value evaluate(const std::vector<TreeNode>& tree, int context_index, std::string_view expression,
+    Value evaluate(const std::vector<TreeNode>& tree, int context_index,
+                   const NamespaceRecord* context_namespace, std::string_view expression,
                    const Resolver& resolver) override {
         QuietErrors quiet_errors;
         std::unique_ptr<xmlDoc, DocDeleter> doc(xmlNewDoc(x("1.0")));
         std::vector<xmlNode*> nodes = build(doc.get(), tree);
         std::unique_ptr<xmlXPathContext, CtxDeleter> ctx(context(doc.get(), expression, resolver));
         std::unique_ptr<xmlXPathCompExpr, CompDeleter> comp(check(ctx.get(), expression));
+        xmlNode* context_node = reinterpret_cast<xmlNode*>(doc.get());
         if (context_index >= 0 && static_cast<std::size_t>(context_index) < nodes.size() &&
             nodes[context_index] != nullptr)
-            ctx->node = nodes[context_index];
-        else
-            ctx->node = reinterpret_cast<xmlNode*>(doc.get());
+            context_node = nodes[context_index];
+        // A namespace node as the context is one as libxml2 hands them out: a namespace record whose next
+        // field points at its element. It lives on this frame; node sets only ever hold copies of it.
+        xmlNs ns_context{};
+        const std::string ns_prefix = context_namespace ? context_namespace->prefix : std::string();
+        const std::string ns_uri = context_namespace ? context_namespace->uri : std::string();
+        if (context_namespace != nullptr && context_node->type == XML_ELEMENT_NODE) {
+            ns_context.type = XML_NAMESPACE_DECL;
+            ns_context.href = x(ns_uri);
+            ns_context.prefix = ns_prefix.empty() ? nullptr : x(ns_prefix);
+            ns_context.next = reinterpret_cast<xmlNs*>(context_node);
+            context_node = reinterpret_cast<xmlNode*>(&ns_context);
+        }
+        ctx->node = context_node;
         std::unique_ptr<xmlXPathObject, ObjDeleter> result(xmlXPathCompiledEval(comp.get(), ctx.get()));
         if (!result)
             invalid(failure(ctx.get(), expression));
@@ -177,64 +190,101 @@ private:
         return why.empty() ? text + "." : text + ": " + why + ".";
     }
 
-    // The libxml2 copy of the tree; entries that have no place in it (doctypes) stay null.
+    // The libxml2 copy of the tree; entries that have no place in it (doctypes) stay null. Nodes and
+    // namespace declarations come first, so that names then find the declarations in scope.
     static std::vector<xmlNode*> build(xmlDoc* doc, const std::vector<TreeNode>& tree) {
         std::vector<xmlNode*> nodes(tree.size(), nullptr);
+        for (std::size_t i = 0; i < tree.size(); ++i)
+            nodes[i] = make_node(doc, tree[i], static_cast<int>(i), nodes);
         for (std::size_t i = 0; i < tree.size(); ++i) {
             const TreeNode& t = tree[i];
-            xmlNode* parent = t.parent >= 0 ? nodes[t.parent] : nullptr;
-            xmlNode* made = nullptr;
-            switch (t.kind) {
-            case 9:
-                nodes[i] = reinterpret_cast<xmlNode*>(doc);
-                doc->_private = tag(static_cast<int>(i));
-                continue;
-            case 1:
-                made = xmlNewDocNode(doc, nullptr, x(t.name), nullptr);
-                if (!t.namespace_uri.empty())
-                    xmlSetNs(made,
-                             xmlNewNs(made, x(t.namespace_uri), t.prefix.empty() ? nullptr : x(t.prefix)));
-                break;
-            case 2: {
-                if (parent == nullptr || parent->type != XML_ELEMENT_NODE)
-                    continue;
-                xmlNs* ns = nullptr;
-                if (!t.namespace_uri.empty()) {
-                    ns = xmlSearchNsByHref(doc, parent, x(t.namespace_uri));
-                    if (ns == nullptr || ns->prefix == nullptr)
-                        ns = xmlNewNs(parent, x(t.namespace_uri),
-                                      x(t.prefix.empty() ? std::string("ns") : t.prefix));
-                }
-                xmlAttr* attr = xmlNewNsProp(parent, ns, x(t.name), x(t.value));
-                if (attr != nullptr) {
-                    attr->_private = tag(static_cast<int>(i));
-                    nodes[i] = reinterpret_cast<xmlNode*>(attr);
-                }
-                continue;
-            }
-            case 3:
-                made = xmlNewDocText(doc, x(t.value));
-                break;
-            case 4:
-                made = xmlNewCDataBlock(doc, x(t.value), static_cast<int>(t.value.size()));
-                break;
-            case 7:
-                made = xmlNewDocPI(doc, x(t.name), x(t.value));
-                break;
-            case 8:
-                made = xmlNewDocComment(doc, x(t.value));
-                break;
-            default:
-                continue;
-            }
-            if (made == nullptr)
-                throw std::bad_alloc();
-            made->_private = tag(static_cast<int>(i));
-            // A detached tree or a fragment's children hang from the document node.
-            link(parent != nullptr ? parent : reinterpret_cast<xmlNode*>(doc), made);
-            nodes[i] = made;
+            if (t.kind == 1 && !t.namespace_uri.empty() && nodes[i] != nullptr)
+                name_element(nodes[i], t);
+            else if (t.kind == 2 && t.parent >= 0 && nodes[t.parent] != nullptr &&
+                     nodes[t.parent]->type == XML_ELEMENT_NODE)
+                nodes[i] = make_attribute(doc, nodes[t.parent], t, static_cast<int>(i));
         }
         return nodes;
+    }
+
+    static xmlNode* make_node(xmlDoc* doc, const TreeNode& t, int index, const std::vector<xmlNode*>& nodes) {
+        xmlNode* parent = t.parent >= 0 ? nodes[t.parent] : nullptr;
+        xmlNode* made = nullptr;
+        switch (t.kind) {
+        case 9:
+            doc->_private = tag(index);
+            return reinterpret_cast<xmlNode*>(doc);
+        case 1:
+            made = xmlNewDocNode(doc, nullptr, x(t.name), nullptr);
+            break;
+        case 13:
+            // A prefix declared twice on one element, or the reserved one, is left to the first.
+            if (parent != nullptr && parent->type == XML_ELEMENT_NODE)
+                xmlNewNs(parent, x(t.value), t.name.empty() ? nullptr : x(t.name));
+            return nullptr;
+        case 3:
+            made = xmlNewDocText(doc, x(t.value));
+            break;
+        case 4:
+            made = xmlNewCDataBlock(doc, x(t.value), static_cast<int>(t.value.size()));
+            break;
+        case 7:
+            made = xmlNewDocPI(doc, x(t.name), x(t.value));
+            break;
+        case 8:
+            made = xmlNewDocComment(doc, x(t.value));
+            break;
+        default:
+            return nullptr;
+        }
+        if (made == nullptr)
+            throw std::bad_alloc();
+        made->_private = tag(index);
+        // A detached tree or a fragment's children hang from the document node.
+        link(parent != nullptr ? parent : reinterpret_cast<xmlNode*>(doc), made);
+        return made;
+    }
+
+    // The element's namespace: the declaration in scope when it agrees, else one of its own, as a
+    // serialiser's namespace fixup would add.
+    static void name_element(xmlNode* element, const TreeNode& t) {
+        const xmlChar* prefix = t.prefix.empty() ? nullptr : x(t.prefix);
+        xmlNs* ns = xmlSearchNs(element->doc, element, prefix);
+        if (ns == nullptr || ns->href == nullptr ||
+            t.namespace_uri != reinterpret_cast<const char*>(ns->href))
+            ns = xmlNewNs(element, x(t.namespace_uri), prefix);
+        if (ns != nullptr)
+            xmlSetNs(element, ns);
+    }
+
+    static xmlNode* make_attribute(xmlDoc* doc, xmlNode* parent, const TreeNode& t, int index) {
+        xmlNs* ns = nullptr;
+        if (!t.namespace_uri.empty()) {
+            ns = xmlSearchNsByHref(doc, parent, x(t.namespace_uri));
+            if (ns == nullptr || ns->prefix == nullptr)
+                ns = xmlNewNs(parent, x(t.namespace_uri), x(t.prefix.empty() ? std::string("ns") : t.prefix));
+        }
+        xmlAttr* attr = xmlNewNsProp(parent, ns, x(t.name), x(t.value));
+        if (attr == nullptr)
+            return nullptr;
+        attr->_private = tag(index);
+        return reinterpret_cast<xmlNode*>(attr);
+    }
+
+    // Namespace nodes in a node set are libxml2's copies: what they say is copied out, with the element
+    // their next field points at. An undeclared default namespace (xmlns="") is no namespace node.
+    static void add_namespace(Value& value, const xmlNs& ns) {
+        const auto* owner = reinterpret_cast<const xmlNode*>(ns.next);
+        if (owner == nullptr || owner->type != XML_ELEMENT_NODE || owner->_private == nullptr ||
+            ns.href == nullptr || ns.href[0] == 0)
+            return;
+        NamespaceRecord made{index_of(owner->_private),
+                             ns.prefix != nullptr ? reinterpret_cast<const char*>(ns.prefix) : "",
+                             reinterpret_cast<const char*>(ns.href)};
+        for (const NamespaceRecord& n : value.namespaces)
+            if (n.owner == made.owner && n.prefix == made.prefix)
+                return;
+        value.namespaces.push_back(std::move(made));
     }
 
     static Value convert(const xmlXPathObject& result) {
@@ -245,13 +295,16 @@ private:
             if (result.nodesetval != nullptr)
                 for (int i = 0; i < result.nodesetval->nodeNr; ++i) {
                     const xmlNode* node = result.nodesetval->nodeTab[i];
-                    // Namespace nodes are libxml2's own copies and stand for no node of the tree.
-                    if (node->type == XML_NAMESPACE_DECL || node->_private == nullptr)
-                        continue;
-                    value.nodes.push_back(index_of(node->_private));
+                    if (node->type == XML_NAMESPACE_DECL)
+                        add_namespace(value, *reinterpret_cast<const xmlNs*>(node));
+                    else if (node->_private != nullptr)
+                        value.nodes.push_back(index_of(node->_private));
                 }
             std::sort(value.nodes.begin(), value.nodes.end());
             value.nodes.erase(std::unique(value.nodes.begin(), value.nodes.end()), value.nodes.end());
+            std::stable_sort(
+                value.namespaces.begin(), value.namespaces.end(),
+                [](const NamespaceRecord& a, const NamespaceRecord& b) { return a.owner < b.owner; });
             break;
         case XPATH_BOOLEAN:
             value.kind = ValueKind::Boolean;

@@ -13,7 +13,9 @@ namespace pexalo::standin::xpath {
 
 // One node of the tree, in document order: an element is followed by its attributes, then its children.
 struct TreeNode {
-    int kind = 1; // the DOM node type: 1 element, 2 attribute, 3 text, 4 CDATA, 7 PI, 8 comment, 9 document
+    // The DOM node type: 1 element, 2 attribute, 3 text, 4 CDATA, 7 PI, 8 comment, 9 document; 13 is a
+    // namespace declaration of the parent element (name: the prefix, empty for the default; value: the URI).
+    int kind = 1;
     int parent = -1; // index of the parent (for an attribute, its element); -1 for the root
     std::string namespace_uri;
     std::string prefix;
@@ -21,11 +23,19 @@ struct TreeNode {
     std::string value; // attribute value, character data, PI data
 };
 
+// A namespace node of a result: a namespace in scope on the element `owner` (an index of the tree).
+struct NamespaceRecord {
+    int owner = -1;
+    std::string prefix; // empty for the default namespace
+    std::string uri;
+};
+
 enum class ValueKind { NodeSet, Boolean, Number, String };
 
 struct Value {
     ValueKind kind = ValueKind::NodeSet;
-    std::vector<int> nodes; // indices in document order
+    std::vector<int> nodes;                  // indices in document order
+    std::vector<NamespaceRecord> namespaces; // the namespace nodes of a node set, by owner
     bool boolean = false;
     double number = 0;
     std::string string;
@@ -38,8 +48,10 @@ public:
     virtual ~XPathEngine() = default;
     // Checks that `expression` parses and that every prefix in it resolves.
     virtual void compile(std::string_view expression, const Resolver& resolver) = 0;
-    // Evaluates `expression` with the node `context` of `tree` as the context node.
-    virtual Value evaluate(const std::vector<TreeNode>& tree, int context, std::string_view expression,
+    // Evaluates `expression` with the node `context` of `tree` as the context node, or with the namespace
+    // node `context_namespace` of that element when one is given.
+    virtual Value evaluate(const std::vector<TreeNode>& tree, int context,
+                           const NamespaceRecord* context_namespace, std::string_view expression,
                            const Resolver& resolver) = 0;
 };
 

@@ -1,0 +1,154 @@
+#include "standin/css/computed_lengths.h"
+
+#include "standin/css/syntax.h"
+#include "standin/css/values.h"
+
+#include <optional>
+#include <vector>
+
+namespace pexalo::standin::css {
+
+namespace {
+
+// The font size a user agent starts from, which `medium` names.
+constexpr double kMediumPx = 16;
+
+// The one token of a value (whitespace aside), or null.
+std::optional<Token> single_token(const std::string& value) {
+    std::vector<Token> tokens = tokenize(preprocess(value));
+    std::optional<Token> found;
+    for (const Token& t : tokens) {
+        if (t.is(TokenType::Whitespace) || t.is(TokenType::EndOfFile))
+            continue;
+        if (found)
+            return std::nullopt;
+        found = t;
+    }
+    return found;
+}
+
+// A length in absolute units (a bare 0 included), in pixels.
+std::optional<double> absolute_px(const std::string& value) {
+    std::optional<Token> t = single_token(value);
+    if (!t)
+        return std::nullopt;
+    if (t->is(TokenType::Number) && t->number == 0)
+        return 0.0;
+    if (!t->is(TokenType::Dimension))
+        return std::nullopt;
+    std::optional<double> factor = px_per_unit(t->value);
+    return factor ? std::optional<double>(t->number * *factor) : std::nullopt;
+}
+
+// A computed font size in pixels: an absolute length or an absolute size keyword.
+std::optional<double> font_px(const std::string& value) {
+    static constexpr std::pair<std::string_view, double> kSizes[] = {
+        {"xx-small", 9}, {"x-small", 10}, {"small", 13},    {"medium", 16},
+        {"large", 18},   {"x-large", 24}, {"xx-large", 32}, {"xxx-large", 48}};
+    for (const auto& [name, px] : kSizes)
+        if (iequals(value, name))
+            return px;
+    return absolute_px(value);
+}
+
+std::string px(double value) {
+    return format_number(value) + "px";
+}
+
+std::optional<double> percentage(const std::string& value) {
+    std::optional<Token> t = single_token(value);
+    return t && t->is(TokenType::Percentage) ? std::optional<double>(t->number / 100) : std::nullopt;
+}
+
+bool mentions_em(const std::string& value) {
+    for (std::size_t i = 0; i + 1 < value.size(); ++i)
+        if ((value[i] == 'e' || value[i] == 'E') && (value[i + 1] == 'm' || value[i + 1] == 'M'))
+            return true;
+    return false;
+}
+
+// Every `em` dimension of the value in pixels; strings, URLs and names are tokens of their own, so they
+// are left alone.
+std::string resolve_em(const std::string& value, double font_size) {
+    if (!mentions_em(value))
+        return value;
+    const std::string text = preprocess(value);
+    std::string out;
+    std::size_t copied = 0;
+    for (const Token& t : tokenize(text)) {
+        if (!t.is(TokenType::Dimension) || !iequals(t.value, "em"))
+            continue;
+        out.append(text, copied, t.begin - copied);
+        out += px(t.number * font_size);
+        copied = t.end;
+    }
+    if (copied == 0)
+        return value;
+    out.append(text, copied, std::string::npos);
+    return out;
+}
+
+void resolve_font_size(std::string& value, std::optional<double> parent_size) {
+    if (!parent_size)
+        return;
+    if (std::optional<double> share = percentage(value))
+        value = px(*share * *parent_size);
+    else
+        value = resolve_em(value, *parent_size);
+}
+
+// The line height in pixels: a length, or a number of font sizes; null for `normal`, which fonts decide.
+std::optional<double> line_height_px(const std::string& value, double font_size) {
+    if (std::optional<double> length = absolute_px(value))
+        return length;
+    std::optional<Token> t = single_token(value);
+    if (t && t->is(TokenType::Number))
+        return t->number * font_size;
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<double> px_per_unit(std::string_view unit) {
+    static constexpr std::pair<std::string_view, double> kUnits[] = {
+        {"px", 1},         {"in", 96},        {"cm", 96 / 2.54}, {"mm", 96 / 25.4},
+        {"q", 96 / 101.6}, {"pt", 96.0 / 72}, {"pc", 16}};
+    for (const auto& [name, factor] : kUnits)
+        if (iequals(unit, name))
+            return factor;
+    return std::nullopt;
+}
+
+void resolve_relative_lengths(ComputedValues& own, const ComputedValues* parent) {
+    auto font = own.find("font-size");
+    if (font == own.end())
+        return;
+    const std::optional<double> parent_size = parent ? font_px(parent->at("font-size")) : kMediumPx;
+    resolve_font_size(font->second, parent_size);
+    const std::optional<double> size = font_px(font->second);
+    if (!size)
+        return;
+    for (auto& [name, value] : own) {
+        if (name == "font-size")
+            continue;
+        if (name == "line-height" || name == "vertical-align")
+            continue; // below, once the line height is known
+        value = resolve_em(value, *size);
+    }
+    auto line_height = own.find("line-height");
+    auto align = own.find("vertical-align");
+    if (line_height == own.end() || align == own.end())
+        return;
+    if (std::optional<double> share = percentage(line_height->second))
+        line_height->second = px(*share * *size);
+    else
+        line_height->second = resolve_em(line_height->second, *size);
+    if (std::optional<double> share = percentage(align->second)) {
+        if (std::optional<double> line = line_height_px(line_height->second, *size))
+            align->second = px(*share * *line);
+    } else {
+        align->second = resolve_em(align->second, *size);
+    }
+}
+
+} // namespace pexalo::standin::css

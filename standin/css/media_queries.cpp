@@ -1,0 +1,352 @@
+#include "standin/css/media_queries.h"
+
+#include "standin/css/computed_lengths.h"
+#include "standin/css/syntax.h"
+#include "standin/dom/document.h"
+#include "standin/dom/element.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace pexalo::standin::css {
+
+namespace {
+
+// The initial font size, which em and rem mean in a media query.
+constexpr double kFontPx = 16;
+
+std::optional<double> unit_px(std::string_view unit) {
+    if (iequals(unit, "em") || iequals(unit, "rem"))
+        return kFontPx;
+    return px_per_unit(unit);
+}
+
+using Parts = std::vector<const ComponentValue*>;
+
+Parts non_blank(const Components& values) {
+    Parts parts;
+    for (const ComponentValue& v : values)
+        if (!v.is_whitespace() && !v.is(TokenType::EndOfFile))
+            parts.push_back(&v);
+    return parts;
+}
+
+std::optional<double> length_of(const Parts& value) {
+    if (value.size() != 1)
+        return std::nullopt;
+    const ComponentValue& v = *value[0];
+    if (v.is(TokenType::Number) && v.token.number == 0)
+        return 0.0;
+    if (!v.is(TokenType::Dimension))
+        return std::nullopt;
+    std::optional<double> factor = unit_px(v.token.value);
+    return factor ? std::optional<double>(v.token.number * *factor) : std::nullopt;
+}
+
+std::optional<double> ratio_of(const Parts& value) {
+    if (value.size() == 1 && value[0]->is(TokenType::Number))
+        return value[0]->token.number;
+    if (value.size() == 3 && value[0]->is(TokenType::Number) && value[1]->is_delim('/') &&
+        value[2]->is(TokenType::Number) && value[2]->token.number != 0)
+        return value[0]->token.number / value[2]->token.number;
+    return std::nullopt;
+}
+
+std::optional<double> dppx_of(const Parts& value) {
+    if (value.size() != 1 || !value[0]->is(TokenType::Dimension))
+        return std::nullopt;
+    const Token& t = value[0]->token;
+    if (iequals(t.value, "dppx") || iequals(t.value, "x"))
+        return t.number;
+    if (iequals(t.value, "dpi"))
+        return t.number / 96;
+    if (iequals(t.value, "dpcm"))
+        return t.number * 2.54 / 96;
+    return std::nullopt;
+}
+
+enum class Op { Less, LessEqual, Equal, GreaterEqual, Greater };
+
+bool compare(double actual, Op op, double wanted) {
+    const double tolerance = 1e-9 * std::max(1.0, std::abs(wanted));
+    switch (op) {
+    case Op::Less:
+        return actual < wanted - tolerance;
+    case Op::LessEqual:
+        return actual <= wanted + tolerance;
+    case Op::Equal:
+        return std::abs(actual - wanted) <= tolerance;
+    case Op::GreaterEqual:
+        return actual >= wanted - tolerance;
+    case Op::Greater:
+        return actual > wanted + tolerance;
+    }
+    return false;
+}
+
+Op flipped(Op op) {
+    switch (op) {
+    case Op::Less:
+        return Op::Greater;
+    case Op::LessEqual:
+        return Op::GreaterEqual;
+    case Op::Greater:
+        return Op::Less;
+    case Op::GreaterEqual:
+        return Op::LessEqual;
+    default:
+        return op;
+    }
+}
+
+// One feature: its actual value and how the value of a test is read. `known` is false when the feature
+// can't be judged here; it then holds.
+struct Feature {
+    bool known = false;
+    double actual = 0;
+    std::optional<double> (*read)(const Parts&) = nullptr;
+};
+
+Feature feature(std::string_view name, const MediaEnvironment& env) {
+    if (name == "width" || name == "device-width")
+        return {env.width.has_value(), env.width.value_or(0), length_of};
+    if (name == "height" || name == "device-height")
+        return {env.height.has_value(), env.height.value_or(0), length_of};
+    if (name == "aspect-ratio" || name == "device-aspect-ratio") {
+        const bool known = env.width && env.height && *env.height > 0;
+        return {known, known ? *env.width / *env.height : 0, ratio_of};
+    }
+    if (name == "resolution")
+        return {true, 1, dppx_of};
+    return {};
+}
+
+class Judge {
+public:
+    explicit Judge(const MediaEnvironment& env) : m_env(env) {}
+    bool malformed() const { return m_malformed; }
+
+    // A condition: "not" one, or features and nested conditions joined by "and" or by "or".
+    bool condition(const Parts& parts, std::size_t i = 0) {
+        if (i < parts.size() && ident(*parts[i], "not"))
+            return !in_parens(parts, i + 1, true);
+        bool result = in_parens(parts, i, false);
+        std::optional<bool> conjunction;
+        for (i += 1; i < parts.size(); i += 2) {
+            const bool is_and = ident(*parts[i], "and"), is_or = ident(*parts[i], "or");
+            if ((!is_and && !is_or) || i + 1 >= parts.size() || (conjunction && *conjunction != is_and))
+                return fail();
+            conjunction = is_and;
+            const bool next = in_parens(parts, i + 1, false);
+            result = is_and ? result && next : result || next;
+        }
+        return result;
+    }
+
+    // A media query: [not|only] type [and condition], or a condition.
+    bool query(const Parts& parts) {
+        if (parts.empty())
+            return fail();
+        std::size_t i = 0;
+        bool negate = false;
+        if (parts[0]->is(TokenType::Ident) && parts.size() > 1 && parts[1]->is(TokenType::Ident) &&
+            (ident(*parts[0], "not") || ident(*parts[0], "only"))) {
+            negate = ident(*parts[0], "not");
+            i = 1;
+        }
+        if (!parts[i]->is(TokenType::Ident) || ident(*parts[i], "not"))
+            return condition(parts, i);
+        const std::string& type = parts[i]->token.value;
+        bool result = iequals(type, "all") || iequals(type, "screen");
+        if (i + 1 < parts.size()) {
+            if (!ident(*parts[i + 1], "and") || i + 2 >= parts.size() || ident(*parts[i + 2], "not") ||
+                ident(*parts[i + 2], "only"))
+                return fail();
+            result = condition(Parts(parts.begin() + std::ptrdiff_t(i + 2), parts.end())) && result;
+        }
+        return negate ? !result : result;
+    }
+
+private:
+    static bool ident(const ComponentValue& v, const char* word) {
+        return v.is(TokenType::Ident) && iequals(v.token.value, word);
+    }
+
+    bool fail() {
+        m_malformed = true;
+        return false;
+    }
+
+    // The parenthesised part at `i`: a nested condition or a feature test. After "not" it must be the last.
+    bool in_parens(const Parts& parts, std::size_t i, bool alone) {
+        if (i >= parts.size() || !parts[i]->is_block(TokenType::LeftParen) ||
+            (alone && i + 1 != parts.size()))
+            return fail();
+        Parts inside = non_blank(parts[i]->children);
+        if (!inside.empty() && (inside[0]->is_block(TokenType::LeftParen) || ident(*inside[0], "not")))
+            return condition(inside);
+        return test(inside);
+    }
+
+    // Splits a feature test at its comparison operators.
+    bool test(const Parts& inside) {
+        if (inside.size() == 1 && inside[0]->is(TokenType::Ident))
+            return boolean(inside[0]->token.value);
+        if (inside.size() >= 3 && inside[0]->is(TokenType::Ident) && inside[1]->is(TokenType::Colon))
+            return plain(inside[0]->token.value, Parts(inside.begin() + 2, inside.end()));
+        std::vector<Parts> groups(1);
+        std::vector<Op> ops;
+        for (std::size_t k = 0; k < inside.size(); ++k) {
+            std::optional<Op> op = operator_at(inside, k);
+            if (!op) {
+                groups.back().push_back(inside[k]);
+                continue;
+            }
+            ops.push_back(*op);
+            groups.emplace_back();
+        }
+        return range(groups, ops);
+    }
+
+    static std::optional<Op> operator_at(const Parts& inside, std::size_t& k) {
+        const ComponentValue& v = *inside[k];
+        const bool equals_next = k + 1 < inside.size() && inside[k + 1]->is_delim('=') &&
+                                 inside[k + 1]->token.begin == v.token.end;
+        if (v.is_delim('='))
+            return Op::Equal;
+        if (v.is_delim('<'))
+            return equals_next ? (++k, Op::LessEqual) : Op::Less;
+        if (v.is_delim('>'))
+            return equals_next ? (++k, Op::GreaterEqual) : Op::Greater;
+        return std::nullopt;
+    }
+
+    bool boolean(const std::string& name) {
+        if (name == "orientation")
+            return true;
+        Feature f = feature(name, m_env);
+        return !f.known || f.actual != 0;
+    }
+
+    bool plain(std::string name, const Parts& value) {
+        Op op = Op::Equal;
+        if (name.rfind("min-", 0) == 0 || name.rfind("max-", 0) == 0) {
+            op = name[1] == 'i' ? Op::GreaterEqual : Op::LessEqual;
+            name.erase(0, 4);
+            if (name == "orientation")
+                return fail();
+        }
+        if (name == "orientation")
+            return orientation(value);
+        Feature f = feature(name, m_env);
+        if (!f.read)
+            return true;
+        std::optional<double> wanted = f.read(value);
+        if (!wanted)
+            return fail();
+        return !f.known || compare(f.actual, op, *wanted);
+    }
+
+    bool orientation(const Parts& value) {
+        if (value.size() != 1 || !(ident(*value[0], "portrait") || ident(*value[0], "landscape")))
+            return fail();
+        if (!m_env.width || !m_env.height)
+            return true;
+        return (*m_env.height >= *m_env.width) == ident(*value[0], "portrait");
+    }
+
+    // "name op value", "value op name" or "value op name op value".
+    bool range(const std::vector<Parts>& groups, const std::vector<Op>& ops) {
+        if (ops.empty() || ops.size() > 2 ||
+            std::any_of(groups.begin(), groups.end(), [](const Parts& g) { return g.empty(); }))
+            return fail();
+        const std::size_t at = groups.size() == 3                                            ? 1
+                               : groups[0].size() == 1 && groups[0][0]->is(TokenType::Ident) ? 0
+                                                                                             : 1;
+        if (groups[at].size() != 1 || !groups[at][0]->is(TokenType::Ident))
+            return fail();
+        Feature f = feature(groups[at][0]->token.value, m_env);
+        if (!f.read)
+            return true;
+        bool result = true;
+        for (std::size_t k = 0; k < groups.size(); ++k) {
+            if (k == at)
+                continue;
+            std::optional<double> wanted = f.read(groups[k]);
+            if (!wanted)
+                return fail();
+            const Op op = k < at ? flipped(ops[k]) : ops[at];
+            result = result && (!f.known || compare(f.actual, op, *wanted));
+        }
+        if (ops.size() == 2 && (ops[0] == Op::Equal || ops[1] == Op::Equal))
+            return fail();
+        return result;
+    }
+
+    const MediaEnvironment& m_env;
+    bool m_malformed = false;
+};
+
+std::optional<double> attribute_px(const dom::Element& svg, const char* name) {
+    const std::string* text = svg.attribute_ns("", name);
+    if (text == nullptr)
+        return std::nullopt;
+    Parser parser(*text);
+    const Components values = parser.component_values();
+    Parts parts = non_blank(values);
+    if (parts.size() == 1 && parts[0]->is(TokenType::Number) && parts[0]->token.number > 0)
+        return parts[0]->token.number; // user units, which are pixels at the outermost element
+    std::optional<double> px = length_of(parts);
+    return px && *px > 0 ? px : std::nullopt;
+}
+
+// The width and height of a view box, when it has a positive size.
+std::optional<std::pair<double, double>> view_box_size(const dom::Element& svg) {
+    const std::string* text = svg.attribute_ns("", "viewBox");
+    if (text == nullptr)
+        return std::nullopt;
+    double numbers[4];
+    const char* p = text->c_str();
+    for (double& n : numbers) {
+        while (*p == ' ' || *p == ',' || *p == '\t' || *p == '\n' || *p == '\r')
+            ++p;
+        char* end = nullptr;
+        n = std::strtod(p, &end);
+        if (end == p)
+            return std::nullopt;
+        p = end;
+    }
+    if (!(numbers[2] > 0) || !(numbers[3] > 0))
+        return std::nullopt;
+    return std::make_pair(numbers[2], numbers[3]);
+}
+
+} // namespace
+
+MediaEnvironment media_environment(const dom::Document* document) {
+    const dom::Element* svg = document ? document->document_element() : nullptr;
+    if (svg == nullptr || svg->namespace_uri() != dom::kSvgNamespace || svg->local_name() != "svg")
+        return {};
+    MediaEnvironment env{attribute_px(*svg, "width"), attribute_px(*svg, "height")};
+    if (std::optional<std::pair<double, double>> box = view_box_size(*svg)) {
+        const auto [w, h] = *box;
+        if (!env.width && !env.height)
+            env = {w, h};
+        else if (!env.height)
+            env.height = *env.width * h / w;
+        else if (!env.width)
+            env.width = *env.height * w / h;
+    }
+    return env;
+}
+
+bool query_matches(std::string_view query, const MediaEnvironment& environment) {
+    Parser parser(query);
+    const Components values = parser.component_values();
+    Judge judge(environment);
+    const bool result = judge.query(non_blank(values));
+    return result && !judge.malformed();
+}
+
+} // namespace pexalo::standin::css

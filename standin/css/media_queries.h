@@ -1,0 +1,27 @@
+// Media queries, judged for a screen of 96 px to the inch. Width, height, aspect ratio and orientation are
+// judged against the viewport when its size is known, and taken to hold when it is not; resolution is
+// always 1dppx. Features of other kinds (colour, pointer, preferences ...) are taken to hold. A media
+// type other than "all" and "screen", or a query that does not parse, matches nothing.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace pexalo::standin::dom {
+class Document;
+}
+
+namespace pexalo::standin::css {
+
+struct MediaEnvironment {
+    std::optional<double> width, height; // of the viewport, in px
+};
+
+// The viewport of a document: the size of its outermost svg element, from its width and height in
+// absolute units or its view box; unknown otherwise.
+MediaEnvironment media_environment(const dom::Document* document);
+
+// Whether one media query (lower-cased, as a media list keeps it) holds.
+bool query_matches(std::string_view query, const MediaEnvironment& environment);
+
+} // namespace pexalo::standin::css
