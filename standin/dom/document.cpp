@@ -27,6 +27,16 @@ void Document::dispose() {
     ++m_tree_version;
 }
 
+void Document::replace_content(Document& loaded) {
+    remove_all_children();
+    while (Node* child = loaded.first_child())
+        append_child(loaded.remove_child(child));
+    m_document_uri = loaded.m_document_uri;
+    m_base_uri = loaded.m_base_uri;
+    m_xml_version = loaded.m_xml_version;
+    m_xml_standalone = loaded.m_xml_standalone;
+}
+
 Element* Document::document_element() const {
     for (Node* c = first_child(); c != nullptr; c = c->next_sibling())
         if (c->node_type() == NodeType::Element)

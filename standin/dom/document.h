@@ -81,6 +81,10 @@ public:
     bool strict_error_checking() const { return m_strict_error_checking; }
     void set_strict_error_checking(bool strict) { m_strict_error_checking = strict; }
 
+    // What navigating does once the new content is loaded: the children of `loaded` take the place of this
+    // document's, and its address and declaration become this document's.
+    void replace_content(Document& loaded);
+
     // Bumped on every change anywhere in the tree: children, attributes, character data.
     std::uint64_t tree_version() const { return m_tree_version; }
 

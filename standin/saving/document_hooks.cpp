@@ -1,5 +1,5 @@
-// SVGDocument entry points that take a Url, a configuration or a request, and the saves to a URL, through a
-// resource handler or with save options.
+// SVGDocument entry points that take a Url, a configuration or a request, navigating a document, and the
+// saves to a URL, through a resource handler or with save options.
 #include "standin/config/document_configuration.h"
 #include "standin/dom/hooks.h"
 #include "standin/dom/xml_io.h"
@@ -8,7 +8,10 @@
 #include "standin/net/messages.h"
 #include "standin/saving/document_save.h"
 #include "standin/url/url.h"
+#include "standin_api/svg.dom.h"
 #include "standin_api/svg.h"
+
+#include <functional>
 
 using namespace pexalo::standin;
 using config::Configuration;
@@ -86,6 +89,22 @@ std::shared_ptr<Document> from_request(ClrHandle request, const std::shared_ptr<
     return parsed(std::string(fetched.body.begin(), fetched.body.end()), fetched.address);
 }
 
+// Navigating loads the new content as a document made from it with the document's configuration would
+// be, then puts it in place of the old: a load that fails leaves the document as it was.
+void navigate(ClrHandle h,
+              const std::function<std::shared_ptr<Document>(const std::shared_ptr<Configuration>&)>& load) {
+    std::shared_ptr<Document> document = unwrap<Document>(h);
+    std::shared_ptr<Document> loaded = load(config::configuration_of(*document));
+    document->replace_content(*loaded);
+}
+
+std::string address_arg(const PyStringArg* a) {
+    std::string address = py::read_string(*a, "address");
+    if (address.empty())
+        throw ArgumentError("The address is empty. (Parameter 'address')");
+    return address;
+}
+
 std::shared_ptr<SaveOptions> options_arg(ClrHandle h) {
     if (h == nullptr)
         throw ArgumentNull("Value cannot be null. (Parameter 'saveOptions')");
@@ -120,6 +139,49 @@ void save_to_handler(ClrHandle doc, ClrHandle handler, const SaveOptions& option
 } // namespace
 
 extern "C" {
+
+void pxs_E3E8772F_Document_call_000_Navigate(ClrHandle a0, const PyStringArg* a1) {
+    guarded("Document.Navigate", [&] {
+        std::string address = address_arg(a1);
+        navigate(a0, [&](const auto& config) { return from_address(address, config); });
+    });
+}
+void pxs_E3E8772F_Document_call_001_Navigate(ClrHandle a0, ClrHandle a1) {
+    guarded("Document.Navigate", [&] {
+        std::string address = url_arg(a1, "url")->href();
+        navigate(a0, [&](const auto& config) { return from_address(address, config); });
+    });
+}
+void pxs_E3E8772F_Document_call_002_Navigate(ClrHandle a0, const PyStringArg* a1, const PyStringArg* a2) {
+    guarded("Document.Navigate", [&] {
+        std::string content = py::read_string(*a1, "content");
+        std::string base = py::read_optional_string(*a2).value_or("");
+        navigate(a0, [&](const auto&) { return dom::parse_text(content, base); });
+    });
+}
+void pxs_E3E8772F_Document_call_003_Navigate(ClrHandle a0, const PyStringArg* a1, ClrHandle a2) {
+    guarded("Document.Navigate", [&] {
+        std::string content = py::read_string(*a1, "content");
+        std::string base = url_arg(a2, "baseUri")->href();
+        navigate(a0, [&](const auto&) { return dom::parse_text(content, base); });
+    });
+}
+void pxs_E3E8772F_Document_call_004_Navigate(ClrHandle a0, const VariantArg* a1, const PyStringArg* a2) {
+    guarded("Document.Navigate", [&] {
+        std::string base = py::read_optional_string(*a2).value_or("");
+        navigate(a0, [&](const auto&) { return parsed(read_stream(a1), base); });
+    });
+}
+void pxs_E3E8772F_Document_call_005_Navigate(ClrHandle a0, const VariantArg* a1, ClrHandle a2) {
+    guarded("Document.Navigate", [&] {
+        std::string base = url_arg(a2, "baseUri")->href();
+        navigate(a0, [&](const auto&) { return parsed(read_stream(a1), base); });
+    });
+}
+void pxs_E3E8772F_Document_call_006_Navigate(ClrHandle a0, ClrHandle a1) {
+    guarded("Document.Navigate",
+            [&] { navigate(a0, [&](const auto& config) { return from_request(a1, config); }); });
+}
 
 ClrHandle pxs_01F2D329_SVGDocument_ctor_001_SVGDocument(ClrHandle a0) {
     return guarded("SVGDocument..ctor", ClrHandle{}, [&] {

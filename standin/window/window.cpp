@@ -67,12 +67,7 @@ void Location::navigate(const url::UrlRecord& target) {
         bytes = dom::fetch_address(href, final_url);
     else
         throw NotSupported("Loading '" + href + "': this runtime reads local files only.");
-    std::shared_ptr<dom::Document> loaded = dom::parse_document(bytes, final_url, document->type());
-    document->remove_all_children();
-    while (dom::Node* child = loaded->first_child())
-        document->append_child(loaded->remove_child(child));
-    document->set_document_uri(final_url);
-    document->set_base_uri(final_url);
+    document->replace_content(*dom::parse_document(bytes, final_url, document->type()));
 }
 
 void Location::reload() {

@@ -208,6 +208,42 @@ class RoundTripTest(unittest.TestCase):
                 self.assertEqual(f.read(), "old")
 
 
+class NavigateTest(unittest.TestCase):
+    def test_every_source_takes_the_place_of_the_content(self):
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "a.svg")
+            with open(path, "w") as f:
+                f.write('<svg xmlns="%s"><g/></svg>' % SVG_NS)
+            data = "data:image/svg+xml,<svg xmlns='%s'><text/></svg>" % SVG_NS
+            cases = [
+                ((path,), "g", Url("file://" + path).href),
+                ((Url("file://" + path),), "g", Url("file://" + path).href),
+                (('<svg xmlns="%s"><rect/></svg>' % SVG_NS, "file:///x/"), "rect", "file:///x/"),
+                (('<svg xmlns="%s"><circle/></svg>' % SVG_NS, Url("file:///y/")), "circle", "file:///y/"),
+                ((io.BytesIO(b'<svg xmlns="%s"><line/></svg>' % SVG_NS.encode()), "file:///z/"), "line", "file:///z/"),
+                ((io.BytesIO(b'<svg xmlns="%s"><path/></svg>' % SVG_NS.encode()), Url("file:///w/")), "path",
+                 "file:///w/"),
+                ((net.RequestMessage(data),), "text", data),
+            ]
+            doc = SVGDocument()
+            root = doc.document_element
+            for args, child, address in cases:
+                with self.subTest(args=args):
+                    doc.navigate(*args)
+                    self.assertEqual(doc.document_element.first_child.local_name, child)
+                    self.assertEqual((doc.document_uri, doc.base_uri), (address, address))
+            self.assertIsNone(root.parent_node)
+
+    def test_a_failed_load_leaves_the_document(self):
+        doc = SVGDocument('<svg xmlns="%s"><g/></svg>' % SVG_NS, "file:///kept/")
+        for args, kind in [(("<svg",  "x"), "XmlException"), (("/no/such.svg",), "FileNotFoundException"),
+                           ((None,), "ArgumentNullException")]:
+            with self.subTest(args=args):
+                with self.assertRaisesRegex(RuntimeError, r"^Proxy error\(%s\)" % kind):
+                    doc.navigate(*args)
+                self.assertEqual((doc.document_element.first_child.local_name, doc.base_uri), ("g", "file:///kept/"))
+
+
 class BrowsingContextTest(unittest.TestCase):
     def test_a_document_is_the_active_document_of_a_top_level_context(self):
         doc = SVGDocument()
