@@ -113,6 +113,29 @@ _object* pxs_01F2D329_SVGDocument_get_URL(ClrHandle a0) {
     });
 }
 
+// Nothing links one document to another here: every document was loaded directly, as if its address had
+// been typed in, so it has no referrer.
+_object* pxs_01F2D329_SVGDocument_get_Referrer(ClrHandle a0) {
+    return guarded("SVGDocument.Referrer", kNoStr, [&] {
+        svg_document(a0);
+        return str("");
+    });
+}
+
+// The domain name of the server the document came from; null when it came from none that has one (a local
+// file, text, an IP address, an address of a scheme without domains).
+_object* pxs_01F2D329_SVGDocument_get_Domain(ClrHandle a0) {
+    return guarded("SVGDocument.Domain", kNoStr, [&]() -> _object* {
+        std::optional<url::UrlRecord> address = url::parse(svg_document(a0)->document_uri());
+        if (!address || !address->special() || address->scheme == "file" || !address->host ||
+            address->host->empty())
+            return nullptr;
+        const std::string& host = *address->host;
+        const bool ip = host.front() == '[' || host.find_first_not_of("0123456789.") == std::string::npos;
+        return ip ? nullptr : str(host);
+    });
+}
+
 _object* pxs_01F2D329_SVGDocument_get_Title(ClrHandle a0) {
     return guarded("SVGDocument.Title", kNoStr, [&] {
         // The text of the root element's first title child, with white space collapsed.

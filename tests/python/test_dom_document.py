@@ -67,6 +67,14 @@ class MakeDocumentTest(unittest.TestCase):
                         self.assertEqual(doc.url, url)
                         self.assertEqual(doc.document_uri, url)
 
+    def test_domain_and_referrer(self):
+        for base, domain in [("http://Example.COM:8080/a.svg", "example.com"), ("https://[::1]/x", None),
+                             ("http://127.0.0.1/x", None), ("file:///tmp/x", None), ("", None),
+                             ("web+x://host/p", None)]:
+            with self.subTest(base=base):
+                doc = SVGDocument('<svg xmlns="%s"/>' % SVG_NS, base)
+                self.assertEqual((doc.domain, doc.referrer), (domain, ""))
+
     def test_declared_encoding_applies_to_bytes_not_to_text(self):
         text = '<?xml version="1.0" encoding="ISO-8859-1"?><svg xmlns="%s"><text>caf\u00e9</text></svg>' % SVG_NS
         self.assertEqual(SVGDocument(text, "x").document_element.text_content, "caf\u00e9")
