@@ -13,27 +13,6 @@
 namespace pexalo::standin::saving {
 namespace {
 
-std::vector<std::string> segments(std::string_view path) {
-    std::vector<std::string> out;
-    std::size_t start = path.empty() || path[0] != '/' ? 0 : 1;
-    while (start <= path.size()) {
-        std::size_t slash = path.find('/', start);
-        out.emplace_back(
-            path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
-        if (slash == std::string_view::npos)
-            break;
-        start = slash + 1;
-    }
-    return out;
-}
-
-std::string join(const std::vector<std::string>& parts, std::size_t from, std::size_t to) {
-    std::string out;
-    for (std::size_t i = from; i < to; ++i)
-        out += (out.empty() ? "" : "/") + parts[i];
-    return out;
-}
-
 // The name with "_<n>" before its extension.
 std::string numbered(const std::string& name, int n) {
     std::size_t slash = name.rfind('/');
@@ -44,26 +23,6 @@ std::string numbered(const std::string& name, int n) {
 }
 
 } // namespace
-
-std::string relative_reference(const url::UrlRecord& from, const url::UrlRecord& target) {
-    if (from.scheme != target.scheme || from.host != target.host || from.port != target.port ||
-        from.opaque_path || target.opaque_path)
-        return target.href();
-    std::vector<std::string> a = segments(from.path), b = segments(target.path);
-    a.pop_back(); // the folder of the document
-    std::size_t common = 0;
-    while (common < a.size() && common + 1 < b.size() && a[common] == b[common])
-        ++common;
-    std::string out;
-    for (std::size_t i = common; i < a.size(); ++i)
-        out += "../";
-    out += join(b, common, b.size());
-    if (target.query)
-        out += "?" + *target.query;
-    if (target.fragment)
-        out += "#" + *target.fragment;
-    return out.empty() ? "./" : out;
-}
 
 // ---- resources --------------------------------------------------------------------------------------------
 
@@ -164,13 +123,13 @@ std::string FileSystemResourceHandler::output_name(Resource& resource, ResourceH
         // Below the parent's folder: the same path below the parent's output folder.
         const url::UrlRecord& from = parent->original_url->record();
         const url::UrlRecord& to = resource.original_url->record();
-        std::vector<std::string> a = segments(from.path), b = segments(to.path);
+        std::vector<std::string> a = path_segments(from.path), b = path_segments(to.path);
         a.pop_back();
         bool below = from.scheme == to.scheme && from.host == to.host && from.port == to.port &&
                      b.size() > a.size() && std::equal(a.begin(), a.end(), b.begin());
-        std::vector<std::string> out_dir = segments(parent->output_url->record().path);
+        std::vector<std::string> out_dir = path_segments(parent->output_url->record().path);
         out_dir.pop_back();
-        std::vector<std::string> folder = segments(url::parse(url::file_url(m_folder))->path);
+        std::vector<std::string> folder = path_segments(url::parse(url::file_url(m_folder))->path);
         if (!folder.empty() && folder.back().empty())
             folder.pop_back();
         if (out_dir.size() >= folder.size() && std::equal(folder.begin(), folder.end(), out_dir.begin()))

@@ -5,6 +5,7 @@
 #include "standin/interop/streams.h"
 #include "standin/runtime/object.h"
 #include "standin/saving/options.h"
+#include "standin/saving/references.h"
 #include "standin/url/mime_type.h"
 #include "standin/url/url_object.h"
 
@@ -81,9 +82,5 @@ private:
     std::string m_folder;
     std::map<std::string, std::string> m_taken; // relative output name -> the original URL stored there
 };
-
-// A reference to `target` from a document at `from`, both file: URLs: relative when they share a folder
-// tree, else `target` whole.
-std::string relative_reference(const url::UrlRecord& from, const url::UrlRecord& target);
 
 } // namespace pexalo::standin::saving

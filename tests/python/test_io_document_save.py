@@ -127,6 +127,15 @@ class SiteTest(unittest.TestCase):
         self.save()
         self.assertIn(os.path.join("img", "a" + "\xe9" * 99), self.files())
 
+    def test_a_name_that_ends_in_a_space_keeps_it(self):
+        with open(os.path.join(self.site, "img", "pic.png "), "wb") as f:
+            f.write(b"spaced")
+        self.doc.get_element_by_id("local").set_attribute("href", "img/pic.png%20")
+        refs = self.save()
+        self.assertEqual(refs["local"], "img/pic.png%20")
+        with open(os.path.join(self.out, "img", "pic.png "), "rb") as f:
+            self.assertEqual(f.read(), b"spaced")
+
     def test_embed_discard_ignore(self):
         def embed(handling):
             handling.default = saving.ResourceHandling.EMBED

@@ -89,6 +89,20 @@ class ResourceTest(unittest.TestCase):
         self.assertEqual(handler.handle_resource_reference(r2, context), "a%20b.png")
         self.assertEqual(sorted(os.listdir(self.out)), ["a b.png", "img"])
 
+    def test_references_that_would_read_otherwise_start_with_a_dot(self):
+        handler = handlers.FileSystemResourceHandler(self.out)
+        context = self.context("file://" + self.out + "/doc.svg")
+        r = self.resource()
+        handler.handle_resource(r, context)
+        cases = [("/a:b.png", "./a:b.png"),  # not the scheme "a"
+                 ("//b.png", ".//b.png"),  # not the host "b.png"
+                 ("/?v=1", "./?v=1"), ("/#top", "./#top"),  # the folder, not the document
+                 ("/img//pic.png", "img//pic.png"), ("/img/pic.png?v=1", "img/pic.png?v=1")]
+        for output, reference in cases:
+            with self.subTest(output=output):
+                r.output_url = svg.Url("file://" + self.out + output)
+                self.assertEqual(handler.handle_resource_reference(r, context), reference)
+
     def test_handler_references_by_status(self):
         handler = handlers.FileSystemResourceHandler(output_path=self.out)
         r = self.resource()
