@@ -4,7 +4,7 @@
 #include "standin/drawing/color.h"
 #include "standin/drawing/color_text.h"
 #include "standin/drawing/drawing_support.h"
-#include "standin/runtime/marshal.h"
+#include "standin/runtime/entry_macros.h"
 #include "standin/runtime/pyvalue.h"
 #include "standin_api/svg.drawing.h"
 
@@ -97,7 +97,7 @@ py::PyObj* text(const char* entry, ClrHandle h, std::string (*format)(const Rgba
 using namespace pexalo::standin;
 using namespace pexalo::standin::drawing;
 
-#define COLOR_ENTRY(name, ...) guarded("Color." name, ClrHandle(nullptr), [&] { return __VA_ARGS__; })
+#define COLOR_ENTRY(name, ...) H_ENTRY("Color." name, __VA_ARGS__)
 
 extern "C" {
 

@@ -6,7 +6,7 @@
 #include "standin/drawing/raster.h"
 #include "standin/interop/generic/collections.h"
 #include "standin/interop/generic/python_side.h"
-#include "standin/runtime/marshal.h"
+#include "standin/runtime/entry_macros.h"
 #include "standin/runtime/pyvalue.h"
 #include "standin/runtime/test_hooks.h"
 #include "standin_api/svg.drawing.h"
@@ -126,8 +126,6 @@ const TestFactory factory_for_tests{"drawing.factory", [](const std::string&) ->
 
 using namespace pexalo::standin;
 using namespace pexalo::standin::drawing;
-
-#define VOID_ENTRY(name, ...) guarded(name, [&] { __VA_ARGS__; })
 
 extern "C" {
 

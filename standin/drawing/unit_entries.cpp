@@ -1,7 +1,7 @@
 // Units, unit types, lengths or auto, margins, sizes and pages. A null length, margin or size given to
 // any of them stands for its default: 0 px, a zero margin, a 0 x 0 size, and "auto" for a length or auto.
 #include "standin/drawing/units.h"
-#include "standin/runtime/marshal.h"
+#include "standin/runtime/entry_macros.h"
 #include "standin_api/svg.drawing.h"
 
 namespace pexalo::standin::drawing {
@@ -51,7 +51,6 @@ void set_side(ClrHandle h, Margin::Side s, ClrHandle v) {
 using namespace pexalo::standin;
 using namespace pexalo::standin::drawing;
 
-#define H_ENTRY(name, ...) guarded(name, ClrHandle(nullptr), [&] { return __VA_ARGS__; })
 #define FACTORY(Name, unit)                                                                                  \
     ClrHandle pxs_B486CB6A_Unit_call_000_From##Name(double v) {                                              \
         return H_ENTRY("Unit.From" #Name, measure(v, unit));                                                 \

@@ -3,7 +3,7 @@
 #include "standin/drawing/raster.h"
 #include "standin/imagevectorization/vectorizer.h"
 #include "standin/interop/streams.h"
-#include "standin/runtime/marshal.h"
+#include "standin/runtime/entry_macros.h"
 #include "standin/runtime/pyvalue.h"
 #include "standin/url/url.h"
 #include "standin_api/svg.imagevectorization.h"
@@ -51,8 +51,6 @@ ClrHandle document(const std::vector<std::uint8_t>& data, const ImageVectorizer&
 
 using namespace pexalo::standin;
 using namespace pexalo::standin::vectorize;
-
-#define H_ENTRY(name, ...) guarded(name, ClrHandle(nullptr), [&] { return __VA_ARGS__; })
 
 extern "C" {
 

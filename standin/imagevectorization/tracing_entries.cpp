@@ -3,7 +3,7 @@
 // one pixel with at most 16 curves between corners, and the spline builder has tension 0.5.
 #include "standin/drawing/drawing_support.h"
 #include "standin/imagevectorization/tracing.h"
-#include "standin/runtime/marshal.h"
+#include "standin/runtime/entry_macros.h"
 #include "standin/runtime/pyvalue.h"
 #include "standin_api/svg.imagevectorization.h"
 
@@ -26,10 +26,6 @@ py::PyObj* build(const PathBuilder& builder, const VariantArg* trace) {
 using namespace pexalo::standin;
 using namespace pexalo::standin::vectorize;
 using drawing::write_out;
-
-#define H_ENTRY(name, ...) guarded(name, ClrHandle(nullptr), [&] { return __VA_ARGS__; })
-#define VOID_ENTRY(name, ...) guarded(name, [&] { __VA_ARGS__; })
-#define STR_ENTRY(name, ...) guarded(name, static_cast<_object*>(nullptr), [&] { return __VA_ARGS__; })
 
 extern "C" {
 

@@ -3,7 +3,7 @@
 // profile and no output limits.
 #include "standin/drawing/drawing_support.h"
 #include "standin/imagevectorization/vectorizer.h"
-#include "standin/runtime/marshal.h"
+#include "standin/runtime/entry_macros.h"
 #include "standin_api/svg.imagevectorization.h"
 
 namespace pexalo::standin::vectorize {
@@ -25,8 +25,6 @@ void in_range(std::int64_t v, std::int64_t lo, std::int64_t hi, const char* what
 using namespace pexalo::standin;
 using namespace pexalo::standin::vectorize;
 
-#define H_ENTRY(name, ...) guarded(name, ClrHandle(nullptr), [&] { return __VA_ARGS__; })
-#define VOID_ENTRY(name, ...) guarded(name, [&] { __VA_ARGS__; })
 #define INT_PROPERTY(Name, field, lo, hi, what)                                                              \
     std::int32_t pxs_80B2CD02_ImageVectorizerConfiguration_get_##Name(ClrHandle h) {                         \
         return guarded("ImageVectorizerConfiguration." #Name, 0,                                             \
