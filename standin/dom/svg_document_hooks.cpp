@@ -29,8 +29,6 @@ std::shared_ptr<Document> from_address(const std::string& address) {
     std::string path = url::local_path(address);
     if (!path.empty())
         return load_document(path);
-    if (fetch_address == nullptr)
-        throw NotSupported("Loading '" + address + "': this runtime reads local files only.");
     std::string final_url = address;
     std::string bytes = fetch_address(address, final_url);
     return parse_document(bytes, final_url);

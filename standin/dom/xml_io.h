@@ -26,8 +26,8 @@ std::shared_ptr<DocumentFragment> parse_fragment(std::string_view markup, const 
 std::string read_file(const std::string& path);
 std::shared_ptr<Document> load_document(const std::string& path);
 // Fetches an address that is not a local file, setting `final_url` to where the content came from (after
-// redirects). Defined by the network area; while it is absent such addresses are refused.
-std::string fetch_address(const std::string& address, std::string& final_url) __attribute__((weak));
+// redirects). Defined by the network area.
+std::string fetch_address(const std::string& address, std::string& final_url);
 
 // The markup of a node and its subtree, UTF-8, with the namespace declarations it needs. A document gets
 // its XML declaration when `declaration` is set.

@@ -1,6 +1,7 @@
 #include "standin/net/fetch.h"
 
 #include "standin/config/configuration.h"
+#include "standin/dom/xml_io.h"
 #include "standin/net/addresses.h"
 #include "standin_api/svg.net.h"
 #include "standin_api/svg.services.h"
@@ -86,6 +87,17 @@ Fetched fetch(const NetworkService* service, const std::string& address, const s
                                  "' may not read the local file '" + resolved + "'.");
     return fetch(service, std::make_shared<RequestMessage>(std::move(resolved)));
 }
+
+} // namespace pexalo::standin::net
+
+// Documents made from an address that is no local file load through the defaults' network.
+std::string pexalo::standin::dom::fetch_address(const std::string& address, std::string& final_url) {
+    net::Fetched fetched = net::fetch(net::default_network_service().get(), address);
+    final_url = fetched.address;
+    return std::string(fetched.body.begin(), fetched.body.end());
+}
+
+namespace pexalo::standin::net {
 
 std::shared_ptr<NetworkService> network_service_of(config::Configuration* configuration) {
     if (configuration == nullptr)

@@ -1,6 +1,8 @@
 #include "standin/window/window.h"
+#include "standin/config/document_configuration.h"
 #include "standin/css/sheets.h"
 #include "standin/dom/xml_io.h"
+#include "standin/net/fetch.h"
 #include "standin_api/svg.dom.h"
 #include "standin_api/svg.window.h"
 
@@ -58,16 +60,11 @@ void Location::navigate(const url::UrlRecord& target) {
     const std::string href = target.href();
     if (target.scheme == "javascript")
         throw NotSupported("Scripts never run, so '" + href + "' can't be navigated to.");
-    std::string final_url = href;
-    std::string bytes;
-    const std::string path = url::local_path(href);
-    if (!path.empty())
-        bytes = dom::read_file(path);
-    else if (dom::fetch_address != nullptr)
-        bytes = dom::fetch_address(href, final_url);
-    else
-        throw NotSupported("Loading '" + href + "': this runtime reads local files only.");
-    document->replace_content(*dom::parse_document(bytes, final_url, document->type()));
+    // Through the network of the document's configuration, from the document's own address: a document from
+    // the web can't be navigated to a file of this machine.
+    net::Fetched fetched = net::fetch(config::configuration_of(*document).get(), href, current.href());
+    document->replace_content(*dom::parse_document(std::string(fetched.body.begin(), fetched.body.end()),
+                                                   fetched.address, document->type()));
 }
 
 void Location::reload() {

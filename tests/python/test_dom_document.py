@@ -67,6 +67,18 @@ class MakeDocumentTest(unittest.TestCase):
                         self.assertEqual(doc.url, url)
                         self.assertEqual(doc.document_uri, url)
 
+    def test_addresses_of_the_network(self):
+        data = "data:image/svg+xml,<svg xmlns='%s'><g/></svg>" % SVG_NS
+        self.assertEqual(SVGDocument(data).document_element.first_child.local_name, "g")
+        doc = SVGDocument('<svg xmlns="%s"/>' % SVG_NS, "file:///x.svg")
+        doc.location.assign(data)
+        self.assertEqual((doc.document_element.first_child.local_name, doc.url), ("g", data))
+        # a document from the web is not navigated to a file of this machine
+        doc = SVGDocument('<svg xmlns="%s"/>' % SVG_NS, "https://example.test/x.svg")
+        with self.assertRaisesRegex(RuntimeError, r"^Proxy error\(UnauthorizedAccessException\)"):
+            doc.location.assign(Url("file://" + os.path.abspath(__file__)).href)
+        self.assertIsNone(doc.document_element.first_child)
+
     def test_domain_and_referrer(self):
         for base, domain in [("http://Example.COM:8080/a.svg", "example.com"), ("https://[::1]/x", None),
                              ("http://127.0.0.1/x", None), ("file:///tmp/x", None), ("", None),
