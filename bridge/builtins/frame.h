@@ -4,7 +4,7 @@
 //
 // A kind is declared in three small steps (see enumerable.cpp for a complete one):
 //   1. a host class deriving from BuiltinHost that names its own entry points and wraps them;
-//   2. its readiness functions, one line each over host_state_of() / raise_host_state();
+//   2. its readiness functions, one line each over make_host_state() / raise_host_state();
 //   3. a `constexpr BuiltinKind` naming type, host and readiness, used by the member templates below.
 #pragma once
 
