@@ -1,5 +1,6 @@
 #include "standin/css/computed_lengths.h"
 
+#include "standin/css/length_units.h"
 #include "standin/css/syntax.h"
 #include "standin/css/values.h"
 
@@ -108,16 +109,6 @@ std::optional<double> line_height_px(const std::string& value, double font_size)
 }
 
 } // namespace
-
-std::optional<double> px_per_unit(std::string_view unit) {
-    static constexpr std::pair<std::string_view, double> kUnits[] = {
-        {"px", 1},         {"in", 96},        {"cm", 96 / 2.54}, {"mm", 96 / 25.4},
-        {"q", 96 / 101.6}, {"pt", 96.0 / 72}, {"pc", 16}};
-    for (const auto& [name, factor] : kUnits)
-        if (iequals(unit, name))
-            return factor;
-    return std::nullopt;
-}
 
 void resolve_relative_lengths(ComputedValues& own, const ComputedValues* parent) {
     auto font = own.find("font-size");

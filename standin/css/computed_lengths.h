@@ -4,7 +4,6 @@
 // document does not lay out, and stay as specified, as do units relative to anything else.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -13,9 +12,6 @@ namespace pexalo::standin::css {
 
 // Computed values of one element by property name.
 using ComputedValues = std::unordered_map<std::string_view, std::string>;
-
-// Pixels per absolute length unit (px, in, cm, mm, q, pt, pc) at 96 px to the inch; null for other units.
-std::optional<double> px_per_unit(std::string_view unit);
 
 // Resolves the values of `own` in place; `parent` holds the parent's resolved values (null for a root).
 void resolve_relative_lengths(ComputedValues& own, const ComputedValues* parent);

@@ -1,12 +1,10 @@
 #include "standin/css/media_queries.h"
 
-#include "standin/css/computed_lengths.h"
+#include "standin/css/length_units.h"
 #include "standin/css/syntax.h"
-#include "standin/dom/document.h"
-#include "standin/dom/element.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <vector>
 
 namespace pexalo::standin::css {
@@ -211,8 +209,10 @@ private:
 
     static std::optional<Op> operator_at(const Parts& inside, std::size_t& k) {
         const ComponentValue& v = *inside[k];
-        const bool equals_next = k + 1 < inside.size() && inside[k + 1]->is_delim('=') &&
-                                 inside[k + 1]->token.begin == v.token.end;
+        // "<=" and ">=" take no whitespace inside; the parts point into one list, so neighbours there
+        // had nothing between them.
+        const bool equals_next =
+            k + 1 < inside.size() && inside[k + 1]->is_delim('=') && inside[k + 1] == &v + 1;
         if (v.is_delim('='))
             return Op::Equal;
         if (v.is_delim('<'))
@@ -288,58 +288,7 @@ private:
     bool m_malformed = false;
 };
 
-std::optional<double> attribute_px(const dom::Element& svg, const char* name) {
-    const std::string* text = svg.attribute_ns("", name);
-    if (text == nullptr)
-        return std::nullopt;
-    Parser parser(*text);
-    const Components values = parser.component_values();
-    Parts parts = non_blank(values);
-    if (parts.size() == 1 && parts[0]->is(TokenType::Number) && parts[0]->token.number > 0)
-        return parts[0]->token.number; // user units, which are pixels at the outermost element
-    std::optional<double> px = length_of(parts);
-    return px && *px > 0 ? px : std::nullopt;
-}
-
-// The width and height of a view box, when it has a positive size.
-std::optional<std::pair<double, double>> view_box_size(const dom::Element& svg) {
-    const std::string* text = svg.attribute_ns("", "viewBox");
-    if (text == nullptr)
-        return std::nullopt;
-    double numbers[4];
-    const char* p = text->c_str();
-    for (double& n : numbers) {
-        while (*p == ' ' || *p == ',' || *p == '\t' || *p == '\n' || *p == '\r')
-            ++p;
-        char* end = nullptr;
-        n = std::strtod(p, &end);
-        if (end == p)
-            return std::nullopt;
-        p = end;
-    }
-    if (!(numbers[2] > 0) || !(numbers[3] > 0))
-        return std::nullopt;
-    return std::make_pair(numbers[2], numbers[3]);
-}
-
 } // namespace
-
-MediaEnvironment media_environment(const dom::Document* document) {
-    const dom::Element* svg = document ? document->document_element() : nullptr;
-    if (svg == nullptr || svg->namespace_uri() != dom::kSvgNamespace || svg->local_name() != "svg")
-        return {};
-    MediaEnvironment env{attribute_px(*svg, "width"), attribute_px(*svg, "height")};
-    if (std::optional<std::pair<double, double>> box = view_box_size(*svg)) {
-        const auto [w, h] = *box;
-        if (!env.width && !env.height)
-            env = {w, h};
-        else if (!env.height)
-            env.height = *env.width * h / w;
-        else if (!env.width)
-            env.width = *env.height * w / h;
-    }
-    return env;
-}
 
 bool query_matches(std::string_view query, const MediaEnvironment& environment) {
     Parser parser(query);

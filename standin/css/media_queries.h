@@ -1,4 +1,4 @@
-// Media queries, judged for a screen of 96 px to the inch. Width, height, aspect ratio and orientation are
+// Media queries (media_queries.cpp), judged for a screen of 96 px to the inch. Width, height, aspect ratio and orientation are
 // judged against the viewport when its size is known, and taken to hold when it is not; resolution is
 // always 1dppx. Features of other kinds (colour, pointer, preferences ...) are taken to hold. A media
 // type other than "all" and "screen", or a query that does not parse, matches nothing.
@@ -17,7 +17,7 @@ struct MediaEnvironment {
     std::optional<double> width, height; // of the viewport, in px
 };
 
-// The viewport of a document: the size of its outermost svg element, from its width and height in
+// The viewport of a document (media_environment.cpp): the size of its outermost svg element, from its width and height in
 // absolute units or its view box; unknown otherwise.
 MediaEnvironment media_environment(const dom::Document* document);
 

@@ -137,7 +137,18 @@ std::shared_ptr<Event> create_event(const std::string& interface_name) {
     const TypeInfo* type = class_of(interface_name);
     if (type == nullptr)
         dom::throw_dom("NotSupportedError", "The event class '" + interface_name + "' is not known.");
+    if (type == &api::pexalo_ti_0C1D2329_TimeEvent())
+        return std::make_shared<TimeEvent>(*type, std::string(), false);
     return std::make_shared<Event>(*type, std::string(), false);
+}
+
+void TimeEvent::init_time(std::optional<std::string> name, std::shared_ptr<Object> view,
+                          std::int64_t detail) {
+    if (dispatching())
+        return; // as init does
+    init(std::move(name), false, false);
+    m_view = std::move(view);
+    m_detail_count = detail;
 }
 
 void add_listener(const Object& target, const std::string& type, std::shared_ptr<Listener> listener,

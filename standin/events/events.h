@@ -38,6 +38,7 @@ public:
     const std::shared_ptr<Object>& current_target() const { return m_current; }
     std::uint64_t time_stamp() const { return m_time_stamp; }
     bool immediate_stopped() const { return m_stop_immediate; }
+    bool dispatching() const { return m_dispatching; }
 
     // CustomEvent's detail, a managed value of its own (a list or tuple is copied into a managed list or
     // array); null for the other classes.
@@ -74,6 +75,21 @@ public:
     const std::string file_name;
     const std::uint32_t line;
     const std::uint32_t column;
+};
+
+// A timing event of animations: the view and the repeat count it was initialised with. Animations never
+// run here, so only initTimeEvent sets them.
+class TimeEvent : public Event {
+public:
+    using Event::Event;
+    // Initialises the event as initEvent would, neither bubbling nor cancelable, as timing events are.
+    void init_time(std::optional<std::string> name, std::shared_ptr<Object> view, std::int64_t detail);
+    const std::shared_ptr<Object>& view() const { return m_view; }
+    std::int64_t detail() const { return m_detail_count; }
+
+private:
+    std::shared_ptr<Object> m_view;
+    std::int64_t m_detail_count = 0;
 };
 
 // An event of the class named as the DOM's createEvent names them (case-insensitive, "MouseEvents" and

@@ -10,7 +10,7 @@ from pexalo.svg import SVGDocument, SVGSVGElement
 from pexalo.svg.dom import Element, EventTarget
 from pexalo.svg.dom.events import (CustomEvent, DocumentLoadErrorEvent, ErrorEvent, Event, IEventListener,
                                    KeyboardEvent, MouseEvent, WheelEvent)
-from pexalo.svg.events import SVGZoomEvent
+from pexalo.svg.events import SVGZoomEvent, TimeEvent
 
 SVG_NS = "http://www.w3.org/2000/svg"
 _logs = iter(range(1 << 30))
@@ -177,6 +177,22 @@ class CreationTest(unittest.TestCase):
         self.assertIsNone(e.view)
         e.init_event("dblclick", True, False)
         self.assertEqual((e.type, e.bubbles), ("dblclick", True))
+
+    def test_svg_events(self):
+        doc = load()
+        zoom = SVGZoomEvent._cast_to(doc.create_event("SVGZoomEvent")).value
+        rect = zoom.zoom_rect_screen
+        self.assertEqual((rect.x, rect.y, rect.width, rect.height), (0, 0, 0, 0))
+        self.assertEqual((zoom.previous_scale, zoom.new_scale), (1.0, 1.0))
+        self.assertEqual((zoom.new_translate.x, zoom.previous_translate.y), (0, 0))
+        timing = TimeEvent._cast_to(doc.create_event("TimeEvents")).value
+        self.assertEqual((timing.detail, timing.view), (0, None))
+        timing.init_time_event("repeatEvent", doc.default_view, 3)
+        self.assertEqual((timing.type, timing.detail, timing.bubbles, timing.cancelable), ("repeatEvent", 3, False, False))
+        self.assertEqual(timing.view, doc.default_view)
+        self.assertTrue(doc.document_element.dispatch_event(timing))
+        timing.init_time_event("endEvent", None, -1)
+        self.assertEqual((timing.type, timing.detail, timing.view), ("endEvent", -1, None))
 
     def test_error_events_made_by_the_runtime(self):
         for factory, cls in [("error_event", ErrorEvent), ("document_load_error_event", DocumentLoadErrorEvent)]:
