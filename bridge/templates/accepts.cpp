@@ -6,6 +6,9 @@
 #include "bridge/core/markers.h"
 #include "bridge/templates/call.h"
 
+#include <initializer_list>
+#include <iterator>
+
 namespace pexalo::tpl {
 
 namespace {
@@ -19,9 +22,48 @@ bool is_wrapper(PyObject* obj) {
     return fn_is_instance_has_host_markattr(obj, &kind);
 }
 
-} // namespace
+// The arguments whose exact type settles every test without looking further: None and the builtin
+// scalars. None of them is a wrapper, nor an instance of one.
+enum Plain : unsigned { PlainNone, PlainString, PlainFloat, PlainInteger, PlainBool, PlainOther };
 
-bool refuses(const Accepts& accepts, PyObject* obj) {
+unsigned plain_of(PyObject* obj) {
+    PyTypeObject* type = Py_TYPE(obj);
+    return obj == Py_None            ? PlainNone
+           : type == &PyUnicode_Type ? PlainString
+           : type == &PyFloat_Type   ? PlainFloat
+           : type == &PyLong_Type    ? PlainInteger
+           : type == &PyBool_Type    ? PlainBool
+                                     : PlainOther;
+}
+
+constexpr unsigned bits(std::initializer_list<Plain> plain) {
+    unsigned mask = 0;
+    for (Plain p : plain)
+        mask |= 1u << p;
+    return mask;
+}
+
+// What each kind of parameter refuses of those, in the order of `Takes`: the answers of the general test
+// below, without its branches. A call of many overloads asks these over and over.
+constexpr unsigned kRefusesPlain[] = {
+    0,                                                                   // Anything
+    bits({PlainNone, PlainString, PlainFloat, PlainInteger}),            // Bool
+    bits({PlainNone, PlainString, PlainFloat, PlainBool}),               // Integer
+    bits({PlainNone, PlainString, PlainInteger, PlainBool}),             // Float
+    bits({PlainFloat, PlainInteger, PlainBool}),                         // String
+    bits({PlainString, PlainFloat, PlainInteger, PlainBool}),            // Class
+    bits({PlainString, PlainFloat, PlainInteger, PlainBool}),            // Interface
+    bits({PlainNone, PlainString, PlainFloat, PlainInteger, PlainBool}), // Struct
+    bits({PlainNone, PlainString, PlainFloat, PlainInteger, PlainBool}), // Enum
+};
+static_assert(std::size(kRefusesPlain) == static_cast<std::size_t>(Takes::Enum) + 1);
+
+// The test itself, inlined into the signature-wide check. The general branches below then only see
+// arguments of other types.
+inline bool test(const Accepts& accepts, PyObject* obj) {
+    unsigned plain = plain_of(obj);
+    if (plain != PlainOther)
+        return (kRefusesPlain[static_cast<unsigned>(accepts.kind)] >> plain) & 1u;
     switch (accepts.kind) {
     case Takes::Anything:
         return false;
@@ -46,6 +88,24 @@ bool refuses(const Accepts& accepts, PyObject* obj) {
     }
     }
     return false;
+}
+
+} // namespace
+
+bool refuses(const Accepts& accepts, PyObject* obj) {
+    return test(accepts, obj);
+}
+
+Verdict pre_check(const Accepts* tests, int count, PyObject* const* argv) {
+    if (tests == nullptr)
+        return Verdict::Untested;
+    for (int i = 0; i < count; ++i) {
+        if (tests[i].kind == Takes::Anything)
+            return Verdict::Untested;
+        if (test(tests[i], argv[i]))
+            return Verdict::Refused;
+    }
+    return Verdict::Passed;
 }
 
 } // namespace pexalo::tpl

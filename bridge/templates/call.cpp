@@ -24,6 +24,10 @@ public:
 
     Py_ssize_t positional() const { return m_npos; }
     PyObject* positional(Py_ssize_t i) const { return m_pos[i]; }
+    // The positional arguments as a vector (both forms hold them so).
+    PyObject* const* vector() const { return m_pos; }
+    // The keyword names of the vector form, or null.
+    PyObject* keyword_names() const { return m_kwnames; }
     Py_ssize_t keywords() const {
         if (m_kwnames != nullptr)
             return PyTuple_GET_SIZE(m_kwnames);
@@ -83,19 +87,30 @@ bool CallArgs::parser_form(PyObject** args, PyObject** kwargs) const {
     return true;
 }
 
+// The keyword strings of a signature, interned on first use; null when they could not be made (the
+// keywords are then compared by their text).
+PyObject* const* interned_names(const Sig& sig) {
+    if (sig.names == nullptr || sig.count == 0)
+        return nullptr;
+    if (sig.names[sig.count - 1] != nullptr)
+        return sig.names;
+    for (int i = 0; i < sig.count; ++i) {
+        PyObject*& name = sig.names[i];
+        if (name == nullptr && (name = PyUnicode_InternFromString(sig.keywords[i])) == nullptr) {
+            PyErr_Clear();
+            return nullptr;
+        }
+    }
+    return sig.names;
+}
+
 // The parameter that the keyword `key` names, or -1. Keywords written in a call are interned strings, so
 // they are found by identity first; any other string is compared by its text.
 int keyword_slot(const Sig& sig, PyObject* key) {
-    if (sig.names != nullptr) {
-        for (int i = 0; i < sig.count; ++i) {
-            PyObject*& name = sig.names[i];
-            if (name == nullptr && (name = PyUnicode_InternFromString(sig.keywords[i])) == nullptr) {
-                PyErr_Clear(); // compared by text below
-                break;
-            }
-            if (name == key)
+    if (PyObject* const* names = interned_names(sig)) {
+        for (int i = 0; i < sig.count; ++i)
+            if (names[i] == key)
                 return i;
-        }
     }
     for (int i = 0; i < sig.count; ++i)
         if (PyUnicode_CompareWithASCIIString(key, sig.keywords[i]) == 0)
@@ -103,10 +118,27 @@ int keyword_slot(const Sig& sig, PyObject* key) {
     return -1;
 }
 
+// The common keyword call: every parameter after the positional ones named, in the signature's order, by
+// the very strings the signature interned. Fills `argv` from `nargs` on; false when the call is not of
+// that shape, which decides nothing.
+bool keywords_in_order(const Sig& sig, const CallArgs& a, PyObject** argv) {
+    PyObject* kwnames = a.keyword_names();
+    PyObject* const* names = interned_names(sig);
+    if (kwnames == nullptr || names == nullptr)
+        return false;
+    Py_ssize_t nargs = a.positional();
+    for (Py_ssize_t j = 0; nargs + j < sig.count; ++j) {
+        if (PyTuple_GET_ITEM(kwnames, j) != names[nargs + j])
+            return false;
+        argv[nargs + j] = a.vector()[nargs + j];
+    }
+    return true;
+}
+
 // Does the call fit the signature, as the parser would take it: at most `count` positional arguments, every
 // keyword one of the signature's and none given by position too, every parameter given? Fills `argv`
-// (borrowed) in keyword order.
-bool fits(const Sig& sig, const CallArgs& a, PyObject** argv) {
+// (borrowed) in keyword order. Out of line, so that the positional path of `arguments` stays small.
+[[gnu::noinline]] bool fits(const Sig& sig, const CallArgs& a, PyObject** argv) {
     Py_ssize_t nargs = a.positional();
     if (nargs > sig.count)
         return false;
@@ -115,10 +147,10 @@ bool fits(const Sig& sig, const CallArgs& a, PyObject** argv) {
     Py_ssize_t nkw = a.keywords();
     if (nargs + nkw != sig.count)
         return false;
+    if (nkw == 0 || keywords_in_order(sig, a, argv))
+        return true;
     for (int i = static_cast<int>(nargs); i < sig.count; ++i)
         argv[i] = nullptr;
-    if (nkw == 0)
-        return true;
     return a.each_keyword([&](PyObject* key, PyObject* value) {
         if (!PyUnicode_Check(key))
             return false;
@@ -128,6 +160,14 @@ bool fits(const Sig& sig, const CallArgs& a, PyObject** argv) {
         argv[found] = value;
         return true;
     });
+}
+
+// The arguments of a fitting call in keyword order (borrowed): the call's own vector when all came by
+// position, else `scratch` as `fits` filled it; null when the call does not fit.
+inline PyObject* const* arguments(const Sig& sig, const CallArgs& a, PyObject** scratch) {
+    if (a.keywords() == 0)
+        return a.positional() == sig.count ? a.vector() : nullptr;
+    return fits(sig, a, scratch) ? scratch : nullptr;
 }
 
 bool convert(const Sig& sig, PyObject* const* argv, void* const* records) {
@@ -194,8 +234,8 @@ bool parse(const Sig& sig, const CallArgs& a, void* const* records) {
 
 // One signature, with the parser's exact errors: true with the records filled.
 bool take(const Sig& sig, const CallArgs& a, void* const* records) {
-    PyObject* argv[MaxParams];
-    if (fits(sig, a, argv))
+    PyObject* scratch[MaxParams];
+    if (PyObject* const* argv = arguments(sig, a, scratch))
         return convert(sig, argv, records);
     return parse(sig, a, records) != 0;
 }
@@ -222,11 +262,11 @@ PyRef take_error_value() {
 //
 // A wrapper of another class, given for a class, value type or interface parameter, is decided by managed
 // code; its converter then refuses quietly (`QuietRefusal`): false with `*refused` set, no error pending and
-// `*quiet` naming the message's parts.
+// `*quiet` naming the message's parts. With `tested`, every test has passed already and is not run again.
 bool convert_unless_refused(const Sig& sig, PyObject* const* argv, void* const* records, int* refused,
-                            QuietRefusal* quiet) {
+                            QuietRefusal* quiet, bool tested) {
     for (int i = 0; i < sig.count; ++i) {
-        if (sig.accepts != nullptr && refuses(sig.accepts[i], argv[i])) {
+        if (!tested && sig.accepts != nullptr && refuses(sig.accepts[i], argv[i])) {
             *refused = i;
             quiet->source = nullptr;
             return false;
@@ -260,8 +300,9 @@ bool convert_unless_refused(const Sig& sig, PyObject* const* argv, void* const* 
 // trial would have kept. Null with the error pending when the group must end (KeyboardInterrupt,
 // MemoryError).
 PyRef refusal_message(const Sig& sig, const CallArgs& a, void* const* records, int param) {
-    PyObject* argv[MaxParams];
-    if (fits(sig, a, argv) && !convert_value(sig.converters[param], argv[param], records[param]))
+    PyObject* scratch[MaxParams];
+    PyObject* const* argv = arguments(sig, a, scratch);
+    if (argv != nullptr && !convert_value(sig.converters[param], argv[param], records[param]))
         return fatal_error() ? PyRef() : take_error_value();
     if (!PyErr_Occurred())
         PyErr_SetString(PyExc_SystemError, "an argument test refused what its converter takes");
@@ -289,6 +330,8 @@ void raise_no_overload(const PyRef* errors, int count) {
 // call whose first fitting overload converts pays for nothing of it.
 struct Failures {
     std::uint64_t parse_later = 0; // didn't fit: the parser's message is made only if every overload fails
+    std::uint64_t deferred = 0;    // refused by the tests before any converter ran: tried again only if
+                                   // every overload fails, for the message the full trial gives
     std::uint64_t refused = 0;     // refused by an argument test (or quietly, by managed code)
     std::uint64_t failed = 0;      // its converter raised: errors[k]
     std::uint64_t quiet = 0;       // refused by managed code: quiet[k]
@@ -303,10 +346,43 @@ struct Failures {
     }
 };
 
+// Tries overload `k` on arguments that fit it: true when it converted; else what it learnt is kept in `f`.
+// False with `*fatal` set when the group must end (KeyboardInterrupt, MemoryError).
+bool try_overload(int k, const Sig& sig, PyObject* const* argv, void* const* records, bool tested,
+                  Failures& f, bool* fatal) {
+    int refused = -1;
+    if (convert_unless_refused(sig, argv, records, &refused, &f.quiets[k], tested))
+        return true;
+    if (refused >= 0) { // refused by a test: no exception now
+        f.param[k] = refused;
+        f.refused |= Failures::bit(k);
+        if (f.quiets[k].source != nullptr)
+            f.quiet |= Failures::bit(k);
+        return false;
+    }
+    if (fatal_error()) {
+        *fatal = true;
+        return false;
+    }
+    f.errors[k] = take_error_value().release();
+    f.failed |= Failures::bit(k);
+    return false;
+}
+
 // Every overload failed: the TypeError whose single argument is the list of their messages in trial order,
-// or the parser's success on an overload that the fit test left to it.
+// or the parser's success on an overload that the fit test left to it. An overload deferred by its tests
+// is tried now as the trial would have tried it, so that its message is the one that trial gives.
 int settle(const CallArgs& a, int count, const Sig* const* sigs, void* const* const* records, Failures& f) {
     for (int k = 0; k < count; ++k) {
+        if (f.deferred & Failures::bit(k)) {
+            PyObject* scratch[MaxParams];
+            bool fatal = false;
+            if (try_overload(k, *sigs[k], arguments(*sigs[k], a, scratch), records[k], false, f, &fatal))
+                return k;
+            if (fatal)
+                return -1;
+            continue;
+        }
         if (!(f.parse_later & Failures::bit(k)))
             continue;
         if (parse(*sigs[k], a, records[k]))
@@ -336,41 +412,37 @@ int settle(const CallArgs& a, int count, const Sig* const* sigs, void* const* co
 }
 
 // The first overload whose arguments parse, its records filled; -1 with the error pending otherwise (the
-// TypeError whose single argument is the list of every overload's message, in trial order).
-int choose(const CallArgs& a, int count, const Sig* const* sigs, void* const* const* records) {
-    PyObject* argv[MaxParams];
+// TypeError whose single argument is the list of every overload's message, in trial order). The argument
+// tests of an overload run before its converters: one that refuses settles the overload for this call
+// without running any converter. Made for methods and constructors alike.
+template <class T> int choose(const CallArgs& a, const T* trials, int count) {
     Failures f;
     for (int k = 0; k < count; ++k) {
-        if (!fits(*sigs[k], a, argv)) {
+        const Sig& sig = *trials[k].sig;
+        PyObject* scratch[MaxParams];
+        PyObject* const* argv = arguments(sig, a, scratch);
+        if (argv == nullptr) {
             f.parse_later |= Failures::bit(k);
             continue;
         }
-        int refused = -1;
-        if (convert_unless_refused(*sigs[k], argv, records[k], &refused, &f.quiets[k]))
-            return k;
-        if (refused >= 0) { // refused by a test: no exception now
-            f.param[k] = refused;
-            f.refused |= Failures::bit(k);
-            if (f.quiets[k].source != nullptr)
-                f.quiet |= Failures::bit(k);
+        Verdict verdict = pre_check(sig.accepts, sig.count, argv);
+        if (verdict == Verdict::Refused) {
+            f.deferred |= Failures::bit(k);
             continue;
         }
-        if (fatal_error())
+        bool fatal = false;
+        if (try_overload(k, sig, argv, trials[k].records, verdict == Verdict::Passed, f, &fatal))
+            return k;
+        if (fatal)
             return -1;
-        f.errors[k] = take_error_value().release();
-        f.failed |= Failures::bit(k);
     }
-    return settle(a, count, sigs, records, f);
-}
-
-template <class T> int choose_of(const CallArgs& a, const T* trials, int count) {
     const Sig* sigs[MaxOverloads];
     void* const* records[MaxOverloads];
     for (int k = 0; k < count; ++k) {
         sigs[k] = trials[k].sig;
         records[k] = trials[k].records;
     }
-    return choose(a, count, sigs, records);
+    return settle(a, count, sigs, records, f);
 }
 
 // Stores the handle a constructor returned: only on success, freeing the handle held before.
@@ -403,7 +475,7 @@ PyObject* call_group(PyObject* self, PyObject* const* args, Py_ssize_t nargs, Py
                      const Trial* trials, int count) {
     if (count == 1)
         return call_one(self, args, nargs, kwnames, trials[0]);
-    int k = choose_of(CallArgs(args, nargs, kwnames), trials, count);
+    int k = choose(CallArgs(args, nargs, kwnames), trials, count);
     return k < 0 ? nullptr : trials[k].invoke(self, trials[k].frame);
 }
 
@@ -414,7 +486,7 @@ int init_group(PyObject* self, PyObject* args, PyObject* kwargs, const CtorTrial
         if (!take(*trials[0].sig, a, trials[0].records))
             return -1;
     } else {
-        k = choose_of(a, trials, count);
+        k = choose(a, trials, count);
         if (k < 0)
             return -1;
     }

@@ -36,6 +36,12 @@ struct Accepts {
 // True only when the converter of `accepts` would refuse `obj` without calling anything that a caller could
 // see; false when it accepts or must be asked.
 bool refuses(const Accepts& accepts, PyObject* obj);
+// What the argument tests say of a whole signature before any converter runs. Refused when some parameter's
+// test refuses its argument: the overload cannot be taken, whatever the converters before that parameter
+// would do. Untested when a parameter without a test comes first (its converter may run Python code, which
+// a trial must not skip). `tests` holds one per parameter, or is null.
+enum class Verdict { Refused, Passed, Untested };
+Verdict pre_check(const Accepts* tests, int count, PyObject* const* argv);
 // True for the converters that may ask managed code whether an argument is assignable (class, value type and
 // interface parameters).
 inline bool asks_managed(const Accepts& accepts) {

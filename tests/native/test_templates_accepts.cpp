@@ -86,3 +86,47 @@ TEST(TemplateAccepts, EnumerationTestFollowsItsClass) {
     agree(Takes::Enum, &g_flags, pexalo::tpl::conv(flags_arg), "enum before its class");
     EXPECT_TRUE(pexalo::tpl::refuses(Accepts{Takes::Enum, &g_flags}, member.get()));
 }
+
+TEST(TemplateAccepts, PlainArgumentsAreSettledByTheirTypeForWrapperParameters) {
+    // The wrapper types are never consulted for None and the builtin scalars.
+    struct Case {
+        Takes kind;
+        bool none_refused;
+    };
+    for (Case c : {Case{Takes::Class, false}, Case{Takes::Interface, false}, Case{Takes::Struct, true}}) {
+        Accepts accepts{c.kind, &PyBaseObject_Type};
+        EXPECT_EQ(pexalo::tpl::refuses(accepts, Py_None), c.none_refused) << static_cast<int>(c.kind);
+        for (const char* expression : {"'text'", "1.5", "0", "True"}) {
+            Ref obj = eval(expression);
+            EXPECT_TRUE(pexalo::tpl::refuses(accepts, obj.get()))
+                << static_cast<int>(c.kind) << " " << expression;
+        }
+    }
+}
+
+TEST(TemplateAccepts, SignatureCheckStopsAtTheFirstRefusalOrUntestedParameter) {
+    using pexalo::tpl::Verdict;
+    Ref text = eval("'text'");
+    Ref number = eval("1.5");
+    const Accepts string_float[] = {{Takes::String, nullptr}, {Takes::Float, nullptr}};
+    const Accepts open_float[] = {{Takes::Anything, nullptr}, {Takes::Float, nullptr}};
+    const Accepts float_open[] = {{Takes::Float, nullptr}, {Takes::Anything, nullptr}};
+    struct Case {
+        const Accepts* tests;
+        PyObject* first;
+        PyObject* second;
+        Verdict expected;
+    };
+    const Case cases[] = {
+        {string_float, text.get(), number.get(), Verdict::Passed},
+        {string_float, text.get(), text.get(), Verdict::Refused},
+        {string_float, number.get(), number.get(), Verdict::Refused},
+        {open_float, text.get(), text.get(), Verdict::Untested}, // the untested converter must still run
+        {float_open, text.get(), text.get(), Verdict::Refused},
+        {nullptr, text.get(), text.get(), Verdict::Untested},
+    };
+    for (const Case& c : cases) {
+        PyObject* argv[] = {c.first, c.second};
+        EXPECT_EQ(pexalo::tpl::pre_check(c.tests, 2, argv), c.expected) << (&c - cases);
+    }
+}
