@@ -1,5 +1,6 @@
 #include "standin/saving/references.h"
 
+#include <cctype>
 #include <string_view>
 #include <vector>
 
@@ -11,6 +12,12 @@ std::string join(const std::vector<std::string>& parts, std::size_t from, std::s
     for (std::size_t i = from; i < to; ++i)
         out += (i == from ? "" : "/") + parts[i]; // empty segments count: "a//b" stays so
     return out;
+}
+
+// "c:": a file: URL's ".." never climbs above it.
+bool drive_letter(const std::string& segment) {
+    return segment.size() == 2 && std::isalpha(static_cast<unsigned char>(segment[0])) != 0 &&
+           segment[1] == ':';
 }
 
 } // namespace
@@ -35,10 +42,14 @@ std::string relative_reference(const url::UrlRecord& from, const url::UrlRecord&
         from.opaque_path || target.opaque_path)
         return target.href();
     std::vector<std::string> a = path_segments(from.path), b = path_segments(target.path);
-    a.pop_back(); // the folder of the document
+    const bool file = from.scheme == "file";
+    if (!(file && a.size() == 1 && drive_letter(a[0]))) // "file:///c:" stands for its drive
+        a.pop_back();                                   // the folder of the document
     std::size_t common = 0;
     while (common < a.size() && common + 1 < b.size() && a[common] == b[common])
         ++common;
+    if (file && common == 0 && !a.empty() && drive_letter(a[0]))
+        return target.href(); // on another drive, or none
     std::string out;
     for (std::size_t i = common; i < a.size(); ++i)
         out += "../";

@@ -102,6 +102,12 @@ class ResourceTest(unittest.TestCase):
             with self.subTest(output=output):
                 r.output_url = svg.Url("file://" + self.out + output)
                 self.assertEqual(handler.handle_resource_reference(r, context), reference)
+        # ".." never climbs above a drive letter: a file beside the drive is referenced whole
+        r.output_url = svg.Url("file:///img/pic.png")
+        self.assertEqual(handler.handle_resource_reference(r, self.context("file:///c:/site/doc.svg")),
+                         "file:///img/pic.png")
+        r.output_url = svg.Url("file:///e:/pic.png")
+        self.assertEqual(handler.handle_resource_reference(r, self.context("file:///e:")), "pic.png")
 
     def test_handler_references_by_status(self):
         handler = handlers.FileSystemResourceHandler(output_path=self.out)
