@@ -634,6 +634,14 @@ std::optional<UrlRecord> parse(std::string_view input, const UrlRecord* base) {
             base = &*drive_free_base;
     }
 
+    // A relative path whose first segment holds a ":" ("http:a:b" against an http base leaves "a:b") must
+    // not read as a scheme.
+    if (!scheme && !s.empty() && s[0] != '/' && s[0] != '?' && s[0] != '#') {
+        std::size_t colon = s.find(':');
+        if (colon != std::string::npos && colon < s.find_first_of("/?#"))
+            s.insert(0, "./");
+    }
+
     Buffer relative = make_buffer(s, authority_of(s, scheme.has_value()));
     Uri rel = parse_rfc(relative);
     if (!rel)
@@ -658,6 +666,9 @@ std::optional<UrlRecord> parse(std::string_view input, const UrlRecord* base) {
     std::optional<UrlRecord> url = record_of(*resolved, texts);
     if (url && drive)
         url->path = "/" + drive->letter + (drive->alone ? std::string() : url->path);
+    else if (url && url->scheme == "file" && url->path.size() >= 3 &&
+             starts_with_drive_letter(std::string_view(url->path).substr(1)))
+        url->path[2] = ':'; // ".." made a drive letter the first segment ("../C|/x" against "/a/b")
     return url;
 }
 

@@ -97,6 +97,10 @@ class ParseTest(unittest.TestCase):
             ("  File:c|////foo\\bar.html", "file:///tmp/mock/path", "file:///c:////foo/bar.html"),
             ("//C|/foo", "file:///tmp/x", "file:///C:/foo"),
             ("//server/file", "file:///C:/x", "file://server/file"),
+            ("../C|/x", "file:///a/b", "file:///C:/x"),
+            # what is left of "scheme:" against a base of that scheme is a path, even with a ":" in it
+            ("file:ile:%2e", "file:///d/", "file:///d/ile:%2e"),
+            ("http:a:b", "http://h/d/e", "http://h/d/a:b"),
         ]
         for text, base, href in cases:
             with self.subTest(text=text, base=base):
