@@ -43,38 +43,17 @@ PyObject* finish(PyObject* bytes, Py_ssize_t filled) {
     return bytes;
 }
 
-} // namespace
-
-PyObject* read_all(PyObject* self, Py_ssize_t first, Py_ssize_t stop) {
-    Py_ssize_t size = first;
-    PyObject* bytes = PyBytes_FromStringAndSize(nullptr, size);
-    if (bytes == nullptr)
-        return nullptr;
-    Py_ssize_t filled = 0;
-    for (;;) {
-        int32_t got = read_into(self, bytes, filled, size);
-        if (got < 0) {
-            Py_DECREF(bytes);
-            return nullptr;
-        }
-        if (got == 0)
-            break;
-        filled += got;
-        if (filled == stop)
-            break;
-        if (filled < size)
-            continue;
-        if (!grown_size(filled, PY_SSIZE_T_MAX, size) || _PyBytes_Resize(&bytes, size) < 0) {
-            Py_XDECREF(bytes);
-            return nullptr;
-        }
-    }
-    return finish(bytes, filled);
+// Gives the last `count` bytes read back to the stream; false with the error pending.
+bool give_back(PyObject* self, Py_ssize_t count) {
+    if (count > 0)
+        host()->seek(handle(self), -count, 1);
+    return !PyErr_Occurred();
 }
 
-PyObject* read_line(PyObject* self, Py_ssize_t limit) {
-    Py_ssize_t cap = limit >= 0 ? limit : PY_SSIZE_T_MAX;
-    Py_ssize_t size = std::min(cap, kFirstBuffer);
+// Reads into a new bytes object of `size` bytes, grown up to `cap` whenever it fills, until the stream ends
+// or `stop` bytes were read. With `line` the read also ends after the first newline, and what was read past
+// it goes back to the stream.
+PyObject* read_growing(PyObject* self, Py_ssize_t size, Py_ssize_t cap, Py_ssize_t stop, bool line) {
     PyObject* bytes = PyBytes_FromStringAndSize(nullptr, size);
     if (bytes == nullptr)
         return nullptr;
@@ -87,22 +66,21 @@ PyObject* read_line(PyObject* self, Py_ssize_t limit) {
         }
         if (got == 0)
             break;
-        const char* start = PyBytes_AS_STRING(bytes) + filled;
-        const char* feed = static_cast<const char*>(std::memchr(start, '\n', static_cast<size_t>(got)));
-        if (feed != nullptr) {
-            Py_ssize_t kept = feed - start + 1;
-            if (kept < got) {
-                host()->seek(handle(self), kept - got, 1);
-                if (PyErr_Occurred()) {
+        if (line) {
+            const char* start = PyBytes_AS_STRING(bytes) + filled;
+            const char* feed = static_cast<const char*>(std::memchr(start, '\n', static_cast<size_t>(got)));
+            if (feed != nullptr) {
+                Py_ssize_t kept = feed - start + 1;
+                if (!give_back(self, got - kept)) {
                     Py_DECREF(bytes);
                     return nullptr;
                 }
+                filled += kept;
+                break;
             }
-            filled += kept;
-            break;
         }
         filled += got;
-        if (filled == limit)
+        if (filled == stop)
             break;
         if (filled < size)
             continue;
@@ -112,6 +90,17 @@ PyObject* read_line(PyObject* self, Py_ssize_t limit) {
         }
     }
     return finish(bytes, filled);
+}
+
+} // namespace
+
+PyObject* read_all(PyObject* self, Py_ssize_t first, Py_ssize_t stop) {
+    return read_growing(self, first, PY_SSIZE_T_MAX, stop, false);
+}
+
+PyObject* read_line(PyObject* self, Py_ssize_t limit) {
+    Py_ssize_t cap = limit >= 0 ? limit : PY_SSIZE_T_MAX;
+    return read_growing(self, std::min(cap, kFirstBuffer), cap, limit, true);
 }
 
 } // namespace pexalo::stream
