@@ -602,7 +602,9 @@ std::optional<UrlRecord> parse(std::string_view input, const UrlRecord* base) {
             return opaque_url(*scheme, rest);
         if (special && !starts_with(rest, "//")) {
             if (base && base->scheme == *scheme && (*scheme == "file" ? !starts_with(rest, "/") : true)) {
-                s = rest; // "http:page" against an http base is relative
+                // "http:page" against an http base is relative; "./" keeps "http:a:b" from reading as
+                // the scheme "a".
+                s = leading_scheme(rest) ? "./" + rest : rest;
                 scheme.reset();
             } else if (*scheme == "file") {
                 s = "file://" + std::string(starts_with(rest, "/") ? "" : "/") + rest;

@@ -58,6 +58,7 @@ class ParseTest(unittest.TestCase):
             ("#f", "http://h/a?q", "http://h/a?q#f"),
             ("", "http://h/a?q#f", "http://h/a?q"),
             ("http:foo", "http://h/a/b", "http://h/a/foo"),
+            ("http:s:x", "http://h/a/b", "http://h/a/s:x"),  # not the scheme "s"
             ("#x", "mailto:a", "mailto:a#x"),
             ("https://abs/", "http://h/", "https://abs/"),
             # a path that starts with an empty segment: "/." guards it only where there is no host
