@@ -1,8 +1,8 @@
 # make          build for PYTHON into BUILD; PYTHONPATH=BUILD/python then imports pexalo.svg
 # make example  install what is missing, build, and run the main job on a sample
 # make test     install what is missing, build for every supported interpreter found, run all tests
-# make bench    build, then time generated member calls against a hand-written baseline module, and
-#               SVG to PNG conversion against rsvg-convert
+# make bench    build, then time generated member calls against a hand-written baseline module, the
+#               import against lxml's, and SVG to PNG conversion against rsvg-convert
 # make fuzz     build the libFuzzer targets of the text parsers with clang into BUILD-fuzz (docs/fuzzing.md)
 PYTHON ?= python3
 # The interpreter's real path: a pyenv shim of a version that is not selected does not run.
@@ -27,6 +27,7 @@ test:
 bench: all
 	cmake --build $(BUILD) -j $(JOBS) --target pexalo_bench_base
 	PYTHONPATH=$(BUILD)/python:$(BUILD)/tests/python:$(BUILD)/bench $(PYTHON_EXE) bench/bench_calls.py
+	PYTHONPATH=$(BUILD)/python $(PYTHON_EXE) bench/bench_import.py
 	PYTHONPATH=$(BUILD)/python $(PYTHON_EXE) bench/bench_render.py
 
 fuzz:

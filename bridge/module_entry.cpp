@@ -62,9 +62,26 @@ PyObject* start_up() {
     return root.release();
 }
 
+// Pauses the collector for the start-up, which makes thousands of objects that all live on (type
+// dictionaries, descriptors, enumeration classes): the collections it would trigger find nothing to free.
+class CollectorPause {
+public:
+    CollectorPause() : m_was_enabled(pexalo_gc_disable()) {}
+    ~CollectorPause() {
+        if (m_was_enabled == 1)
+            pexalo_gc_enable();
+    }
+    CollectorPause(const CollectorPause&) = delete;
+    CollectorPause& operator=(const CollectorPause&) = delete;
+
+private:
+    int m_was_enabled;
+};
+
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) PyObject* PyInit_svg() {
+    CollectorPause pause;
     try {
         return start_up();
     } catch (...) {

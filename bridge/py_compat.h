@@ -104,6 +104,38 @@ static inline int pexalo_gc_is_tracked(PyObject* obj) {
 #endif
 }
 
+// The collector's switch: 3.10 made it C API; before, the gc module is asked. Disabling gives the previous
+// state (1 enabled, 0 disabled, -1 unknown); neither call leaves an error pending or disturbs one in flight.
+#if PY_VERSION_HEX >= 0x030A0000
+static inline int pexalo_gc_disable() {
+    return PyGC_Disable();
+}
+static inline void pexalo_gc_enable() {
+    PyGC_Enable();
+}
+#else
+static inline PyObject* pexalo_gc_call(const char* method) {
+    PyObject *type, *value, *traceback;
+    PyErr_Fetch(&type, &value, &traceback);
+    PyObject* gc = PyImport_ImportModule("gc");
+    PyObject* result = gc != nullptr ? PyObject_CallMethod(gc, method, nullptr) : nullptr;
+    Py_XDECREF(gc);
+    PyErr_Clear();
+    PyErr_Restore(type, value, traceback);
+    return result;
+}
+static inline int pexalo_gc_disable() {
+    PyObject* enabled = pexalo_gc_call("isenabled");
+    int state = enabled != nullptr ? (enabled == Py_True ? 1 : 0) : -1;
+    Py_XDECREF(enabled);
+    Py_XDECREF(pexalo_gc_call("disable"));
+    return state;
+}
+static inline void pexalo_gc_enable() {
+    Py_XDECREF(pexalo_gc_call("enable"));
+}
+#endif
+
 // The start of a static type record written with designated initialisers:
 //     PyTypeObject T = {PEXALO_TYPE_HEAD, .tp_name = "...", ...};
 // Trailing fields (3.8 has one more, tp_print) stay zero.

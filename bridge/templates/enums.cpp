@@ -24,6 +24,45 @@ PyRef make_pairs(const EnumMember* members, int count) {
     return pairs;
 }
 
+// The members as a class body of plain attributes, in order.
+PyRef member_body(const EnumMember* members, int count) {
+    PyRef body = PyRef::steal(PyDict_New());
+    for (int i = 0; body && i < count; ++i) {
+        PyRef value = PyRef::steal(PyLong_FromLongLong(members[i].value));
+        if (!value || PyDict_SetItemString(body.get(), members[i].name, value.get()) < 0)
+            return PyRef();
+    }
+    return body;
+}
+
+// The class through the interpreter's own quick enumeration builder (`enum._simple_enum`, from 3.11 on),
+// which makes the class that `IntFlag(name, members)` makes, member for member, at half the cost: importing
+// makes over a hundred of them. Null with nothing pending when the interpreter has no such builder; null with
+// the error pending when it failed.
+PyRef quick_enum(PyObject* flag, PyObject* text, const EnumMember* members, int count) {
+    PyRef module = PyRef::steal(PyImport_ImportModule("enum"));
+    if (!module)
+        return PyRef();
+    PyObject* found = nullptr;
+    if (pexalo_lookup_attr(module.get(), PyWrpIdTypeName_SimpleEnum, &found) <= 0)
+        return PyRef();
+    PyRef builder = PyRef::steal(found);
+    PyRef convert = PyRef::steal(PyObject_CallOneArg(builder.get(), flag));
+    PyRef body = member_body(members, count);
+    PyRef bases = PyRef::steal(PyTuple_New(0));
+    if (!convert || !body || !bases)
+        return PyRef();
+    PyRef plain = PyRef::steal(PyObject_CallFunctionObjArgs(reinterpret_cast<PyObject*>(&PyType_Type), text,
+                                                            bases.get(), body.get(), nullptr));
+    if (!plain)
+        return PyRef();
+    PyRef cls = PyRef::steal(PyObject_CallOneArg(convert.get(), plain.get()));
+    // The builder documents the class; the functional call leaves it without a docstring.
+    if (cls && PyObject_SetAttrString(cls.get(), "__doc__", Py_None) < 0)
+        return PyRef();
+    return cls;
+}
+
 bool install_builtins(PyObject* cls, const char* name, const EnumBuiltin* builtins, int count) {
     auto* type = reinterpret_cast<PyTypeObject*>(cls);
     bool ok = true;
@@ -48,15 +87,20 @@ PyObject* make_enum(PyObject** holder, const char* name, const EnumMember* membe
     PyRef flag = PyRef::steal(PyShImport_ImportType("enum", PyWrpIdTypeName_IntFlag));
     if (!flag)
         return nullptr;
-    PyRef pairs = make_pairs(members, count);
-    if (!pairs)
-        return nullptr;
     PyRef text = PyRef::steal(PyUnicode_FromString(name));
     if (!text)
         return nullptr;
-    PyRef cls = PyRef::steal(PyObject_CallFunctionObjArgs(flag.get(), text.get(), pairs.get(), nullptr));
-    if (!cls)
+    PyRef cls = quick_enum(flag.get(), text.get(), members, count);
+    if (!cls && PyErr_Occurred())
         return nullptr;
+    if (!cls) {
+        PyRef pairs = make_pairs(members, count);
+        if (!pairs)
+            return nullptr;
+        cls = PyRef::steal(PyObject_CallFunctionObjArgs(flag.get(), text.get(), pairs.get(), nullptr));
+        if (!cls)
+            return nullptr;
+    }
     if (!fn_set_castable_type_markattr(reinterpret_cast<PyTypeObject*>(cls.get()), Py_Ellipsis)) {
         PyShlErr_TypeInitializationInternalError(PyShInit_CastableMarker, name);
         return nullptr;

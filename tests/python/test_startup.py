@@ -1,10 +1,12 @@
 """The start-up of ``import pexalo.svg``: its result, the version objects, and every failing step's code and
 cause. Failing imports run in a fresh interpreter, since a process imports the module only once."""
 
+import enum
 import os
 import subprocess
 import sys
 import textwrap
+import types
 import unittest
 
 import pexalo.svg as svg
@@ -188,6 +190,57 @@ class StartUpFailures(unittest.TestCase):
         self.assertEqual(status, 0, out)
         self.assertIn("first: One or more errors occurred while loading the module 'pexalo.svg' (-1007)", out)
         self.assertIn("second: 26.9.0.0", out)
+
+
+class StartUpCollector(unittest.TestCase):
+    def test_import_leaves_the_collector_as_it_found_it(self):
+        cases = [
+            ("", "True"),
+            ("gc.disable()\n", "False"),
+            ("sys.modules['pexalo.lifekeep'] = None\n", "True"),  # a failing import too
+        ]
+        for before, expected in cases:
+            with self.subTest(before=before):
+                status, output = run_python(
+                    "import gc, sys\n" + before + "try:\n    import pexalo.svg\nexcept ImportError:\n    pass\n"
+                    "print(gc.isenabled())\n")
+                self.assertEqual((status, output.strip()), (0, expected))
+
+
+def enumerations(module, seen=None):
+    """Every enumeration class of `module` and its submodules."""
+    seen = set() if seen is None else seen
+    for value in vars(module).values():
+        if isinstance(value, types.ModuleType) and value.__name__.startswith("pexalo.svg") and value not in seen:
+            seen.add(value)
+            yield from enumerations(value, seen)
+        elif isinstance(value, type) and issubclass(value, enum.Enum):
+            yield value
+
+
+# What the module adds to each enumeration class after making it: its builtins and the castable marker.
+ADDED_TO_ENUMS = {"_as_uni_enum", "_cast_as", "_cast_from", "_cast_to", "_is_assignable", "_pexalo_clr_castable_obj",
+                  "_reinterpret_obj", "_type_of", "get_type"}
+
+
+def enum_surface(cls):
+    """What a caller can see of an enumeration class, including what it makes of values that are no member."""
+    values = list(range(2 * cls._all_bits_ + 2))[:64] + [-1]
+    made = [(repr(cls(v)), str(cls(v)), list(cls(v))) for v in values]
+    members = [(name, repr(m), m._sort_order_) for name, m in cls.__members__.items()]
+    names = sorted(set(vars(cls)) - ADDED_TO_ENUMS - {"_member_map_", "_value2member_map_"})
+    return (cls.__name__, cls.__qualname__, cls.__doc__, cls.__mro__[1:], cls._boundary_, cls._flag_mask_,
+            cls._all_bits_, list(cls), members, names, made)
+
+
+class EnumerationClasses(unittest.TestCase):
+    def test_each_is_the_class_the_functional_call_makes(self):
+        found = list(enumerations(svg))
+        self.assertGreater(len(found), 100)
+        for cls in found:
+            with self.subTest(cls=cls.__name__):
+                pairs = tuple((name, m._value_) for name, m in cls.__members__.items())
+                self.assertEqual(enum_surface(cls), enum_surface(enum.IntFlag(cls.__name__, pairs)))
 
 
 if __name__ == "__main__":
