@@ -6,9 +6,7 @@ Importing ``pexalo.svg`` starts the managed runtime named by the variables ``NET
 set, they point at the runtime bundled with this package.
 """
 
-import importlib.abc
 import importlib.machinery
-import importlib.util
 import os
 import sys
 import types
@@ -19,9 +17,12 @@ os.environ.setdefault("NETCORE_WRAPPER_NETCORE_DIR_pexalo", _bundled)
 os.environ.setdefault("NETCORE_WRAPPER_ASSEMBLY_DIR_pexalo", os.path.join(_bundled, "assemblies"))
 
 
-class _SubmoduleFinder(importlib.abc.MetaPathFinder, importlib.abc.Loader):
+class _SubmoduleFinder:
     """Resolves ``pexalo.svg.<a>.<b>`` by attribute: the extension builds its submodules as attributes of their
-    parents and enters none of them in ``sys.modules``, so the ordinary finders cannot see them."""
+    parents and enters none of them in ``sys.modules``, so the ordinary finders cannot see them.
+
+    A meta path finder and loader by its methods alone: the abstract bases would cost the import of the
+    package a millisecond of imports, and add nothing that the import system asks for."""
 
     _root = "pexalo.svg."
 
@@ -35,7 +36,8 @@ class _SubmoduleFinder(importlib.abc.MetaPathFinder, importlib.abc.Loader):
         module = getattr(parent, child, None)
         if not isinstance(module, types.ModuleType):
             return None
-        return importlib.util.spec_from_loader(fullname, self, origin=getattr(parent, "__file__", None))
+        return importlib.machinery.ModuleSpec(fullname, self, origin=getattr(parent, "__file__", None),
+                                              is_package=False)
 
     def create_module(self, spec):
         parent_name, _, child = spec.name.rpartition(".")
