@@ -14,6 +14,12 @@ std::shared_ptr<Document> Document::create(const TypeInfo& type, std::string con
     return document;
 }
 
+std::shared_ptr<Document> Document::create_blank(const TypeInfo& type) {
+    std::shared_ptr<Document> document = create(type);
+    document->append_unchecked(document->make_element(make_qname(kSvgNamespace, {}, "svg")));
+    return document;
+}
+
 Document::~Document() = default;
 
 void Document::dispose() {

@@ -32,6 +32,9 @@ public:
 
     // A new empty document of runtime type `type` (Document, SVGDocument).
     static std::shared_ptr<Document> create(const TypeInfo& type, std::string content_type = "image/svg+xml");
+    // A new document without an address whose only child is an empty svg root element: what SVGDocument()
+    // makes, and what about:blank loads.
+    static std::shared_ptr<Document> create_blank(const TypeInfo& type);
     ~Document() override;
 
     const TypeInfo& type() const override { return *m_type; }

@@ -17,12 +17,6 @@ std::shared_ptr<Document> svg_document(ClrHandle h) {
     return self<Document>(h);
 }
 
-std::shared_ptr<Document> empty_document() {
-    std::shared_ptr<Document> document = Document::create(api::pexalo_ti_01F2D329_SVGDocument());
-    document->append_unchecked(document->make_element(make_qname(kSvgNamespace, {}, "svg")));
-    return document;
-}
-
 std::shared_ptr<Document> from_address(const std::string& address) {
     if (address.empty())
         throw ArgumentError("The address is empty. (Parameter 'address')");
@@ -65,8 +59,10 @@ void save(ClrHandle h, const PyStringArg* path, bool compressed) {
 extern "C" {
 
 ClrHandle pxs_01F2D329_SVGDocument_ctor_000_SVGDocument() {
-    return guarded("SVGDocument..ctor", ClrHandle{},
-                   [&] { return handle(std::static_pointer_cast<Node>(empty_document())); });
+    return guarded("SVGDocument..ctor", ClrHandle{}, [&] {
+        return handle(
+            std::static_pointer_cast<Node>(Document::create_blank(api::pexalo_ti_01F2D329_SVGDocument())));
+    });
 }
 
 ClrHandle pxs_01F2D329_SVGDocument_ctor_002_SVGDocument(const PyStringArg* a0) {

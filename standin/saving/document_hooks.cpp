@@ -76,12 +76,6 @@ std::string read_stream(const VariantArg* content) {
     return bytes;
 }
 
-std::shared_ptr<Document> empty_document() {
-    std::shared_ptr<Document> document = Document::create(api::pexalo_ti_01F2D329_SVGDocument());
-    document->append_unchecked(document->make_element(dom::make_qname(dom::kSvgNamespace, {}, "svg")));
-    return document;
-}
-
 std::shared_ptr<Document> from_request(ClrHandle request, const std::shared_ptr<Configuration>& config) {
     if (request == nullptr)
         throw ArgumentNull("Value cannot be null. (Parameter 'request')");
@@ -186,7 +180,7 @@ void pxs_E3E8772F_Document_call_006_Navigate(ClrHandle a0, ClrHandle a1) {
 ClrHandle pxs_01F2D329_SVGDocument_ctor_001_SVGDocument(ClrHandle a0) {
     return guarded("SVGDocument..ctor", ClrHandle{}, [&] {
         std::shared_ptr<Configuration> config = configuration_arg(a0);
-        return with(empty_document(), config);
+        return with(Document::create_blank(api::pexalo_ti_01F2D329_SVGDocument()), config);
     });
 }
 

@@ -38,6 +38,15 @@ url::UrlRecord Location::record() const {
     return *url::parse("about:blank");
 }
 
+namespace {
+
+// about:blank, whatever its query: a browser loads a new empty document for it rather than fetching it.
+bool blank(const url::UrlRecord& target) {
+    return target.scheme == "about" && target.path == "blank" && !target.host && !target.has_credentials();
+}
+
+} // namespace
+
 void Location::navigate(const std::string& address) {
     const url::UrlRecord base = record();
     std::optional<url::UrlRecord> target = url::parse(address, &base);
@@ -60,6 +69,12 @@ void Location::navigate(const url::UrlRecord& target) {
     const std::string href = target.href();
     if (target.scheme == "javascript")
         throw NotSupported("Scripts never run, so '" + href + "' can't be navigated to.");
+    if (blank(target)) {
+        document->replace_content(*dom::Document::create_blank(document->type()));
+        if (href != "about:blank")
+            document->set_document_uri(href);
+        return;
+    }
     // Through the network of the document's configuration, from the document's own address: a document from
     // the web can't be navigated to a file of this machine.
     net::Fetched fetched = net::fetch(config::configuration_of(*document).get(), href, current.href());

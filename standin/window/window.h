@@ -34,8 +34,8 @@ public:
 
     // Navigates the document to `address`, resolved against its own: the new markup is loaded as a
     // document is (local files, or what the network area fetches), then takes the place of the
-    // document's children. Only the fragment differing moves nothing but the address. A load that fails
-    // leaves the document as it was.
+    // document's children; about:blank gives the children of a new blank document. Only the fragment
+    // differing moves nothing but the address. A load that fails leaves the document as it was.
     void navigate(const std::string& address);
     void navigate(const url::UrlRecord& target);
     void reload();

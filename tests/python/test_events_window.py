@@ -95,6 +95,27 @@ class WindowTest(unittest.TestCase):
         loc.pathname = loc.pathname.replace("b.svg", "a.svg")
         self.assertEqual(doc.document_element.first_child.local_name, "rect")
 
+    def test_blank_address_loads_a_new_blank_document(self):
+        marked = '<svg xmlns="%s" id="old"><rect/></svg>' % SVG_NS
+        in_memory = SVGDocument()
+        in_memory.document_element.append_child(in_memory.create_element_ns(SVG_NS, "rect"))
+        cases = [
+            ("made empty, then edited", in_memory, lambda loc: loc.reload(), "about:blank"),
+            ("made from markup", SVGDocument(marked, ""), lambda loc: loc.reload(), "about:blank"),
+            ("from the web, sent to about:blank", load(), lambda loc: loc.assign("about:blank?x"), "about:blank?x"),
+        ]
+        for name, doc, go, href in cases:
+            with self.subTest(name):
+                old_root = doc.document_element
+                go(doc.location)
+                root = doc.document_element
+                self.assertEqual((root.local_name, root.namespace_uri, root.id), ("svg", SVG_NS, ""))
+                self.assertIsNone(root.first_child)
+                self.assertIsNone(old_root.parent_node)
+                self.assertEqual((doc.location.href, doc.url), (href, href))
+                doc.location.reload()  # a blank document reloads as blank again
+                self.assertEqual((doc.document_element.child_element_count, doc.location.href), (0, href))
+
     def test_media_queries_by_type(self):
         w = window(load())
         cases = [("screen", True), ("all", True), ("print", False), ("not print", True),
