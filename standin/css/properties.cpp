@@ -87,17 +87,6 @@ const std::vector<PropertyInfo>& known_properties() {
     return all;
 }
 
-const PropertyInfo* find_property(std::string_view name) {
-    static const auto index = [] {
-        std::unordered_map<std::string_view, const PropertyInfo*> map;
-        for (const PropertyInfo& p : known_properties())
-            map.emplace(p.name, &p);
-        return map;
-    }();
-    auto it = index.find(name);
-    return it == index.end() ? nullptr : it->second;
-}
-
 std::vector<std::string_view> longhands_of(std::string_view s) {
     static const std::unordered_map<std::string_view, std::vector<std::string_view>> table = [] {
         std::unordered_map<std::string_view, std::vector<std::string_view>> t;

@@ -145,8 +145,6 @@ struct PropertyInfo {
 
 // Every known property: the CSS 2 ones in member order, then the SVG ones.
 const std::vector<PropertyInfo>& known_properties();
-// Null for a property this engine does not know (it is still kept in declarations, just not computed).
-const PropertyInfo* find_property(std::string_view name);
 // The longhands a shorthand sets, in order; empty for a longhand.
 std::vector<std::string_view> longhands_of(std::string_view shorthand);
 

@@ -179,22 +179,6 @@ Element* Node::parent_element() const {
                                                                              : nullptr;
 }
 
-Node* Node::child_at(std::size_t index) const {
-    if (index >= m_child_count)
-        return nullptr;
-    // Walk from the nearer end.
-    if (index <= m_child_count / 2) {
-        Node* c = m_first_child.get();
-        for (; index > 0; --index)
-            c = c->next_sibling();
-        return c;
-    }
-    Node* c = m_last_child;
-    for (std::size_t i = m_child_count - 1; i > index; --i)
-        c = c->previous_sibling();
-    return c;
-}
-
 std::size_t Node::index() const {
     std::size_t i = 0;
     for (const Node* c = m_previous_sibling; c != nullptr; c = c->previous_sibling())

@@ -74,7 +74,6 @@ public:
     Node* previous_sibling() const { return m_previous_sibling; }
     std::size_t child_count() const { return m_child_count; }
     // The child at `index` in O(index); null past the end.
-    Node* child_at(std::size_t index) const;
     // The node's position among its siblings, in O(position).
     std::size_t index() const;
     Node* root() const;

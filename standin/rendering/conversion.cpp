@@ -61,14 +61,6 @@ SvgSource source_from_content(std::string content, const std::string& base_uri) 
     return source;
 }
 
-Device::Kind kind_of_save_options(const TypeInfo& expected) {
-    if (&expected == &api::pexalo_ti_3550DD75_PdfSaveOptions())
-        return Device::Kind::Pdf;
-    if (&expected == &api::pexalo_ti_BC176465_XpsSaveOptions())
-        return Device::Kind::Xps;
-    return Device::Kind::Image;
-}
-
 void convert(const std::vector<SvgSource>& sources, Device::Kind kind, ClrHandle options, OutputSink sink) {
     std::shared_ptr<RenderingOptions> opts;
     const TypeInfo* context = nullptr;

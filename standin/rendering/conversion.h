@@ -17,7 +17,4 @@ SvgSource source_from_content(std::string content, const std::string& base_uri);
 // The output is written only when every page has been drawn.
 void convert(const std::vector<SvgSource>& sources, Device::Kind kind, ClrHandle options, OutputSink sink);
 
-// The device kind and options type that save options of `options`' type stand for.
-Device::Kind kind_of_save_options(const TypeInfo& expected);
-
 } // namespace pexalo::standin::rendering

@@ -6,6 +6,7 @@
 #include "standin_api/svg.rendering.pdf.encryption.h"
 #include "standin_api/svg.rendering.pdf.h"
 
+#include <chrono>
 #include <cstdio>
 
 namespace pexalo::standin::rendering {
@@ -45,20 +46,16 @@ std::optional<std::string> iso_date(const std::optional<std::int64_t>& value) {
     std::int64_t ticks = std::int64_t(std::uint64_t(*value) & ClrDateTimeTicksMask);
     if (ticks == 0)
         return std::nullopt;
+    using namespace std::chrono;
+    // Ticks count from 0001-01-01; the civil calendar of <chrono> counts days from 1970-01-01.
+    constexpr std::int64_t days_before_epoch = 719162;
     std::int64_t seconds = ticks / ClrTicksPerSecond;
-    std::int64_t days = seconds / 86400, rest = seconds % 86400;
-    // Days since 0001-01-01 to a civil date (proleptic Gregorian), by the days-from-civil inverse.
-    std::int64_t z = days - 719162 + 719468; // shift to days since 0000-03-01
-    std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    std::int64_t doe = z - era * 146097;
-    std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    std::int64_t y = yoe + era * 400, doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    std::int64_t mp = (5 * doy + 2) / 153, d = doy - (153 * mp + 2) / 5 + 1, m = mp < 10 ? mp + 3 : mp - 9;
-    y += m <= 2;
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%04lld-%02lld-%02lldT%02lld:%02lld:%02lld", (long long)y,
-                  (long long)m, (long long)d, (long long)(rest / 3600), (long long)(rest / 60 % 60),
-                  (long long)(rest % 60));
+    year_month_day date{sys_days{days{seconds / 86400 - days_before_epoch}}};
+    hh_mm_ss<std::chrono::seconds> time{std::chrono::seconds{seconds % 86400}};
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02uT%02ld:%02ld:%02lld", int(date.year()),
+                  unsigned(date.month()), unsigned(date.day()), long(time.hours().count()),
+                  long(time.minutes().count()), (long long)time.seconds().count());
     return std::string(buffer);
 }
 

@@ -28,7 +28,6 @@ public:
     const TypeInfo& type() const override;
 
     const std::string& target() const { return m_target; }
-    bool committed() const { return m_committed; }
     void commit();
     // Drops what was written; the target stays as it was.
     void abandon();

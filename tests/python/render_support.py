@@ -117,7 +117,7 @@ def pdf_info(path, password=None):
     """The pdfinfo fields of a PDF, or None without pdfinfo."""
     if not shutil.which("pdfinfo"):
         return None
-    args = ["pdfinfo"] + (["-upw", password] if password is not None else []) + [path]
+    args = ["pdfinfo", "-isodates"] + (["-upw", password] if password is not None else []) + [path]
     out = subprocess.run(args, capture_output=True, text=True)
     if out.returncode != 0:
         raise AssertionError(out.stderr.strip())

@@ -133,8 +133,8 @@ class ConvertTest(unittest.TestCase):
         info = options.document_info
         info.title, info.author, info.subject = "Tïtle", "Author", "Subject"
         info.keywords, info.creator, info.producer = "a, b", "Creator", "Producer"
-        info.creation_date = datetime.datetime(2024, 5, 6, 7, 8, 9)
-        self.assertEqual((info.title, info.creation_date), ("Tïtle", datetime.datetime(2024, 5, 6, 7, 8, 9)))
+        info.creation_date = datetime.datetime(2024, 2, 29, 7, 8, 9)
+        self.assertEqual((info.title, info.creation_date), ("Tïtle", datetime.datetime(2024, 2, 29, 7, 8, 9)))
         Converter.convert_svg(SHAPES, options, self.out("info.pdf"))
         fields = pdf_info(self.out("info.pdf"))
         if fields is None:
@@ -142,7 +142,7 @@ class ConvertTest(unittest.TestCase):
         got = {k: fields[k].strip() for k in ("Title", "Author", "Subject", "Keywords", "Creator", "Producer")}
         self.assertEqual(got, {"Title": "Tïtle", "Author": "Author", "Subject": "Subject", "Keywords": "a, b",
                                "Creator": "Creator", "Producer": "Producer"})
-        self.assertIn("2024", fields["CreationDate"])
+        self.assertEqual(fields["CreationDate"].strip(), "2024-02-29T07:08:09Z")
 
     def test_encrypted_pdf_is_never_written_in_the_clear(self):
         class Recorder(io.RawIOBase):

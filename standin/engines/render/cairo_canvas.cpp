@@ -204,7 +204,6 @@ public:
     }
     void close_path() override { cairo_close_path(page()); }
     void rectangle(const Rect& r) override { cairo_rectangle(page(), r.x, r.y, r.width, r.height); }
-    void new_path() override { cairo_new_path(page()); }
 
     void fill(const Paint& paint, bool even_odd) override {
         cairo_t* cr = page();

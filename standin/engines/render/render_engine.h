@@ -124,7 +124,6 @@ public:
     virtual void curve_to(double x1, double y1, double x2, double y2, double x3, double y3) = 0;
     virtual void close_path() = 0;
     virtual void rectangle(const Rect& r) = 0;
-    virtual void new_path() = 0;
 
     // Paint the current path and then clear it; `even_odd` chooses the fill rule.
     virtual void fill(const Paint& paint, bool even_odd) = 0;
