@@ -8,6 +8,7 @@
 #include "standin/net/messages.h"
 #include "standin/saving/document_save.h"
 #include "standin/url/url.h"
+#include "standin/window/window.h"
 #include "standin_api/svg.dom.h"
 #include "standin_api/svg.h"
 
@@ -61,6 +62,17 @@ std::shared_ptr<Document> from_address(const std::string& address,
         return dom::load_document(path);
     net::Fetched fetched = net::fetch(network(config), address);
     return parsed(std::string(fetched.body.begin(), fetched.body.end()), fetched.address);
+}
+
+// What navigating to an address loads: a new blank document for about:blank, as the window's location
+// gives, else what the address holds.
+std::shared_ptr<Document> navigation_target(const std::string& address,
+                                            const std::shared_ptr<Configuration>& config) {
+    if (std::optional<url::UrlRecord> target = url::parse(address))
+        if (std::shared_ptr<Document> blank =
+                window::blank_document_for(*target, api::pexalo_ti_01F2D329_SVGDocument()))
+            return blank;
+    return from_address(address, config);
 }
 
 std::string read_stream(const VariantArg* content) {
@@ -137,13 +149,13 @@ extern "C" {
 void pxs_E3E8772F_Document_call_000_Navigate(ClrHandle a0, const PyStringArg* a1) {
     guarded("Document.Navigate", [&] {
         std::string address = address_arg(a1);
-        navigate(a0, [&](const auto& config) { return from_address(address, config); });
+        navigate(a0, [&](const auto& config) { return navigation_target(address, config); });
     });
 }
 void pxs_E3E8772F_Document_call_001_Navigate(ClrHandle a0, ClrHandle a1) {
     guarded("Document.Navigate", [&] {
         std::string address = url_arg(a1, "url")->href();
-        navigate(a0, [&](const auto& config) { return from_address(address, config); });
+        navigate(a0, [&](const auto& config) { return navigation_target(address, config); });
     });
 }
 void pxs_E3E8772F_Document_call_002_Navigate(ClrHandle a0, const PyStringArg* a1, const PyStringArg* a2) {

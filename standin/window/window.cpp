@@ -38,14 +38,15 @@ url::UrlRecord Location::record() const {
     return *url::parse("about:blank");
 }
 
-namespace {
-
-// about:blank, whatever its query: a browser loads a new empty document for it rather than fetching it.
-bool blank(const url::UrlRecord& target) {
-    return target.scheme == "about" && target.path == "blank" && !target.host && !target.has_credentials();
+std::shared_ptr<dom::Document> blank_document_for(const url::UrlRecord& target, const TypeInfo& type) {
+    if (target.scheme != "about" || target.path != "blank" || target.host || target.has_credentials())
+        return nullptr;
+    std::shared_ptr<dom::Document> blank = dom::Document::create_blank(type);
+    const std::string href = target.href();
+    if (href != "about:blank") // the plain address is kept as none, as a document made empty has
+        blank->set_document_uri(href);
+    return blank;
 }
-
-} // namespace
 
 void Location::navigate(const std::string& address) {
     const url::UrlRecord base = record();
@@ -69,10 +70,8 @@ void Location::navigate(const url::UrlRecord& target) {
     const std::string href = target.href();
     if (target.scheme == "javascript")
         throw NotSupported("Scripts never run, so '" + href + "' can't be navigated to.");
-    if (blank(target)) {
-        document->replace_content(*dom::Document::create_blank(document->type()));
-        if (href != "about:blank")
-            document->set_document_uri(href);
+    if (std::shared_ptr<dom::Document> blank = blank_document_for(target, document->type())) {
+        document->replace_content(*blank);
         return;
     }
     // Through the network of the document's configuration, from the document's own address: a document from

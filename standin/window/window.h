@@ -24,6 +24,10 @@ struct WindowState {
 };
 WindowState& state_of(const Object& window);
 
+// What navigating to `target` loads when it is about:blank, whatever its query: a new blank document of
+// runtime type `type` at that address, where a browser fetches nothing. Null for any other address.
+std::shared_ptr<dom::Document> blank_document_for(const url::UrlRecord& target, const TypeInfo& type);
+
 // A location over its document's address; it reads the address anew on every call.
 class Location : public Object {
 public:

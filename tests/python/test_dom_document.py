@@ -254,6 +254,15 @@ class NavigateTest(unittest.TestCase):
                     self.assertEqual((doc.document_uri, doc.base_uri), (address, address))
             self.assertIsNone(root.parent_node)
 
+    def test_about_blank_gives_a_new_blank_document(self):
+        for target, address in [("about:blank", "about:blank"), (Url("about:blank?x"), "about:blank?x")]:
+            with self.subTest(target=target):
+                doc = SVGDocument('<svg xmlns="%s" id="old"><g/></svg>' % SVG_NS, "file:///kept/")
+                doc.navigate(target)
+                root = doc.document_element
+                self.assertEqual((root.local_name, root.id, root.first_child), ("svg", "", None))
+                self.assertEqual((doc.document_uri, doc.url), (address, address))
+
     def test_a_failed_load_leaves_the_document(self):
         doc = SVGDocument('<svg xmlns="%s"><g/></svg>' % SVG_NS, "file:///kept/")
         for args, kind in [(("<svg",  "x"), "XmlException"), (("/no/such.svg",), "FileNotFoundException"),
