@@ -95,6 +95,15 @@ static inline int pexalo_unicode_ready(PyObject* str) {
 #endif
 }
 
+// Whether the interpreter has begun to finish: public API from 3.13, a private helper before.
+static inline int pexalo_is_finalizing(void) {
+#if PY_VERSION_HEX >= 0x030D0000
+    return Py_IsFinalizing();
+#else
+    return _Py_IsFinalizing();
+#endif
+}
+
 // The GC tracking test became public API in 3.9.
 static inline int pexalo_gc_is_tracked(PyObject* obj) {
 #if PY_VERSION_HEX >= 0x03090000

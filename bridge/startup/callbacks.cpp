@@ -23,6 +23,10 @@ void on_interpreter_finished() {
 bool references_usable() {
     if (g_interpreter_finished)
         return false;
+    // A thread that the finishing interpreter ends unwinds without the interpreter lock, releasing what its
+    // frames held: those references are left alone, as the process is about to end.
+    if (pexalo_is_finalizing() && !PyGILState_Check())
+        return false;
     return g_end_hook_registered || Py_IsInitialized();
 }
 

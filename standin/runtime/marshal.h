@@ -1,9 +1,13 @@
 // The one layer between entry points and behaviour: runs the body, and turns every C++ exception into the
-// exception callback, so that no exception ever leaves an entry point.
+// exception callback, so that no exception ever leaves an entry point. The one exception is the unwinding
+// that ends a thread: a thread that wakes in a Python callback after the interpreter began to exit is
+// ended by the interpreter, and its stack unwinds through the entry point back to the thread's start.
 #pragma once
 
 #include "standin/runtime/errors.h"
 #include "standin/runtime/handles.h"
+
+#include <cxxabi.h>
 
 #include <cstdint>
 #include <exception>
@@ -31,10 +35,12 @@ void set_deferred_flush(DeferredFlush flush);
 // Runs `body` for the entry point `entry` ("Type.Method"). On any exception the error is reported to Python
 // and `failed` is returned instead.
 template <class Body, class Result = decltype(std::declval<Body>()())>
-Result guarded(const char* entry, Result failed, Body&& body) noexcept {
+Result guarded(const char* entry, Result failed, Body&& body) {
     record_call(entry);
     try {
         return body();
+    } catch (::abi::__forced_unwind&) {
+        throw;
     } catch (...) {
         report_current_exception();
         return failed;
@@ -42,10 +48,12 @@ Result guarded(const char* entry, Result failed, Body&& body) noexcept {
 }
 
 // The same for entry points that return nothing.
-template <class Body> void guarded(const char* entry, Body&& body) noexcept {
+template <class Body> void guarded(const char* entry, Body&& body) {
     record_call(entry);
     try {
         body();
+    } catch (::abi::__forced_unwind&) {
+        throw;
     } catch (...) {
         report_current_exception();
     }
@@ -54,19 +62,23 @@ template <class Body> void guarded(const char* entry, Body&& body) noexcept {
 // guarded() for entry points that neither read nor write the document behind a deferred write, so that
 // it stays pending (see record_call).
 template <class Body, class Result = decltype(std::declval<Body>()())>
-Result guarded_keeping_deferred(const char* entry, Result failed, Body&& body) noexcept {
+Result guarded_keeping_deferred(const char* entry, Result failed, Body&& body) {
     record_call_keeping_deferred(entry);
     try {
         return body();
+    } catch (::abi::__forced_unwind&) {
+        throw;
     } catch (...) {
         report_current_exception();
         return failed;
     }
 }
-template <class Body> void guarded_keeping_deferred(const char* entry, Body&& body) noexcept {
+template <class Body> void guarded_keeping_deferred(const char* entry, Body&& body) {
     record_call_keeping_deferred(entry);
     try {
         body();
+    } catch (::abi::__forced_unwind&) {
+        throw;
     } catch (...) {
         report_current_exception();
     }

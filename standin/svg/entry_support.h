@@ -16,10 +16,10 @@ namespace pexalo::standin::svg {
 
 // Runs an entry point of the object model. Its values sync with the document themselves, so a write that
 // a list keeps pending stays pending.
-template <class Result, class Body> Result run(const char* entry, Result failed, Body&& body) noexcept {
+template <class Result, class Body> Result run(const char* entry, Result failed, Body&& body) {
     return guarded_keeping_deferred(entry, failed, std::forward<Body>(body));
 }
-template <class Body> void run(const char* entry, Body&& body) noexcept {
+template <class Body> void run(const char* entry, Body&& body) {
     guarded_keeping_deferred(entry, std::forward<Body>(body));
 }
 
