@@ -224,13 +224,18 @@ ADDED_TO_ENUMS = {"_as_uni_enum", "_cast_as", "_cast_from", "_cast_to", "_is_ass
 
 
 def enum_surface(cls):
-    """What a caller can see of an enumeration class, including what it makes of values that are no member."""
-    values = list(range(2 * cls._all_bits_ + 2))[:64] + [-1]
-    made = [(repr(cls(v)), str(cls(v)), list(cls(v))) for v in values]
-    members = [(name, repr(m), m._sort_order_) for name, m in cls.__members__.items()]
+    """What a caller can see of an enumeration class, including what it makes of values that are no member.
+    Attributes that only newer interpreters have read as None on older ones."""
+    bits = 0
+    for m in cls.__members__.values():
+        bits |= m._value_
+    values = list(range(2 * bits + 2))[:64] + [-1]
+    iterable = sys.version_info >= (3, 11)  # flag members iterate over their bits from 3.11
+    made = [(repr(cls(v)), str(cls(v)), list(cls(v)) if iterable else None) for v in values]
+    members = [(name, repr(m), getattr(m, "_sort_order_", None)) for name, m in cls.__members__.items()]
     names = sorted(set(vars(cls)) - ADDED_TO_ENUMS - {"_member_map_", "_value2member_map_"})
-    return (cls.__name__, cls.__qualname__, cls.__doc__, cls.__mro__[1:], cls._boundary_, cls._flag_mask_,
-            cls._all_bits_, list(cls), members, names, made)
+    extras = [getattr(cls, name, None) for name in ("_boundary_", "_flag_mask_", "_all_bits_")]
+    return (cls.__name__, cls.__qualname__, cls.__doc__, cls.__mro__[1:], extras, list(cls), members, names, made)
 
 
 class EnumerationClasses(unittest.TestCase):
