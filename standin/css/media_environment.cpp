@@ -4,7 +4,6 @@
 #include "standin/dom/element.h"
 #include "standin/svg/values.h"
 
-
 namespace pexalo::standin::css {
 
 namespace {

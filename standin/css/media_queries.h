@@ -1,7 +1,7 @@
-// Media queries (media_queries.cpp), judged for a screen of 96 px to the inch. Width, height, aspect ratio and orientation are
-// judged against the viewport when its size is known, and taken to hold when it is not; resolution is
-// always 1dppx. Features of other kinds (colour, pointer, preferences ...) are taken to hold. A media
-// type other than "all" and "screen", or a query that does not parse, matches nothing.
+// Media queries (media_queries.cpp), judged for a screen of 96 px to the inch. Width, height, aspect ratio
+// and orientation are judged against the viewport when its size is known, and taken to hold when it is not;
+// resolution is always 1dppx. Features of other kinds (colour, pointer, preferences ...) are taken to hold. A
+// media type other than "all" and "screen", or a query that does not parse, matches nothing.
 #pragma once
 
 #include <optional>
@@ -17,8 +17,8 @@ struct MediaEnvironment {
     std::optional<double> width, height; // of the viewport, in px
 };
 
-// The viewport of a document (media_environment.cpp): the size of its outermost svg element, from its width and height in
-// absolute units or its view box; unknown otherwise.
+// The viewport of a document (media_environment.cpp): the size of its outermost svg element, from its width
+// and height in absolute units or its view box; unknown otherwise.
 MediaEnvironment media_environment(const dom::Document* document);
 
 // Whether one media query (lower-cased, as a media list keeps it) holds.

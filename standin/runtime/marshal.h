@@ -7,8 +7,6 @@
 #include "standin/runtime/errors.h"
 #include "standin/runtime/handles.h"
 
-#include <cxxabi.h>
-
 #include <cstdint>
 #include <exception>
 #include <utility>
@@ -32,6 +30,13 @@ void record_call_keeping_deferred(const char* entry);
 using DeferredFlush = void (*)() noexcept;
 void set_deferred_flush(DeferredFlush flush);
 
+// A thread that is being ended (pthread_exit, or the interpreter ending a thread that wakes after it began
+// to exit) unwinds with an exception that is not a C++ one: no exception_ptr can hold it, and it must go
+// on unwinding. Only to be asked inside a catch (...) block.
+inline bool thread_ending() noexcept {
+    return !std::current_exception();
+}
+
 // Runs `body` for the entry point `entry` ("Type.Method"). On any exception the error is reported to Python
 // and `failed` is returned instead.
 template <class Body, class Result = decltype(std::declval<Body>()())>
@@ -39,9 +44,9 @@ Result guarded(const char* entry, Result failed, Body&& body) {
     record_call(entry);
     try {
         return body();
-    } catch (::abi::__forced_unwind&) {
-        throw;
     } catch (...) {
+        if (thread_ending())
+            throw;
         report_current_exception();
         return failed;
     }
@@ -52,9 +57,9 @@ template <class Body> void guarded(const char* entry, Body&& body) {
     record_call(entry);
     try {
         body();
-    } catch (::abi::__forced_unwind&) {
-        throw;
     } catch (...) {
+        if (thread_ending())
+            throw;
         report_current_exception();
     }
 }
@@ -66,9 +71,9 @@ Result guarded_keeping_deferred(const char* entry, Result failed, Body&& body) {
     record_call_keeping_deferred(entry);
     try {
         return body();
-    } catch (::abi::__forced_unwind&) {
-        throw;
     } catch (...) {
+        if (thread_ending())
+            throw;
         report_current_exception();
         return failed;
     }
@@ -77,9 +82,9 @@ template <class Body> void guarded_keeping_deferred(const char* entry, Body&& bo
     record_call_keeping_deferred(entry);
     try {
         body();
-    } catch (::abi::__forced_unwind&) {
-        throw;
     } catch (...) {
+        if (thread_ending())
+            throw;
         report_current_exception();
     }
 }

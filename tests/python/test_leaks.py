@@ -201,6 +201,8 @@ class LeakTest(unittest.TestCase):
                 settled()
                 self.assertEqual((testctl.live_handles(), sys.getrefcount(text)), (handles, text_refs))
 
+    @unittest.skipIf("libasan" in os.environ.get("LD_PRELOAD", ""),
+                     "the address sanitizer holds freed memory in its quarantine")
     def test_resident_memory_stays_flat(self):
         text = "".join(SVG)
 
