@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 class PyWrpTypesMap {
 public:
@@ -15,6 +16,11 @@ public:
     // The name map is filled by the module initialisers during the import, before any lookup.
     void add(const std::u16string& name, PyTypeObject* type) { m_name_map[name] = type; }
     bool find(const std::u16string& name, PyTypeObject*& type) const;
+
+    // The wrapper types of managed classes (neither interfaces nor value types), also filled during the
+    // import. An instance of one holds an object of that class or of a class derived from it.
+    void add_class(PyTypeObject* type) { m_classes.insert(type); }
+    bool is_class(PyTypeObject* type) const { return m_classes.count(type) != 0; }
 
     // Keys whose type was found.
     void add(long key, PyTypeObject* type);
@@ -27,6 +33,7 @@ public:
 private:
     PyWrpTypesMap() = default;
     std::unordered_map<std::u16string, PyTypeObject*> m_name_map;
+    std::unordered_set<PyTypeObject*> m_classes;
     std::unordered_map<long, PyTypeObject*> m_key_map;
     std::unordered_map<long, PyTypeObject*> m_weak_key_map;
     std::mutex m_key_lock;

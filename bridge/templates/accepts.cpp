@@ -1,9 +1,10 @@
 // Argument tests: each mirrors the refusing branch of one converter kind, and answers "refused" only where
-// that branch is taken before the converter could call managed code or a Python method. A foreign wrapper
-// given for a class, value type or interface is never refused here, since only the managed assignability test
-// can tell.
+// that branch is taken before the converter could call managed code or a Python method, or where the
+// managed assignability test could only say no. A foreign wrapper given for a value type or interface is
+// never refused here, nor one given for a class that its objects may belong to: only managed code can tell.
 #include "bridge/convert/scalars.h"
 #include "bridge/core/markers.h"
+#include "bridge/objects/type_registry.h"
 #include "bridge/templates/call.h"
 
 #include <initializer_list>
@@ -20,6 +21,15 @@ PyTypeObject* type_of(const Accepts& accepts) {
 bool is_wrapper(PyObject* obj) {
     int kind = 0;
     return fn_is_instance_has_host_markattr(obj, &kind);
+}
+
+// A wrapper of class A holds an object of A or of a class derived from A. Classes derive from one base
+// each, and their wrapper types derive as they do, so an object of A's line belongs to class P only when P
+// is A, derives from A, or is one of A's bases; the last is the type check that the caller made first. When
+// P does not derive from A either, no such object is assignable to P, whatever managed code would be asked.
+bool outside_line(PyTypeObject* wrapper, PyTypeObject* param) {
+    const PyWrpTypesMap* classes = PyWrpTypesMap::get_instance();
+    return classes->is_class(wrapper) && classes->is_class(param) && !PyType_IsSubtype(param, wrapper);
 }
 
 // The arguments whose exact type settles every test without looking further: None and the builtin
@@ -77,7 +87,7 @@ inline bool test(const Accepts& accepts, PyObject* obj) {
         return obj != Py_None && !PyUnicode_Check(obj);
     case Takes::Class:
         return obj != Py_None && !PyObject_TypeCheck(obj, type_of(accepts)) &&
-               !fn_is_refobj_has_host_markattr(obj);
+               (!fn_is_refobj_has_host_markattr(obj) || outside_line(Py_TYPE(obj), type_of(accepts)));
     case Takes::Interface:
         return obj != Py_None && Py_TYPE(obj) != type_of(accepts) && !is_wrapper(obj);
     case Takes::Struct:

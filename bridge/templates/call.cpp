@@ -411,13 +411,98 @@ int settle(const CallArgs& a, int count, const Sig* const* sigs, void* const* co
     return -1;
 }
 
+// The overloads that earlier calls took, by the shape of the call. A call of positional arguments whose
+// types are all static (the builtin types and the wrapper types, which never change and never go away) is
+// settled by the argument tests alone up to the overload it takes, when every overload before it was
+// refused by its argument count or by its tests: the tests ask nothing of an argument but its type, so a
+// later call of the same types meets the same refusals and may try that overload first. One small table
+// serves every group; an entry is keyed by the group's first signature, the argument count and the types,
+// and a collision only costs the full trial.
+class Memo {
+public:
+    static constexpr int MaxArgs = 4;
+
+    // The key of a call, or an unusable one (keywords, more arguments, a type that may change).
+    Memo(const Sig* group, const CallArgs& a) : m_group(group), m_count(static_cast<int>(a.positional())) {
+        if (a.keywords() != 0 || m_count > MaxArgs)
+            return;
+        std::uintptr_t hash = reinterpret_cast<std::uintptr_t>(group) ^ static_cast<std::uintptr_t>(m_count);
+        for (int i = 0; i < m_count; ++i) {
+            PyTypeObject* type = Py_TYPE(a.positional(i));
+            if (type->tp_flags & Py_TPFLAGS_HEAPTYPE)
+                return;
+            m_types[i] = type;
+            hash = hash * 0x9E3779B97F4A7C15u + reinterpret_cast<std::uintptr_t>(type);
+        }
+        m_entry = &table()[(hash >> 4) % Slots];
+    }
+
+    bool usable() const { return m_entry != nullptr; }
+    // The overload remembered for this key, or -1.
+    int chosen() const {
+        if (m_entry == nullptr || m_entry->group != m_group || m_entry->count != m_count)
+            return -1;
+        for (int i = 0; i < m_count; ++i)
+            if (m_entry->types[i] != m_types[i])
+                return -1;
+        return m_entry->chosen;
+    }
+    void remember(int k) const {
+        if (m_entry == nullptr)
+            return;
+        *m_entry = Entry{m_group, {}, m_count, k};
+        std::memcpy(m_entry->types, m_types, sizeof m_types);
+    }
+
+private:
+    static constexpr std::size_t Slots = 256;
+    struct Entry {
+        const Sig* group;
+        PyTypeObject* types[MaxArgs];
+        int count;
+        int chosen;
+    };
+    static Entry* table() {
+        static Entry entries[Slots]; // used under the interpreter lock only
+        return entries;
+    }
+
+    const Sig* m_group;
+    int m_count;
+    PyTypeObject* m_types[MaxArgs] = {};
+    Entry* m_entry = nullptr;
+};
+
+// A remembered overload `k` failed this call: what the full trial would know on reaching it. The overloads
+// before it refuse by their argument count or by their tests, as they did when it was remembered.
+template <class T> void refused_before(const CallArgs& a, const T* trials, int k, Failures& f) {
+    for (int j = 0; j < k; ++j) {
+        PyObject* scratch[MaxParams];
+        PyObject* const* argv = arguments(*trials[j].sig, a, scratch);
+        f.parse_later |= argv == nullptr ? Failures::bit(j) : 0;
+        f.deferred |= argv != nullptr ? Failures::bit(j) : 0;
+    }
+}
+
 // The first overload whose arguments parse, its records filled; -1 with the error pending otherwise (the
 // TypeError whose single argument is the list of every overload's message, in trial order). The argument
 // tests of an overload run before its converters: one that refuses settles the overload for this call
 // without running any converter. Made for methods and constructors alike.
 template <class T> int choose(const CallArgs& a, const T* trials, int count) {
     Failures f;
-    for (int k = 0; k < count; ++k) {
+    Memo memo(trials[0].sig, a);
+    int first = 0;
+    if (int k = memo.chosen(); k >= 0 && k < count) {
+        bool fatal = false;
+        if (try_overload(k, *trials[k].sig, a.vector(), trials[k].records, true, f, &fatal))
+            return k;
+        if (fatal)
+            return -1;
+        refused_before(a, trials, k, f);
+        first = k + 1;
+    }
+    bool by_tests = memo.usable() && first == 0; // every overload so far refused by count or tests alone
+    for (int k = first; k < count; ++k) {
         const Sig& sig = *trials[k].sig;
         PyObject* scratch[MaxParams];
         PyObject* const* argv = arguments(sig, a, scratch);
@@ -431,10 +516,14 @@ template <class T> int choose(const CallArgs& a, const T* trials, int count) {
             continue;
         }
         bool fatal = false;
-        if (try_overload(k, sig, argv, trials[k].records, verdict == Verdict::Passed, f, &fatal))
+        if (try_overload(k, sig, argv, trials[k].records, verdict == Verdict::Passed, f, &fatal)) {
+            if (by_tests && verdict == Verdict::Passed)
+                memo.remember(k);
             return k;
+        }
         if (fatal)
             return -1;
+        by_tests = false;
     }
     const Sig* sigs[MaxOverloads];
     void* const* records[MaxOverloads];

@@ -11,6 +11,8 @@
 // refused builds no exception during the trial; its message comes from that converter only once every
 // overload has failed. Converters without such a test run as they are; those that ask managed code whether a
 // foreign wrapper is assignable refuse quietly during a trial, so no refused overload builds an exception.
+// As the tests look at types only, a call whose argument types were settled before goes straight to the
+// overload that the tests left for them, and on to the full trial only if that overload fails.
 #pragma once
 
 #include "bridge/abi/records.h"

@@ -73,6 +73,8 @@ bool add_enums(PyObject* module, const ModuleSpec& spec) {
 
 bool add_type(PyObject* module, const ModuleSpec& spec, const OwnType& t) {
     PyWrpTypesMap::get_instance()->add(std::u16string(t.registry_key), t.type);
+    if (t.class_type)
+        PyWrpTypesMap::get_instance()->add_class(t.type);
     const char* name = t.type->tp_name;
     if (t.mark_count > 0) {
         if (!set_marks(t.type, PyWrpIdMarkattr_AdditionalInterfaces, t.marks, t.mark_count))

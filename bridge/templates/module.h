@@ -21,6 +21,7 @@ struct OwnType {
     PyTypeObject* const* marks; // the interface marks, in argument order (none: no marker sets)
     int mark_count;
     bool value_type;
+    bool class_type;     // its instances hold objects of a managed class: neither value types nor interfaces
     PyTypeObject* outer; // a nested type is stored in its outer type's dictionary
     const char* attribute;
     int (*install_static_values)();

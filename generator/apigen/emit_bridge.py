@@ -781,11 +781,12 @@ def emit_module(me):
             outer_t = [x for x in m.types if x.name == t.outer][0]
             outer = "&" + forms.type_record(outer_t)
         inst = ("&" + installer(t)) if any(x.kind == "const" for x in t.members) else "nullptr"
-        w("        {&%s, u%s, %s, %d, %s, %s, %s, %s},"
+        w("        {&%s, u%s, %s, %d, %s, %s, %s, %s, %s},"
           % (forms.type_record(t), c_str(registry_key(t)), marks, len(t.marks),
-             "true" if t.kind == "struct" else "false", outer, c_str(t.simple), inst))
+             "true" if t.kind == "struct" else "false", "true" if t.kind == "class" else "false",
+             outer, c_str(t.simple), inst))
     if not m.own_types:
-        w("        {nullptr, nullptr, nullptr, 0, false, nullptr, nullptr, nullptr},")
+        w("        {nullptr, nullptr, nullptr, 0, false, false, nullptr, nullptr, nullptr},")
     w("    };")
     if m.enums:
         w("    static const pexalo::tpl::EnumType enums[] = {")

@@ -183,6 +183,13 @@ class SiteTest(unittest.TestCase):
         self.assertEqual(refs["local"], "img/pic.png")
         with open(os.path.join(self.out, "doc.svgz"), "rb") as f:
             self.assertEqual(f.read(2), b"\x1f\x8b")
+        # Options typed as their base class reach the overload of the class they are.
+        for options, start in ((saving.SVGZSaveOptions(), b"\x1f\x8b"), (saving.SVGSaveOptions(), b"<?")):
+            as_base = saving.SaveOptions._cast_to(options).value
+            self.assertIs(type(as_base), saving.SaveOptions)
+            self.doc.save(os.path.join(self.out, "as base"), as_base)
+            with open(os.path.join(self.out, "as base"), "rb") as f:
+                self.assertEqual(f.read(2), start)
         target = Url("file://" + self.out + "/by%20url.svg")
         self.doc.save(target)
         self.doc.save(target, saving.SVGSaveFormat.SVGZ)

@@ -76,6 +76,34 @@ class OverloadTest(unittest.TestCase):
             doc.get_override_style(other, None)
         self.assertEqual(str(caught.exception), "can't build Element value from 'pexalo.svg.Configuration'")
 
+    def test_a_call_of_types_seen_before_keeps_the_trial_order(self):
+        # Calls of the same argument types may go straight to the overload that such a call took before;
+        # one whose value that overload can't take goes on as a first call would, and an overload taken only
+        # after an earlier one failed on the value is no shortcut for later calls.
+        def calls(*args):
+            with Calls() as r:
+                self.assertTrue(refused(lambda: svg.drawing.Color.from_rgb(*args)))
+            return r.names
+
+        wide = calls(300, 0, 0)  # past the byte overload, which 300 overflows
+        self.assertEqual(wide, ["Color.call_001_FromRgb(300, 0, 0)"])
+        for _ in range(2):
+            self.assertEqual(calls(1, 2, 3), ["Color.call_000_FromRgb(1, 2, 3)"])
+            self.assertEqual(calls(300, 0, 0), wide)
+        self.assertEqual(calls(1.0, 2.0, 3.0), ["Color.call_002_FromRgb(1, 2, 3)"])
+
+        def messages():
+            with self.assertRaises(TypeError) as caught:
+                svg.drawing.Color.from_rgba(2**40, 0, 0, 0)
+            return caught.exception.args[0]
+
+        first = messages()
+        self.assertEqual(len(first), 3)
+        with Calls() as r:
+            self.assertTrue(refused(lambda: svg.drawing.Color.from_rgba(1, 2, 3, 4)))
+        self.assertEqual(r.names, ["Color.call_000_FromRgba(1, 2, 3, 4)"])
+        self.assertEqual(messages(), first)
+
     def test_single_signature_raises_the_parser_error_itself(self):
         with self.assertRaises(TypeError) as caught:
             svg.MimeType(5)
