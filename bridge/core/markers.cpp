@@ -112,10 +112,11 @@ bool fn_is_instance_has_host_markattr(PyObject* obj, int* kind) {
     if (obj == nullptr)
         return false;
     PyTypeObject* type = Py_TYPE(obj);
-    bool cacheable = (type->tp_flags & Py_TPFLAGS_HEAPTYPE) == 0;
+    if (!has_wrapper_layout(type)) // Python classes among them
+        return false;
     MarkerSeen& seen = marker_slot(type);
     int found;
-    if (cacheable && seen.type == type) {
+    if (seen.type == type) {
         found = seen.kind;
     } else {
         PendingError pending = PendingError::fetch(); // the test never disturbs an error in flight
@@ -123,8 +124,7 @@ bool fn_is_instance_has_host_markattr(PyObject* obj, int* kind) {
         PyErr_Clear();
         if (!pending.empty())
             pending.restore();
-        if (cacheable)
-            seen = MarkerSeen{type, found};
+        seen = MarkerSeen{type, found};
     }
     if (found < 0)
         return false;
