@@ -1,5 +1,6 @@
 #include "generic/frame.h"
 
+#include "bridge/builtins/collection_args.h"
 #include "bridge/builtins/collection_ops.h"
 #include "bridge/builtins/frame.h"
 #include "bridge/builtins/type_record.h"

@@ -9,19 +9,9 @@ using builtins::check_count_range;
 using builtins::check_index_range;
 using builtins::handle_of;
 using builtins::SeqAccess;
+using builtins::status_ok;
 
 namespace {
-
-// The status of a checked entry point: 0 is success unless an error is pending.
-bool status_ok(int32_t status) {
-    if (status == builtins::kStatusOk)
-        return !PyErr_Occurred();
-    if (status == builtins::kStatusOutOfRange)
-        PyErr_SetString(PyExc_IndexError, "list index out of range");
-    else if (!PyErr_Occurred())
-        PyErr_Format(PyExc_RuntimeError, "the managed collection failed with status %d", int(status));
-    return false;
-}
 
 bool store_element(const void* context, void* handle, Py_ssize_t position, PyObject* item) {
     return static_cast<const ElementOps*>(context)->set_item_nocheck(handle, int32_t(position), item);
@@ -47,12 +37,6 @@ bool extend(const ElementOps& ops, PyObject* self, PyObject* iterable) {
 }
 
 } // namespace
-
-PyObject* none_unless_error() {
-    if (PyErr_Occurred())
-        return nullptr;
-    Py_RETURN_NONE;
-}
 
 Py_ssize_t length_of(int32_t answer) {
     return builtins::managed_length(answer);

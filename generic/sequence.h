@@ -49,8 +49,7 @@ PyObject* typed_inplace_concat(const ElementOps& ops, PyObject* self, PyObject* 
 PyObject* typed_inplace_repeat(const ElementOps& ops, PyObject* self, Py_ssize_t count);
 PyObject* typed_insert_result(const ElementOps& ops, PyObject* self, Py_ssize_t index, PyObject* value);
 
-// None, or NULL when an error is pending.
-PyObject* none_unless_error();
+using builtins::none_unless_error;
 // A length answered by "SqLength".
 Py_ssize_t length_of(int32_t answer);
 

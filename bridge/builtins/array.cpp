@@ -1,5 +1,6 @@
 #include "bridge/builtins/array.h"
 
+#include "bridge/builtins/collection_args.h"
 #include "bridge/builtins/collection_ops.h"
 
 using namespace pexalo;

@@ -1,4 +1,5 @@
 // ArrayList: a managed class kind with the list protocol, all through its own support type.
+#include "bridge/builtins/collection_args.h"
 #include "bridge/builtins/list.h"
 #include "bridge/builtins/list_ops.h"
 

@@ -1,6 +1,7 @@
 // CollectionBase and ReadOnlyCollectionBase: class kinds whose objects are driven through the list and the
 // collection support types; their own hosts carry only the creation and builtin entry points.
 #include "bridge/builtins/collection.h"
+#include "bridge/builtins/collection_args.h"
 #include "bridge/builtins/collection_ops.h"
 #include "bridge/builtins/list.h"
 

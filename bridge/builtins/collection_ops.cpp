@@ -1,23 +1,9 @@
 #include "bridge/builtins/collection_ops.h"
 
+#include "bridge/builtins/collection_args.h"
+
 namespace pexalo::builtins {
 namespace {
-
-int to_variant(PyObject* obj, void* out) {
-    return fn_conv_py_variant_to_clr_variant(obj, static_cast<VariantArg*>(out));
-}
-
-// A managed call that answered with a status: 0 is success unless an error is pending.
-bool status_ok(int32_t status, const char* out_of_range) {
-    if (status == kStatusOk)
-        return !PyErr_Occurred();
-    if (status == kStatusOutOfRange) {
-        PyErr_SetString(PyExc_IndexError, out_of_range);
-    } else if (!PyErr_Occurred()) {
-        PyErr_Format(PyExc_RuntimeError, "the managed collection failed with status %d", int(status));
-    }
-    return false;
-}
 
 // The new list of `length` elements and `extra` further slots, refusing sizes that do not exist.
 PyObject* new_list(Py_ssize_t length, Py_ssize_t extra) {
@@ -185,6 +171,22 @@ int assign_exact_slice(const SeqAccess& seq, void* handle, Py_ssize_t start, Py_
     return 0;
 }
 
+bool status_ok(int32_t status) {
+    if (status == kStatusOk)
+        return !PyErr_Occurred();
+    if (status == kStatusOutOfRange)
+        PyErr_SetString(PyExc_IndexError, "list index out of range");
+    else if (!PyErr_Occurred())
+        PyErr_Format(PyExc_RuntimeError, "the managed collection failed with status %d", int(status));
+    return false;
+}
+
+PyObject* none_unless_error() {
+    if (PyErr_Occurred())
+        return nullptr;
+    Py_RETURN_NONE;
+}
+
 bool check_index_range(Py_ssize_t index) {
     if (fits_int32(index))
         return true;
@@ -210,64 +212,6 @@ Py_ssize_t managed_length(int32_t answer) {
 
 void set_missing_element_error() {
     PyErr_SetString(PyExc_ValueError, "the collection was modified during the operation");
-}
-
-bool managed_source(PyObject* obj, VariantArg* out) {
-    int kind = 0;
-    if (fn_is_this_module_clr_instance(obj, &kind)) {
-        out->kind = kind;
-        out->value = handle_of(obj);
-        return true;
-    }
-    return fn_conv_py_obj_to_clr_gen_not_null_handle(obj, out) != 0;
-}
-
-PyTypeObject collection_type_record(const char* name, PyMethodDef* methods, newfunc tp_new,
-                                    PySequenceMethods* sequence, PyMappingMethods* mapping,
-                                    PyGetSetDef* properties) {
-    PyTypeObject type = builtin_type_record(name, sizeof(PyClrObject), methods, tp_new);
-    type.tp_iter = wrpPye_bltp_iterable_iter;
-    type.tp_as_sequence = sequence;
-    type.tp_as_mapping = mapping;
-    type.tp_getset = properties;
-    return type;
-}
-
-bool python_collection_arg(PyObject* obj, VariantArg* out) {
-    if (PyList_Check(obj)) {
-        *out = VariantArg{VariantPyObject, obj};
-        return true;
-    }
-    if (has_sequence_length(obj)) {
-        *out = VariantArg{VariantPySequence, obj};
-        return true;
-    }
-    return false;
-}
-
-int convert_class_collection_arg(const BuiltinKind& kind, PyObject* obj, VariantArg* out,
-                                 const char* managed) {
-    if (obj == Py_None) {
-        *out = VariantArg{VariantHandleRef, nullptr};
-        return 1;
-    }
-    if (PyObject_TypeCheck(obj, kind.type)) {
-        *out = VariantArg{VariantHandleRef, handle_of(obj)};
-        return 1;
-    }
-    void* handle = nullptr;
-    if (fn_conv_py_obj_to_clr_refobj_not_null_handle(obj, &handle)) {
-        if (kind.invalidate())
-            return 0;
-        // A failure of the managed test counts as a refusal, whose error replaces it.
-        if (!kind.host()->btp_IsAssignable(handle) || PyErr_Occurred())
-            return refuse_arg(managed, obj);
-        *out = VariantArg{VariantHandleRef, handle};
-        return 1;
-    }
-    if (python_collection_arg(obj, out))
-        return 1;
-    return refuse_arg(managed, obj);
 }
 
 bool fill_by_index(const SeqAccess* seq, PyObject* self, PyObject* list, Py_ssize_t length,
@@ -409,7 +353,7 @@ PyObject* seq_item(const SeqAccess& seq, PyObject* self, Py_ssize_t index) {
         return nullptr;
     PyObject* out = nullptr;
     int32_t status = seq.get_item(handle_of(self), int32_t(index), &out);
-    if (!status_ok(status, "list index out of range")) {
+    if (!status_ok(status)) {
         Py_XDECREF(out);
         return nullptr;
     }
@@ -434,7 +378,7 @@ int seq_ass_item(const SeqAccess& seq, PyObject* self, Py_ssize_t index, PyObjec
     } else {
         status = seq.remove_at(handle_of(self), int32_t(index));
     }
-    return status_ok(status, "list index out of range") ? 0 : -1;
+    return status_ok(status) ? 0 : -1;
 }
 
 PyObject* seq_subscript(const SeqAccess& seq, PyObject* self, PyObject* key) {
@@ -514,7 +458,7 @@ PyObject* seq_count(const SeqAccess& seq, PyObject* self, PyObject* value) {
 PyObject* seq_index(const SeqAccess& seq, PyObject* self, PyObject* args) {
     VariantArg arg{};
     Py_ssize_t start = 0, stop = 0;
-    if (!PyArg_ParseTuple(args, "O&|nn:index", to_variant, &arg, &start, &stop))
+    if (!PyArg_ParseTuple(args, "O&|nn:index", variant_arg, &arg, &start, &stop))
         return nullptr;
     if (!check_index_range(start) || !check_index_range(stop))
         return nullptr;

@@ -79,6 +79,11 @@ Py_ssize_t managed_length(int32_t answer);
 
 // Shared failure texts.
 void set_missing_element_error();
+// The status a managed collection call answered: true for success (0, no error pending); else false with
+// IndexError "list index out of range" for an index out of range, or the error pending, or RuntimeError.
+bool status_ok(int32_t status);
+// None, or null when a managed call left an error pending.
+PyObject* none_unless_error();
 
 // Where the items of a bulk write go, for the builtin kinds (through a variant) and the generic ones
 // (through their element converter) alike. `put` stores one item at a position (appending ignores it) and
@@ -113,25 +118,5 @@ PyObject* seq_count(const SeqAccess& seq, PyObject* self, PyObject* value);
 PyObject* seq_contains_method(const SeqAccess& seq, PyObject* self, PyObject* value);
 PyObject* seq_sort(const SeqAccess& seq, PyObject* self, PyObject* args, PyObject* kwds);
 PyObject* seq_reverse(const SeqAccess& seq, PyObject* self);
-
-// The handle kinds (0 reference, 1 value) of a managed object given where a collection is read, so that
-// managed code can be offered the whole copy; false for any other object.
-bool managed_source(PyObject* obj, VariantArg* out);
-
-// Python collections handed over as themselves: a list (or subclass) as kind 2, another sequence with a
-// length as kind 3. False for anything else.
-bool python_collection_arg(PyObject* obj, VariantArg* out);
-
-// The converter of a parameter whose managed type is a collection class (array, array list, collection
-// bases): None, the kind's own type or a subtype, a reference wrapper that managed code accepts, then a
-// Python collection; else TypeError "can't build <managed> value from '<type>'".
-int convert_class_collection_arg(const BuiltinKind& kind, PyObject* obj, VariantArg* out,
-                                 const char* managed);
-
-// The type record of a builtin collection wrapper: the frame's record, iterated through the managed
-// enumerator, with the given protocol tables.
-PyTypeObject collection_type_record(const char* name, PyMethodDef* methods, newfunc tp_new,
-                                    PySequenceMethods* sequence, PyMappingMethods* mapping,
-                                    PyGetSetDef* properties);
 
 } // namespace pexalo::builtins

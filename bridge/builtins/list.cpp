@@ -1,6 +1,7 @@
 #include "bridge/builtins/list.h"
 
 #include "bridge/builtins/collection.h"
+#include "bridge/builtins/collection_args.h"
 #include "bridge/builtins/list_ops.h"
 
 using namespace pexalo;

@@ -1,11 +1,8 @@
 #include "bridge/builtins/list_ops.h"
 
+#include "bridge/builtins/collection_args.h"
 namespace pexalo::builtins {
 namespace {
-
-int to_variant(PyObject* obj, void* out) {
-    return fn_conv_py_variant_to_clr_variant(obj, static_cast<VariantArg*>(out));
-}
 
 bool add_item(const ListAccess& list, void* handle, PyObject* item) {
     VariantArg arg{};
@@ -97,12 +94,6 @@ bool extend(const ListAccess& list, PyObject* self, PyObject* other) {
     return append_python_items(handle, other, {put_variant, reserve, &list});
 }
 
-PyObject* none_unless_error() {
-    if (PyErr_Occurred())
-        return nullptr;
-    Py_RETURN_NONE;
-}
-
 } // namespace
 
 bool append_python_items(void* handle, PyObject* other, ItemSink add) {
@@ -125,7 +116,7 @@ PyObject* list_append(const ListAccess& list, PyObject* self, PyObject* value) {
 PyObject* list_insert(const ListAccess& list, PyObject* self, PyObject* args) {
     Py_ssize_t index = 0;
     VariantArg arg{};
-    if (!PyArg_ParseTuple(args, "nO&:insert", &index, to_variant, &arg))
+    if (!PyArg_ParseTuple(args, "nO&:insert", &index, variant_arg, &arg))
         return nullptr;
     if (!check_index_range(index))
         return nullptr;

@@ -1,5 +1,6 @@
 #include "bridge/builtins/type_record.h"
 
+#include "bridge/builtins/enumerable.h"
 #include "bridge/objects/clr_object.h"
 
 namespace pexalo {
@@ -18,6 +19,17 @@ PyTypeObject builtin_type_record(const char* name, Py_ssize_t basic_size, PyMeth
     type.tp_init = wrapClrObject_tp_init_fault;
     type.tp_alloc = PyType_GenericAlloc;
     type.tp_new = tp_new;
+    return type;
+}
+
+PyTypeObject collection_type_record(const char* name, PyMethodDef* methods, newfunc tp_new,
+                                    PySequenceMethods* sequence, PyMappingMethods* mapping,
+                                    PyGetSetDef* properties) {
+    PyTypeObject type = builtin_type_record(name, sizeof(PyClrObject), methods, tp_new);
+    type.tp_iter = wrpPye_bltp_iterable_iter;
+    type.tp_as_sequence = sequence;
+    type.tp_as_mapping = mapping;
+    type.tp_getset = properties;
     return type;
 }
 

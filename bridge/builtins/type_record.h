@@ -1,4 +1,4 @@
-// The static type record every builtin wrapper type starts from.
+// The static type records the builtin wrapper types start from.
 #pragma once
 
 #include "bridge/py_compat.h"
@@ -10,5 +10,11 @@ namespace pexalo {
 // their protocol slots on the returned copy.
 PyTypeObject builtin_type_record(const char* name, Py_ssize_t basic_size, PyMethodDef* methods,
                                  newfunc tp_new);
+
+// The type record of a builtin collection wrapper: the frame's record, iterated through the managed
+// enumerator, with the given protocol tables.
+PyTypeObject collection_type_record(const char* name, PyMethodDef* methods, newfunc tp_new,
+                                    PySequenceMethods* sequence, PyMappingMethods* mapping,
+                                    PyGetSetDef* properties);
 
 } // namespace pexalo
