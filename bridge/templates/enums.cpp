@@ -1,7 +1,6 @@
 #include "bridge/templates/enums.h"
 
 #include "bridge/core/errors.h"
-#include "bridge/core/imports.h"
 #include "bridge/core/interned.h"
 #include "bridge/core/markers.h"
 #include "bridge/core/py_ref.h"
@@ -35,16 +34,30 @@ PyRef member_body(const EnumMember* members, int count) {
     return body;
 }
 
+bool set_class_entry(PyObject* cls, const char* name, PyObject* value) {
+    auto* type = reinterpret_cast<PyTypeObject*>(cls);
+    if (PyDict_SetItemString(type->tp_dict, name, value) < 0)
+        return false;
+    PyType_Modified(type);
+    return true;
+}
+
+// The enumeration module, by the import statement's own path: the functions that go through
+// `builtins.__import__` cost a Python call each, twice for each of over a hundred classes.
+PyRef enum_module() {
+    PyRef module = PyRef::steal(PyImport_ImportModuleLevel("enum", nullptr, nullptr, nullptr, 0));
+    if (!module)
+        PyShlErr_UnableToImportModule("enum");
+    return module;
+}
+
 // The class through the interpreter's own quick enumeration builder (`enum._simple_enum`, from 3.11 on),
 // which makes the class that `IntFlag(name, members)` makes, member for member, at half the cost: importing
 // makes over a hundred of them. Null with nothing pending when the interpreter has no such builder; null with
 // the error pending when it failed.
-PyRef quick_enum(PyObject* flag, PyObject* text, const EnumMember* members, int count) {
-    PyRef module = PyRef::steal(PyImport_ImportModule("enum"));
-    if (!module)
-        return PyRef();
+PyRef quick_enum(PyObject* module, PyObject* flag, PyObject* text, const EnumMember* members, int count) {
     PyObject* found = nullptr;
-    if (pexalo_lookup_attr(module.get(), PyWrpIdTypeName_SimpleEnum, &found) <= 0)
+    if (pexalo_lookup_attr(module, PyWrpIdTypeName_SimpleEnum, &found) <= 0)
         return PyRef();
     PyRef builder = PyRef::steal(found);
     PyRef convert = PyRef::steal(PyObject_CallOneArg(builder.get(), flag));
@@ -57,8 +70,9 @@ PyRef quick_enum(PyObject* flag, PyObject* text, const EnumMember* members, int 
     if (!plain)
         return PyRef();
     PyRef cls = PyRef::steal(PyObject_CallOneArg(convert.get(), plain.get()));
-    // The builder documents the class; the functional call leaves it without a docstring.
-    if (cls && PyObject_SetAttrString(cls.get(), "__doc__", Py_None) < 0)
+    // The builder documents the class; the functional call leaves it without a docstring. Written into the
+    // class's dictionary as setting the attribute would, without a round through the class's Python hook.
+    if (cls && !set_class_entry(cls.get(), "__doc__", Py_None))
         return PyRef();
     return cls;
 }
@@ -84,13 +98,20 @@ bool install_builtins(PyObject* cls, const char* name, const EnumBuiltin* builti
 
 PyObject* make_enum(PyObject** holder, const char* name, const EnumMember* members, int count,
                     const EnumBuiltin* builtins, int builtin_count) {
-    PyRef flag = PyRef::steal(PyShImport_ImportType("enum", PyWrpIdTypeName_IntFlag));
-    if (!flag)
+    PyRef module = enum_module();
+    if (!module)
         return nullptr;
+    PyRef flag = PyRef::steal(PyWrpIdTypeName_IntFlag != nullptr
+                                  ? PyObject_GetAttr(module.get(), PyWrpIdTypeName_IntFlag)
+                                  : nullptr);
+    if (!flag) {
+        PyShlErr_UnableToImportType(PyWrpIdTypeName_IntFlag, "enum");
+        return nullptr;
+    }
     PyRef text = PyRef::steal(PyUnicode_FromString(name));
     if (!text)
         return nullptr;
-    PyRef cls = quick_enum(flag.get(), text.get(), members, count);
+    PyRef cls = quick_enum(module.get(), flag.get(), text.get(), members, count);
     if (!cls && PyErr_Occurred())
         return nullptr;
     if (!cls) {

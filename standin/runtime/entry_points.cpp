@@ -3,37 +3,90 @@
 #include "standin/runtime/test_hooks.h"
 #include "standin/runtime/wrap/assembly_abi.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace pexalo::standin {
+
+namespace {
+
+constexpr std::size_t kBlockSize = 64 * 1024;
+
+} // namespace
 
 EntryPoints& EntryPoints::instance() {
     static EntryPoints* entries = new EntryPoints; // filled at load, never destroyed
     return *entries;
 }
 
+std::string_view EntryPoints::keep(std::string_view text) {
+    if (text.size() > m_left) {
+        std::size_t size = std::max(kBlockSize, text.size());
+        m_blocks.push_back(std::make_unique<char[]>(size));
+        m_free = m_blocks.back().get();
+        m_left = size;
+    }
+    std::memcpy(m_free, text.data(), text.size());
+    std::string_view kept(m_free, text.size());
+    m_free += text.size();
+    m_left -= text.size();
+    return kept;
+}
+
 void EntryPoints::add_raw(const char* type, const char* method, void* fn, void* fallback) {
-    auto& methods = m_types[type];
-    if (!methods.emplace(method, Entry{fn, fallback}).second) {
-        // Two definitions of one entry point are a build mistake; say so at once.
-        std::fprintf(stderr, "duplicate entry point %s.%s\n", type, method);
+    std::lock_guard<std::mutex> hold(m_lock);
+    if (m_last == nullptr || m_last_name != type) {
+        auto found = m_types.find(type);
+        if (found == m_types.end())
+            found = m_types.emplace(keep(type), Type{}).first;
+        m_last_name = found->first;
+        m_last = &found->second; // elements stay where they are when the table grows
+    }
+    m_last->methods.push_back(Method{keep(method), fn, fallback});
+    m_last->sorted = false;
+}
+
+void EntryPoints::sort_once(std::string_view name, Type& type) {
+    if (type.sorted)
+        return;
+    auto& methods = type.methods;
+    std::sort(methods.begin(), methods.end(),
+              [](const Method& a, const Method& b) { return a.name < b.name; });
+    auto twin = std::adjacent_find(methods.begin(), methods.end(),
+                                   [](const Method& a, const Method& b) { return a.name == b.name; });
+    if (twin != methods.end()) {
+        // Two definitions of one entry point are a build mistake: stop rather than bind either.
+        std::fprintf(stderr, "duplicate entry point %.*s.%.*s\n", static_cast<int>(name.size()), name.data(),
+                     static_cast<int>(twin->name.size()), twin->name.data());
         std::abort();
     }
+    type.sorted = true;
 }
 
 int EntryPoints::resolve(const char* type, const char* method, void** out) const {
-    auto t = m_types.find(type);
-    if (t == m_types.end())
-        return runtime::kTypeNotFound;
-    auto m = t->second.find(method);
-    if (m == t->second.end() || TestHooks::instance().binding_fails(type, method))
+    Method entry{};
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        auto found = m_types.find(type);
+        if (found == m_types.end())
+            return runtime::kTypeNotFound;
+        sort_once(found->first, found->second);
+        const auto& methods = found->second.methods;
+        std::string_view wanted(method);
+        auto at = std::lower_bound(methods.begin(), methods.end(), wanted,
+                                   [](const Method& m, std::string_view name) { return m.name < name; });
+        if (at == methods.end() || at->name != wanted)
+            return runtime::kMethodNotFound;
+        entry = *at;
+    }
+    if (TestHooks::instance().binding_fails(type, method))
         return runtime::kMethodNotFound;
     if (void* replaced = TestHooks::instance().replacement(type, method)) {
         *out = replaced;
         return runtime::kResolved;
     }
-    const Entry& entry = m->second;
     bool fallback =
         entry.fallback != nullptr && (entry.behaviour == nullptr || TestHooks::instance().defaults_only);
     *out = fallback ? entry.fallback : entry.behaviour;

@@ -6,10 +6,13 @@
 //     }};
 #pragma once
 
-#include <map>
-#include <string>
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <string_view>
 #include <type_traits>
-#include <utility>
+#include <unordered_map>
+#include <vector>
 
 namespace pexalo::standin {
 
@@ -36,13 +39,31 @@ public:
     };
 
 private:
-    EntryPoints() = default;
-    struct Entry {
+    EntryPoints() { m_types.reserve(4096); }
+    struct Method {
+        std::string_view name;
         void* behaviour;
         void* fallback;
     };
+    struct Type {
+        std::vector<Method> methods;
+        bool sorted = false; // sorted and checked for twins on the type's first look-up
+    };
     void add_raw(const char* type, const char* method, void* fn, void* fallback);
-    std::map<std::string, std::map<std::string, Entry, std::less<>>, std::less<>> m_types;
+    std::string_view keep(std::string_view text);
+    static void sort_once(std::string_view name, Type& type);
+
+    // Loading the assembly registers some ten thousand entry points, most of which nothing ever binds: so
+    // registering is an append to the type's list, and the list is sorted when the type is first looked
+    // up. The names live in a few large blocks rather than in one allocation each.
+    mutable std::mutex m_lock;
+    mutable std::unordered_map<std::string_view, Type> m_types;
+    std::vector<std::unique_ptr<char[]>> m_blocks;
+    char* m_free = nullptr;
+    std::size_t m_left = 0;
+    // Registrations come in runs of one type, which need one look-up.
+    std::string_view m_last_name;
+    Type* m_last = nullptr;
 };
 
 } // namespace pexalo::standin

@@ -31,23 +31,24 @@ std::int64_t type_key_of(const std::string& full_name) {
 }
 
 const TypeInfo* TypeGraph::find(const std::string& full_name) const {
-    auto it = std::find_if(m_types.begin(), m_types.end(),
-                           [&](const TypeInfo* t) { return t->full_name == full_name; });
-    return it == m_types.end() ? nullptr : *it;
+    auto it = m_types.find(full_name);
+    return it == m_types.end() ? nullptr : it->second;
 }
 
 void TypeGraph::add_interface(const TypeInfo& type, const TypeInfo& interface) {
-    for (TypeInfo* t : m_types)
-        if (t == &type &&
-            std::find(t->interfaces.begin(), t->interfaces.end(), &interface) == t->interfaces.end())
-            t->interfaces.push_back(&interface);
+    auto it = m_types.find(type.full_name);
+    if (it == m_types.end() || it->second != &type)
+        return; // not a type of this graph
+    auto& interfaces = it->second->interfaces;
+    if (std::find(interfaces.begin(), interfaces.end(), &interface) == interfaces.end())
+        interfaces.push_back(&interface);
 }
 
 TypeInfo& TypeGraph::add(const std::string& full_name) {
     auto* t = new TypeInfo;
     t->full_name = full_name;
     t->key = type_key_of(full_name);
-    m_types.push_back(t);
+    m_types.emplace(t->full_name, t);
     return *t;
 }
 

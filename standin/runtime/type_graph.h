@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace pexalo::standin {
@@ -43,7 +45,8 @@ public:
 private:
     TypeGraph() = default;
     TypeInfo& add(const std::string& full_name);
-    std::vector<TypeInfo*> m_types;
+    // By full name; the key views the name inside its TypeInfo, which is never freed.
+    std::unordered_map<std::string_view, TypeInfo*> m_types;
 };
 
 // The key of a type name: FNV-1a over the name, stable across runs and processes.

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 using namespace pexalo::testing;
 
 namespace {
@@ -29,6 +31,32 @@ TEST(CoreStandIn, BindingCodes) {
     EXPECT_EQ(bind(pexalo::abi::ObjectHostType, "Dispose"), pexalo::runtime::kMethodNotFound);
     clear_failures();
     EXPECT_EQ(bind(pexalo::abi::ObjectHostType, "Dispose"), pexalo::runtime::kResolved);
+}
+
+// Names that sort just around a known type or method tell a missing method of a known type from a missing
+// type, wherever they fall in the table.
+TEST(CoreStandIn, BindingCodesAroundKnownNames) {
+    ASSERT_NE(started_root(), nullptr);
+    const std::string host = pexalo::abi::ObjectHostType;
+    struct Case {
+        std::string type;
+        const char* method;
+        int expected;
+    };
+    const Case cases[] = {
+        {host, "", pexalo::runtime::kMethodNotFound},
+        {host, "AAAA", pexalo::runtime::kMethodNotFound},
+        {host, "Dispos", pexalo::runtime::kMethodNotFound},
+        {host, "Disposee", pexalo::runtime::kMethodNotFound},
+        {host, "zzzz", pexalo::runtime::kMethodNotFound},
+        {host.substr(0, host.size() - 1), "Dispose", pexalo::runtime::kTypeNotFound},
+        {host + "Z", "Dispose", pexalo::runtime::kTypeNotFound},
+        {host + "Z", "zzzz", pexalo::runtime::kTypeNotFound},
+        {"", "Dispose", pexalo::runtime::kTypeNotFound},
+        {"~", "zzzz", pexalo::runtime::kTypeNotFound},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(bind(c.type.c_str(), c.method), c.expected) << c.type << "." << c.method;
 }
 
 // Every managed failure arrives as the exception callback's RuntimeError; nothing is followed blindly.
