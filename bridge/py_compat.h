@@ -145,6 +145,27 @@ static inline void pexalo_gc_enable() {
 }
 #endif
 
+// The object behind a weak reference as a new reference, or null (no error) when it is gone: 3.13 made the
+// borrowing form obsolete.
+static inline PyObject* pexalo_weakref_target(PyObject* ref) {
+#if PY_VERSION_HEX >= 0x030D0000
+    PyObject* target = nullptr;
+    if (PyWeakref_GetRef(ref, &target) < 0)
+        PyErr_Clear();
+    return target;
+#else
+    PyObject* target = PyWeakref_GetObject(ref);
+    if (target == nullptr) {
+        PyErr_Clear();
+        return nullptr;
+    }
+    if (target == Py_None)
+        return nullptr;
+    Py_INCREF(target);
+    return target;
+#endif
+}
+
 // The start of a static type record written with designated initialisers:
 //     PyTypeObject T = {PEXALO_TYPE_HEAD, .tp_name = "...", ...};
 // Trailing fields (3.8 has one more, tp_print) stay zero.

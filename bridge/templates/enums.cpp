@@ -128,14 +128,17 @@ PyObject* make_enum(PyObject** holder, const char* name, const EnumMember* membe
     }
     if (!install_builtins(cls.get(), name, builtins, builtin_count))
         return nullptr;
-    // The holder owns its class: converters keep working whatever becomes of the module attribute.
-    PyObject* old = *holder;
-    *holder = cls.new_ref();
-    Py_XDECREF(old);
-    return cls.release();
+    // The holder owns its class: converters keep working whatever becomes of the module attribute. A class
+    // that another thread stored while this one was made stays: members of one class never meet another.
+    if (*holder == nullptr)
+        *holder = cls.new_ref();
+    Py_INCREF(*holder);
+    return *holder;
 }
 
 PyObject* enum_member(PyObject* cls, long long value, bool is_unsigned) {
+    if (cls == nullptr)
+        return nullptr; // the class could not be made: its error stands
     PyRef number =
         PyRef::steal(is_unsigned ? PyLong_FromUnsignedLongLong(static_cast<unsigned long long>(value))
                                  : PyLong_FromLongLong(value));

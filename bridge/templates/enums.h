@@ -24,12 +24,14 @@ struct EnumBuiltin {
     bool is_static;
 };
 
-// Makes the class `name` from its members, stores it in `*holder` (which keeps a reference of its own),
-// marks it castable and installs its builtins: a new reference, or NULL with the error set.
+// Makes the class `name` from its members, stores it in `*holder` (which keeps a reference of its own)
+// unless the holder has one already, marks it castable and installs its builtins: a new reference to the
+// holder's class, or NULL with the error set.
 PyObject* make_enum(PyObject** holder, const char* name, const EnumMember* members, int count,
                     const EnumBuiltin* builtins, int builtin_count);
 
-// The member for a value: what the class makes of it (a member, a combination or a pseudo-member).
+// The member for a value: what the class makes of it (a member, a combination or a pseudo-member). A null
+// class is one that could not be made, with its error pending.
 PyObject* enum_member(PyObject* cls, long long value, bool is_unsigned);
 
 // The value of an enumeration object, which must fit [low, high]: OverflowError "value '%lld' is out of the

@@ -714,7 +714,7 @@ def emit_enum(me, t):
     w("static bool %s_invalidate() {\n    return pexalo::tpl::raise_if_not_ready(host_state());\n}\n" % uafn)
     w("namespace {\nstruct Traits {\n    using Value = %s;" % forms.enum_c(t))
     w("    static const Host& host() { return Host::get_instance(); }")
-    w("    static PyObject* cls() { return %s; }" % holder)
+    w("    static PyObject* cls() { return pexalo::tpl::enum_class(&%s); }" % holder)
     w("    static bool invalidate() { return %s_invalidate(); }\n};" % uafn)
     w("using Builtins = pexalo::tpl::EnumBuiltins<Traits>;\n")
     for py, fn, flags, static in ENUM_BUILTINS:
@@ -737,7 +737,7 @@ def emit_enum(me, t):
         w("    return pexalo::tpl::enum_arg<%s>(obj, out, %s, %s);\n}\n" % (forms.enum_c(t), holder, c_str(t.simple)))
     if t.uses_out:
         w("PyObject* %s(long value) {" % forms.converter_out(t))
-        w("    return pexalo::tpl::enum_member(%s, value, %s);\n}" % (holder, unsigned))
+        w("    return pexalo::tpl::enum_member(pexalo::tpl::enum_class(&%s), value, %s);\n}" % (holder, unsigned))
     return "\n".join(out) + "\n"
 
 
@@ -791,7 +791,8 @@ def emit_module(me):
     if m.enums:
         w("    static const pexalo::tpl::EnumType enums[] = {")
         for t in m.enums:
-            w("        {&%s, %s, %s}," % (installer(t), c_str(m.python_name + "." + t.simple), c_str(t.simple)))
+            w("        {&%s, %s, %s, &%s}," % (installer(t), c_str(m.python_name + "." + t.simple), c_str(t.simple),
+                                          forms.type_record(t)))
         w("    };")
     w("    static const pexalo::tpl::ModuleSpec spec = {")
     w("        .definition = &wrpPy_mlds_%s_%s," % (m.hash, m.leaf))

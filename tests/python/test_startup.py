@@ -210,7 +210,7 @@ class StartUpCollector(unittest.TestCase):
 def enumerations(module, seen=None):
     """Every enumeration class of `module` and its submodules."""
     seen = set() if seen is None else seen
-    for value in vars(module).values():
+    for value in [getattr(module, name) for name in dir(module)]:
         if isinstance(value, types.ModuleType) and value.__name__.startswith("pexalo.svg") and value not in seen:
             seen.add(value)
             yield from enumerations(value, seen)
@@ -246,6 +246,65 @@ class EnumerationClasses(unittest.TestCase):
             with self.subTest(cls=cls.__name__):
                 pairs = tuple((name, m._value_) for name, m in cls.__members__.items())
                 self.assertEqual(enum_surface(cls), enum_surface(enum.IntFlag(cls.__name__, pairs)))
+
+
+class EnumerationsOnFirstUse(unittest.TestCase):
+    """The classes are made when first used; each case starts in a fresh interpreter that has used none."""
+
+    def check(self, code):
+        status, output = run_python("import pexalo.svg, pexalo.svg as svg\n" + textwrap.dedent(code))
+        self.assertEqual((status, output.strip()), (0, "ok"))
+
+    def test_listings_show_them_and_leave_the_module_plain(self):
+        self.check("""
+            assert "Sandbox" in dir(svg) and "SVGUnitTypes" in dir(svg)
+            assert "__getattr__" not in dir(svg) and "__dir__" not in vars(svg)
+            assert svg.Sandbox is vars(svg)["Sandbox"]
+            assert svg.dom.ShadowRootMode is vars(svg.dom)["ShadowRootMode"]
+            print("ok")
+        """)
+
+    def test_a_star_import_takes_them(self):
+        self.check("""
+            from pexalo.svg import *
+            assert SVGUnitTypes is svg.SVGUnitTypes and Sandbox.IMAGES == 2048
+            print("ok")
+        """)
+
+    def test_a_result_before_the_attribute_is_a_member_of_the_module_class(self):
+        self.check("""
+            value = svg.Configuration().security
+            assert type(value) is svg.Sandbox and value is svg.Sandbox.NONE
+            print("ok")
+        """)
+
+    def test_threads_reading_one_first_get_one_class(self):
+        self.check("""
+            import threading
+            seen, start = [], threading.Barrier(8)
+            def read():
+                start.wait()
+                seen.append(svg.SVGRenderingIntent)
+            threads = [threading.Thread(target=read) for _ in range(8)]
+            for t in threads: t.start()
+            for t in threads: t.join()
+            assert len(seen) == 8 and all(c is svg.SVGRenderingIntent for c in seen)
+            assert isinstance(svg.Configuration().security, svg.Sandbox)
+            print("ok")
+        """)
+
+    def test_a_missing_name_is_refused_as_before(self):
+        self.check("""
+            for module, name in ((svg, "NoSuchName"), (svg.dom, "__all__"), (svg.dom, "__path__")):
+                try:
+                    getattr(module, name)
+                except AttributeError as e:
+                    assert str(e) == "module '%s' has no attribute '%s'" % (module.__name__, name), e
+                else:
+                    assert name == "__path__" and module.__path__ == [], name
+            assert not hasattr(svg, "NoSuchName") and hasattr(svg, "SVGZoomAndPan")
+            print("ok")
+        """)
 
 
 if __name__ == "__main__":
