@@ -52,18 +52,33 @@ void drop_hooks_when_done(PyObject* dict, const ModuleSpec& spec) {
             PyErr_Clear(); // already gone
 }
 
+// Makes the class of `spec.enums[index]` into its holder unless it is there. The class names its module:
+// left to itself it would take the name of whatever code happened to read it first.
+bool make_into_holder(const ModuleSpec& spec, int index) {
+    const EnumType& e = spec.enums[index];
+    if (*e.holder != nullptr)
+        return true;
+    PyRef made = PyRef::steal(e.make()); // the holder's class: another thread may have stored one meanwhile
+    if (!made) {
+        PyShlErr_TypeInitializationInternalError(PyShInit_CreateEnum, e.dotted_name);
+        return false;
+    }
+    auto* type = reinterpret_cast<PyTypeObject*>(made.get());
+    PyRef module_name = PyRef::steal(PyUnicode_FromString(spec.definition->m_name));
+    if (!module_name || PyDict_SetItemString(type->tp_dict, "__module__", module_name.get()) < 0) {
+        PyShlErr_TypeInitializationInternalError(PyShInit_CreateEnum, e.dotted_name);
+        return false;
+    }
+    PyType_Modified(type);
+    return true;
+}
+
 // A new reference to the class of `spec.enums[index]` in `module`, made there if it is not made yet.
 PyObject* materialize(PyObject* module, const ModuleSpec& spec, int index) {
     const EnumType& e = spec.enums[index];
     PyObject* dict = PyModule_GetDict(module);
-    if (*e.holder == nullptr) {
-        PyObject* made = e.make(); // stores the class in the holder, or keeps one that was stored meanwhile
-        if (made == nullptr) {
-            PyShlErr_TypeInitializationInternalError(PyShInit_CreateEnum, e.dotted_name);
-            return nullptr;
-        }
-        Py_DECREF(made);
-    }
+    if (!make_into_holder(spec, index))
+        return nullptr;
     PyObject* cls = *e.holder;
     // What the module holds under the name is left alone: only an absent name receives the class.
     PyRef key = PyRef::steal(PyUnicode_FromString(e.attribute));
@@ -168,11 +183,7 @@ PyObject* enum_class(PyObject** holder) {
                 return cls ? *holder : nullptr;
             }
             // Its module is gone: the class is still made, for the objects that need it.
-            PyObject* made = p.spec->enums[i].make();
-            if (made == nullptr)
-                return nullptr;
-            Py_DECREF(made);
-            return *holder;
+            return make_into_holder(*p.spec, i) ? *holder : nullptr;
         }
     PyErr_SetString(PyExc_SystemError, "an enumeration of no module");
     return nullptr;

@@ -264,6 +264,15 @@ class EnumerationsOnFirstUse(unittest.TestCase):
             print("ok")
         """)
 
+    def test_each_names_its_module_and_pickles(self):
+        self.check("""
+            import pickle
+            value = svg.dom.ShadowRootMode(1)
+            assert (svg.Sandbox.__module__, type(value).__module__) == ("pexalo.svg", "pexalo.svg.dom")
+            assert pickle.loads(pickle.dumps(value)) is value
+            print("ok")
+        """)
+
     def test_a_star_import_takes_them(self):
         self.check("""
             from pexalo.svg import *
