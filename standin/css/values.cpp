@@ -8,8 +8,6 @@
 #include <cmath>
 #include <unordered_map>
 
-#include "standin_api/svg.dom.css.h"
-
 namespace pexalo::standin::css {
 
 namespace {
@@ -337,9 +335,6 @@ std::string format_number(double value) {
 
 // ---- the parts --------------------------------------------------------------------------------------------
 
-const TypeInfo& CounterValue::type() const {
-    return api::pexalo_ti_8D477C28_Counter();
-}
 std::u16string CounterValue::to_string() const {
     std::string text = separator.empty() ? "counter(" + identifier
                                          : "counters(" + identifier + ", " + serialize_string(separator);
@@ -348,18 +343,11 @@ std::u16string CounterValue::to_string() const {
     return to_u16(text + ")");
 }
 
-const TypeInfo& RectValue::type() const {
-    return api::pexalo_ti_0942FB2D_Rect();
-}
 std::u16string RectValue::to_string() const {
     std::string text = "rect(";
     for (int i = 0; i < 4; ++i)
         text += (i ? ", " : "") + sides[i]->css_text();
     return to_u16(text + ")");
-}
-
-const TypeInfo& RGBColorValue::type() const {
-    return api::pexalo_ti_2B753B6E_RGBColor();
 }
 
 void RGBColorValue::to_bytes(std::uint8_t& r, std::uint8_t& g, std::uint8_t& b, std::uint8_t& a) const {
@@ -386,14 +374,6 @@ std::u16string RGBColorValue::to_string() const {
 }
 
 // ---- values -------------------------------------------------------------------------------------------
-
-const TypeInfo& CssValue::type() const {
-    if (m_kind == unit::PrimitiveValue)
-        return api::pexalo_ti_10FD9DA8_CSSPrimitiveValue();
-    if (m_kind == unit::ValueList)
-        return api::pexalo_ti_433ACBB0_CSSValueList();
-    return api::pexalo_ti_D9876730_CSSValue();
-}
 
 std::u16string CssValue::to_string() const {
     return to_u16(css_text());
@@ -649,11 +629,12 @@ std::shared_ptr<CssValue> CssValue::from_components(const Source& source, const 
         if (item.empty())
             return;
         std::shared_ptr<CssValue> v = item.size() == 1 ? primitive_from(source, item[0]) : nullptr;
-        if (!v) { // a space-separated group inside a comma list
+        if (!v) { // a group of tokens: space-separated inside a comma list, or standing together
             v = make_list(false);
             for (const ComponentValue& cv : item)
                 if (!cv.is_whitespace())
                     v->append(primitive_from(source, cv));
+            v->m_text = serialize(source, item); // as written: "1px/2px" is no "1px / 2px"
         }
         list->append(std::move(v));
     };

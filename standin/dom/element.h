@@ -3,14 +3,13 @@
 #pragma once
 
 #include "standin/dom/node.h"
+#include "standin/dom/xml_names.h"
 
 #include <vector>
 
 namespace pexalo::standin::dom {
 
 inline constexpr std::string_view kSvgNamespace = "http://www.w3.org/2000/svg";
-inline constexpr std::string_view kXmlNamespace = "http://www.w3.org/XML/1998/namespace";
-inline constexpr std::string_view kXmlnsNamespace = "http://www.w3.org/2000/xmlns/";
 inline constexpr std::string_view kXlinkNamespace = "http://www.w3.org/1999/xlink";
 inline constexpr std::string_view kHtmlNamespace = "http://www.w3.org/1999/xhtml";
 
@@ -119,9 +118,6 @@ private:
 // SVG names, Element for every other namespace.
 const TypeInfo& element_type_for(std::string_view namespace_uri, std::string_view local_name);
 
-// Name checks of the XML and Namespaces recommendations.
-bool is_valid_name(std::string_view name);
-bool is_valid_qname(std::string_view name);
 // The standard's "validate and extract": the checked name split against the namespace.
 QNamePtr validate_and_extract(std::string_view namespace_uri, std::string_view qualified_name);
 

@@ -3,7 +3,7 @@ interpreter lock while it waits for an answer, so a server in a thread of the te
 
     python3 net_server.py [CERT KEY]    prints its port, then serves until its input closes
 
-Paths: /hello, /auth, /gzip, /status/<code>, /redirect/<n>, /loop, /to-file, /slow, /big, /big-headers, /echo.
+Paths: /hello, /auth, /gzip, /status/<code>, /redirect/<n>, /loop, /to-file, /slow, /big, /big-headers, /folded, /echo.
 """
 import gzip
 import json
@@ -70,6 +70,9 @@ class Handler(BaseHTTPRequestHandler):
                     self.wfile.write(b"\0" * (1 << 20))
             except OSError:
                 pass
+        elif route == "folded":  # field values continued on lines of their own, as old servers do
+            self.wfile.write(b"HTTP/1.1 200 OK\r\nX-Folded: first\r\n  second\r\n\tthird: part\r\n"
+                             b"X-After: 1\r\nContent-Length: 0\r\n\r\n")
         elif route == "big-headers":
             self.send(200, b"x", [("X-Filler-%d" % i, "v" * 1000) for i in range(100)])
         else:

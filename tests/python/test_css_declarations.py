@@ -146,7 +146,7 @@ class InlineStyleTest(unittest.TestCase):
         self.assertIsNone(value("missing"))
 
     def test_value_lists_end_with_status_2(self):
-        _, r = rect("k: 1px 2px 3px; l: a, b c")
+        _, r = rect("k: 1px 2px 3px; l: a, b c; n: 1px/2px, a")
         k = CSSValueList._cast_to(r.style.get_property_css_value("k")).value
         self.assertEqual((k.length, k.css_text), (3, "1px 2px 3px"))
         self.assertEqual([v.css_text for v in k], ["1px", "2px", "3px"])
@@ -159,6 +159,10 @@ class InlineStyleTest(unittest.TestCase):
         inner = CSSValueList._cast_to(view[1]).value
         P._cast_to(inner[1]).value.set_string_value(P.CSS_IDENT, "d")
         self.assertEqual(r.style.get_property_value("l"), "a, b d")
+        # Tokens that stand together are one item, written as they stood.
+        n = CSSValueList._cast_to(r.style.get_property_css_value("n")).value
+        self.assertEqual([v.css_text for v in n], ["1px/2px", "a"])
+        self.assertEqual(CSSValueList._cast_to(n[0]).value.length, 3)
 
     def test_value_lists_from_python(self):
         empty = CSSValueList()

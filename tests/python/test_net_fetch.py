@@ -138,6 +138,10 @@ class HttpTest(unittest.TestCase):
         self.assertEqual(fields["X-Test"], "1")
         self.assertIn("Content-Length", [h.name for h in response.content.headers])
 
+    def test_folded_field_values_are_one_value(self):
+        fields = [(h.name, h.value) for h in get(self.base + "/folded").headers]
+        self.assertEqual(fields, [("X-Folded", "first second third: part"), ("X-After", "1")])
+
     def test_credentials_go_first_only_when_pre_authenticating(self):
         address = self.base.replace("//", "//user:secret@") + "/auth"
         for pre_authenticate, requests in [(True, "1"), (False, "2")]:

@@ -185,6 +185,13 @@ class ReflectionTest(unittest.TestCase):
         self.assertEqual((matrix.order_x.base_val, matrix.order_y.base_val), (3, 3))
         matrix.order_x.base_val = 5
         self.assertEqual(matrix.get_attribute("order"), "5 3")
+        # Integer pairs are apart as number pairs are; a stray comma makes the pair invalid.
+        for text, order in [("4,5", (4, 5)), (" 4 , 5 ", (4, 5)), ("4", (4, 4)), (" , , 20", (3, 3)),
+                            ("4,,5", (3, 3)), ("4,", (3, 3)), ("4 5 6", (3, 3)),
+                            ("+4 -5", (4, -5)), ("+-4", (3, 3))]:
+            with self.subTest(order=text):
+                matrix.set_attribute("order", text)
+                self.assertEqual((matrix.order_x.base_val, matrix.order_y.base_val), order)
 
     def test_href_follows_the_attribute_that_is_there(self):
         use = svg.SVGUseElement._cast_to(self.doc.create_element_ns(NS, "use")).value

@@ -2,6 +2,7 @@
 // transfer and of its redirects are the ones it names, and the time-out, the redirects, the body and the
 // headers are bounded.
 #include "standin/engines/net/net_engine.h"
+#include "standin/engines/net/response_fields.h"
 #include "standin/runtime/engines.h"
 #include "standin/runtime/errors.h"
 
@@ -17,18 +18,9 @@ namespace {
 struct Sink {
     Received* received;
     std::size_t max_body;
-    std::size_t max_header;
-    std::size_t header_bytes = 0;
+    ResponseFields head;
     bool body_too_large = false;
-    bool headers_too_large = false;
 };
-
-std::string_view trim(std::string_view text) {
-    std::size_t begin = text.find_first_not_of(" \t\r\n");
-    if (begin == std::string_view::npos)
-        return {};
-    return text.substr(begin, text.find_last_not_of(" \t\r\n") - begin + 1);
-}
 
 size_t on_body(char* data, size_t size, size_t count, void* user) {
     auto* sink = static_cast<Sink*>(user);
@@ -45,22 +37,7 @@ size_t on_body(char* data, size_t size, size_t count, void* user) {
 size_t on_header(char* data, size_t size, size_t count, void* user) {
     auto* sink = static_cast<Sink*>(user);
     std::size_t n = size * count;
-    sink->header_bytes += n;
-    if (sink->header_bytes > sink->max_header) {
-        sink->headers_too_large = true;
-        return 0;
-    }
-    std::string_view line(data, n);
-    if (line.rfind("HTTP/", 0) == 0) { // a new response: a redirect's fields are not the final ones
-        sink->received->headers.clear();
-        sink->header_bytes = n;
-        return n;
-    }
-    std::size_t colon = line.find(':');
-    if (colon != std::string_view::npos && colon > 0)
-        sink->received->headers.emplace_back(std::string(trim(line.substr(0, colon))),
-                                             std::string(trim(line.substr(colon + 1))));
-    return n;
+    return sink->head.take(std::string_view(data, n)) ? n : 0;
 }
 
 struct EasyDeleter {
@@ -82,7 +59,7 @@ public:
             throw HttpRequestError("The network library could not start a transfer.");
         CURL* c = curl.get();
         Received received;
-        Sink sink{&received, t.max_body_bytes, t.max_header_bytes};
+        Sink sink{&received, t.max_body_bytes, ResponseFields(received.headers, t.max_header_bytes)};
         char error[CURL_ERROR_SIZE] = "";
 
         curl_easy_setopt(c, CURLOPT_URL, t.address.c_str());
@@ -142,7 +119,7 @@ public:
         if (sink.body_too_large || code == CURLE_FILESIZE_EXCEEDED)
             throw HttpRequestError("The response from '" + t.shown_address + "' is larger than " +
                                    std::to_string(t.max_body_bytes) + " bytes.");
-        if (sink.headers_too_large)
+        if (sink.head.too_large())
             throw HttpRequestError("The response headers from '" + t.shown_address + "' are larger than " +
                                    std::to_string(t.max_header_bytes) + " bytes.");
         if (code == CURLE_OPERATION_TIMEDOUT)
