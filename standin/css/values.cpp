@@ -757,8 +757,9 @@ std::shared_ptr<CssValue> CssValue::primitive_from(const Source& source, const C
         std::shared_ptr<CssValue> parts[4];
         for (std::size_t i = 0; i < args.size(); ++i) {
             const ComponentValue* p = single(args[i]);
+            // Only a hue may be an angle: an rgb() channel with a unit is no colour.
             if (!p || !(p->is(TokenType::Number) || p->is(TokenType::Percentage) ||
-                        (i == 0 && p->is(TokenType::Dimension))))
+                        (i == 0 && name[0] == 'h' && p->is(TokenType::Dimension))))
                 return v;
             parts[i] = primitive_from(source, *p);
         }

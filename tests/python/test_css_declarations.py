@@ -143,6 +143,8 @@ class InlineStyleTest(unittest.TestCase):
                 self.assertEqual((native.r, native.g, native.b, native.a), rgba)
         self.assertEqual(P._cast_to(value("h")).value.get_rgb_color_value().red.primitive_type, P.CSS_PERCENTAGE)
         self.assertEqual(value("k").css_value_type, CSSValue.CSS_VALUE_LIST)
+        style.set_property("m", "rgb(10deg, 2, 3)")  # only a hue may be an angle
+        self.assertEqual(P._cast_to(value("m")).value.primitive_type, P.CSS_UNKNOWN)
         self.assertIsNone(value("missing"))
 
     def test_value_lists_end_with_status_2(self):
