@@ -1,6 +1,7 @@
 """Style sheets of style elements: rules, media lists and parent links, and edits that show in the saved
 document."""
 import os
+import tempfile
 import unittest
 
 from pexalo.svg import SVGDocument
@@ -140,6 +141,19 @@ class SheetTest(unittest.TestCase):
         self.assertEqual((linked.title, linked.media.media_text, linked.owner_node.node_name),
                          ("c", "screen", "xml-stylesheet"))
         self.assertEqual(linked.css_rules[0].selector_text, "#x")
+
+    def test_an_import_reads_the_file_that_its_escapes_name(self):
+        with tempfile.TemporaryDirectory() as folder:
+            for name, opacity in [("x%41.css", "0.25"), ("xA.css", "0.75"), ("a?b.css", "0.5"), ("a", "1")]:
+                with open(os.path.join(folder, name), "w") as f:
+                    f.write("r { opacity: %s }" % opacity)
+            doc = SVGDocument(SVG % '@import "x%2541.css"; @import "a%3Fb.css"; @import "a%00b.css";',
+                              "file://%s/doc.svg" % folder)
+            rules = doc.style_sheets[0].css_rules
+            self.assertEqual([rules[i].style_sheet.css_rules[0].style.get_property_value("opacity") for i in (0, 1)],
+                             ["0.25", "0.5"])
+            self.assertEqual(rules[1].style_sheet.href, "file://%s/a%%3Fb.css" % folder)
+            self.assertIsNone(rules[2].style_sheet)  # no file is named with a NUL, nor read as "a"
 
     def test_imports_of_a_document_from_elsewhere_are_not_read(self):
         path = os.path.join(FIXTURES, "imports", "a.css")
