@@ -49,14 +49,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (has_colon_before_slash(href))
         return 0; // may have a scheme of its own
     std::string relative = decoded(href);
-    if (relative.find('\0') != std::string::npos) {
+    std::filesystem::path expected =
+        (relative.rfind('/', 0) == 0 ? std::filesystem::path(relative) : path.parent_path() / relative)
+            .lexically_normal();
+    // A segment that ".." takes away may hold a NUL; a NUL that stays names no file.
+    if (expected.string().find('\0') != std::string::npos) {
         if (file)
             fail("a reference with a NUL names a file", address);
         return 0;
     }
-    std::filesystem::path expected =
-        (relative.rfind('/', 0) == 0 ? std::filesystem::path(relative) : path.parent_path() / relative)
-            .lexically_normal();
     if (!file || *file != expected)
         fail("a reference names another file", address);
     return 0;
