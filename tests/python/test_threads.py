@@ -110,8 +110,12 @@ class ThreadsTest(unittest.TestCase):
                     circle.set_attribute("r", str(i))
                     doc.document_element.append_child(circle)
                     doc.query_selector_all("circle")
-                    if doc.document_element.child_nodes.length > 12:
-                        doc.document_element.remove_child(doc.document_element.last_child)
+                    while doc.document_element.child_nodes.length > 12:
+                        try:
+                            doc.document_element.remove_child(doc.document_element.last_child)
+                        except RuntimeError as e:  # another thread took that child off the shared document
+                            if doc is own or "NotFoundError" not in str(e):
+                                raise
                 own.save(self.path(index, "own.svg"))
                 Converter.convert_svg(shared if i % 2 else own, ImageSaveOptions(), self.path(index, "t.png"))
                 if i % 4 == 0:
