@@ -18,8 +18,15 @@ NUMBER = 200_000
 REPEAT = 9
 
 
-def best(stmt, env):
-    return min(timeit.repeat(stmt, globals=env, number=NUMBER, repeat=REPEAT)) / NUMBER * 1e9
+def best(ours, theirs, env):
+    """The best time per call of each statement, in ns. The runs of the two alternate, so that a slower
+    moment of the machine falls on both alike."""
+    timers = [timeit.Timer(stmt, globals=env) for stmt in (ours, theirs)]
+    times = [[], []]
+    for _ in range(REPEAT):
+        for timer, seen in zip(timers, times):
+            seen.append(timer.timeit(NUMBER))
+    return [min(seen) / NUMBER * 1e9 for seen in times]
 
 
 def main():
@@ -49,8 +56,7 @@ def main():
     print("python %s, best of %d runs of %d calls, ns per call" % (sys.version.split()[0], REPEAT, NUMBER))
     print("%-22s %9s %9s %7s" % ("case", "members", "baseline", "ratio"))
     for name, ours, theirs in cases:
-        t_ours = best(ours, env)
-        t_base = best(theirs, env)
+        t_ours, t_base = best(ours, theirs, env)
         print("%-22s %9.1f %9.1f %7.2f" % (name, t_ours, t_base, t_ours / t_base))
 
 
