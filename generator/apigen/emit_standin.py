@@ -83,9 +83,25 @@ def emit_standin(api, module):
     return "\n".join(out) + "\n"
 
 
+# Managed names of the primitive element types of generic collections.
+PRIMITIVE_NAMES = {"string": "System.String", "float": "System.Single", "double": "System.Double",
+                   "object": "System.Object", "Color": "Pexalo.Graphix.Color", "PointF": "Pexalo.Graphix.PointF"}
+
+
+def managed_name(ref):
+    if ref.form == "array":
+        return managed_name(ref.arg) + "[]"
+    if ref.resolved is None:
+        return PRIMITIVE_NAMES[ref.name]
+    return registry_key(ref.resolved)
+
+
 def type_graph(t):
-    ifaces = [m.resolved[1] for m in t.marks if m.resolved[0] == "type"]
-    args = ", ".join("&%s()" % graph_fn(i) for i in ifaces)
+    ifaces = ["&%s()" % graph_fn(m.resolved[1]) for m in t.marks if m.resolved[0] == "type"]
+    # A type that iterates as an enumerable of T is one: managed code takes it where IEnumerable<T> is due.
+    if t.iter is not None and t.iter.arg is not None:
+        ifaces.append("&generic_enumerable(%s)" % c_str(managed_name(t.iter.arg)))
+    args = ", ".join(ifaces)
     name = c_str(registry_key(t))
     if t.kind == "interface":
         body = "TypeGraph::instance().define_interface(%s, {%s})" % (name, args)

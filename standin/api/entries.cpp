@@ -1,5 +1,6 @@
 #include "standin/api/entries.h"
 
+#include "standin/interop/generic/collections.h"
 #include "standin/runtime/errors.h"
 #include "standin/runtime/handles.h"
 #include "standin/runtime/marshal.h"
@@ -172,6 +173,10 @@ std::int32_t enum_not_castable(const TypeInfo& type, const char* entry) {
     (void)type;
     (void)entry;
     return 0;
+}
+
+const TypeInfo& generic_enumerable(const char* element) {
+    return generic::generic_types(element).enumerable;
 }
 
 } // namespace pexalo::standin::api

@@ -68,6 +68,10 @@ std::int32_t builtin_IsAssignable(const TypeInfo& type, ClrHandle source);
 std::int32_t builtin_IsAssignable(const TypeInfo& type, const VariantArg* source);
 std::int32_t builtin_CastFrom(const TypeInfo& type, ClrHandle self, ClrHandle target, ClrHandle* out);
 
+// IEnumerable`1 of the element type named in full ("System.String"): what a type that iterates over such
+// elements implements.
+const TypeInfo& generic_enumerable(const char* element);
+
 // Enumerations: no managed object is an enumeration value here, so casts find nothing; the type and the
 // boxing of a value are not supported.
 std::int32_t enum_not_castable(const TypeInfo& type, const char* entry);

@@ -118,26 +118,11 @@ namespace {
 
 using Strings = generic::TypedCollection<pexalo::abi::generic::StringForm>;
 
-// A string array parameter: a managed array, or a Python list, sequence or iterable read item by item.
+// A string array parameter: a managed array, or a Python list or sequence read item by item.
 std::vector<std::string> string_array(const VariantArg* arg) {
     if (arg == nullptr || arg->value == nullptr)
-        throw ArgumentNull("Value cannot be null. (Parameter 'fontsFolders')");
-    std::shared_ptr<Object> collection;
-    if (arg->kind == VariantHandleRef || arg->kind == VariantHandleStc)
-        collection = checked_object(arg->value);
-    else
-        collection =
-            generic::read_python_collection("string", static_cast<py::PyObj*>(arg->value), arg->kind);
-    auto strings = std::dynamic_pointer_cast<Strings>(collection);
-    if (!strings)
-        throw InvalidCast("A string array is expected. (Parameter 'fontsFolders')");
-    std::vector<std::string> out;
-    for (const auto& item : strings->items()) {
-        if (!item)
-            throw ArgumentNull("Value cannot be null. (Parameter 'fontsFolders')");
-        out.push_back(to_utf8(*item));
-    }
-    return out;
+        throw_null("fontsFolders");
+    return generic::read_texts(*arg, generic::Parameter::Array, "fontsFolders");
 }
 
 void set_folders(ClrHandle self, const std::vector<std::string>& paths, bool recursive) {

@@ -1,7 +1,7 @@
 // Entry points of the CSS values: CSSValue, CSSPrimitiveValue, CSSValueList, ICSSValueList and the parts.
 #include "standin/css/hook_support.h"
 #include "standin/css/values.h"
-#include "standin/interop/py_collections.h"
+#include "standin/interop/generic/python_side.h"
 
 #include "standin_api/svg.dom.css.h"
 
@@ -30,35 +30,20 @@ std::int32_t item(ClrHandle h, std::int32_t index, ClrHandle* out, const char* e
         return kItemOk;
     });
 }
-// A new list of copies of the given values: a Python iterable, or a managed enumerable of values. Copies,
+// A new list of copies of the given values: a Python collection, or a managed enumerable of values. Copies,
 // so that the list's items stay apart from the declarations the values came from.
-std::shared_ptr<CssValue> list_of(const VariantArg* arg) {
-    if (arg->value == nullptr)
-        throw ArgumentNull("Value cannot be null. (Parameter 'values')");
+std::shared_ptr<CssValue> list_of(const VariantArg* arg, generic::Parameter parameter) {
+    if (arg == nullptr || arg->value == nullptr)
+        throw_null("values");
     auto out = CssValue::make_list(false);
-    auto add = [&](const std::shared_ptr<Object>& object) {
+    for (const std::shared_ptr<Object>& object :
+         generic::read_elements(*arg, generic::element::css_values, parameter)) {
         auto v = std::dynamic_pointer_cast<CssValue>(object);
         if (!v)
-            throw InvalidCast("An item of the values is not a CSSValue.");
+            throw_null("values");
         std::shared_ptr<CssValue> copy = CssValue::parse(v->css_text());
         out->append(copy ? copy : CssValue::make_list(false));
-    };
-    if (arg->kind == 0 || arg->kind == 1) {
-        std::shared_ptr<Object> object = checked_object(arg->value);
-        auto source = std::dynamic_pointer_cast<generic::TypedSource<generic::form::HandleForm>>(object);
-        if (!source)
-            throw InvalidCast("The values are not an enumerable of CSSValue.");
-        for (std::size_t i = 0; i < source->source_size(); ++i)
-            add(source->source_element(i));
-        return out;
     }
-    interop::for_each_item(static_cast<py::PyObj*>(arg->value), [&](const VariantArg& item, py::PyObj*) {
-        py::Value value = py::read_variant(item);
-        auto* object = std::get_if<std::shared_ptr<Object>>(&value);
-        if (!object || !*object)
-            throw InvalidCast("An item of the values is not a CSSValue.");
-        add(*object);
-    });
     return out;
 }
 
@@ -67,10 +52,12 @@ std::shared_ptr<CssValue> list_of(const VariantArg* arg) {
 extern "C" {
 
 ClrHandle pxs_433ACBB0_CSSValueList_ctor_001_CSSValueList(const VariantArg* a0) {
-    return guarded("CSSValueList..ctor", ClrHandle{}, [&] { return make_handle(list_of(a0)); });
+    return guarded("CSSValueList..ctor", ClrHandle{},
+                   [&] { return make_handle(list_of(a0, generic::Parameter::Enumerable)); });
 }
 ClrHandle pxs_433ACBB0_CSSValueList_ctor_002_CSSValueList(const VariantArg* a0) {
-    return guarded("CSSValueList..ctor", ClrHandle{}, [&] { return make_handle(list_of(a0)); });
+    return guarded("CSSValueList..ctor", ClrHandle{},
+                   [&] { return make_handle(list_of(a0, generic::Parameter::Array)); });
 }
 
 #define PEXALO_VALUE_CONSTANT(Type, Hash, Name, Value)                                                       \

@@ -1,8 +1,7 @@
 // Entry points of the DOM lists and of the members that hand them out.
 #include "standin/dom/hooks.h"
 #include "standin/dom/lists.h"
-#include "standin/interop/generic/collections.h"
-#include "standin/interop/py_collections.h"
+#include "standin/interop/generic/python_side.h"
 #include "standin_api/svg.collections.h"
 #include "standin_api/svg.dom.h"
 
@@ -52,36 +51,11 @@ ClrHandle by_class_name(ClrHandle h, const PyStringArg* names) {
     });
 }
 
-std::string token_of(const VariantArg& item) {
-    py::Value value = py::read_variant(item);
-    if (auto* text = std::get_if<std::u16string>(&value))
-        return to_utf8(*text);
-    throw ArgumentError("A token must be a string. (Parameter 'tokens')");
-}
-
 // The strings of a string-array argument: a managed array, a Python list or a sequence with a length.
 std::vector<std::string> string_items(const VariantArg* tokens) {
     if (tokens == nullptr || tokens->value == nullptr)
-        throw ArgumentNull("Value cannot be null. (Parameter 'tokens')");
-    std::vector<std::string> items;
-    auto* obj = static_cast<py::PyObj*>(tokens->value);
-    if (tokens->kind == VariantPyObject) {
-        interop::PyListView list(obj);
-        for (std::int32_t i = 0, n = list.count(); i < n; ++i)
-            items.push_back(token_of(list.get(i)));
-    } else if (tokens->kind == VariantPySequence) {
-        interop::PySequenceView sequence(obj);
-        for (std::int32_t i = 0, n = sequence.count(); i < n; ++i)
-            items.push_back(token_of(sequence.get(i)));
-    } else {
-        auto array = unwrap<generic::TypedCollection<generic::form::StringForm>>(tokens->value);
-        for (const std::optional<std::u16string>& item : array->items()) {
-            if (!item)
-                throw ArgumentNull("Value cannot be null. (Parameter 'tokens')");
-            items.push_back(to_utf8(*item));
-        }
-    }
-    return items;
+        throw_null("tokens");
+    return generic::read_texts(*tokens, generic::Parameter::Array, "tokens");
 }
 
 std::shared_ptr<AttributeMap> attribute_map(ClrHandle h) {

@@ -22,18 +22,9 @@ std::vector<float> read_floats(const VariantArg* arg, const char* parameter, boo
     if (arg == nullptr || arg->value == nullptr) {
         if (allow_null)
             return {};
-        throw ArgumentNull(std::string("Value cannot be null. (Parameter '") + parameter + "')");
+        throw_null(parameter);
     }
-    std::shared_ptr<Object> source;
-    if (arg->kind == VariantPyObject || arg->kind == VariantPySequence)
-        source = generic::read_python_collection("float", static_cast<py::PyObj*>(arg->value), arg->kind);
-    else
-        source = checked_object(arg->value);
-    auto floats = std::dynamic_pointer_cast<Floats>(source);
-    if (!floats)
-        throw ArgumentError(std::string("A collection of floats is expected. (Parameter '") + parameter +
-                            "')");
-    return floats->items();
+    return generic::read_elements(*arg, generic::element::floats, generic::Parameter::Array);
 }
 
 } // namespace pexalo::standin::drawing

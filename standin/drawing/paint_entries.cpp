@@ -64,16 +64,8 @@ std::vector<std::shared_ptr<InterpolationColor>> color_stops(const VariantArg* a
     std::vector<std::shared_ptr<InterpolationColor>> stops;
     if (arg == nullptr || arg->value == nullptr)
         return stops;
-    std::shared_ptr<Object> source;
-    if (arg->kind == VariantPyObject || arg->kind == VariantPySequence)
-        source = generic::read_python_collection("interpolationcolor", static_cast<py::PyObj*>(arg->value),
-                                                 arg->kind);
-    else
-        source = checked_object(arg->value);
-    auto list = std::dynamic_pointer_cast<ObjectArray>(source);
-    if (!list)
-        throw ArgumentError("A collection of interpolation colours is expected. (Parameter 'colors')");
-    for (const auto& item : list->items()) {
+    for (const auto& item :
+         generic::read_elements(*arg, generic::element::interpolation_colors, generic::Parameter::Array)) {
         auto stop = std::dynamic_pointer_cast<InterpolationColor>(item);
         if (!stop)
             throw ArgumentNull("An interpolation colour is null. (Parameter 'colors')");

@@ -98,17 +98,10 @@ std::vector<std::size_t> corners(const Trace& p, bool closed) {
 Trace read_trace(const VariantArg* arg) {
     if (arg == nullptr || arg->value == nullptr)
         throw ArgumentNull("Value cannot be null. (Parameter 'trace')");
-    std::shared_ptr<Object> source;
-    if (arg->kind == VariantPyObject || arg->kind == VariantPySequence)
-        source = generic::read_python_iterable("pointf", static_cast<py::PyObj*>(arg->value));
-    else
-        source = checked_object(arg->value);
-    auto points = std::dynamic_pointer_cast<Points>(source);
-    if (!points)
-        throw ArgumentError("A trace of PointF is expected. (Parameter 'trace')");
-    if (!finite(points->items()))
+    Trace points = generic::read_elements(*arg, generic::element::points, generic::Parameter::Enumerable);
+    if (!finite(points))
         throw ArgumentOutOfRange("A point of the trace is not finite. (Parameter 'trace')");
-    return points->items();
+    return points;
 }
 
 void write_trace(PyCollectionArg* out, Trace trace) {

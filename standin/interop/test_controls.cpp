@@ -1,6 +1,7 @@
 // Test controls for the builtin kinds: hand a Python object to managed code the way a parameter would, and
 // get back the managed object made of it. Reached by the tests through the assembly's exported symbols.
 #include "standin/interop/enumerables.h"
+#include "standin/interop/generic/collections.h"
 #include "standin/interop/generic/python_side.h"
 #include "standin/interop/py_collections.h"
 #include "standin/interop/streams.h"
@@ -78,14 +79,46 @@ PEXALO_TESTCTL long long pexalo_testctl_copy_stream(void* source, void* target, 
     });
 }
 
+namespace {
+
+// A new managed List of what a typed parameter reads of `obj`.
+template <class F>
+std::shared_ptr<Object> read_into_list(const generic::ElementType<F>& element, py::PyObj* obj, int kind) {
+    VariantArg arg{kind == 3 ? VariantPySequence : VariantPyObject, obj};
+    auto parameter = kind == 2 || kind == 3 ? generic::Parameter::Array : generic::Parameter::Enumerable;
+    return std::make_shared<generic::TypedCollection<F>>(generic::generic_types(element.name).list_class,
+                                                         generic::Shape::List,
+                                                         generic::read_elements(arg, element, parameter));
+}
+
+std::shared_ptr<Object> read_into_list(const std::string& element, py::PyObj* obj, int kind) {
+    namespace e = generic::element;
+    if (element == "string")
+        return read_into_list(e::strings, obj, kind);
+    if (element == "float")
+        return read_into_list(e::floats, obj, kind);
+    if (element == "double")
+        return read_into_list(e::doubles, obj, kind);
+    if (element == "object")
+        return read_into_list(e::objects, obj, kind);
+    if (element == "pointf")
+        return read_into_list(e::points, obj, kind);
+    if (element == "interpolationcolor")
+        return read_into_list(e::interpolation_colors, obj, kind);
+    return nullptr;
+}
+
+} // namespace
+
 // Reads the Python object `obj` as a typed parameter of element `element` ("string", "float", "double",
-// "object", "pointf") receives it: a list (`kind` 2), another sequence (3) or any iterable (other kinds),
-// element by element through the typed callbacks. 0 with a new managed List of the elements (handle and
-// type key); -1 with a Python error pending; -2 for an element this control does not read.
+// "object", "pointf", "interpolationcolor") receives it: a list (`kind` 2), another sequence (3) or any
+// iterable (other kinds), element by element through the typed callbacks. 0 with a new managed List of the
+// elements (handle and type key); -1 with a Python error pending; -2 for an element this control does not
+// read.
 extern "C" __attribute__((visibility("default"))) int
 pexalo_testctl_generic_read(const char* element, py::PyObj* obj, int kind, void** handle, long long* key) {
     return guarded("testctl.generic_read", -1, [&] {
-        std::shared_ptr<Object> list = generic::read_python_collection(element, obj, kind);
+        std::shared_ptr<Object> list = read_into_list(element, obj, kind);
         if (!list)
             return -2;
         *key = list->type().key;

@@ -33,7 +33,7 @@ template <class C> void hand_out(PyCollectionArg* out, std::shared_ptr<C> collec
 std::vector<std::string> strings_arg(const VariantArg* arg) {
     if (arg == nullptr || arg->value == nullptr)
         return {};
-    return generic::read_strings(*arg, "attribute filter");
+    return generic::read_texts(*arg, generic::Parameter::Array, "value");
 }
 
 ClrHandle node_list(const std::vector<std::shared_ptr<dom::Node>>& nodes) {

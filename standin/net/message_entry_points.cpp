@@ -18,8 +18,6 @@ using pexalo::standin::py::PyObj;
 
 namespace {
 
-using StringList = generic::TypedCollection<pexalo::abi::generic::StringForm>;
-
 std::shared_ptr<OperationContext> context_of(const VariantArg* context) {
     if (context == nullptr || context->value == nullptr)
         throw ArgumentNull("Value cannot be null. (Parameter 'context')");
@@ -28,21 +26,8 @@ std::shared_ptr<OperationContext> context_of(const VariantArg* context) {
 
 std::vector<std::string> protocols_of(const VariantArg* arg) {
     if (arg == nullptr || arg->value == nullptr)
-        throw ArgumentNull("Value cannot be null. (Parameter 'protocols')");
-    std::shared_ptr<Object> array =
-        arg->kind == VariantHandleRef || arg->kind == VariantHandleStc
-            ? checked_object(arg->value)
-            : generic::read_python_collection("string", static_cast<PyObj*>(arg->value), arg->kind);
-    auto strings = std::dynamic_pointer_cast<StringList>(array);
-    if (!strings)
-        throw InvalidCast("The protocols must be an array of strings.");
-    std::vector<std::string> protocols;
-    for (const auto& item : strings->items()) {
-        if (!item)
-            throw ArgumentNull("Value cannot be null. (Parameter 'protocols')");
-        protocols.push_back(to_utf8(*item));
-    }
-    return protocols;
+        throw_null("protocols");
+    return generic::read_texts(*arg, generic::Parameter::Array, "protocols");
 }
 
 // An address as a Url object; null for an address that is not absolute (a request may hold one until it is

@@ -4,7 +4,7 @@
 
 #include "standin/dom/document.h"
 #include "standin/interop/generic/collections.h"
-#include "standin/interop/py_collections.h"
+#include "standin/interop/generic/python_side.h"
 #include "standin/runtime/marshal.h"
 #include "standin_api/svg.dom.h"
 #include "standin_api/svg.h"
@@ -42,30 +42,17 @@ std::shared_ptr<Device> device_argument(const VariantArg* arg) {
 
 using Documents = std::vector<std::shared_ptr<dom::Document>>;
 
-// The document of one item, taken while the item is alive: a sequence may make its items anew on each
-// access and drop them when the next one is fetched, and a bare handle would then outlive its object.
-std::shared_ptr<dom::Document> element_document(const VariantArg& item) {
-    if (item.kind != VariantClrRef || item.value == nullptr)
-        throw ArgumentNull("Value cannot be null. (Parameter 'sources')");
-    return unwrap<dom::Document>(item.value);
-}
-
 // The documents of an SVGDocument[] argument: a Python list or sequence, or a managed array.
 Documents documents_argument(const VariantArg* arg) {
     if (arg == nullptr || arg->value == nullptr)
-        throw ArgumentNull("Value cannot be null. (Parameter 'sources')");
+        throw_null("sources");
     Documents documents;
-    auto* obj = static_cast<py::PyObj*>(arg->value);
-    if (arg->kind == VariantPyObject) {
-        interop::PyListView list(obj);
-        for (std::int32_t i = 0, n = list.count(); i < n; ++i)
-            documents.push_back(element_document(list.get(i)));
-    } else if (arg->kind == VariantPySequence) {
-        interop::PySequenceView sequence(obj);
-        for (std::int32_t i = 0, n = sequence.count(); i < n; ++i)
-            documents.push_back(element_document(sequence.get(i)));
-    } else {
-        throw NotSupported("An array of documents is taken as a Python list or sequence.");
+    for (const std::shared_ptr<Object>& object :
+         generic::read_elements(*arg, generic::element::documents, generic::Parameter::Array)) {
+        auto document = std::dynamic_pointer_cast<dom::Document>(object);
+        if (!document)
+            throw_null("sources");
+        documents.push_back(std::move(document));
     }
     if (documents.empty())
         throw ArgumentError("No document to render. (Parameter 'sources')");

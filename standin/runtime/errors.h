@@ -63,6 +63,10 @@ private:
 // reporting anything further, so the Python error is what the caller sees.
 struct PythonErrorPending {};
 
+// The standard refusal of a null argument: ArgumentNullException "Value cannot be null. (Parameter
+// '<name>')".
+[[noreturn]] void throw_null(const std::string& parameter);
+
 // The standard refusal of an entry point that has no behaviour: "<Type>.<Member> is not supported".
 [[noreturn]] void not_supported(const std::string& type, const std::string& member);
 

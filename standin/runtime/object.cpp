@@ -16,6 +16,10 @@ std::int32_t Object::hash_code() const {
     return static_cast<std::int32_t>(bits ^ (bits >> 32));
 }
 
+void throw_null(const std::string& parameter) {
+    throw ArgumentNull("Value cannot be null. (Parameter '" + parameter + "')");
+}
+
 void not_supported(const std::string& type, const std::string& member) {
     throw NotSupported(type + "." + member + " is not supported by this runtime");
 }

@@ -61,10 +61,7 @@ bool has_lone_surrogate(const std::u16string& text) {
 }
 
 std::string utf8_of(const PyStringArg& view) {
-    std::u16string text = code_units(view);
-    if (has_lone_surrogate(text))
-        throw FormatError("The string contains a lone surrogate and has no UTF-8 form.");
-    return to_utf8(text);
+    return utf8_text(code_units(view));
 }
 
 Bytes copy_bytes(const PyBytesArg& view) {
@@ -164,6 +161,12 @@ Value read_python_value(std::int32_t kind, PyObj* obj) {
 }
 
 } // namespace
+
+std::string utf8_text(const std::u16string& text) {
+    if (has_lone_surrogate(text))
+        throw FormatError("The string contains a lone surrogate and has no UTF-8 form.");
+    return to_utf8(text);
+}
 
 std::u16string read_u16(const PyStringArg& view, const char* parameter) {
     if (view.length < 0)

@@ -43,6 +43,8 @@ std::u16string read_u16(const PyStringArg& view, const char* parameter = "value"
 std::optional<std::u16string> read_optional_u16(const PyStringArg& view);
 std::string read_string(const PyStringArg& view, const char* parameter = "value");
 std::optional<std::string> read_optional_string(const PyStringArg& view);
+// The UTF-8 form of a text that came from Python, refused as the UTF-8 forms above refuse it.
+std::string utf8_text(const std::u16string& text);
 Bytes read_bytes(const PyBytesArg& view, const char* parameter = "value");
 std::optional<Bytes> read_optional_bytes(const PyBytesArg& view);
 

@@ -89,7 +89,7 @@ extern "C" ClrHandle pxs_38919ED7_SVGPathSegList_ctor_000_SVGPathSegList() {
 }
 extern "C" ClrHandle pxs_38919ED7_SVGPathSegList_ctor_001_SVGPathSegList(const VariantArg* items) {
     return run("SVGPathSegList.ctor", ClrHandle{}, [&] {
-        return make_handle(
-            PathSegList::make(path_seg_list_type(), values_of_enumerable<PathSeg>(items, "SVGPathSeg")));
+        return make_handle(PathSegList::make(
+            path_seg_list_type(), values_of_enumerable<PathSeg>(items, generic::element::path_segments)));
     });
 }

@@ -286,8 +286,8 @@ extern "C" ClrHandle pxs_450DD261_SVGTransformList_ctor_000_SVGTransformList() {
 }
 extern "C" ClrHandle pxs_450DD261_SVGTransformList_ctor_001_SVGTransformList(const VariantArg* items) {
     return run("SVGTransformList.ctor", ClrHandle{}, [&] {
-        return make_handle(TransformList::make(transform_list_type(),
-                                               values_of_enumerable<Transform>(items, "SVGTransform")));
+        return make_handle(TransformList::make(
+            transform_list_type(), values_of_enumerable<Transform>(items, generic::element::transforms)));
     });
 }
 
@@ -305,8 +305,8 @@ extern "C" ClrHandle pxs_34FD73E9_SVGStringList_ctor_000_SVGStringList() {
 extern "C" ClrHandle pxs_34FD73E9_SVGStringList_ctor_001_SVGStringList(const VariantArg* arg) {
     return run("SVGStringList.ctor", ClrHandle{}, [&] {
         if (arg == nullptr || arg->value == nullptr)
-            throw ArgumentNull("Value cannot be null. (Parameter 'enumerable')");
-        std::vector<std::string> items = generic::read_strings(*arg, "enumerable");
+            throw_null("enumerable");
+        std::vector<std::string> items = generic::read_texts(*arg, generic::Parameter::Enumerable, "item");
         return make_handle(std::make_shared<StringList>(std::move(items)));
     });
 }

@@ -2,7 +2,7 @@
 // strings in and out, and the entry points written once for every value list and reflected property.
 #pragma once
 
-#include "standin/interop/py_collections.h"
+#include "standin/interop/generic/python_side.h"
 #include "standin/runtime/handles.h"
 #include "standin/runtime/marshal.h"
 #include "standin/runtime/pyvalue.h"
@@ -39,31 +39,19 @@ inline std::string str_arg(const PyStringArg* arg) {
 }
 
 // The value objects of a Python iterable or a managed enumerable handed to a list constructor.
-template <class T> std::vector<T> values_of_enumerable(const VariantArg* arg, const char* item_name) {
+template <class T>
+std::vector<T> values_of_enumerable(const VariantArg* arg,
+                                    const generic::ElementType<abi::generic::HandleForm>& element) {
+    if (arg == nullptr || arg->value == nullptr)
+        throw_null("enumerable");
     std::vector<T> values;
-    auto take = [&](const std::shared_ptr<Object>& object) {
+    for (const std::shared_ptr<Object>& object :
+         generic::read_elements(*arg, element, generic::Parameter::Enumerable)) {
         auto value = std::dynamic_pointer_cast<ValueObject<T>>(object);
         if (!value)
-            throw ArgumentError(std::string("Every item must be an ") + item_name + ".");
+            throw_null("enumerable");
         values.push_back(value->get());
-    };
-    if (arg == nullptr || arg->value == nullptr)
-        throw ArgumentNull("Value cannot be null. (Parameter 'enumerable')");
-    if (arg->kind == VariantHandleRef || arg->kind == VariantHandleStc) {
-        std::shared_ptr<Object> object = checked_object(arg->value);
-        auto source = std::dynamic_pointer_cast<const generic::TypedSource<abi::generic::HandleForm>>(object);
-        if (!source)
-            throw ArgumentError("The enumerable is not a collection of " + std::string(item_name) +
-                                " items.");
-        for (std::size_t i = 0, n = source->source_size(); i < n; ++i)
-            take(source->source_element(i));
-        return values;
     }
-    interop::for_each_item(static_cast<py::PyObj*>(arg->value), [&](const VariantArg& item, py::PyObj*) {
-        if (item.kind != VariantClrRef)
-            throw ArgumentError(std::string("Every item must be an ") + item_name + ".");
-        take(checked_object(item.value));
-    });
     return values;
 }
 

@@ -176,7 +176,7 @@ class InlineStyleTest(unittest.TestCase):
         P._cast_to(made[0]).value.set_float_value(P.CSS_PX, 5.0)  # a copy: the declaration stays
         self.assertEqual((made.css_text, r.style.get_property_value("k")), ("5px red", "1px 2px"))
         self.assertEqual(CSSValueList(iter([])).length, 0)
-        with self.assertRaisesRegex(RuntimeError, "InvalidCastException"):
+        with self.assertRaisesRegex(TypeError, "^can't build CSSValue value from 'str'$"):
             CSSValueList([k[0], "2px"])
 
 

@@ -262,12 +262,14 @@ class NoNumber:
 
 def sequence_cases(make, by_length):
     """(label, collection, the error it must end in, or None when it is read as it stands). A member that
-    takes any iterable reads a sequence to its IndexError and never asks its length."""
+    takes any iterable reads a sequence to its IndexError and never asks its length; one that takes an
+    array asks it, and reads the items up to that length or to the first IndexError, as Python's own
+    iteration of a sequence does."""
     length_error = (lambda error: error) if by_length else (lambda error: None)
     return [
         ("list", [make(i) for i in range(3)], None),
         ("fresh items", Items(make), None),
-        ("length too long", Items(make, length=5), length_error(IndexError)),
+        ("length too long", Items(make, length=5), None),
         ("length raises", Items(make, length=LookupError("length")), length_error(LookupError)),
         ("length too large", Items(make, length=2**40), length_error(OverflowError)),
         ("negative length", Items(make, length=-1), length_error(ValueError)),

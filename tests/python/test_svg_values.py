@@ -140,7 +140,7 @@ class TransformTest(unittest.TestCase):
         for source in (items, tuple(items), iter(items)):
             lst = dt.SVGTransformList(source)
             self.assertEqual([t.type for t in lst], [2, 3])
-        with self.assertRaises(RuntimeError):
+        with self.assertRaisesRegex(TypeError, "^can't build SVGTransform value from 'int'$"):
             dt.SVGTransformList([1, 2])
         self.assertEqual(dt.SVGTransformList().number_of_items, 0)
 

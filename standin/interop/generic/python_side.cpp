@@ -4,18 +4,17 @@
 #include "standin/interop/generic/collections.h"
 #include "standin/runtime/handles.h"
 
-#include <cstring>
-
 namespace pexalo::standin::generic {
 namespace {
 
 namespace tables = pexalo::abi::generic;
+using py::PyObj;
 
 const abi::PyUntypedCollectionCallbacks& untyped() {
     return *reinterpret_cast<const abi::PyUntypedCollectionCallbacks*>(py::static_table(abi::StaticUcol));
 }
 
-template <class Table> const Table& table(tables::GenericTable which) {
+template <class Table> const Table& table(int which) {
     void*** all = py::callbacks().generic_tables;
     if (all == nullptr || all[which] == nullptr)
         throw NotSupported("The typed collection callbacks were not handed over.");
@@ -29,38 +28,50 @@ std::int32_t checked_count(std::int32_t count) {
     return count;
 }
 
+// An item read by index: true when it was read, false when the container has no item at the index (its
+// IndexError is cleared: a length is what the container says of itself, and its items are what it has).
+bool item_read(std::int32_t status) {
+    if (status == 0)
+        return true;
+    if (status != -2)
+        throw PythonErrorPending{};
+    PyObj* owner = nullptr;
+    PyStringArg text{};
+    if (py::callbacks().catch_and_clear != nullptr && py::callbacks().catch_and_clear(&owner, &text) == 0)
+        py::decref(owner);
+    return false;
+}
+
 template <class F> struct Reader {
     using Traits = Managed<F>;
     using Values = std::vector<typename Traits::Value>;
 
     // Each element is read from its carrier at once: the carrier may point into the Python item.
-    static Values from_list(py::PyObj* list, tables::GenericTable which) {
+    static Values from_list(PyObj* list, int which) {
         const auto& t = table<tables::PyListTable<F>>(which);
         Values values;
-        std::int32_t n = checked_count(untyped().list_length(list));
-        for (std::int32_t i = 0; i < n; ++i) {
+        for (std::int32_t i = 0, n = checked_count(untyped().list_length(list)); i < n; ++i) {
             typename F::In in{};
-            if (t.get_item(list, i, &in) != 0)
-                throw PythonErrorPending{};
+            if (!item_read(t.get_item(list, i, &in)))
+                break;
             values.push_back(Traits::read_in(in));
         }
         return values;
     }
-    static Values from_sequence(py::PyObj* sequence, tables::GenericTable which) {
+    static Values from_sequence(PyObj* sequence, int which) {
         const auto& t = table<tables::PySeqTable<F>>(which);
         Values values;
-        std::int32_t n = checked_count(untyped().sequence_length(sequence));
-        for (std::int32_t i = 0; i < n; ++i) {
+        for (std::int32_t i = 0, n = checked_count(untyped().sequence_length(sequence)); i < n; ++i) {
             typename F::In in{};
-            py::PyObj* item = nullptr;
-            if (t.get_item(sequence, i, &item, &in) != 0)
-                throw PythonErrorPending{};
+            PyObj* item = nullptr;
+            if (!item_read(t.get_item(sequence, i, &item, &in)))
+                break;
             py::Ref keep = py::Ref::steal(item);
             values.push_back(Traits::read_in(in));
         }
         return values;
     }
-    static Values from_iterable(py::PyObj* iterable, tables::GenericTable which) {
+    static Values from_iterable(PyObj* iterable, int which) {
         const auto& t = table<tables::PyIterTable<F>>(which);
         py::Ref iterator = py::Ref::steal(untyped().get_enumerator(iterable));
         if (!iterator)
@@ -68,7 +79,7 @@ template <class F> struct Reader {
         Values values;
         while (true) {
             typename F::In in{};
-            py::PyObj* item = nullptr;
+            PyObj* item = nullptr;
             std::int32_t step = t.next(iterator.get(), &item, &in);
             if (step == 1)
                 return values;
@@ -78,72 +89,76 @@ template <class F> struct Reader {
             values.push_back(Traits::read_in(in));
         }
     }
+    // The elements of a managed collection, which must be an enumerable of the element type.
+    static Values from_managed(void* handle, const char* element) {
+        std::shared_ptr<Object> object = checked_object(handle);
+        const TypeInfo& wanted = generic_types(element).enumerable;
+        auto source = std::dynamic_pointer_cast<const TypedSource<F>>(object);
+        if (!source || !object->type().is_assignable_to(wanted))
+            throw InvalidCast("Unable to cast object of type '" + object->type().full_name + "' to type '" +
+                              wanted.full_name + "'.");
+        Values values;
+        for (std::size_t i = 0, n = source->source_size(); i < n; ++i)
+            values.push_back(source->source_element(i));
+        return values;
+    }
 };
 
-template <class F>
-std::shared_ptr<Object> read(const char* element, py::PyObj* obj, int kind, int list, int sequence,
-                             int iter) {
-    std::vector<typename Managed<F>::Value> values;
-    auto which = [](int n) { return static_cast<tables::GenericTable>(n); };
-    if (kind == VariantPyObject && list >= 0)
-        values = Reader<F>::from_list(obj, which(list));
-    else if (kind == VariantPySequence && sequence >= 0)
-        values = Reader<F>::from_sequence(obj, which(sequence));
-    else if (iter >= 0)
-        values = Reader<F>::from_iterable(obj, which(iter));
-    else
-        return nullptr;
-    return std::make_shared<TypedCollection<F>>(generic_types(element).list_class, Shape::List,
-                                                std::move(values));
+[[noreturn]] void refuse_kind(const char* element) {
+    throw NotSupported(std::string("A Python collection of ") + element + " can't be read in this form.");
 }
 
 } // namespace
 
-std::shared_ptr<Object> read_python_collection(const char* element, py::PyObj* obj, int kind) {
-    using namespace tables;
-    if (std::strcmp(element, "string") == 0)
-        return read<StringForm>("System.String", obj, kind, PyList_String, PySeq_String, PyIter_String);
-    if (std::strcmp(element, "float") == 0)
-        return read<FloatForm>("System.Single", obj, kind, PyList_Float, PySeq_Float, -1);
-    if (std::strcmp(element, "double") == 0)
-        return read<DoubleForm>("System.Double", obj, kind, PyList_Double, PySeq_Double, -1);
-    if (std::strcmp(element, "object") == 0)
-        return read<ObjectForm>("System.Object", obj, kind, PyList_Object, PySeq_Object, -1);
-    if (std::strcmp(element, "pointf") == 0)
-        return read<PointFForm>("Pexalo.Graphix.PointF", obj, kind, PyList_PointF, PySeq_PointF,
-                                PyIter_PointF);
-    if (std::strcmp(element, "interpolationcolor") == 0)
-        return read<InterfaceForm>("Pexalo.Svg.Drawing.IInterpolationColor", obj, kind,
-                                   PyList_IInterpolationColor, PySeq_IInterpolationColor, -1);
-    return nullptr;
-}
-
-std::shared_ptr<Object> read_python_iterable(const char* element, py::PyObj* obj) {
-    using namespace tables;
-    if (std::strcmp(element, "string") == 0)
-        return read<StringForm>("System.String", obj, VariantPyObject, -1, -1, PyIter_String);
-    if (std::strcmp(element, "pointf") == 0)
-        return read<PointFForm>("Pexalo.Graphix.PointF", obj, VariantPyObject, -1, -1, PyIter_PointF);
-    return nullptr;
-}
-
-std::vector<std::string> read_strings(const VariantArg& arg, const char* what) {
-    std::shared_ptr<Object> source;
-    if (arg.kind == VariantHandleRef || arg.kind == VariantHandleStc)
-        source = checked_object(arg.value);
-    else
-        source = read_python_collection("string", static_cast<py::PyObj*>(arg.value), -1);
-    auto strings = std::dynamic_pointer_cast<const TypedSource<tables::StringForm>>(source);
-    if (!strings)
-        throw ArgumentError(std::string("The ") + what + " is not a collection of strings.");
-    std::vector<std::string> items;
-    for (std::size_t i = 0, n = strings->source_size(); i < n; ++i) {
-        std::optional<std::u16string> item = strings->source_element(i);
-        if (!item)
-            throw ArgumentNull("Value cannot be null. (Parameter 'item')");
-        items.push_back(to_utf8(*item));
+template <class F>
+std::vector<typename Managed<F>::Value> read_elements(const VariantArg& arg, const ElementType<F>& element,
+                                                      Parameter parameter) {
+    auto* obj = static_cast<PyObj*>(arg.value);
+    switch (arg.kind) {
+    case VariantHandleRef:
+    case VariantHandleStc:
+        return Reader<F>::from_managed(arg.value, element.name);
+    case VariantPyObject:
+        if (parameter == Parameter::Enumerable && element.iter >= 0)
+            return Reader<F>::from_iterable(obj, element.iter);
+        if (parameter == Parameter::Array && element.list >= 0)
+            return Reader<F>::from_list(obj, element.list);
+        break;
+    case VariantPySequence:
+        if (element.sequence >= 0)
+            return Reader<F>::from_sequence(obj, element.sequence);
+        if (element.iter >= 0)
+            return Reader<F>::from_iterable(obj, element.iter);
+        break;
+    default:
+        break;
     }
-    return items;
+    refuse_kind(element.name);
+}
+
+template std::vector<Managed<tables::StringForm>::Value>
+read_elements(const VariantArg&, const ElementType<tables::StringForm>&, Parameter);
+template std::vector<Managed<tables::FloatForm>::Value>
+read_elements(const VariantArg&, const ElementType<tables::FloatForm>&, Parameter);
+template std::vector<Managed<tables::DoubleForm>::Value>
+read_elements(const VariantArg&, const ElementType<tables::DoubleForm>&, Parameter);
+template std::vector<Managed<tables::ObjectForm>::Value>
+read_elements(const VariantArg&, const ElementType<tables::ObjectForm>&, Parameter);
+template std::vector<Managed<tables::PointFForm>::Value>
+read_elements(const VariantArg&, const ElementType<tables::PointFForm>&, Parameter);
+template std::vector<Managed<tables::InterfaceForm>::Value>
+read_elements(const VariantArg&, const ElementType<tables::InterfaceForm>&, Parameter);
+template std::vector<Managed<tables::HandleForm>::Value>
+read_elements(const VariantArg&, const ElementType<tables::HandleForm>&, Parameter);
+
+std::vector<std::string> read_texts(const VariantArg& arg, Parameter shape, const char* parameter) {
+    std::vector<std::string> texts;
+    for (const std::optional<std::u16string>& item : read_elements(arg, element::strings, shape)) {
+        if (!item)
+            throw_null(parameter);
+        texts.push_back(py::utf8_text(*item));
+    }
+    return texts;
 }
 
 } // namespace pexalo::standin::generic
