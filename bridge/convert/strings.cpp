@@ -17,26 +17,6 @@ bool is_surrogate(Py_UCS4 unit) {
     return unit >= 0xD800 && unit <= 0xDFFF;
 }
 
-// The interpreter's own UTF-16 encoding decides: one code unit after the byte-order mark, or an error.
-int char_by_encoding(PyObject* str, uint16_t* out) {
-    PyObject* encoded = PyUnicode_AsUTF16String(str);
-    if (encoded == nullptr) {
-        if (!PyErr_Occurred())
-            PyErr_SetString(PyExc_TypeError, "cannot convert unicode object to byte string");
-        return 0;
-    }
-    int result = 0;
-    if (PyBytes_GET_SIZE(encoded) == 4) {
-        const auto* bytes = reinterpret_cast<const unsigned char*>(PyBytes_AS_STRING(encoded));
-        *out = static_cast<uint16_t>(bytes[2] | (bytes[3] << 8));
-        result = 1;
-    } else {
-        PyErr_SetString(PyExc_TypeError, "string must contain one UTF-16 code unit");
-    }
-    Py_DECREF(encoded);
-    return result;
-}
-
 bool is_bad_managed_text(const void* text, int32_t count, const char* builder) {
     if (count >= 0 && (text != nullptr || count == 0))
         return false;
@@ -96,7 +76,8 @@ int fn_conv_py_string_to_clr_char(PyObject* obj, uint16_t* out) {
         PyErr_SetString(PyExc_TypeError, "unicode object is not ready");
         return 0;
     }
-    // The common case without the encoder: one code point of the Basic Multilingual Plane.
+    // One UTF-16 code unit is one code point of the Basic Multilingual Plane that is no surrogate: a lone
+    // surrogate has no UTF-16 form, and every other str has none or more than one unit.
     if (PyUnicode_GET_LENGTH(obj) == 1) {
         const Py_UCS4 unit = PyUnicode_READ_CHAR(obj, 0);
         if (unit < 0x10000 && !is_surrogate(unit)) {
@@ -104,7 +85,8 @@ int fn_conv_py_string_to_clr_char(PyObject* obj, uint16_t* out) {
             return 1;
         }
     }
-    return char_by_encoding(obj, out);
+    PyErr_SetString(PyExc_TypeError, "string must contain one UTF-16 code unit");
+    return 0;
 }
 
 PyObject* fn_conv_clr_char_to_py_string(uint16_t unit) {

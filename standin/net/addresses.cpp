@@ -107,7 +107,7 @@ std::string file_path_of(const std::string& address) {
 
 DataAddress parse_data_address(const std::string& address) {
     if (scheme_of(address) != "data")
-        throw FormatError("'" + address.substr(0, 64) + "' is not a data address.");
+        throw FormatError("'" + address + "' is not a data address.");
     if (address.size() > 2 * kMaxBodyBytes)
         throw FormatError("The data address is longer than " + std::to_string(2 * kMaxBodyBytes) +
                           " characters.");

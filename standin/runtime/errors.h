@@ -11,12 +11,15 @@ namespace pexalo::standin {
 class ManagedError : public std::runtime_error {
 public:
     ManagedError(std::string type, const std::string& message)
-        : std::runtime_error(message), m_type(std::move(type)) {}
+        : std::runtime_error(message), m_type(std::move(type)), m_message(message) {}
     // The managed exception's type name, for example "ArgumentException".
     const std::string& type_name() const { return m_type; }
+    // The whole message: what() ends at the first NUL that a quoted text may hold.
+    const std::string& message() const { return m_message; }
 
 private:
     std::string m_type;
+    std::string m_message;
 };
 
 #define PEXALO_MANAGED_ERROR(Name, Managed)                                                                  \

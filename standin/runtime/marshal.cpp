@@ -14,7 +14,7 @@ void report_current_exception() {
     } catch (const PythonErrorPending&) {
         // The Python error raised by a callback is the answer.
     } catch (const ManagedError& e) {
-        py::raise_exception(e.type_name(), e.what());
+        py::raise_exception(e.type_name(), e.message());
     } catch (const std::bad_alloc&) {
         py::raise_exception("OutOfMemoryException",
                             "Insufficient memory to continue the execution of the program.");

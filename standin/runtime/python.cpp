@@ -28,6 +28,24 @@ std::int32_t checked_count(std::size_t n) {
     return static_cast<std::int32_t>(n);
 }
 
+// A message quotes texts as given; a control character among them is written as \xNN, so that it shows
+// and cannot end or break the line the message is read in.
+std::u16string escaped_controls(std::u16string text) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::u16string out;
+    out.reserve(text.size());
+    for (char16_t unit : text) {
+        if (unit < 0x20 || unit == 0x7F) {
+            out += u"\\x";
+            out += char16_t(hex[unit >> 4]);
+            out += char16_t(hex[unit & 0xF]);
+        } else {
+            out += unit;
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 Callbacks& callbacks() {
@@ -109,7 +127,7 @@ void raise_exception(const std::string& type, const std::string& message) {
     auto build = [&](const std::string& text) -> PyObj* {
         if (c.unraisable_string == nullptr)
             return nullptr;
-        std::u16string u = to_u16(text);
+        std::u16string u = escaped_controls(to_u16(text));
         return c.unraisable_string(u.data(),
                                    static_cast<std::int32_t>(std::min<std::size_t>(u.size(), INT32_MAX)));
     };

@@ -78,14 +78,15 @@ TEST(ConvChars, OneUtf16CodeUnit) {
         {"''", "TypeError: string must contain one UTF-16 code unit"},
         {"'ab'", "TypeError: string must contain one UTF-16 code unit"},
         {"'\\U0001F600'", "TypeError: string must contain one UTF-16 code unit"},
+        {"'\\ud800'", "TypeError: string must contain one UTF-16 code unit"},
+        {"'\\udfff'", "TypeError: string must contain one UTF-16 code unit"},
+        {"'\\ud83d\\ude00'", "TypeError: string must contain one UTF-16 code unit"},
         {"65", "TypeError: can't build Char from 'int'"},
     };
     for (auto [expression, error] : refused) {
         uint16_t out = 0;
         EXPECT_EQ(convert(fn_conv_py_string_to_clr_char, expression, out), error) << expression;
     }
-    uint16_t out = 0;
-    EXPECT_EQ(convert(fn_conv_py_string_to_clr_char, "'\\ud800'", out).rfind("UnicodeEncodeError: ", 0), 0u);
 }
 
 TEST(ConvChars, BackToPython) {
