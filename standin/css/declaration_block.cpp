@@ -10,10 +10,10 @@ std::string normalize_property_name(std::string_view name) {
 }
 
 namespace {
-// What no property value holds: a stray ";", "!" or closing bracket, a bad string or URL, and but in
-// custom properties a {} block.
+// What no property value holds: a stray ";", "!" or closing bracket, a bad string or URL, a number beyond
+// the double range, and but in custom properties a {} block.
 bool valid_value(const Components& values, bool custom) {
-    if (values.empty() || any_too_deep(values))
+    if (values.empty() || any_too_deep(values) || any_out_of_range(values))
         return false;
     for (const ComponentValue& cv : values)
         if (cv.is(TokenType::Semicolon) || cv.is(TokenType::BadString) || cv.is(TokenType::BadUrl) ||

@@ -293,6 +293,8 @@ private:
 bool query_matches(std::string_view query, const MediaEnvironment& environment) {
     Parser parser(query);
     const Components values = parser.component_values();
+    if (any_out_of_range(values))
+        return false; // malformed, as a query that does not parse
     Judge judge(environment);
     const bool result = judge.query(non_blank(values));
     return result && !judge.malformed();

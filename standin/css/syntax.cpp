@@ -332,4 +332,11 @@ bool any_too_deep(const Components& values) {
     return false;
 }
 
+bool any_out_of_range(const Components& values) {
+    for (const ComponentValue& cv : values)
+        if (cv.token.out_of_range || any_out_of_range(cv.children))
+            return true;
+    return false;
+}
+
 } // namespace pexalo::standin::css

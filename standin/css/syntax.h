@@ -90,5 +90,7 @@ std::string serialize_contents(const Source& source, const Components& values);
 // Removes whitespace at both ends.
 Components trim(Components values);
 bool any_too_deep(const Components& values);
+// Whether a number beyond the double range stands anywhere in the values, nested ones included.
+bool any_out_of_range(const Components& values);
 
 } // namespace pexalo::standin::css

@@ -1,8 +1,6 @@
 #include "standin/css/tokenizer.h"
 
-#include <charconv>
-#include <cmath>
-#include <limits>
+#include "standin/runtime/decimal.h"
 
 namespace pexalo::standin::css {
 
@@ -302,7 +300,8 @@ private:
             while (is_digit(peek()))
                 repr.push_back(char(take()));
         }
-        double number = to_number(repr);
+        bool out_of_range = false;
+        double number = to_number(repr, out_of_range);
         Token t;
         if (starts_identifier(peek(), peek(1), peek(2))) {
             std::string unit = consume_name();
@@ -316,28 +315,18 @@ private:
         }
         t.number = number;
         t.integer = integer;
+        t.out_of_range = out_of_range;
         return t;
     }
 
-    // Out-of-range values are clamped, as CSS allows, rather than becoming infinities.
-    static double to_number(const std::string& repr) {
+    // A number too small for a double reads as zero; one too large has no value and is marked, so that
+    // whatever holds it is malformed.
+    static double to_number(const std::string& repr, bool& out_of_range) {
         const char* begin = repr.data();
         if (*begin == '+')
             ++begin;
         double value = 0;
-        auto [ptr, ec] = std::from_chars(begin, repr.data() + repr.size(), value);
-        (void)ptr;
-        if (ec == std::errc::result_out_of_range) {
-            bool negative = repr[0] == '-';
-            std::size_t e = repr.find_first_of("eE");
-            bool tiny = e != std::string::npos && repr[e + 1] == '-';
-            if (tiny)
-                return negative ? -0.0 : 0.0;
-            return negative ? std::numeric_limits<double>::lowest() : std::numeric_limits<double>::max();
-        }
-        if (!std::isfinite(value))
-            return repr[0] == '-' ? std::numeric_limits<double>::lowest()
-                                  : std::numeric_limits<double>::max();
+        out_of_range = read_decimal(begin, repr.data() + repr.size(), value).ec != std::errc{};
         return value;
     }
 

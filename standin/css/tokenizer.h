@@ -39,11 +39,12 @@ enum class TokenType {
 
 struct Token {
     TokenType type = TokenType::EndOfFile;
-    std::string value;    // the unescaped name, string, url, unit or delim code point (UTF-8)
-    double number = 0;    // Number, Percentage, Dimension
-    bool integer = false; // the number was written as an integer
-    bool id = false;      // a Hash whose name would be a valid identifier
-    char closer = 0;      // the quote or ")" that a String or Url cut short by the end of input lacks
+    std::string value;         // the unescaped name, string, url, unit or delim code point (UTF-8)
+    double number = 0;         // Number, Percentage, Dimension
+    bool integer = false;      // the number was written as an integer
+    bool out_of_range = false; // the number is beyond the double range: no value stands for it
+    bool id = false;           // a Hash whose name would be a valid identifier
+    char closer = 0;           // the quote or ")" that a String or Url cut short by the end of input lacks
     std::size_t begin = 0, end = 0; // the token's bytes in the preprocessed text
 
     bool is(TokenType t) const { return type == t; }

@@ -591,7 +591,7 @@ void CssValue::set_css_text(const std::string& text) {
 std::shared_ptr<CssValue> CssValue::parse(const std::string& text) {
     Parser parser(text);
     Components values = trim(parser.component_values());
-    if (values.empty() || any_too_deep(values))
+    if (values.empty() || any_too_deep(values) || any_out_of_range(values))
         return nullptr;
     for (const ComponentValue& cv : values)
         if (cv.is(TokenType::Semicolon) || cv.is(TokenType::BadString) || cv.is(TokenType::BadUrl) ||

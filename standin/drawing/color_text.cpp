@@ -1,5 +1,6 @@
 #include "standin/drawing/color_text.h"
 
+#include "standin/runtime/decimal.h"
 #include "standin/runtime/errors.h"
 
 #include <algorithm>
@@ -127,7 +128,7 @@ private:
         if (*first == '+')
             ++first;
         double v = 0;
-        auto [end, ec] = std::from_chars(first, rest.data() + rest.size(), v);
+        auto [end, ec] = read_decimal(first, rest.data() + rest.size(), v);
         if (ec != std::errc() || !std::isfinite(v))
             refuse(m_text, "expected a number");
         m_pos += static_cast<std::size_t>(end - begin);

@@ -1,5 +1,6 @@
 #include "standin/svg/text.h"
 
+#include "standin/runtime/decimal.h"
 #include "standin/svg/dom_errors.h"
 
 #include <charconv>
@@ -62,18 +63,20 @@ bool Scanner::number(float& out) {
     }
     // from_chars takes no leading '+'.
     std::size_t from = start < n && m_text[start] == '+' ? start + 1 : start;
+    const char* first = m_text.data() + from;
+    const char* last = m_text.data() + p;
     float value = 0;
-    auto result = std::from_chars(m_text.data() + from, m_text.data() + p, value);
+    auto result = std::from_chars(first, last, value);
     if (result.ec == std::errc::result_out_of_range) {
-        // Beyond the float range: too small reads as zero, too large is refused.
+        // Beyond the float range: too small reads as zero, too large (for a double too) is refused.
         double wide = 0;
-        std::from_chars(m_text.data() + from, m_text.data() + p, wide);
-        if (std::fabs(wide) > 1)
+        result = read_decimal(first, last, wide);
+        if (result.ec != std::errc{} || std::fabs(wide) > 1)
             return false;
         value = std::signbit(wide) ? -0.0f : 0.0f;
-    } else if (result.ec != std::errc{} || result.ptr != m_text.data() + p) {
-        return false;
     }
+    if (result.ec != std::errc{} || result.ptr != last)
+        return false;
     out = value;
     m_pos = p;
     return true;
@@ -131,8 +134,8 @@ float finite(float value, const char* what) {
 }
 
 void syntax_error(std::string_view what, std::string_view text) {
-    throw dom_error(DomCode::Syntax, "The " + std::string(what) + " '" + std::string(text.substr(0, 80)) +
-                                         "' could not be parsed.");
+    throw dom_error(DomCode::Syntax,
+                    "The " + std::string(what) + " '" + std::string(text) + "' could not be parsed.");
 }
 
 } // namespace pexalo::standin::svg

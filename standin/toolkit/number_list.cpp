@@ -1,6 +1,7 @@
 #include "standin/toolkit/number_list.h"
 
 #include "standin/drawing/color_text.h"
+#include "standin/runtime/decimal.h"
 
 #include <charconv>
 #include <cmath>
@@ -31,7 +32,7 @@ std::optional<std::string> clean_number_list(std::string_view text, int precisio
         if (*begin == '+' && ++begin != end && *begin == '-')
             return std::nullopt;
         double v = 0;
-        auto [stop, ec] = std::from_chars(begin, end, v);
+        auto [stop, ec] = read_decimal(begin, end, v);
         if (ec != std::errc() || !std::isfinite(v))
             return std::nullopt;
         const std::size_t after = std::size_t(stop - text.data());

@@ -1,6 +1,7 @@
 #include "standin/toolkit/optimizer.h"
 
 #include "standin/drawing/color_text.h"
+#include "standin/runtime/decimal.h"
 #include "standin/svg/values.h"
 #include "standin/toolkit/number_list.h"
 #include "standin_api/svg.toolkit.optimizers.h"
@@ -196,7 +197,7 @@ bool zero_size(const Element& e) {
             return false;
         double d = 0;
         std::string t = trimmed(*v);
-        auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), d);
+        auto [end, ec] = read_decimal(t.data(), t.data() + t.size(), d);
         return ec == std::errc() && d == 0 && (end == t.data() + t.size() || std::string_view(end) == "px");
     };
     if (is_svg(e, "rect"))

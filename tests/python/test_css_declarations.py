@@ -66,6 +66,7 @@ class InlineStyleTest(unittest.TestCase):
             ("@media x { a: b } left: 2px", "left: 2px;"),
             (": x; 5px: y; opacity: .5", "opacity: .5;"),
             ("x: a/* keeps */b/**/c d", "x: a/**/b/**/c d;"),
+            ("width: 1e400px; x: f(1, [-1e999]); --c: 1E309; height: 1e-400px", "height: 1e-400px;"),
         ]
         for text, expected in cases:
             with self.subTest(text=text):
@@ -76,7 +77,7 @@ class InlineStyleTest(unittest.TestCase):
     def test_invalid_values_and_priorities_change_nothing(self):
         _, r = rect("fill: red")
         for value, priority in [("blue;", ""), ("a)", ""), ("blue !important", ""), ("blue", "high"),
-                                ("'bad\nstring'", ""), ("f(" * 300, "")]:
+                                ("'bad\nstring'", ""), ("f(" * 300, ""), ("1e400", ""), ("rgb(0, 1e309, 0)", "")]:
             with self.subTest(value=value[:20]):
                 r.style.set_property("fill", value, priority)
                 self.assertEqual(r.get_attribute("style"), "fill: red")
@@ -114,7 +115,8 @@ class InlineStyleTest(unittest.TestCase):
             f.set_float_value(P.CSS_STRING, 1.0)
         v.css_text = "2em"
         self.assertEqual((v.primitive_type, r.style.get_property_value("stroke-width")), (P.CSS_EMS, "2em"))
-        for text, error in [("1px 2px", "InvalidModificationError"), ("1px;", "SyntaxError")]:
+        for text, error in [("1px 2px", "InvalidModificationError"), ("1px;", "SyntaxError"),
+                            ("1e400px", "SyntaxError")]:
             with self.assertRaisesRegex(RuntimeError, error):
                 v.css_text = text
         self.assertEqual(r.style.get_property_value("stroke-width"), "2em")

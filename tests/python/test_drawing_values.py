@@ -29,6 +29,7 @@ class ColourTextTest(unittest.TestCase):
             ("rgb(255 0 0 / 50%)", "#ff000080"),
             ("rgb(none 255 0)", "#00ff00ff"),
             ("rgb(300 -20 0)", "#ff0000ff"),
+            ("rgb(1e-400 255 0)", "#00ff00ff"),
             ("hsl(120 100% 50%)", "#00ff00ff"),
             ("hsla(240, 100%, 50%, 0.25)", "#0000ff40"),
             ("hsl(0.5turn 100% 50%)", "#00ffffff"),
@@ -62,6 +63,7 @@ class ColourTextTest(unittest.TestCase):
             "rgb(1px 2 3)": "unknown unit 'px'",
             "lab(1, 2, 3)": "takes no commas",
             "rgb(1e999 0 0)": "expected a number",
+            "rgb(0 0 0 / -1e4294967297)": "expected a number",
             "color(display-p3 1 0 0)": "'display-p3' is not supported",
             "frob(1 2 3)": "unknown colour function",
         }

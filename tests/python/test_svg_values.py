@@ -45,6 +45,41 @@ class LengthTest(unittest.TestCase):
             length.value_in_specified_units = float("nan")
         self.assertEqual(length.value_as_string, "3mm")
 
+    def test_messages_quote_the_whole_text_with_controls_escaped(self):
+        length = make("length", "3mm", L)
+        cases = [("5\0px", "'5\\x00px'"), ("5\npx\x7f", "'5\\x0Apx\\x7F'"),
+                 ("\u00e9" * 60 + "\0", "'" + "\u00e9" * 60 + "\\x00'")]
+        for text, quoted in cases:
+            with self.subTest(text=text):
+                with self.assertRaises(RuntimeError) as caught:
+                    length.value_as_string = text
+                self.assertEqual(str(caught.exception),
+                                 "Proxy error(DOMException): SyntaxError: The length " + quoted + " could not be parsed.")
+        self.assertEqual(length.value_as_string, "3mm")
+
+    def test_numbers_beyond_the_double_range_are_malformed(self):
+        length = make("length", "3mm", L)
+        for text in ("1e400", "-1e999999", "1e4294967297px", "1e39", "1" + "0" * 400):
+            with self.subTest(text=text):
+                with self.assertRaisesRegex(RuntimeError, r"SyntaxError: The length '.*' could not be parsed"):
+                    length.value_as_string = text
+                self.assertEqual(length.value_as_string, "3mm")
+        for text, written in (("1e-400", "0"), ("-1e-4294967297px", "0px"), ("0." + "0" * 400 + "1%", "0%")):
+            with self.subTest(text=text):
+                length.value_as_string = text
+                self.assertEqual(length.value_as_string, written)
+        cases = [("number", dt.SVGNumber, "1e400"), ("angle", dt.SVGAngle, "-1e400deg"),
+                 ("transform", dt.SVGTransform, "translate(1e4294967297)"),
+                 ("number_list", dt.SVGNumberList, "1 1e309"), ("length_list", dt.SVGLengthList, "1 1e400px"),
+                 ("point_list", dt.SVGPointList, "1,1e400"),
+                 ("transform_list", dt.SVGTransformList, "scale(1) rotate(1e309)"),
+                 ("path_seg_list", paths.SVGPathSegList, "M 1e4294967297 0"),
+                 ("path_seg_list", paths.SVGPathSegList, "M0 0 L1e400 1")]
+        for kind, cls, text in cases:
+            with self.subTest(text=text):
+                with self.assertRaisesRegex(RuntimeError, "SyntaxError"):
+                    make(kind, text, cls)
+
     def test_percentage_without_viewport_is_refused(self):
         length = make("length", "50%", L)
         self.assertEqual(length.value_in_specified_units, 50.0)

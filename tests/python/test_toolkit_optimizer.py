@@ -130,7 +130,7 @@ class OptimizerTest(unittest.TestCase):
 
     def test_lists_in_error_stay_as_written(self):
         for points, cleaned in [("1 , 2\t3,4", "1 2 3 4"), ("1,,2 3 4", None), ("+-1 2", None), ("1 2,", None),
-                                (",1 2", None)]:
+                                (",1 2", None), ("1 1e400", None), ("1e-400 2", "0 2")]:
             with self.subTest(points=points):
                 doc = pexalo.svg.SVGDocument('<svg xmlns="http://www.w3.org/2000/svg"><polygon/></svg>', ".")
                 doc.document_element.first_element_child.set_attribute("points", points)
