@@ -3,7 +3,8 @@ interpreter lock while it waits for an answer, so a server in a thread of the te
 
     python3 net_server.py [CERT KEY]    prints its port, then serves until its input closes
 
-Paths: /hello, /auth, /gzip, /status/<code>, /redirect/<n>, /loop, /to-file, /slow, /big, /big-headers, /folded, /echo.
+Paths: /hello, /auth, /gzip, /status/<code>, /redirect/<n>, /loop, /to-file, /slow, /big, /big-headers, /folded,
+/echo (any method; POST, PUT and DELETE echo at any path), /moved/<code> (any method: <code> to /echo).
 """
 import gzip
 import json
@@ -33,10 +34,27 @@ class Handler(BaseHTTPRequestHandler):
     def redirect(self, location):
         self.send(302, b"", [("Location", location)])
 
+    def echo(self):
+        length = self.headers.get("Content-Length")
+        body = self.rfile.read(int(length or "0"))
+        answer = {"method": self.command, "type": self.headers.get("Content-Type"),
+                  "body": body.decode("latin-1")}
+        self.send(200, json.dumps(answer).encode(), [("Content-Type", "application/json"),
+                                                      ("X-Method", self.command), ("X-Length", str(length))])
+
+    def moved(self):
+        """/moved/<code>: any method is answered <code> to /echo, whatever body it sent read first."""
+        self.rfile.read(int(self.headers.get("Content-Length", "0")))
+        self.send(int(self.path.split("/")[2]), b"", [("Location", "/echo")])
+
     def do_GET(self):
         parts = self.path.strip("/").split("/")
         route = parts[0]
-        if route == "hello":
+        if route == "moved":
+            self.moved()
+        elif route == "echo":
+            self.echo()
+        elif route == "hello":
             self.send(200, b"hello", [("Content-Type", "text/plain; charset=utf-8"), ("X-Test", "1")])
         elif route == "auth":
             Handler.auth_requests += 1
@@ -79,14 +97,23 @@ class Handler(BaseHTTPRequestHandler):
             self.send(404)
 
     def do_POST(self):
-        length = int(self.headers.get("Content-Length", "0"))
-        body = self.rfile.read(length)
-        answer = {"method": self.command, "type": self.headers.get("Content-Type"),
-                  "body": body.decode("latin-1")}
-        self.send(200, json.dumps(answer).encode(), [("Content-Type", "application/json")])
+        if self.path.startswith("/moved/"):
+            self.moved()
+        else:
+            self.echo()
 
     do_PUT = do_POST
     do_DELETE = do_POST
+    do_PATCH = do_POST
+
+    def do_HEAD(self):
+        if self.path.startswith("/moved/"):
+            self.moved()
+        else:
+            self.send_response(200)
+            self.send_header("X-Method", self.command)
+            self.send_header("Content-Length", "0")
+            self.end_headers()
 
 
 class Server(ThreadingHTTPServer):

@@ -180,6 +180,28 @@ class HttpTest(unittest.TestCase):
         with self.assertRaisesRegex(RuntimeError, proxy_error("HttpRequestException")):
             get(self.base + "/to-file")
 
+    def test_redirects_change_the_method_as_http_says(self):
+        # (method, status) -> the method that reaches /echo; one that becomes GET loses its body and the
+        # fields that describe it.
+        cases = [("POST", 301, "GET"), ("POST", 302, "GET"), ("POST", 303, "GET"), ("PUT", 303, "GET"),
+                 ("DELETE", 303, "GET"), ("PUT", 301, "PUT"), ("PATCH", 302, "PATCH"), ("POST", 307, "POST"),
+                 ("POST", 308, "POST"), ("PUT", 307, "PUT")]
+        for method, status, final in cases:
+            with self.subTest(method=method, status=status):
+                response = get(self.base + "/moved/%d" % status, method=net.HttpMethod(method),
+                               content=net.StringContent("payload", "utf-8", "text/plain"))
+                fields = {h.name: h.value for h in response.headers}
+                answer = json.loads(response.content.read_as_string())
+                kept = final != "GET"
+                self.assertEqual(answer, {"method": final, "type": "text/plain; charset=utf-8" if kept else None,
+                                          "body": "payload" if kept else ""})
+                self.assertEqual(fields["X-Length"], "7" if kept else "None")
+                self.assertEqual(response.response_uri.href, self.base + "/echo")
+        for status in (301, 303, 307):
+            with self.subTest(method="HEAD", status=status):
+                response = get(self.base + "/moved/%d" % status, method=net.HttpMethod("HEAD"))
+                self.assertEqual({h.name: h.value for h in response.headers}["X-Method"], "HEAD")
+
     def test_time_out(self):
         started = time.monotonic()
         with self.assertRaisesRegex(RuntimeError, proxy_error("TimeoutException")):

@@ -10,6 +10,8 @@
 #include <openssl/evp.h>
 
 #include <algorithm>
+#include <chrono>
+#include <initializer_list>
 #include <memory>
 
 namespace pexalo::standin::net {
@@ -47,13 +49,108 @@ struct ListDeleter {
     void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
 
+using Clock = std::chrono::steady_clock;
+
+bool is_field(const std::pair<std::string, std::string>& field, std::initializer_list<const char*> names) {
+    return std::any_of(names.begin(), names.end(),
+                       [&](const char* name) { return curl_strequal(field.first.c_str(), name) != 0; });
+}
+
+void erase_fields(HeaderFields& fields, std::initializer_list<const char*> names) {
+    fields.erase(
+        std::remove_if(fields.begin(), fields.end(), [&](const auto& f) { return is_field(f, names); }),
+        fields.end());
+}
+
+struct UrlDeleter {
+    void operator()(CURLU* url) const { curl_url_cleanup(url); }
+};
+
+// Scheme, host and port, the port as the scheme implies it when none is written; empty when the address
+// does not parse.
+std::string origin_of(const std::string& address) {
+    std::unique_ptr<CURLU, UrlDeleter> url(curl_url());
+    if (!url || curl_url_set(url.get(), CURLUPART_URL, address.c_str(), 0) != CURLUE_OK)
+        return {};
+    std::string origin;
+    for (CURLUPart part : {CURLUPART_SCHEME, CURLUPART_HOST, CURLUPART_PORT}) {
+        char* text = nullptr;
+        if (curl_url_get(url.get(), part, &text, CURLU_DEFAULT_PORT) != CURLUE_OK)
+            return {};
+        origin.append(text).push_back(' ');
+        curl_free(text);
+    }
+    return origin;
+}
+
+bool is_redirect(long status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// The request that follows a redirect to `next` (RFC 9110 section 15.4, and the fetch standard's
+// HTTP-redirect fetch): a POST answered 301 or 302, and any method but HEAD answered 303, becomes a GET
+// without body and without the fields that describe one; 307 and 308 keep method and body. Credentials of the
+// caller's own fields go to the origin they were meant for only.
+void follow(Transfer& t, long status, std::string next) {
+    const bool post = curl_strequal(t.method.c_str(), "POST") != 0;
+    const bool head = curl_strequal(t.method.c_str(), "HEAD") != 0;
+    if (((status == 301 || status == 302) && post) || (status == 303 && !head)) {
+        t.method = "GET";
+        t.body.clear();
+        t.has_body = false;
+        erase_fields(t.headers, {"Content-Type", "Content-Length", "Content-Encoding", "Content-Language",
+                                 "Content-Location"});
+    }
+    if (origin_of(next) != origin_of(t.address))
+        erase_fields(t.headers, {"Authorization", "Cookie", "Proxy-Authorization"});
+    t.address = std::move(next);
+}
+
 class CurlEngine : public NetEngine {
 public:
     CurlEngine() { m_ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }
 
-    Received transfer(const Transfer& t) override {
+    // Redirects are followed here rather than by libcurl, which keeps a method it was told to send and the
+    // caller's fields for every request.
+    Received transfer(const Transfer& first) override {
         if (!m_ready)
             throw HttpRequestError("The network library could not be initialised.");
+        const Clock::time_point deadline =
+            Clock::now() + std::chrono::milliseconds(std::max<std::int64_t>(1, first.timeout_ms));
+        Transfer t = first;
+        for (long followed = 0;; ++followed) {
+            std::string next;
+            Received received = perform(t, deadline, next);
+            if (next.empty() || t.max_redirects <= 0)
+                return received;
+            if (followed == t.max_redirects)
+                throw HttpRequestError("The request to '" + t.shown_address + "' failed: Maximum (" +
+                                       std::to_string(t.max_redirects) + ") redirects followed.");
+            follow(t, received.status, std::move(next));
+        }
+    }
+
+    std::vector<std::uint8_t> decode_base64(std::string_view text) override {
+        if (text.size() % 4 != 0)
+            throw FormatError("The base64 data has a length that is not a multiple of 4.");
+        std::vector<std::uint8_t> out(text.size() / 4 * 3 + 1);
+        int n = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()),
+                                static_cast<int>(text.size()));
+        if (n < 0)
+            throw FormatError("The data is not valid base64.");
+        std::size_t padding = text.size() - text.find_last_not_of('=') - 1;
+        out.resize(static_cast<std::size_t>(n) - std::min<std::size_t>(padding, static_cast<std::size_t>(n)));
+        return out;
+    }
+
+private:
+    // One request and its response; `next` is the address a redirect leads to, else empty.
+    Received perform(const Transfer& t, Clock::time_point deadline, std::string& next) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0)
+            throw TimeoutError("The request to '" + t.shown_address + "' timed out after " +
+                               std::to_string(t.timeout_ms) + " ms.");
         std::unique_ptr<CURL, EasyDeleter> curl(curl_easy_init());
         if (!curl)
             throw HttpRequestError("The network library could not start a transfer.");
@@ -64,15 +161,13 @@ public:
 
         curl_easy_setopt(c, CURLOPT_URL, t.address.c_str());
         curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, t.protocols.c_str());
-        curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, t.protocols.c_str());
-        curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, t.max_redirects > 0 ? 1L : 0L);
-        curl_easy_setopt(c, CURLOPT_MAXREDIRS, t.max_redirects);
+        curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
         curl_easy_setopt(c, CURLOPT_HTTPAUTH, t.pre_authenticate ? CURLAUTH_BASIC : CURLAUTH_ANY);
         curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
         if (!t.ca_file.empty())
             curl_easy_setopt(c, CURLOPT_CAINFO, t.ca_file.c_str());
-        curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max<std::int64_t>(1, t.timeout_ms)));
+        curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(left));
         curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, ""); // decoded bodies count against the bound
         if (t.max_body_bytes > 0)
@@ -146,23 +241,13 @@ public:
                       got.end());
         received.status = status;
         received.address = final_address != nullptr ? final_address : t.address;
+        char* location = nullptr;
+        if (is_redirect(status) && curl_easy_getinfo(c, CURLINFO_REDIRECT_URL, &location) == CURLE_OK &&
+            location != nullptr)
+            next = location;
         return received;
     }
 
-    std::vector<std::uint8_t> decode_base64(std::string_view text) override {
-        if (text.size() % 4 != 0)
-            throw FormatError("The base64 data has a length that is not a multiple of 4.");
-        std::vector<std::uint8_t> out(text.size() / 4 * 3 + 1);
-        int n = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()),
-                                static_cast<int>(text.size()));
-        if (n < 0)
-            throw FormatError("The data is not valid base64.");
-        std::size_t padding = text.size() - text.find_last_not_of('=') - 1;
-        out.resize(static_cast<std::size_t>(n) - std::min<std::size_t>(padding, static_cast<std::size_t>(n)));
-        return out;
-    }
-
-private:
     bool m_ready = false;
 };
 
