@@ -2,6 +2,7 @@
 matrices, lengths along outlines, points at a length, Boolean combination and text advances."""
 import math
 import os
+import random
 import unittest
 
 import pexalo.svg as svg
@@ -131,6 +132,18 @@ class GeometryTest(unittest.TestCase):
         self.assertEqual((x, width), (10.0, text.get_computed_text_length()))
         self.assertLess(y, 20.0)
 
+    def test_text_length_at_any_size_and_length(self):
+        # A glyph of DejaVu Sans Mono is 1233/2048 em wide, at every size; long text measures in pieces.
+        advance = 1233 / 2048
+        for size, text in [(1e-6, "ab"), (20, "ab"), (5000, "ab"), (1e10, "ab"), (1e30, "ab"),
+                           (20, "word " * 40000)]:
+            with self.subTest(size=size, characters=len(text)):
+                doc = svg.SVGDocument('<svg xmlns="http://www.w3.org/2000/svg"><text font-size="%g" '
+                                      'font-family="DejaVu Sans Mono">%s</text></svg>' % (size, text), ".")
+                element = svg.SVGTextElement._cast_to(doc.root_element.first_element_child).value
+                expected = len(text.strip()) * advance * size
+                self.assertAlmostEqual(element.get_computed_text_length(), expected, delta=expected * 1e-3)
+
     def test_no_geometry(self):
         doc = svg.SVGDocument('<svg xmlns="http://www.w3.org/2000/svg"><path/><g/></svg>', ".")
         path = svg.SVGPathElement._cast_to(doc.root_element.first_element_child).value
@@ -138,6 +151,61 @@ class GeometryTest(unittest.TestCase):
         self.assertEqual(self.box(path), (0, 0, 0, 0))
         with self.assertRaisesRegex(RuntimeError, "InvalidStateError"):
             path.get_point_at_length(1.0)
+
+
+def path_element(d):
+    doc = svg.SVGDocument('<svg xmlns="http://www.w3.org/2000/svg"><path d="%s"/></svg>' % d, ".")
+    return svg.SVGPathElement._cast_to(doc.root_element.first_element_child).value
+
+
+class ArcTest(unittest.TestCase):
+    """Arcs measure as SVG draws them: radii too small for the end points are scaled up, a zero radius is a
+    line, and radii however uneven give an answer."""
+
+    def test_arcs_measure_as_drawn(self):
+        half_ellipse = 20 * 1.2110560275684594  # half the perimeter of a 10 x 5 ellipse: 2a E(m = 3/4)
+        cases = [
+            ("M0 0 A10 10 0 0 1 20 0", 10 * math.pi, (0, -10, 20, 10)),
+            ("M0 0 A1 1 0 0 1 20 0", 10 * math.pi, (0, -10, 20, 10)),  # scaled up to radius 10
+            ("M0 0 A10 5 90 0 1 0 20", half_ellipse, (0, 0, 5, 20)),  # turned: the long axis is vertical
+            ("M0 0 A0 5 0 0 1 20 0", 20, (0, 0, 20, 0)),  # a line
+            ("M0 0 A5 5 0 0 1 0 0", 0, (0, 0, 0, 0)),  # to its own start: left out
+            ("M0 0 A10 10 0 1 0 20 0", 10 * math.pi, (0, 0, 20, 10)),
+        ]
+        for d, length, box in cases:
+            with self.subTest(d=d):
+                path = path_element(d)
+                self.assertAlmostEqual(path.get_total_length(), length, delta=length * 1e-6)
+                b = path.get_b_box()
+                for got, want in zip((b.x, b.y, b.width, b.height), box):
+                    self.assertAlmostEqual(got, want, delta=1e-4)
+
+    def test_uneven_radii_give_an_answer(self):
+        # Such arcs are half ellipses, the radii scaled up; these once ended the process.
+        for d in ["M0 0 A0.0001 1000000 60 1 0 15932 0", "M0 0 A16802 3.333e-06 -38.458 1 1 0 -2145000"]:
+            with self.subTest(d=d):
+                path = path_element(d)
+                length = path.get_total_length()
+                self.assertTrue(math.isfinite(length) and length > 1e13, length)
+                b = path.get_b_box()
+                self.assertTrue(all(map(math.isfinite, (b.x, b.y, b.width, b.height))))
+
+    def test_random_arcs_of_big_and_tiny_numbers(self):
+        rng = random.Random(19)
+
+        def number():
+            return rng.choice(["%g" % rng.uniform(-1e6, 1e6), "%ge%d" % (rng.uniform(0, 10), rng.randint(-12, 12)),
+                               "0", "-%ge%d" % (rng.uniform(0, 10), rng.randint(-30, 30))])
+
+        for _ in range(500):
+            d = "M%s %s A%s %s %s %d %d %s %s" % (number(), number(), number(), number(), number(),
+                                                 rng.randint(0, 1), rng.randint(0, 1), number(), number())
+            path = path_element(d)
+            for measure in (path.get_total_length, path.get_b_box, lambda: path.get_point_at_length(10.0)):
+                try:
+                    measure()
+                except RuntimeError as e:
+                    self.assertNotRegex(str(e), r"\.(cpp|h|c)\b|2geom|gsl", d)
 
 
 if __name__ == "__main__":

@@ -5,8 +5,10 @@
 #include "standin/runtime/engines.h"
 #include "standin/runtime/errors.h"
 
+#include "standin/engines/geometry/path_reading.h"
+
 #include <2geom/pathvector.h>
-#include <2geom/svg-path-parser.h>
+#include <gsl/gsl_errno.h>
 
 #include <algorithm>
 #include <memory>
@@ -16,11 +18,16 @@ namespace {
 
 constexpr double kTolerance = 1e-6;
 
-Geom::PathVector parse(const std::string& data) {
+// lib2geom's own errors name its source files; the caller gets ours.
+template <class Work> auto guarded(Work work) {
     try {
-        return Geom::parse_svg_path(data.c_str());
-    } catch (const std::exception& e) {
-        throw FormatError(std::string("The path data could not be read: ") + e.what());
+        return work();
+    } catch (const ManagedError&) {
+        throw;
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception&) {
+        throw InvalidOperation("The geometry of the path can't be computed.");
     }
 }
 
@@ -49,8 +56,36 @@ double time_at_length(const Geom::Curve& curve, double target) {
 
 class Lib2GeomEngine : public GeometryEngine {
 public:
+    // GSL, under lib2geom, aborts the process on a failed computation unless told to return its error.
+    Lib2GeomEngine() { gsl_set_error_handler_off(); }
+
     Box bounds(const std::string& data, const Affine& t) const override {
-        Geom::PathVector paths = parse(data) * affine(t);
+        return guarded([&] { return bounds_of(read_path(data) * affine(t)); });
+    }
+
+    double length(const std::string& data) const override {
+        return guarded([&] {
+            double total = 0;
+            for_each_curve(read_path(data), [&](const Geom::Curve& c) {
+                total += c.length(kTolerance);
+                return true;
+            });
+            return total;
+        });
+    }
+
+    bool point_at_length(const std::string& data, double distance, double& x, double& y) const override {
+        return guarded([&] { return point_at(read_path(data), distance, x, y); });
+    }
+
+    std::string combine(const std::string& a, const Affine& ta, const std::string& b, const Affine& tb,
+                        PathOp op) const override {
+        return guarded(
+            [&] { return combine_areas(read_path(a) * affine(ta), read_path(b) * affine(tb), op); });
+    }
+
+private:
+    static Box bounds_of(const Geom::PathVector& paths) {
         Box box;
         bool any = false;
         Geom::Rect all;
@@ -68,17 +103,7 @@ public:
         return box;
     }
 
-    double length(const std::string& data) const override {
-        double total = 0;
-        for_each_curve(parse(data), [&](const Geom::Curve& c) {
-            total += c.length(kTolerance);
-            return true;
-        });
-        return total;
-    }
-
-    bool point_at_length(const std::string& data, double distance, double& x, double& y) const override {
-        Geom::PathVector paths = parse(data);
+    static bool point_at(const Geom::PathVector& paths, double distance, double& x, double& y) {
         if (paths.empty())
             return false;
         distance = std::max(distance, 0.0);
@@ -99,11 +124,6 @@ public:
         (void)found; // past the end: the end point
         x = at[Geom::X], y = at[Geom::Y];
         return true;
-    }
-
-    std::string combine(const std::string& a, const Affine& ta, const std::string& b, const Affine& tb,
-                        PathOp op) const override {
-        return combine_areas(parse(a) * affine(ta), parse(b) * affine(tb), op);
     }
 };
 

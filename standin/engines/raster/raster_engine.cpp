@@ -1,5 +1,6 @@
 #include "standin/engines/raster/raster_engine.h"
 
+#include "standin/engines/raster/pixbuf_formats.h"
 #include "standin/runtime/engines.h"
 #include "standin/runtime/errors.h"
 
@@ -41,6 +42,7 @@ std::string message_of(GError* error) {
 
 class PixbufRaster : public RasterEngine {
 public:
+    PixbufRaster() { disable_svg_pixbuf_loader(); }
     RasterImage decode(const std::uint8_t* data, std::size_t size, std::int64_t max_pixels) override {
         if (size == 0)
             throw ArgumentError("The image is empty.");

@@ -1,5 +1,5 @@
 // The canvas over cairo: raster pages encoded one by one, a PDF document, or XPS pages holding page images.
-#include "standin/engines/fontmatch/pango_font_folders.h"
+#include "standin/engines/raster/pixbuf_formats.h"
 #include "standin/engines/render/internal.h"
 #include "standin/runtime/errors.h"
 
@@ -273,8 +273,8 @@ public:
         if (!(r.width > 0 && r.height > 0))
             return;
         if (looks_like_svg(data)) {
-            std::unique_ptr<RsvgImage> svg =
-                parse_svg({reinterpret_cast<const char*>(data.data()), data.size()}, "");
+            std::unique_ptr<HostedSvg> svg =
+                host_load({reinterpret_cast<const char*>(data.data()), data.size()}, "", {});
             draw_svg(*svg, r);
             return;
         }
@@ -301,15 +301,18 @@ public:
 
     void draw_svg(const SvgImage& image, const Rect& viewport) override {
         cairo_t* cr = page();
-        const auto& svg = static_cast<const RsvgImage&>(image);
-        RsvgRectangle v{viewport.x, viewport.y, viewport.width, viewport.height};
-        GError* error = nullptr;
-        fonts::FontFolderScope fonts(svg.font_folders());
+        HostTarget target = target_of(cr);
+        if (target.width <= 0 || target.height <= 0)
+            return; // clipped away
+        Bytes drawing = host_draw(static_cast<const HostedSvg&>(image), viewport, target);
+        Surface layer = target.vector ? replay_script(drawing) : pixel_surface(drawing, target);
+        if (!layer)
+            return;
         cairo_save(cr);
-        gboolean ok = rsvg_handle_render_document(svg.handle(), cr, &v, &error);
+        cairo_identity_matrix(cr);
+        cairo_set_source_surface(cr, layer.get(), target.x, target.y);
+        cairo_paint(cr);
         cairo_restore(cr);
-        if (!ok)
-            throw InvalidOperation("The SVG document can't be drawn: " + take_message(error));
         check(cr);
     }
 
@@ -376,10 +379,29 @@ private:
         cairo_set_dash(cr, any ? dashes.data() : nullptr, any ? int(dashes.size()) : 0, style.dash_offset);
     }
 
-    static bool looks_like_svg(const Bytes& data) {
-        std::string_view head(reinterpret_cast<const char*>(data.data()),
-                              std::min<std::size_t>(data.size(), 512));
-        return head.find("<svg") != std::string_view::npos;
+    // What of the page a document drawn now can reach: the clip's extents in device space, whole units.
+    HostTarget target_of(cairo_t* cr) const {
+        HostTarget target;
+        target.vector = m_settings.format == OutputFormat::Pdf;
+        cairo_get_matrix(cr, &target.matrix);
+        target.antialias = cairo_get_antialias(cr);
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        double x1, y1, x2, y2;
+        cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+        cairo_restore(cr);
+        double page_w = m_page_width, page_h = m_page_height;
+        if (target.vector)
+            page_w *= 0.75, page_h *= 0.75;
+        else
+            page_w = cairo_image_surface_get_width(m_page.get()),
+            page_h = cairo_image_surface_get_height(m_page.get());
+        x1 = std::max(0.0, std::floor(x1)), y1 = std::max(0.0, std::floor(y1));
+        x2 = std::min(std::ceil(page_w), std::ceil(x2)), y2 = std::min(std::ceil(page_h), std::ceil(y2));
+        if (!(x2 > x1 && y2 > y1))
+            return target;
+        target.x = int(x1), target.y = int(y1), target.width = int(x2 - x1), target.height = int(y2 - y1);
+        return target;
     }
 
     static void check_invertible(const cairo_matrix_t& m) {
@@ -413,9 +435,10 @@ private:
 
 class CairoRenderEngine : public RenderEngine {
 public:
+    CairoRenderEngine() { disable_svg_pixbuf_loader(); }
     std::unique_ptr<SvgImage> load_svg(std::string_view data, const std::string& base,
                                        const std::vector<std::string>& font_folders) override {
-        return parse_svg(data, base, font_folders);
+        return host_load(data, base, font_folders);
     }
     std::unique_ptr<Canvas> open(const OutputSettings& settings) override {
         return std::make_unique<CairoCanvas>(settings);

@@ -244,6 +244,8 @@ bool opaque(cairo_surface_t* surface) {
 Surface decode_raster(const Bytes& data) {
     if (data.empty())
         throw FormatError("The image data is empty.");
+    if (looks_like_svg(data))
+        return rasterize_svg(data);
     GPtr<GdkPixbufLoader> loader(gdk_pixbuf_loader_new());
     GError* error = nullptr;
     if (!gdk_pixbuf_loader_write(loader.get(), data.data(), data.size(), &error) ||

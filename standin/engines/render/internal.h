@@ -33,25 +33,59 @@ template <class T> using GPtr = std::unique_ptr<T, GObjectFree>;
 // The message of a GLib error, which is freed.
 std::string take_message(GError* error);
 
-// The parsed document behind an SvgImage.
-class RsvgImage : public SvgImage {
+// A document parsed by librsvg, in the drawing host only.
+class RsvgImage {
 public:
-    RsvgImage(GPtr<RsvgHandle> handle, double width, double height, std::vector<std::string> font_folders)
-        : m_handle(std::move(handle)), m_width(width), m_height(height),
-          m_font_folders(std::move(font_folders)) {}
-    double width() const override { return m_width; }
-    double height() const override { return m_height; }
+    RsvgImage(GPtr<RsvgHandle> handle, double width, double height)
+        : m_handle(std::move(handle)), m_width(width), m_height(height) {}
+    double width() const { return m_width; }
+    double height() const { return m_height; }
     RsvgHandle* handle() const { return m_handle.get(); }
-    const std::vector<std::string>& font_folders() const { return m_font_folders; }
 
 private:
     GPtr<RsvgHandle> m_handle;
     double m_width, m_height;
-    std::vector<std::string> m_font_folders;
 };
 
 std::unique_ptr<RsvgImage> parse_svg(std::string_view data, const std::string& base,
                                      const std::vector<std::string>& font_folders = {});
+
+// A document as this process holds it: its text, what it is read against, and its size. The drawing host
+// parses and draws it.
+class HostedSvg : public SvgImage {
+public:
+    HostedSvg(std::string_view data, std::string base, std::vector<std::string> font_folders)
+        : m_data(data), m_base(std::move(base)), m_font_folders(std::move(font_folders)) {}
+    double width() const override { return m_width; }
+    double height() const override { return m_height; }
+    const std::string& data() const { return m_data; }
+    const std::string& base() const { return m_base; }
+    const std::vector<std::string>& font_folders() const { return m_font_folders; }
+    void set_size(double width, double height) { m_width = width, m_height = height; }
+
+private:
+    std::string m_data, m_base;
+    std::vector<std::string> m_font_folders;
+    double m_width = 0, m_height = 0;
+};
+
+// Where the host draws a document: a surface of `width` x `height` device units, whose origin lies at
+// (`x`, `y`) of the page's device space, under the page's matrix. A raster target gives premultiplied
+// ARGB32 pixels in rows of `width` * 4 bytes, a vector target a cairo script of the drawing.
+struct HostTarget {
+    bool vector = false;
+    int x = 0, y = 0, width = 0, height = 0;
+    cairo_matrix_t matrix{1, 0, 0, 1, 0, 0};
+    cairo_antialias_t antialias = CAIRO_ANTIALIAS_DEFAULT;
+};
+
+// Parses a document in the host and gives its size; FormatError when it can't be read.
+std::unique_ptr<HostedSvg> host_load(std::string_view data, const std::string& base,
+                                     const std::vector<std::string>& font_folders);
+// Draws a document in the host into `viewport`; InvalidOperation when it can't be drawn.
+Bytes host_draw(const HostedSvg& image, const Rect& viewport, const HostTarget& target);
+// The drawing host's side: answers requests on `fd` until the other end closes it, then ends the process.
+[[noreturn]] void serve_host(int fd);
 
 // A run of text laid out: the glyphs to draw, and what each is.
 struct TextRun {
@@ -74,7 +108,18 @@ Bytes encode_raster(cairo_surface_t* surface, const OutputSettings& settings);
 Bytes encode_jpeg(cairo_surface_t* surface, int quality);
 // True when every pixel of an image surface is opaque.
 bool opaque(cairo_surface_t* surface);
-// Decodes an encoded raster (or SVG) into an image surface; FormatError when it is not one.
+// True when encoded image data looks like an SVG document.
+bool looks_like_svg(const Bytes& data);
+// An image surface over the pixels of a raster target's drawing, which it copies.
+Surface pixel_surface(const Bytes& pixels, const HostTarget& target);
+// The surface that a vector target's drawing, a cairo script, draws; null when it draws nothing.
+Surface replay_script(const Bytes& script);
+
+// An SVG image drawn at its own size, for the decoder.
+Surface rasterize_svg(const Bytes& data);
+
+// Decodes an encoded raster (or SVG, drawn by the host at its own size) into an image surface; FormatError
+// when it is not one.
 Surface decode_raster(const Bytes& data);
 
 // An XPS package of fixed pages, each showing one PNG image over a page of the given size in CSS pixels.

@@ -1,4 +1,4 @@
-// Parsing an SVG document with librsvg and finding its own size.
+// Parsing an SVG document with librsvg and finding its own size; in the drawing host only.
 #include "standin/engines/fontmatch/pango_font_folders.h"
 #include "standin/engines/render/internal.h"
 #include "standin/runtime/errors.h"
@@ -71,7 +71,7 @@ std::unique_ptr<RsvgImage> parse_svg(std::string_view data, const std::string& b
     if (!usable(width) || !usable(height))
         throw FormatError("The SVG document has no size: give its root element a width and height or a "
                           "viewBox.");
-    return std::make_unique<RsvgImage>(std::move(handle), width, height, font_folders);
+    return std::make_unique<RsvgImage>(std::move(handle), width, height);
 }
 
 } // namespace pexalo::standin::render

@@ -7,16 +7,59 @@
 
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace pexalo::standin::text {
 namespace {
+
+// Pango keeps sizes as integers in 1024ths and fails on sizes beyond two million pixels; FreeType fails well
+// before that. Unhinted metrics scale with the size, so text is laid out at a size within these bounds and
+// its extents scaled to the size asked for.
+constexpr double kMinLayoutSize = 1, kMaxLayoutSize = 1000;
+// Pango needs tens of bytes for each byte of text it lays out, and GLib aborts the process when it can't
+// allocate them; so long text is laid out in pieces of at most this many bytes, cut after a space where there
+// is one, and measures as its pieces put end to end.
+constexpr std::size_t kMaxPiece = 64 * 1024;
+
+// Where the first piece of `text` ends.
+std::size_t piece_end(std::string_view text) {
+    if (text.size() <= kMaxPiece)
+        return text.size();
+    std::size_t space = text.rfind(' ', kMaxPiece - 1);
+    if (space != std::string_view::npos && space >= kMaxPiece / 2)
+        return space + 1;
+    std::size_t cut = kMaxPiece;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut; // not inside a character
+    return cut;
+}
 
 class PangoTextEngine : public TextEngine {
 public:
     Extents measure(const std::string& utf8, const Font& font) const override {
         if (!g_utf8_validate(utf8.data(), static_cast<gssize>(utf8.size()), nullptr))
             throw ArgumentError("The text is not valid UTF-8.");
+        if (!(font.size_px > 0))
+            return {};
+        Font bounded = font;
+        bounded.size_px = std::clamp(font.size_px, kMinLayoutSize, kMaxLayoutSize);
+        Extents e;
+        for (std::string_view rest = utf8; !rest.empty();) {
+            const std::size_t end = piece_end(rest);
+            const Extents piece = measure_bounded(rest.substr(0, end), bounded);
+            e.advance += piece.advance;
+            e.ascent = std::max(e.ascent, piece.ascent);
+            e.descent = std::max(e.descent, piece.descent);
+            rest.remove_prefix(end);
+        }
+        const double scale = font.size_px / bounded.size_px;
+        e.advance *= scale, e.ascent *= scale, e.descent *= scale;
+        return e;
+    }
+
+private:
+    static Extents measure_bounded(std::string_view utf8, const Font& font) {
         fonts::FontFolderScope folders(font.folders);
         PangoFontMap* map = pango_cairo_font_map_get_default();
         std::unique_ptr<PangoContext, void (*)(PangoContext*)> context(

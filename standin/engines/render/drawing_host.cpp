@@ -1,0 +1,216 @@
+// The drawing host: SVG documents are parsed and drawn by librsvg in a child process, forked on the first
+// document and kept for the next ones, never in the caller's process. librsvg panics on some documents
+// (an empty tile, a huge font size), overflows its stack on deeply nested selectors, and GLib aborts when
+// an allocation fails; none of these can be bounded from outside for every document. When the host dies,
+// the call in progress fails with an error of its own and the next document starts a new host.
+//
+// The child runs no Python and holds none of the caller's files: it only answers requests on its socket
+// and ends when the socket closes, that is when the caller's process ends or forks without it.
+#include "standin/engines/render/host_protocol.h"
+#include "standin/engines/render/host_wire.h"
+#include "standin/engines/render/internal.h"
+#include "standin/runtime/errors.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+
+namespace pexalo::standin::render {
+
+namespace wire {
+
+namespace {
+
+// Sends or receives all of `length` bytes; false when the other end is gone.
+bool transfer(int fd, std::uint8_t* data, std::size_t length, bool sending) {
+    while (length > 0) {
+        ssize_t n = sending ? send(fd, data, length, MSG_NOSIGNAL) : recv(fd, data, length, 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n, length -= std::size_t(n);
+    }
+    return true;
+}
+
+} // namespace
+
+bool send_message(int fd, const std::vector<std::uint8_t>& message) {
+    std::uint64_t size = message.size();
+    return transfer(fd, reinterpret_cast<std::uint8_t*>(&size), sizeof size, true) &&
+           transfer(fd, const_cast<std::uint8_t*>(message.data()), message.size(), true);
+}
+
+std::optional<std::vector<std::uint8_t>> receive_message(int fd, std::uint64_t limit) {
+    std::uint64_t size = 0;
+    if (!transfer(fd, reinterpret_cast<std::uint8_t*>(&size), sizeof size, false) || size > limit)
+        return std::nullopt;
+    std::vector<std::uint8_t> message(size);
+    if (!transfer(fd, message.data(), message.size(), false))
+        return std::nullopt;
+    return message;
+}
+
+} // namespace wire
+
+namespace {
+
+// The child's start: nothing of the caller's process is left open in it but its socket and stderr, where
+// the libraries' warnings go as before.
+[[noreturn]] void start_child(int fd) {
+    int null = open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (null >= 0) {
+        dup2(null, 0);
+        dup2(null, 1);
+    }
+    int kept = fcntl(fd, F_DUPFD_CLOEXEC, 3);
+    if (kept < 0)
+        _exit(1);
+    if (kept > 3)
+        close_range(3, unsigned(kept) - 1, 0);
+    close_range(unsigned(kept) + 1, ~0U, 0);
+    // A terminal's interrupt reaches the whole process group; the host ends with its caller instead.
+    signal(SIGINT, SIG_IGN);
+    signal(SIGQUIT, SIG_IGN);
+    for (int s : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP, SIGTERM})
+        signal(s, SIG_DFL); // the caller's fault handlers report on a process that isn't this one
+    serve_host(kept);
+}
+
+std::string describe(int status) {
+    if (WIFSIGNALED(status))
+        return strsignal(WTERMSIG(status));
+    if (WIFEXITED(status))
+        return "exit status " + std::to_string(WEXITSTATUS(status));
+    return "lost";
+}
+
+class DrawingHost {
+public:
+    ~DrawingHost() {
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+
+    // The answer to `request`; `what` begins the message of the error when the host dies on it.
+    Bytes call(const Bytes& request, const std::string& what, bool format_error) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_fd < 0 || m_owner != getpid())
+            start();
+        if (!wire::send_message(m_fd, request)) {
+            // A host that ended between two requests (killed from outside) is replaced once.
+            stop();
+            start();
+            if (!wire::send_message(m_fd, request))
+                fail(what, format_error);
+        }
+        std::optional<Bytes> answer = wire::receive_message(m_fd, host::max_message);
+        if (!answer)
+            fail(what, format_error);
+        return std::move(*answer);
+    }
+
+private:
+    void start() {
+        if (m_fd >= 0 && m_owner != getpid())
+            close(m_fd); // the host of the process this one was forked from
+        m_fd = -1;
+        int fds[2];
+        if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0)
+            throw InvalidOperation("The drawing host can't be started: " + std::string(strerror(errno)));
+        pid_t pid = fork();
+        if (pid < 0) {
+            int error = errno;
+            close(fds[0]);
+            close(fds[1]);
+            throw InvalidOperation("The drawing host can't be started: " + std::string(strerror(error)));
+        }
+        if (pid == 0) {
+            close(fds[0]);
+            start_child(fds[1]);
+        }
+        close(fds[1]);
+        m_fd = fds[0];
+        m_pid = pid;
+        m_owner = getpid();
+    }
+
+    // Closes the host's socket and collects it; its wait status.
+    int stop() {
+        close(m_fd);
+        m_fd = -1;
+        int status = 0;
+        while (waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        return status;
+    }
+
+    [[noreturn]] void fail(const std::string& what, bool format_error) {
+        std::string message = what + ": the drawing engine failed on it (" + describe(stop()) + ").";
+        if (format_error)
+            throw FormatError(message);
+        throw InvalidOperation(message);
+    }
+
+    std::mutex m_mutex;
+    int m_fd = -1;
+    pid_t m_pid = -1, m_owner = -1;
+};
+
+DrawingHost& drawing_host() {
+    static DrawingHost host;
+    return host;
+}
+
+wire::Writer request(host::Op op, const HostedSvg& image) {
+    wire::Writer out;
+    out.put(op).text(image.data()).text(image.base()).texts(image.font_folders());
+    return out;
+}
+
+// The answer's content after its status; the host's error, thrown again, when it failed.
+wire::Reader open_answer(const Bytes& answer) {
+    wire::Reader in(answer);
+    if (in.get<std::uint8_t>() == host::Ok)
+        return in;
+    std::string type = in.text(), message = in.text();
+    if (in.failed())
+        throw InvalidOperation("The drawing host gave a broken answer.");
+    throw ManagedError(type, message);
+}
+
+} // namespace
+
+std::unique_ptr<HostedSvg> host_load(std::string_view data, const std::string& base,
+                                     const std::vector<std::string>& font_folders) {
+    auto image = std::make_unique<HostedSvg>(data, base, font_folders);
+    Bytes answer = drawing_host().call(request(host::Measure, *image).bytes(), "The SVG document can't be read",
+                                       true);
+    wire::Reader in = open_answer(answer);
+    double width = in.get<double>(), height = in.get<double>();
+    if (in.failed())
+        throw InvalidOperation("The drawing host gave a broken answer.");
+    image->set_size(width, height);
+    return image;
+}
+
+Bytes host_draw(const HostedSvg& image, const Rect& viewport, const HostTarget& target) {
+    wire::Writer out = request(host::Draw, image);
+    out.put(viewport.x).put(viewport.y).put(viewport.width).put(viewport.height);
+    host::write_target(out, target);
+    Bytes answer = drawing_host().call(out.bytes(), "The SVG document can't be drawn", false);
+    wire::Reader in = open_answer(answer);
+    Bytes drawing = in.bytes();
+    if (in.failed())
+        throw InvalidOperation("The drawing host gave a broken answer.");
+    return drawing;
+}
+
+} // namespace pexalo::standin::render

@@ -1,0 +1,38 @@
+// The requests of the drawing host and their answers, for both of its ends.
+//
+// A request: its operation, the document's text, its base, its font folders; a drawing adds the viewport
+// (x, y, width, height) and the target. An answer: Ok and the size (two numbers) or the drawing (a byte
+// string), or Failed with the managed error's type name and message.
+#pragma once
+
+#include "standin/engines/render/host_wire.h"
+#include "standin/engines/render/internal.h"
+
+#include <cstdint>
+
+namespace pexalo::standin::render::host {
+
+enum Op : std::uint8_t { Measure = 1, Draw = 2 };
+enum Status : std::uint8_t { Ok = 0, Failed = 1 };
+
+// Bounds that only a broken message exceeds.
+constexpr std::uint64_t max_message = std::uint64_t(1) << 36;
+
+inline void write_target(wire::Writer& out, const HostTarget& t) {
+    const cairo_matrix_t& m = t.matrix;
+    out.put<std::uint8_t>(t.vector).put(t.x).put(t.y).put(t.width).put(t.height);
+    out.put(m.xx).put(m.yx).put(m.xy).put(m.yy).put(m.x0).put(m.y0).put(std::int32_t(t.antialias));
+}
+
+inline HostTarget read_target(wire::Reader& in) {
+    HostTarget t;
+    t.vector = in.get<std::uint8_t>() != 0;
+    t.x = in.get<int>(), t.y = in.get<int>(), t.width = in.get<int>(), t.height = in.get<int>();
+    cairo_matrix_t& m = t.matrix;
+    m.xx = in.get<double>(), m.yx = in.get<double>(), m.xy = in.get<double>(), m.yy = in.get<double>();
+    m.x0 = in.get<double>(), m.y0 = in.get<double>();
+    t.antialias = cairo_antialias_t(in.get<std::int32_t>());
+    return t;
+}
+
+} // namespace pexalo::standin::render::host

@@ -1,0 +1,150 @@
+"""Documents on which the drawing library panics, overflows its stack or runs out of memory: the call is
+refused with an error of our own, nothing is written, and the process goes on drawing."""
+import io
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+import pexalo.svg  # noqa: F401
+from pexalo.graphix import RectangleF, SizeF
+from pexalo.svg import SVGDocument
+from pexalo.svg.converters import Converter
+from pexalo.svg.drawing import WebImageFormat
+from pexalo.svg.rendering import SvgRenderer
+from pexalo.svg.rendering.image import ImageDevice
+from pexalo.svg.rendering.pdf import PdfDevice
+from pexalo.svg.saving import ImageSaveOptions, PdfSaveOptions
+
+from render_support import read_png
+
+NS = 'xmlns="http://www.w3.org/2000/svg"'
+
+
+def nested_selectors(depth):
+    return (f'<svg {NS} width="10" height="10"><style>' + ":not(" * depth + "a" + ")" * depth
+            + '{fill:red}</style><rect width="5" height="5" fill="#00f"/></svg>')
+
+
+HOSTILE = [
+    # a tile of nothing: the flood lies outside the filter region
+    ("empty tile", f'<svg {NS} width="10" height="10"><filter id="f" x="0" y="0" width="1" height="1">'
+                   '<feFlood x="50" y="50" width="1" height="1"/><feOffset dx="1"/><feTile/></filter>'
+                   '<rect width="10" height="10" filter="url(#f)"/></svg>'),
+    ("font size 1e10", f'<svg {NS} width="10" height="10"><text y="5" font-size="1e10">A</text></svg>'),
+    ("font size 1e30", f'<svg {NS} width="10" height="10"><text y="5" font-size="1e30">A</text></svg>'),
+    ("selectors 3000 deep", nested_selectors(3000)),
+]
+REFUSED = r"^Proxy error\((InvalidOperation|Format)Exception\): The SVG document can't be (drawn|read): "
+FORMATS = [("png", ImageSaveOptions, ImageDevice), ("pdf", PdfSaveOptions, PdfDevice)]
+BLUE = f'<svg {NS} width="4" height="4"><rect width="4" height="4" fill="#00f"/></svg>'
+
+
+def host_pids():
+    """The drawing host: the children of this process."""
+    pids = set()
+    for task in os.listdir("/proc/self/task"):
+        with open(f"/proc/self/task/{task}/children") as f:
+            pids.update(int(p) for p in f.read().split())
+    return pids
+
+
+class HostileDocumentTest(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, self.dir)
+
+    def assert_still_draws(self):
+        buffer = io.BytesIO()
+        with ImageDevice(buffer) as device:
+            SvgRenderer().render(device, SVGDocument(BLUE, "."))
+        self.assertEqual(read_png(buffer.getvalue())[2][2][2], (0, 0, 255, 255))
+
+    def test_refused_with_nothing_written(self):
+        for name, markup in HOSTILE:
+            for ext, options, device_type in FORMATS:
+                with self.subTest(document=name, format=ext):
+                    path = os.path.join(self.dir, "out." + ext)
+                    with self.assertRaisesRegex(RuntimeError, REFUSED):
+                        Converter.convert_svg(SVGDocument(markup, "."), options(), path)
+                    self.assertEqual(os.listdir(self.dir), [])
+                    stream = io.BytesIO()
+                    with self.assertRaisesRegex(RuntimeError, REFUSED):
+                        with device_type(stream) as device:
+                            SvgRenderer().render(device, SVGDocument(markup, "."))
+                    self.assertEqual(stream.getvalue(), b"")
+                    self.assert_still_draws()
+
+    def test_an_svg_image_drawn_on_a_device_is_refused_alike(self):
+        markup = HOSTILE[0][1].encode()
+        with self.assertRaisesRegex(RuntimeError, REFUSED):
+            with ImageDevice(io.BytesIO()) as device:
+                device.begin_page(SizeF(10.0, 10.0))
+                device.draw_image(markup, WebImageFormat.PNG, RectangleF(0.0, 0.0, 10.0, 10.0))
+        self.assert_still_draws()
+
+    def test_selectors_nested_less_deeply_draw(self):
+        buffer = io.BytesIO()
+        with ImageDevice(buffer) as device:
+            SvgRenderer().render(device, SVGDocument(nested_selectors(1000), "."))
+        self.assertEqual(read_png(buffer.getvalue())[2][2][2], (0, 0, 255, 255))
+
+    def test_a_host_ended_from_outside_is_replaced(self):
+        self.assert_still_draws()
+        for pid in host_pids():
+            os.kill(pid, signal.SIGKILL)
+            with open(f"/proc/{pid}/stat") as f:
+                while f.read().split()[2] != "Z":  # ended, not yet collected
+                    time.sleep(0.01)
+                    f.seek(0)
+        self.assert_still_draws()
+
+    def test_a_forked_process_draws_with_a_host_of_its_own(self):
+        self.assert_still_draws()
+        pid = os.fork()
+        if pid == 0:
+            try:
+                self.assert_still_draws()
+                os._exit(0)
+            except BaseException:
+                os._exit(1)
+        self.assertEqual(os.waitpid(pid, 0)[1], 0)
+        self.assert_still_draws()
+
+    @unittest.skipIf("libasan" in os.environ.get("LD_PRELOAD", ""),
+                     "the address sanitizer reserves more address space than the limit")
+    def test_running_out_of_memory(self):
+        # 20 MiB of text under a 2 GiB address space: measured in this process, drawn by the host, which
+        # runs out of memory.
+        program = """if True:
+            import resource
+            resource.setrlimit(resource.RLIMIT_AS, (2 << 30, 2 << 30))
+            import pexalo.svg as svg
+            from pexalo.svg.converters import Converter
+            from pexalo.svg.saving import ImageSaveOptions
+            doc = svg.SVGDocument('<svg xmlns="http://www.w3.org/2000/svg" width="9" height="9">'
+                                  '<text id="t" y="5">x</text></svg>', ".")
+            text = doc.get_element_by_id("t")
+            text.text_content = "word " * (4 << 20)
+            print(round(svg.SVGTextContentElement._cast_to(text).value.get_computed_text_length()))
+            try:
+                Converter.convert_svg(doc, ImageSaveOptions(), %r)
+            except RuntimeError as e:
+                print(e)
+            print("alive")
+        """ % os.path.join(self.dir, "big.png")
+        run = subprocess.run([sys.executable, "-c", program], capture_output=True, text=True, timeout=600)
+        self.assertEqual(run.returncode, 0, run.stderr[-2000:])
+        length, error, alive = run.stdout.splitlines()
+        self.assertGreater(int(length), 0)
+        self.assertRegex(error, REFUSED)
+        self.assertEqual(alive, "alive")
+        self.assertFalse(os.path.exists(os.path.join(self.dir, "big.png")))
+
+
+if __name__ == "__main__":
+    unittest.main()
