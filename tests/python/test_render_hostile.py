@@ -41,6 +41,8 @@ HOSTILE = [
 ]
 REFUSED = r"^Proxy error\((InvalidOperation|Format)Exception\): The SVG document can't be (drawn|read): "
 FORMATS = [("png", ImageSaveOptions, ImageDevice), ("pdf", PdfSaveOptions, PdfDevice)]
+# The cases of the render fuzz target: each is drawn to both formats, or refused in our words.
+CORPUS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fuzz", "corpus", "render")
 BLUE = f'<svg {NS} width="4" height="4"><rect width="4" height="4" fill="#00f"/></svg>'
 
 
@@ -78,6 +80,28 @@ class HostileDocumentTest(unittest.TestCase):
                             SvgRenderer().render(device, SVGDocument(markup, "."))
                     self.assertEqual(stream.getvalue(), b"")
                     self.assert_still_draws()
+
+    def test_the_cases_of_the_render_fuzz_target(self):
+        for name in sorted(os.listdir(CORPUS)):
+            with open(os.path.join(CORPUS, name), "rb") as f:
+                markup = f.read().decode("utf-8", "replace")
+            for ext, options, _ in FORMATS:
+                with self.subTest(case=name, format=ext):
+                    path = os.path.join(self.dir, "out." + ext)
+                    try:
+                        doc = SVGDocument(markup, ".")
+                    except RuntimeError as e:
+                        self.assertRegex(str(e), r"^Proxy error\(XmlException\): ")
+                        continue
+                    try:
+                        Converter.convert_svg(doc, options(), path)
+                    except RuntimeError as e:
+                        self.assertRegex(str(e), REFUSED)
+                        self.assertFalse(os.path.exists(path))
+                    else:
+                        self.assertGreater(os.path.getsize(path), 0)
+                        os.remove(path)
+        self.assert_still_draws()
 
     def test_an_svg_image_drawn_on_a_device_is_refused_alike(self):
         markup = HOSTILE[0][1].encode()

@@ -191,8 +191,8 @@ wire::Reader open_answer(const Bytes& answer) {
 std::unique_ptr<HostedSvg> host_load(std::string_view data, const std::string& base,
                                      const std::vector<std::string>& font_folders) {
     auto image = std::make_unique<HostedSvg>(data, base, font_folders);
-    Bytes answer = drawing_host().call(request(host::Measure, *image).bytes(), "The SVG document can't be read",
-                                       true);
+    Bytes answer =
+        drawing_host().call(request(host::Measure, *image).bytes(), "The SVG document can't be read", true);
     wire::Reader in = open_answer(answer);
     double width = in.get<double>(), height = in.get<double>();
     if (in.failed())

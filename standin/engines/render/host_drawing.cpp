@@ -12,7 +12,8 @@
 namespace pexalo::standin::render {
 
 bool looks_like_svg(const Bytes& data) {
-    std::string_view head(reinterpret_cast<const char*>(data.data()), std::min<std::size_t>(data.size(), 512));
+    std::string_view head(reinterpret_cast<const char*>(data.data()),
+                          std::min<std::size_t>(data.size(), 512));
     return head.find("<svg") != std::string_view::npos;
 }
 
@@ -55,7 +56,8 @@ Surface replay_script(const Bytes& script) {
     hooks.surface_create = make_surface;
     cairo_script_interpreter_t* csi = cairo_script_interpreter_create();
     cairo_script_interpreter_install_hooks(csi, &hooks);
-    cairo_script_interpreter_feed_string(csi, reinterpret_cast<const char*>(script.data()), int(script.size()));
+    cairo_script_interpreter_feed_string(csi, reinterpret_cast<const char*>(script.data()),
+                                         int(script.size()));
     cairo_script_interpreter_finish(csi);
     cairo_status_t status = cairo_script_interpreter_destroy(csi);
     if (status != CAIRO_STATUS_SUCCESS)
@@ -65,7 +67,8 @@ Surface replay_script(const Bytes& script) {
 }
 
 Surface rasterize_svg(const Bytes& data) {
-    std::unique_ptr<HostedSvg> svg = host_load({reinterpret_cast<const char*>(data.data()), data.size()}, "", {});
+    std::unique_ptr<HostedSvg> svg =
+        host_load({reinterpret_cast<const char*>(data.data()), data.size()}, "", {});
     Surface size_check = raster_surface(svg->width(), svg->height()); // refuses what is too large
     HostTarget target;
     target.width = cairo_image_surface_get_width(size_check.get());

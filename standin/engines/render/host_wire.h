@@ -41,7 +41,8 @@ private:
 // fields and marks the reader failed.
 class Reader {
 public:
-    explicit Reader(const std::vector<std::uint8_t>& bytes) : m_at(bytes.data()), m_end(m_at + bytes.size()) {}
+    explicit Reader(const std::vector<std::uint8_t>& bytes)
+        : m_at(bytes.data()), m_end(m_at + bytes.size()) {}
     template <class T> T get() {
         T value{};
         if (std::size_t(m_end - m_at) < sizeof value) {

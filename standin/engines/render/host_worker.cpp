@@ -133,8 +133,10 @@ void serve_host(int fd) {
             out.put(host::Failed).text(e.type_name()).text(e.what());
         } catch (const std::bad_alloc&) {
             out = {};
-            out.put(host::Failed).text("OutOfMemoryException").text("There is not enough memory to draw the "
-                                                                     "SVG document.");
+            out.put(host::Failed)
+                .text("OutOfMemoryException")
+                .text("There is not enough memory to draw the "
+                      "SVG document.");
         } catch (const std::exception&) {
             out = {};
             out.put(host::Failed).text("InvalidOperationException").text("The SVG document can't be drawn.");
