@@ -130,7 +130,7 @@ int item_stored(std::int32_t status) {
     if (status == 0 && !PyErr_Occurred())
         return 0;
     if (status == 2) {
-        PyErr_SetString(PyExc_IndexError, "list assignment index out of range");
+        PyErr_SetString(PyExc_IndexError, "list index out of range");
     } else if (!PyErr_Occurred()) {
         PyErr_Format(PyExc_RuntimeError, "the item could not be stored (status %d)",
                      static_cast<int>(status));
@@ -138,8 +138,8 @@ int item_stored(std::int32_t status) {
     return -1;
 }
 
-int refuse_item_delete(PyObject* self) {
-    PyErr_Format(PyExc_TypeError, "'%.200s' object doesn't support item deletion", Py_TYPE(self)->tp_name);
+int refuse_item_delete() {
+    PyErr_SetString(PyExc_ValueError, "elements removing not supported");
     return -1;
 }
 

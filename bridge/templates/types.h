@@ -53,7 +53,7 @@ template <class Index> bool index_fits(Py_ssize_t index, const char* range) {
 }
 bool item_found(std::int32_t status);
 int item_stored(std::int32_t status);
-int refuse_item_delete(PyObject* self);
+int refuse_item_delete();
 
 // Installs the static values of a class as field descriptors of its own dictionary (code -1020).
 int install_static_values(PyTypeObject* type, PyGetSetDef* const* values, int count);

@@ -574,7 +574,7 @@ def emit_type(me, t):
             pf = forms.param_form(t.item.type)
             w("\nstatic int wrpPy_bltp_%s_%s_sq_ssitem(PyObject* self, Py_ssize_t index, PyObject* value) {"
               % (t.hash, t.simple))
-            w("    if (value == nullptr)\n        return pexalo::tpl::refuse_item_delete(self);")
+            w("    if (value == nullptr)\n        return pexalo::tpl::refuse_item_delete();")
             w("    if (!pexalo::tpl::index_fits<%s>(index, %s))\n        return -1;" % (idx, c_str(t.item.index.upper())))
             w("    %s f%s;" % (pf.record, init(pf.init.replace("{v}", "f"))))
             w("    if (!pexalo::tpl::convert_value(%s, value, &f))\n        return -1;" % pf.converter)

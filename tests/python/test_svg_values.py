@@ -232,6 +232,27 @@ class ListTest(unittest.TestCase):
             lst.append_item(None)
         self.assertEqual([n.value for n in lst], [1.0, 2.0])
 
+    def test_item_slots_refuse_deletion_and_indexes_past_the_end(self):
+        cases = [(make("length_list", "1 2", dt.SVGLengthList), make("length", "3", L)),
+                 (make("number_list", "1 2", dt.SVGNumberList), make("number", "3", dt.SVGNumber)),
+                 (make("point_list", "1,2 3,4", dt.SVGPointList), make("point", "5,6", dt.SVGPoint)),
+                 (make("transform_list", "scale(2) rotate(1)", dt.SVGTransformList),
+                  make("transform", "scale(3)", dt.SVGTransform)),
+                 (make("path_seg_list", "M0 0 L1 1", paths.SVGPathSegList),
+                  make("path_seg_list", "M2 2", paths.SVGPathSegList)[0]),
+                 (dt.SVGStringList(("a", "b")), "c")]
+        for lst, item in cases:
+            with self.subTest(list=type(lst).__name__):
+                for index in (0, 1, 2, -1, -3, 2 ** 40):
+                    with self.assertRaisesRegex(ValueError, "^elements removing not supported$"):
+                        del lst[index]
+                for index in (2, 2 ** 40):
+                    with self.assertRaisesRegex(IndexError, "^list index out of range$"):
+                        lst[index] = item
+                with self.assertRaisesRegex(IndexError, "^list index out of range$"):
+                    lst[2]
+                self.assertEqual(lst.number_of_items, 2)
+
     def test_points_and_strings(self):
         points = make("point_list", "1,2 3 4", dt.SVGPointList)
         self.assertEqual([(p.x, p.y) for p in points], [(1.0, 2.0), (3.0, 4.0)])
