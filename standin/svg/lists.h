@@ -1,7 +1,7 @@
 // The SVG value lists. A list is free (made by a constructor) or reflects an attribute through its source:
-// it parses the attribute once per change of the attribute (not per item access) and writes it when an
-// item changes, deferred while items are added one by one. The items are value objects that stay live
-// while they are in the list and keep their value when they leave it.
+// it parses the attribute once per change of its text (not per item access) and writes it when an item
+// changes, deferred while items are added one by one. The items are value objects that stay live while
+// they are in the list, whoever holds the list, and keep their value when they leave it.
 #pragma once
 
 #include "bridge/abi/generic_tables.h"
@@ -21,7 +21,7 @@ namespace pexalo::standin::svg {
 template <class T> class ListSource {
 public:
     virtual ~ListSource() = default;
-    // Changes whenever the attribute may have changed.
+    // Changes whenever the attribute's text changed.
     virtual std::uint64_t version() const = 0;
     virtual std::vector<T> read() const = 0;
     virtual void write(const std::vector<T>& values) = 0;
@@ -36,7 +36,19 @@ constexpr std::int32_t kItemOk = 0, kItemOutOfRange = 2;
 class ValueListBase : public Object,
                       public ItemOwner,
                       public DeferredWriter,
-                      public generic::TypedSource<abi::generic::HandleForm> {};
+                      public generic::TypedSource<abi::generic::HandleForm> {
+public:
+    // The holder that has this list, which a handle to the list or to one of its items keeps alive.
+    void held_by(const std::shared_ptr<Object>& holder) { m_holder = holder; }
+    std::shared_ptr<Object> keepalive() const override { return m_holder.lock(); }
+    std::shared_ptr<Object> keeper() const override {
+        std::shared_ptr<Object> holder = m_holder.lock();
+        return holder ? holder : std::const_pointer_cast<Object>(shared_from_this());
+    }
+
+private:
+    std::weak_ptr<Object> m_holder;
+};
 
 template <class T> class ValueList : public ValueListBase {
 public:
@@ -141,13 +153,17 @@ public:
         if (m_synced && version == m_seen)
             return;
         std::vector<T> values = m_source->read();
-        release_all();
-        m_items.clear();
-        const_cast<ValueList*>(this)->fill(values);
+        if (m_read_only) {
+            const_cast<ValueList*>(this)->follow(values);
+        } else {
+            release_all();
+            m_items.clear();
+            const_cast<ValueList*>(this)->fill(values);
+        }
         m_seen = m_source->version();
         m_synced = true;
     }
-    void item_changed() override { commit(); }
+    void item_changed() override { write_back(); }
     LengthContext context() const override { return m_source ? m_source->context() : LengthContext{}; }
 
     // DeferredWriter
@@ -168,12 +184,12 @@ public:
         }
     }
 
-    // TypedSource
+    // TypedSource: a walk goes on through edits of the items, not through changes of which items there are.
     std::size_t source_size() const override { return size(); }
     std::shared_ptr<Object> source_element(std::size_t index) const override { return m_items.at(index); }
     std::uint64_t source_version() const override {
         sync();
-        return m_version;
+        return m_members;
     }
 
 private:
@@ -184,12 +200,35 @@ private:
     }
     void fill(const std::vector<T>& values) {
         m_items.reserve(m_items.size() + values.size());
-        for (const T& v : values) {
-            auto item = std::make_shared<Item>(type_of_value(v), v);
-            item->adopt(weak_self(), m_read_only);
-            m_items.push_back(std::move(item));
+        for (const T& v : values)
+            m_items.push_back(new_item(v));
+        ++m_members;
+    }
+    // A read-only list (an animated value) follows its attribute in place: its items show the values at
+    // their positions. An item whose position is gone, or now holds another kind of value, leaves it.
+    void follow(const std::vector<T>& values) {
+        bool same_members = values.size() == m_items.size();
+        for (std::size_t i = 0; i < values.size() && i < m_items.size(); ++i) {
+            if (&type_of_value(values[i]) == &m_items[i]->type()) {
+                m_items[i]->hold(values[i]);
+                continue;
+            }
+            m_items[i]->release();
+            m_items[i] = new_item(values[i]);
+            same_members = false;
         }
-        ++m_version;
+        for (std::size_t i = values.size(); i < m_items.size(); ++i)
+            m_items[i]->release();
+        m_items.resize(std::min(m_items.size(), values.size()));
+        for (std::size_t i = m_items.size(); i < values.size(); ++i)
+            m_items.push_back(new_item(values[i]));
+        if (!same_members)
+            ++m_members;
+    }
+    std::shared_ptr<Item> new_item(const T& value) {
+        auto item = std::make_shared<Item>(type_of_value(value), value);
+        item->adopt(weak_self(), m_read_only);
+        return item;
     }
     std::weak_ptr<ItemOwner> weak_self() const {
         auto self = std::const_pointer_cast<Object>(shared_from_this());
@@ -209,8 +248,12 @@ private:
         for (const auto& item : m_items)
             item->release();
     }
+    // After a change of which items there are.
     void commit() {
-        ++m_version;
+        ++m_members;
+        write_back();
+    }
+    void write_back() {
         if (m_source)
             defer_write(std::static_pointer_cast<ValueList>(shared_from_this()));
     }
@@ -221,7 +264,7 @@ private:
     mutable std::vector<std::shared_ptr<Item>> m_items;
     mutable std::uint64_t m_seen = 0;
     mutable bool m_synced = false;
-    mutable std::uint64_t m_version = 0;
+    mutable std::uint64_t m_members = 0; // counts changes of which items there are
 };
 
 using LengthList = ValueList<Length>;

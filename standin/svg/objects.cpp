@@ -111,6 +111,7 @@ public:
         : m_transform(std::move(transform)) {}
     Matrix read() const override { return m_transform->get().matrix; }
     void write(const Matrix& m) override { m_transform->set(Transform::of_matrix(m)); }
+    std::shared_ptr<Object> keepalive() const override { return m_transform->keepalive(); }
 
 private:
     std::shared_ptr<TransformObject> m_transform;

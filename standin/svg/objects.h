@@ -19,6 +19,8 @@ public:
     virtual T read() const = 0;
     virtual void write(const T& value) = 0;
     virtual LengthContext context() const { return {}; }
+    // What a handle to a value over this cell must keep alive besides the value (Object::keepalive).
+    virtual std::shared_ptr<Object> keepalive() const { return nullptr; }
 };
 
 // What a list does for its items.
@@ -30,6 +32,9 @@ public:
     // One of the items was changed through its own object.
     virtual void item_changed() = 0;
     virtual LengthContext context() const = 0;
+    // What a handle to an item keeps alive, so that the item stays in its list whoever holds what: the list,
+    // or the holder that has it.
+    virtual std::shared_ptr<Object> keeper() const = 0;
 };
 
 template <class T> class ValueObject : public Object {
@@ -39,6 +44,12 @@ public:
         : m_type(&type), m_cell(std::move(cell)), m_read_only(read_only) {}
 
     const TypeInfo& type() const override { return *m_type; }
+    std::shared_ptr<Object> keepalive() const override {
+        if (m_cell)
+            return m_cell->keepalive();
+        std::shared_ptr<ItemOwner> owner = m_owner.lock();
+        return owner ? owner->keeper() : nullptr;
+    }
 
     T get() const {
         if (m_cell)

@@ -12,6 +12,7 @@
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <optional>
 
 namespace pexalo::standin::svg {
 using namespace pexalo::standin::api;
@@ -221,7 +222,20 @@ public:
                         Format format)
         : m_keep(element->keepalive()), m_element(std::move(element)), m_row(row), m_parse(parse),
           m_format(format) {}
-    std::uint64_t version() const override { return m_element->attributes_version(); }
+    // Edits of the element's other attributes leave the list and its items as they are.
+    std::uint64_t version() const override {
+        std::uint64_t seen = m_element->attributes_version();
+        if (seen != m_seen) {
+            const std::string* text = raw_attribute(*m_element, m_row.attribute);
+            std::optional<std::string> now = text ? std::optional<std::string>(*text) : std::nullopt;
+            if (now != m_text) {
+                m_text = std::move(now);
+                ++m_version;
+            }
+            m_seen = seen;
+        }
+        return m_version;
+    }
     std::vector<T> read() const override {
         const std::string* text = raw_attribute(*m_element, m_row.attribute);
         if (text == nullptr)
@@ -244,6 +258,9 @@ private:
     const Reflected& m_row;
     Parse m_parse;
     Format m_format;
+    mutable std::optional<std::string> m_text; // the attribute's text when it was last looked at
+    mutable std::uint64_t m_seen = ~std::uint64_t(0);
+    mutable std::uint64_t m_version = 0;
 };
 
 // ---- codecs -------------------------------------------------------------------------------------------
@@ -376,8 +393,11 @@ std::shared_ptr<Object> list_holder(const TypeInfo& holder_type, const TypeInfo&
                                     const std::shared_ptr<dom::Element>& e, const Reflected& row,
                                     typename AttributeListSource<T>::Parse in,
                                     typename AttributeListSource<T>::Format out) {
-    return std::make_shared<Holder>(holder_type, list<T>(list_type, e, row, in, out, false),
-                                    list<T>(list_type, e, row, in, out, true));
+    auto holder = std::make_shared<Holder>(holder_type, list<T>(list_type, e, row, in, out, false),
+                                           list<T>(list_type, e, row, in, out, true));
+    holder->base()->held_by(holder);
+    holder->anim()->held_by(holder);
+    return holder;
 }
 
 std::shared_ptr<Object> make_holder(const std::shared_ptr<dom::Element>& e, const Reflected& row) {

@@ -241,5 +241,115 @@ class ReflectionTest(unittest.TestCase):
         self.assertLess(times[1], times[0] * 5 * 3)  # five times the items, far short of 25 times the time
 
 
+def lineto(seg):
+    return svg.paths.SVGPathSegLinetoAbs._cast_to(seg).value
+
+
+def fields(item):
+    """What an item of a value list holds."""
+    if isinstance(item, svg.paths.SVGPathSeg):
+        return lineto(item).x, lineto(item).y
+    if isinstance(item, dt.SVGTransform):
+        m = item.matrix
+        return item.type, m.a, m.b, m.c, m.d, m.e, m.f
+    if isinstance(item, dt.SVGPoint):
+        return item.x, item.y
+    return item.value
+
+
+# Every kind of value list over an attribute: tag, attribute and its text, the base list and the animated
+# list, the item edited, the edit, the text after it, and the text once the other item is removed.
+LIVE_LISTS = [
+    ("polygon", "points", "1,2 3,4", lambda e: e.points, lambda e: e.animated_points, 1,
+     lambda p: setattr(p, "x", 4.0), "1,2 4,4", "4,4"),
+    ("path", "d", "M0 0 L1 1", lambda e: e.path_seg_list, lambda e: e.animated_path_seg_list, 1,
+     lambda s: setattr(lineto(s), "x", 7.5), "M 0 0 L 7.5 1", "L 7.5 1"),
+    ("text", "x", "1 2", lambda e: e.x.base_val, lambda e: e.x.anim_val, 1,
+     lambda n: setattr(n, "value", 9.0), "1 9", "9"),
+    ("text", "rotate", "5 6", lambda e: e.rotate.base_val, lambda e: e.rotate.anim_val, 0,
+     lambda n: setattr(n, "value", 7.0), "7 6", "7"),
+    ("rect", "transform", "scale(2) translate(1 2)", lambda e: e.transform.base_val,
+     lambda e: e.transform.anim_val, 0, lambda t: t.set_scale(2.0, 3.0), "scale(2 3) translate(1 2)",
+     "scale(2 3)"),
+    ("rect", "transform", "translate(1 2) scale(2)", lambda e: e.transform.base_val,
+     lambda e: e.transform.anim_val, 1, lambda t: setattr(t.matrix, "a", 5.0),
+     "translate(1 2) matrix(5 0 0 2 0 0)", "matrix(5 0 0 2 0 0)"),
+]
+
+
+class LiveListItemTest(unittest.TestCase):
+    """An item read from a list is the item itself, whoever holds the list, until it leaves the list."""
+
+    def element(self, tag, attribute, text):
+        e = Fixture().make(tag)
+        e.set_attribute(attribute, text)
+        return e
+
+    def test_an_edited_item_writes_its_attribute(self):
+        for tag, attribute, text, base, _, index, edit, edited, rest in LIVE_LISTS:
+            with self.subTest(attribute=attribute, text=text):
+                e = self.element(tag, attribute, text)
+                edit(base(e)[index])  # in one chain: nothing holds the list
+                self.assertEqual(e.get_attribute(attribute), edited)
+                base(e).remove_item(1 - index)  # a later edit of the list keeps the new value
+                self.assertEqual(e.get_attribute(attribute), rest)
+
+                e = self.element(tag, attribute, text)
+                item = base(e).get_item(index)
+                e.set_attribute("id", "other")  # another attribute: the item stays in its list
+                edit(item)
+                self.assertEqual(e.get_attribute(attribute), edited)
+
+                e = self.element(tag, attribute, text)
+                item = base(e)[index]
+                base(e).remove_item(1 - index)  # an edit of the list that the item is in
+                edit(item)
+                self.assertEqual(e.get_attribute(attribute), rest)
+
+    def test_an_item_that_leaves_keeps_its_value_and_changes_nothing_else(self):
+        ways = [("removed", lambda e, lst, a, i: lst.remove_item(i)),
+                ("replaced", lambda e, lst, a, i: lst.replace_item(lst[1 - i], i)),
+                ("initialized", lambda e, lst, a, i: lst.initialize(lst[i])),
+                ("written anew", lambda e, lst, a, i: e.set_attribute(a, e.get_attribute(a) + " ")),
+                ("unwritten", lambda e, lst, a, i: e.remove_attribute(a))]
+        for tag, attribute, text, base, _, index, edit, _, _ in LIVE_LISTS:
+            for way, leave in ways:
+                with self.subTest(attribute=attribute, text=text, way=way):
+                    e = self.element(tag, attribute, text)
+                    item = base(e)[index]
+                    before = fields(item)
+                    leave(e, base(e), attribute, index)
+                    after = e.get_attribute(attribute)
+                    edit(item)
+                    self.assertEqual(e.get_attribute(attribute), after)
+                    self.assertNotEqual(fields(item), before)
+
+    def test_animated_items_follow_the_base_value(self):
+        for tag, attribute, text, base, anim, index, edit, edited, _ in LIVE_LISTS:
+            with self.subTest(attribute=attribute, text=text):
+                e = self.element(tag, attribute, text)
+                shown = anim(e)[index]
+                edit(base(e)[index])
+                self.assertEqual(fields(shown), fields(base(e)[index]))
+                with self.assertRaisesRegex(RuntimeError, "NoModificationAllowedError"):
+                    edit(shown)
+                self.assertEqual(e.get_attribute(attribute), edited)
+
+    def test_a_walk_goes_on_through_edits_of_items_and_other_attributes(self):
+        for tag, attribute, text, base, _, index, edit, edited, _ in LIVE_LISTS:
+            with self.subTest(attribute=attribute, text=text):
+                e = self.element(tag, attribute, text)
+                walked = 0
+                for i, item in enumerate(base(e)):
+                    if i == index:
+                        edit(item)
+                    e.set_attribute("id", "n%d" % i)
+                    walked += 1
+                self.assertEqual((walked, e.get_attribute(attribute)), (2, edited))
+                with self.assertRaisesRegex(RuntimeError, "Collection was modified"):
+                    for item in base(e):
+                        base(e).remove_item(0)
+
+
 if __name__ == "__main__":
     unittest.main()
