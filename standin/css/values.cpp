@@ -440,13 +440,37 @@ void CssValue::changed() {
         m_sink(m_text);
 }
 
-// A part regenerates its whole when it changes. The part keeps a weak link, so no cycle is made.
+// A part regenerates its whole when it changes. The part keeps a weak link, so no cycle is made; a handle to
+// the part keeps the whole alive (keepalive), and with it the declaration that the whole writes into.
 void CssValue::adopt(const std::shared_ptr<CssValue>& part) {
     std::weak_ptr<CssValue> whole = std::static_pointer_cast<CssValue>(shared_from_this());
+    part->m_whole = whole;
     part->set_sink([whole](const std::string&) {
         if (auto w = whole.lock())
             w->changed();
     });
+}
+
+void CssValue::adopt_parts() {
+    std::weak_ptr<CssValue> self = std::static_pointer_cast<CssValue>(shared_from_this());
+    if (m_rect) {
+        m_rect->whole = self;
+        for (auto& s : m_rect->sides)
+            adopt(s);
+    }
+    if (m_color) {
+        m_color->whole = self;
+        for (auto& c : m_color->channels)
+            adopt(c);
+    }
+}
+
+std::shared_ptr<Object> whole_of(const std::weak_ptr<CssValue>& whole) {
+    std::shared_ptr<CssValue> w = whole.lock();
+    if (!w)
+        return nullptr;
+    std::shared_ptr<Object> outer = w->keepalive();
+    return outer ? outer : w;
 }
 
 float CssValue::get_float(std::uint16_t u) const {
@@ -576,12 +600,7 @@ void CssValue::set_css_text(const std::string& text) {
         adopt(item);
         m_items.push_back(item);
     }
-    if (m_rect)
-        for (auto& s : m_rect->sides)
-            adopt(s);
-    if (m_color)
-        for (auto& c : m_color->channels)
-            adopt(c);
+    adopt_parts();
     ++m_version;
     m_text = parsed->m_text;
     if (m_sink)
@@ -696,8 +715,7 @@ std::shared_ptr<CssValue> CssValue::primitive_from(const Source& source, const C
             c->channels[3] = make_number(unit::Number, std::round(rgba[3] / 255.0 * 1000) / 1000);
             v->m_primitive = unit::RgbColor;
             v->m_color = c;
-            for (auto& ch : c->channels)
-                v->adopt(ch);
+            v->adopt_parts();
             return v;
         }
         default:
@@ -750,8 +768,7 @@ std::shared_ptr<CssValue> CssValue::primitive_from(const Source& source, const C
         }
         v->m_primitive = unit::Rect;
         v->m_rect = r;
-        for (auto& s : r->sides)
-            v->adopt(s);
+        v->adopt_parts();
     } else if ((name == "rgb" || name == "rgba" || name == "hsl" || name == "hsla") &&
                (args.size() == 3 || args.size() == 4)) {
         std::shared_ptr<CssValue> parts[4];
@@ -788,8 +805,7 @@ std::shared_ptr<CssValue> CssValue::primitive_from(const Source& source, const C
             c->channels[i] = parts[i];
         v->m_primitive = unit::RgbColor;
         v->m_color = c;
-        for (auto& ch : c->channels)
-            v->adopt(ch);
+        v->adopt_parts();
     }
     return v;
 }

@@ -1,5 +1,6 @@
 // Typed CSS values: what a declaration's text is as an object. A value read from a declaration stays tied to
-// it: changing the value (a number, a unit, a string) writes the new text back into the declaration.
+// it: changing the value (a number, a unit, a string) writes the new text back into the declaration. So do
+// its parts (list items, rect sides, colour channels): a handle to a part keeps the value it belongs to.
 #pragma once
 
 #include "standin/css/syntax.h"
@@ -68,6 +69,9 @@ enum : std::uint16_t {
 
 class CssValue;
 
+// What a handle to a part keeps alive: the outermost value that it belongs to.
+std::shared_ptr<Object> whole_of(const std::weak_ptr<CssValue>& whole);
+
 // The parts of counter, rect and colour values.
 class CounterValue : public Object {
 public:
@@ -80,14 +84,18 @@ class RectValue : public Object {
 public:
     const TypeInfo& type() const override;
     std::u16string to_string() const override;
+    std::shared_ptr<Object> keepalive() const override { return whole_of(whole); }
     std::shared_ptr<CssValue> sides[4]; // top, right, bottom, left
+    std::weak_ptr<CssValue> whole;
 };
 
 class RGBColorValue : public Object {
 public:
     const TypeInfo& type() const override;
     std::u16string to_string() const override;
+    std::shared_ptr<Object> keepalive() const override { return whole_of(whole); }
     std::shared_ptr<CssValue> channels[4]; // red, green, blue, alpha
+    std::weak_ptr<CssValue> whole;
     // 0..255 each.
     void to_bytes(std::uint8_t& r, std::uint8_t& g, std::uint8_t& b, std::uint8_t& a) const;
 };
@@ -99,6 +107,7 @@ public:
 
     const TypeInfo& type() const override;
     std::u16string to_string() const override;
+    std::shared_ptr<Object> keepalive() const override { return whole_of(m_whole); }
 
     std::uint16_t value_type() const { return m_kind; }
     std::uint16_t primitive_type() const { return m_primitive; }
@@ -138,6 +147,7 @@ private:
     void check_writable() const;
     void changed(); // regenerates the text and tells the sink
     void adopt(const std::shared_ptr<CssValue>& part);
+    void adopt_parts(); // the sides of the rect and the channels of the colour
     std::string generate() const;
 
     std::uint16_t m_kind = unit::PrimitiveValue;
@@ -153,6 +163,7 @@ private:
     bool m_read_only = false;
     std::uint64_t m_version = 0;
     Sink m_sink;
+    std::weak_ptr<CssValue> m_whole; // the value this one is a part of
 };
 
 // Named colours of CSS and SVG; false for an unknown name.

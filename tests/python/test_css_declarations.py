@@ -168,6 +168,43 @@ class InlineStyleTest(unittest.TestCase):
         self.assertEqual([v.css_text for v in n], ["1px/2px", "a"])
         self.assertEqual(CSSValueList._cast_to(n[0]).value.length, 3)
 
+    def test_parts_write_back_whoever_holds_what(self):
+        def primitive(r, name):
+            return P._cast_to(r.style.get_property_css_value(name)).value
+
+        def item(r, name, *path):
+            value = r.style.get_property_css_value(name)
+            for i in path:
+                value = CSSValueList._cast_to(value).value[i]
+            return P._cast_to(value).value
+
+        cases = [
+            ("clip", "rect(1px, 2px, 3px, 4px)",
+             lambda r: primitive(r, "clip").get_rect_value().top.set_float_value(P.CSS_PX, 9.0),
+             "rect(9px, 2px, 3px, 4px)"),
+            ("clip", "rect(1px, 2px, 3px, 4px)",
+             lambda r: primitive(r, "clip").get_rect_value().left.set_string_value(P.CSS_IDENT, "auto"),
+             "rect(1px, 2px, 3px, auto)"),
+            ("fill", "rgb(1, 2, 3)",
+             lambda r: primitive(r, "fill").get_rgb_color_value().red.set_float_value(P.CSS_NUMBER, 9.0),
+             "rgb(9, 2, 3)"),
+            ("fill", "#010203",
+             lambda r: primitive(r, "fill").get_rgb_color_value().blue.set_float_value(P.CSS_NUMBER, 9.0),
+             "rgb(1, 2, 9)"),
+            ("margin", "1px 2px", lambda r: item(r, "margin", 1).set_float_value(P.CSS_PX, 5.0), "1px 5px"),
+            ("font-family", "a, b c", lambda r: item(r, "font-family", 1, 0).set_string_value(P.CSS_IDENT, "d"),
+             "a, d c"),
+        ]
+        for name, text, edit, edited in cases:
+            with self.subTest(name=name, text=text):
+                _, r = rect("%s: %s" % (name, text))
+                edit(r)  # in one chain: only the part is held while it is changed
+                self.assertEqual(r.style.get_property_value(name), edited)
+        _, r = rect("clip: rect(1px, 2px, 3px, 4px)")
+        box = primitive(r, "clip").get_rect_value()  # the rect is held, not the value it came from
+        box.bottom.set_float_value(P.CSS_PX, 8.0)
+        self.assertEqual(r.style.get_property_value("clip"), "rect(1px, 2px, 8px, 4px)")
+
     def test_value_lists_from_python(self):
         empty = CSSValueList()
         self.assertEqual((empty.length, empty.css_text, list(empty)), (0, "", []))
