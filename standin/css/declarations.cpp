@@ -61,6 +61,22 @@ std::optional<std::u16string> StyleDeclaration::source_element(std::size_t index
     return to_u16(current().entries()[index].name);
 }
 
+std::uint64_t StyleDeclaration::source_version() const {
+    const DeclarationBlock& block = current();
+    if (m_names_generation != m_generation) {
+        std::vector<std::string> names;
+        names.reserve(block.entries().size());
+        for (const PropertyEntry& e : block.entries())
+            names.push_back(e.name);
+        if (names != m_names) {
+            m_names = std::move(names);
+            ++m_members;
+        }
+        m_names_generation = m_generation;
+    }
+    return m_members;
+}
+
 std::string StyleDeclaration::value(std::string_view name) const {
     const PropertyEntry* e = current().find(name);
     return e ? e->value : std::string();

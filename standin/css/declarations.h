@@ -75,7 +75,8 @@ public:
 
     std::size_t source_size() const override { return std::size_t(length()); }
     std::optional<std::u16string> source_element(std::size_t index) const override;
-    std::uint64_t source_version() const override { return m_version; }
+    // Changes when the names change: a walk goes on through edits of values and priorities.
+    std::uint64_t source_version() const override;
 
 protected:
     StyleDeclaration() = default;
@@ -86,11 +87,15 @@ protected:
     virtual bool read_only() const { return false; }
     // What equality compares: the place the block lives.
     virtual const void* identity() const = 0;
-    void bump() { ++m_version; }
+    // The block was replaced or read again.
+    void bump() { ++m_generation; }
 
 private:
     void check_writable() const;
-    mutable std::uint64_t m_version = 0;
+    mutable std::uint64_t m_generation = 0;
+    mutable std::uint64_t m_names_generation = ~std::uint64_t(0);
+    mutable std::vector<std::string> m_names;
+    mutable std::uint64_t m_members = 0;
 };
 
 // An element's inline style: the style attribute, parsed again whenever the attribute changed.

@@ -833,14 +833,19 @@ std::shared_ptr<Object> StyleSheetList::keepalive() const {
 
 const std::vector<std::shared_ptr<StyleSheet>>& StyleSheetList::sheets() const {
     if (m_seen != m_document->tree_version()) {
-        m_sheets = document_sheets(*m_document);
+        std::vector<std::shared_ptr<StyleSheet>> sheets = document_sheets(*m_document);
+        if (sheets != m_sheets) {
+            m_sheets = std::move(sheets);
+            ++m_members;
+        }
         m_seen = m_document->tree_version();
     }
     return m_sheets;
 }
 
 std::uint64_t StyleSheetList::source_version() const {
-    return m_document->tree_version();
+    sheets();
+    return m_members;
 }
 
 std::shared_ptr<StyleSheet> StyleSheetList::item(std::int32_t index) const {

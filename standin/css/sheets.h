@@ -324,6 +324,7 @@ private:
     std::shared_ptr<dom::Document> m_document;
     mutable std::uint64_t m_seen = ~std::uint64_t(0);
     mutable std::vector<std::shared_ptr<StyleSheet>> m_sheets;
+    mutable std::uint64_t m_members = 0; // counts changes of which sheets there are
 };
 
 // The sheets of a document in tree order.

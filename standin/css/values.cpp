@@ -435,7 +435,6 @@ void CssValue::set_read_only(bool value) {
 
 void CssValue::changed() {
     m_text = generate();
-    ++m_version;
     if (m_sink)
         m_sink(m_text);
 }

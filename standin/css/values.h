@@ -135,6 +135,7 @@ public:
 
     std::size_t source_size() const override { return m_items.size(); }
     std::shared_ptr<Object> source_element(std::size_t index) const override { return m_items[index]; }
+    // Changes when the items are replaced or added to, not when one of them is edited.
     std::uint64_t source_version() const override { return m_version; }
 
     static std::shared_ptr<CssValue> parse(const std::string& text);

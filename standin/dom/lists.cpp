@@ -29,7 +29,7 @@ std::shared_ptr<Object> NodeList::source_element(std::size_t index) const {
 }
 
 std::uint64_t ChildNodeList::source_version() const {
-    return version_of(*m_parent);
+    return m_parent->children_version();
 }
 
 Node* ChildNodeList::item(std::size_t index) const {
@@ -67,7 +67,7 @@ const TypeInfo& ElementCollection::type() const {
 }
 
 std::uint64_t ElementCollection::source_version() const {
-    return version_of(*m_root);
+    return m_descendants ? m_root->element_subtree_version() : m_root->element_children_version();
 }
 
 Node* ElementCollection::step(Node* node) const {
@@ -210,10 +210,20 @@ const TypeInfo& TokenList::type() const {
 const std::vector<std::string>& TokenList::tokens() const {
     if (m_version != m_element->attributes_version()) {
         const std::string* value = m_element->attribute(m_attribute);
-        m_tokens = value == nullptr ? std::vector<std::string>() : ordered_token_set(*value);
+        std::vector<std::string> tokens =
+            value == nullptr ? std::vector<std::string>() : ordered_token_set(*value);
+        if (tokens != m_tokens) {
+            m_tokens = std::move(tokens);
+            ++m_members;
+        }
         m_version = m_element->attributes_version();
     }
     return m_tokens;
+}
+
+std::uint64_t TokenList::source_version() const {
+    tokens();
+    return m_members;
 }
 
 std::optional<std::u16string> TokenList::source_element(std::size_t index) const {

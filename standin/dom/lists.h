@@ -1,6 +1,7 @@
 // The DOM's lists: live child lists and element collections, static node lists, attribute maps and token
 // lists. Live lists remember where they were for the tree version they last saw, so walking one in order
-// costs O(1) a step.
+// costs O(1) a step. A walk (an enumerator) goes on through every edit that leaves the nodes or tokens of
+// its list as they were, and refuses to go on once they changed.
 #pragma once
 
 #include "standin/dom/document.h"
@@ -130,7 +131,7 @@ public:
 
     std::size_t source_size() const override { return tokens().size(); }
     std::optional<std::u16string> source_element(std::size_t index) const override;
-    std::uint64_t source_version() const override { return m_element->attributes_version(); }
+    std::uint64_t source_version() const override;
 
 private:
     void write(const std::vector<std::string>& tokens);
@@ -138,6 +139,7 @@ private:
     std::string m_attribute;
     mutable std::uint64_t m_version = ~0ull;
     mutable std::vector<std::string> m_tokens;
+    mutable std::uint64_t m_members = 0; // counts changes of the tokens
 };
 
 // Splits on ASCII white space, dropping repeats (the ordered set parser).

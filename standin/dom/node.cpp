@@ -243,6 +243,7 @@ void Node::insert_unchecked(std::shared_ptr<Node> node, Node* before) {
         before->m_previous_sibling = raw;
     }
     ++m_child_count;
+    children_changed(*raw);
 }
 
 std::shared_ptr<Node> Node::unlink_child(Node* child) {
@@ -262,7 +263,24 @@ std::shared_ptr<Node> Node::unlink_child(Node* child) {
     child->m_previous_sibling = nullptr;
     child->m_parent = nullptr;
     --m_child_count;
+    children_changed(*child);
     return owned;
+}
+
+void Node::children_changed(const Node& child) {
+    ++m_children_version;
+    switch (child.node_type()) {
+    case NodeType::Text:
+    case NodeType::CDataSection:
+    case NodeType::Comment:
+    case NodeType::ProcessingInstruction:
+        return; // no element came or went
+    default:
+        break;
+    }
+    ++m_element_children_version;
+    for (Node* n = this; n != nullptr; n = n->m_parent)
+        ++n->m_element_subtree_version;
 }
 
 void Node::append_unchecked(std::shared_ptr<Node> node) {

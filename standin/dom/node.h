@@ -73,6 +73,11 @@ public:
     Node* next_sibling() const { return m_next_sibling.get(); }
     Node* previous_sibling() const { return m_previous_sibling; }
     std::size_t child_count() const { return m_child_count; }
+    // What the walks of the live lists go by: these change whenever a child is linked or unlinked here (any
+    // node), an element is here, or an element is here or below.
+    std::uint64_t children_version() const { return m_children_version; }
+    std::uint64_t element_children_version() const { return m_element_children_version; }
+    std::uint64_t element_subtree_version() const { return m_element_subtree_version; }
     // The child at `index` in O(index); null past the end.
     // The node's position among its siblings, in O(position).
     std::size_t index() const;
@@ -125,6 +130,7 @@ private:
     void check_pre_insert(const Node& node, const Node* child, const Node* replaced) const;
     void insert_unchecked(std::shared_ptr<Node> node, Node* before);
     std::shared_ptr<Node> unlink_child(Node* child);
+    void children_changed(const Node& child);
     void insert_with_notice(std::shared_ptr<Node> node, Node* before);
 
     Node* m_parent = nullptr;
@@ -134,6 +140,9 @@ private:
     Node* m_previous_sibling = nullptr;
     std::weak_ptr<Document> m_document;
     std::size_t m_child_count = 0;
+    std::uint64_t m_children_version = 0;
+    std::uint64_t m_element_children_version = 0;
+    std::uint64_t m_element_subtree_version = 0;
 };
 
 // The text of Text and CDATA descendants of `node` in tree order (the node's own data for character data).

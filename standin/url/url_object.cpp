@@ -31,7 +31,10 @@ void Url::set_href(std::string_view value) {
 }
 
 void Url::reread_list() {
-    m_state->list = parse_form(m_state->record.query.value_or(""));
+    FormList list = parse_form(m_state->record.query.value_or(""));
+    if (list == m_state->list)
+        return; // a walk of the parameters goes on
+    m_state->list = std::move(list);
     ++m_state->version;
 }
 

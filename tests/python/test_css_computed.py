@@ -72,6 +72,17 @@ class ComputedStyleTest(unittest.TestCase):
             style.set_property("fill", "red")
         self.assertGreater(style.length, 100)
 
+    def test_a_walk_lists_every_property_through_changes_of_values(self):
+        style = self.view.get_computed_style(self.r)
+        names = []
+        for name in style:
+            if not names:
+                self.r.set_attribute("style", "stroke: lime")  # values change, the names stay
+            names.append(name)
+        self.assertEqual(names, [style[i] for i in range(style.length)])
+        self.assertEqual(list(self.view.get_computed_style(self.c)), names)
+        self.assertEqual(style.get_property_value("stroke"), "lime")
+
     def test_override_style_comes_last(self):
         override = self.doc.get_override_style(self.r, None)
         override.set_property("fill", "silver")

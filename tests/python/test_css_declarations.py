@@ -34,6 +34,30 @@ class InlineStyleTest(unittest.TestCase):
         self.assertEqual(r.get_attribute("style"), "a\\;b: 1; --x\\ y: {2};")
         self.assertEqual((r.style.get_property_value("a;b"), r.style.length), ("1", 2))
 
+    def test_a_walk_goes_on_through_edits_that_keep_the_names(self):
+        edits = [("nothing", lambda r, style: None),
+                 ("a value", lambda r, style: style.set_property("fill", "blue")),
+                 ("a priority", lambda r, style: style.set_property("stroke", "red", "important")),
+                 ("another attribute", lambda r, style: r.set_attribute("x", "1")),
+                 ("the same text", lambda r, style: r.set_attribute("style", r.get_attribute("style")))]
+        for name, edit in edits:
+            with self.subTest(edit=name):
+                _, r = rect("fill: red; stroke: blue; --x: 1")
+                walked = []
+                for n in r.style:
+                    edit(r, r.style)
+                    walked.append(n)
+                self.assertEqual(walked, ["fill", "stroke", "--x"])
+        for name, edit in [("a property added", lambda style: style.set_property("width", "1px")),
+                           ("a property removed", lambda style: style.remove_property("stroke")),
+                           ("the text", lambda style: setattr(style, "css_text", "width: 1px"))]:
+            with self.subTest(edit=name):
+                _, r = rect("fill: red; stroke: blue; --x: 1")
+                style = r.style
+                with self.assertRaisesRegex(RuntimeError, "Collection was modified"):
+                    for _ in style:
+                        edit(style)
+
     def test_declaration_follows_attribute_changes(self):
         _, r = rect("fill: red")
         style = r.style
@@ -204,6 +228,16 @@ class InlineStyleTest(unittest.TestCase):
         box = primitive(r, "clip").get_rect_value()  # the rect is held, not the value it came from
         box.bottom.set_float_value(P.CSS_PX, 8.0)
         self.assertEqual(r.style.get_property_value("clip"), "rect(1px, 2px, 8px, 4px)")
+
+    def test_a_walk_of_a_value_list_goes_on_through_edits_of_its_items(self):
+        _, r = rect("margin: 1px 2px 3px")
+        margin = CSSValueList._cast_to(r.style.get_property_css_value("margin")).value
+        for i, v in enumerate(margin):
+            P._cast_to(v).value.set_float_value(P.CSS_PX, 10.0 + i)
+        self.assertEqual(r.style.get_property_value("margin"), "10px 11px 12px")
+        with self.assertRaisesRegex(RuntimeError, "Collection was modified"):
+            for v in margin:
+                margin.css_text = "1px 2px"
 
     def test_value_lists_from_python(self):
         empty = CSSValueList()

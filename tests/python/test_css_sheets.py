@@ -120,6 +120,17 @@ class SheetTest(unittest.TestCase):
         sheets[0].disabled = True
         self.assertTrue(doc.style_sheets[0].disabled)
 
+    def test_a_walk_of_the_sheets_goes_on_through_edits_of_their_rules(self):
+        doc = SVGDocument('<svg xmlns="http://www.w3.org/2000/svg"><style>a{}</style><style>c{}</style></svg>', "x")
+        walked = []
+        for sheet in doc.style_sheets:
+            sheet.insert_rule("b { fill: red }", 0)  # written into the style element's text
+            walked.append(sheet.css_rules.length)
+        self.assertEqual(walked, [2, 2])
+        with self.assertRaisesRegex(RuntimeError, "Collection was modified"):
+            for sheet in doc.style_sheets:
+                doc.document_element.append_child(doc.create_element_ns("http://www.w3.org/2000/svg", "style"))
+
     def test_imports_load_local_sheets_and_cycles_end(self):
         doc = SVGDocument(os.path.join(FIXTURES, "imports", "doc.svg"))
         top = doc.style_sheets[0]

@@ -192,6 +192,47 @@ class ListTest(unittest.TestCase):
             for n in children:
                 root.append_child(doc.create_element("d"))
 
+    def test_a_walk_goes_on_through_edits_that_keep_its_members(self):
+        class Tree:
+            def __init__(self):
+                self.doc = load('<g class="a"><rect class="a"/>t<circle/></g><defs/>')
+                self.root = self.doc.document_element
+                self.g, self.defs = element(self.root.first_child), element(self.root.last_child)
+                self.rect, self.text = element(self.g.first_child), CharacterData._cast_to(self.g.child_nodes[1]).value
+
+            def element(self):
+                return self.doc.create_element_ns(SVG_NS, "x")
+
+            def text_node(self):
+                return self.doc.create_text_node("x")
+
+        # The walk, its length, whether an element added outside g leaves its members, and an edit of them.
+        walks = [("child_nodes", lambda t: t.g.child_nodes, 3, True, lambda t: t.g.append_child(t.text_node())),
+                 ("children", lambda t: t.g.children, 2, True, lambda t: t.g.insert_before(t.element(), t.rect)),
+                 ("by tag", lambda t: t.doc.get_elements_by_tag_name("*"), 5, False,
+                  lambda t: t.defs.append_child(t.element())),
+                 ("by class", lambda t: t.doc.get_elements_by_class_name("a"), 2, False, lambda t: t.rect.remove()),
+                 ("class_list", lambda t: t.rect.class_list, 1, True, lambda t: t.rect.set_attribute("class", "b"))]
+        edits = [("attribute", lambda t, i: t.rect.set_attribute("data-n", str(i))),
+                 ("other attribute", lambda t, i: t.root.set_attribute("id", "r%d" % i)),
+                 ("text", lambda t, i: t.text.append_data("x")),
+                 ("text node", lambda t, i: t.defs.append_child(t.text_node()))]
+        outside = ("element outside", lambda t, i: t.defs.append_child(t.element()))
+        for name, walked, count, rooted, change in walks:
+            for edit_name, edit in edits + ([outside] if rooted else []):
+                with self.subTest(walk=name, edit=edit_name):
+                    t, seen = Tree(), 0
+                    for i, _ in enumerate(walked(t)):
+                        edit(t, i)
+                        seen += 1
+                    self.assertEqual(seen, count)
+            with self.subTest(walk=name, edit="of its members"):
+                t = Tree()
+                with self.assertRaisesRegex(RuntimeError, r"^Proxy error\(InvalidOperationException\): "
+                                            "Collection was modified"):
+                    for _ in walked(t):
+                        change(t)
+
     def test_walking_in_order_and_back(self):
         doc = SVGDocument()
         root = doc.document_element

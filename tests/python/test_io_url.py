@@ -234,6 +234,14 @@ class SearchParamsTest(unittest.TestCase):
         with self.assertRaisesRegex(RuntimeError, proxy_error("InvalidOperationException")):
             next(it)
 
+    def test_a_walk_goes_on_when_the_url_keeps_its_parameters(self):
+        u = svg.Url("http://h/?a=1&b=2")
+        walked = []
+        for pair in u.search_params:
+            u.href = "http://other/?a=1&b=2#f%d" % len(walked)
+            walked.append(tuple(pair))
+        self.assertEqual(walked, [("a", "1"), ("b", "2")])
+
     def test_arguments(self):
         params = svg.Url("http://h/").search_params
         with self.assertRaises(TypeError):
