@@ -14,7 +14,7 @@ namespace {
 
 std::shared_ptr<dom::Document> document_of(ClrHandle handle) {
     if (handle == nullptr)
-        throw ArgumentNull("Value cannot be null. (Parameter 'document')");
+        throw_null("document");
     return unwrap<dom::Document>(handle);
 }
 
@@ -29,7 +29,7 @@ ClrHandle build_onto_element(const char* entry, ClrHandle self, ClrHandle elemen
     return guarded(entry, ClrHandle{}, [&] {
         std::shared_ptr<ElementBuilder> builder = unwrap<ElementBuilder>(self);
         if (element == nullptr)
-            throw ArgumentNull("Value cannot be null. (Parameter 'element')");
+            throw_null("element");
         std::shared_ptr<dom::Element> target = unwrap<dom::Element>(element);
         builder->apply(*target);
         return make_handle(target);

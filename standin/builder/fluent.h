@@ -49,8 +49,7 @@ template <class B, class Make> ClrHandle add_part(const char* entry, ClrHandle s
 
 // Build() of a value builder: the value text as a Python str.
 template <class B> py::PyObj* build_text(const char* entry, ClrHandle self) {
-    return guarded(entry, static_cast<py::PyObj*>(nullptr),
-                   [&] { return py::make_str(unwrap<B>(self)->text()); });
+    return guarded(entry, kNoStr, [&] { return py::make_str(unwrap<B>(self)->text()); });
 }
 
 // A string argument that must be given.

@@ -232,7 +232,7 @@ extern "C" ClrHandle pxs_516611D4_ClipPathBuilder_call_000_Polygon(ClrHandle sel
     return clip_source("ClipPathBuilder.Polygon", self, [&] {
         std::optional<std::vector<double>> values = read_doubles(points);
         if (!values)
-            throw ArgumentNull("Value cannot be null. (Parameter 'points')");
+            throw_null("points");
         if (values->empty() || values->size() % 2 != 0)
             throw ArgumentError("'points' must hold x and y of at least one point");
         std::string text = "polygon(";

@@ -96,10 +96,10 @@ extern "C" void pxs_77B90BD3_IAttributeSetter_call_000_Attribute(ClrHandle self,
 
 extern "C" _object* pxs_CA677F4C_SVGBuilderExtensions_call_000_FormatSvgLengths(const VariantArg* values,
                                                                                 std::int32_t type) {
-    return guarded("SVGBuilderExtensions.FormatSvgLengths", static_cast<py::PyObj*>(nullptr), [&] {
+    return guarded("SVGBuilderExtensions.FormatSvgLengths", kNoStr, [&] {
         std::optional<std::vector<double>> numbers = read_doubles(values);
         if (!numbers)
-            throw ArgumentNull("Value cannot be null. (Parameter 'values')");
+            throw_null("values");
         const char* unit = length_unit(type);
         std::string text;
         for (double v : *numbers)

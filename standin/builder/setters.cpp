@@ -25,7 +25,7 @@ ClrHandle set_attribute(const char* entry, ClrHandle self, const char* name, Mak
 std::vector<double> doubles(const VariantArg* arg, const char* parameter) {
     std::optional<std::vector<double>> values = read_doubles(arg);
     if (!values)
-        throw ArgumentNull(std::string("Value cannot be null. (Parameter '") + parameter + "')");
+        throw_null(parameter);
     return *values;
 }
 
@@ -140,7 +140,7 @@ extern "C" ClrHandle pxs_63280E86_SVGViewElementBuilder_call_000_ViewTarget(ClrH
     return set_attribute("SVGViewElementBuilder.ViewTarget", self, "viewTarget", [&] {
         std::optional<std::vector<std::string>> names = read_strings(targets, "view_targets");
         if (!names)
-            throw ArgumentNull("Value cannot be null. (Parameter 'view_targets')");
+            throw_null("view_targets");
         std::string text;
         for (const std::string& name : *names) {
             if (!is_ncname(name))

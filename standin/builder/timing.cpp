@@ -60,7 +60,7 @@ extern "C" ClrHandle pxs_E181190D_TimingValueBuilder_ctor_000_TimingValueBuilder
 }
 
 extern "C" _object* pxs_E181190D_TimingValueBuilder_call_000_FormatTimeSpan(std::int64_t ticks) {
-    return guarded("TimingValueBuilder.FormatTimeSpan", static_cast<py::PyObj*>(nullptr),
+    return guarded("TimingValueBuilder.FormatTimeSpan", kNoStr,
                    [&] { return py::make_str(clock_value(ticks)); });
 }
 

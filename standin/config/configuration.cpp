@@ -153,10 +153,10 @@ ClrHandle pxs_9C3C0156_Configuration_call_000_Create() {
 }
 
 _object* pxs_9C3C0156_Configuration_call_000_GetService(ClrHandle a0, ClrHandle a1) {
-    return guarded("Configuration.GetService", static_cast<py::PyObj*>(nullptr), [&] {
+    return guarded("Configuration.GetService", kNoStr, [&] {
         std::shared_ptr<Configuration> self = unwrap<Configuration>(a0);
         if (a1 == nullptr)
-            throw ArgumentNull("Value cannot be null. (Parameter 'serviceType')");
+            throw_null("serviceType");
         std::shared_ptr<TypeObject> type = unwrap<TypeObject>(a1);
         return py::make_object(self->service(type->described().full_name));
     });
@@ -165,7 +165,7 @@ _object* pxs_9C3C0156_Configuration_call_000_GetService(ClrHandle a0, ClrHandle 
 void pxs_9C3C0156_Configuration_call_000_SetExtension(const VariantArg* a0) {
     guarded("Configuration.SetExtension", [&] {
         if (a0 == nullptr || a0->value == nullptr)
-            throw ArgumentNull("Value cannot be null. (Parameter 'extension')");
+            throw_null("extension");
         checked_object(a0->value);
         throw NotSupported("Configuration extensions are not supported by this runtime");
     });

@@ -16,8 +16,7 @@ std::shared_ptr<StyleDeclaration> decl(ClrHandle h) {
 }
 
 _object* css2_get(ClrHandle h, const char* name) {
-    return guarded("ICSS2Properties.get", (_object*)nullptr,
-                   [&] { return py::make_str(decl(h)->value(name)); });
+    return guarded("ICSS2Properties.get", kNoStr, [&] { return py::make_str(decl(h)->value(name)); });
 }
 void css2_set(ClrHandle h, const PyStringArg* value, const char* name) {
     guarded("ICSS2Properties.set", [&] { decl(h)->set_property(name, hooks::text_or_empty(value), ""); });
@@ -52,7 +51,7 @@ void pxs_9C6EFDCA_ICSSStyleDeclaration_call_001_SetProperty(ClrHandle a0, const 
     });
 }
 _object* pxs_9C6EFDCA_ICSSStyleDeclaration_call_000_GetPropertyValue(ClrHandle a0, const PyStringArg* a1) {
-    return guarded("ICSSStyleDeclaration.GetPropertyValue", (_object*)nullptr,
+    return guarded("ICSSStyleDeclaration.GetPropertyValue", kNoStr,
                    [&] { return py::make_str(decl(a0)->value(hooks::text(a1, "propertyName"))); });
 }
 ClrHandle pxs_9C6EFDCA_ICSSStyleDeclaration_call_000_GetPropertyCSSValue(ClrHandle a0,
@@ -61,15 +60,15 @@ ClrHandle pxs_9C6EFDCA_ICSSStyleDeclaration_call_000_GetPropertyCSSValue(ClrHand
                    [&] { return make_handle(decl(a0)->css_value(hooks::text(a1, "propertyName"))); });
 }
 _object* pxs_9C6EFDCA_ICSSStyleDeclaration_call_000_RemoveProperty(ClrHandle a0, const PyStringArg* a1) {
-    return guarded("ICSSStyleDeclaration.RemoveProperty", (_object*)nullptr,
+    return guarded("ICSSStyleDeclaration.RemoveProperty", kNoStr,
                    [&] { return py::make_str(decl(a0)->remove_property(hooks::text(a1, "propertyName"))); });
 }
 _object* pxs_9C6EFDCA_ICSSStyleDeclaration_call_000_GetPropertyPriority(ClrHandle a0, const PyStringArg* a1) {
-    return guarded("ICSSStyleDeclaration.GetPropertyPriority", (_object*)nullptr,
+    return guarded("ICSSStyleDeclaration.GetPropertyPriority", kNoStr,
                    [&] { return py::make_str(decl(a0)->priority(hooks::text(a1, "propertyName"))); });
 }
 _object* pxs_9C6EFDCA_ICSSStyleDeclaration_get_CSSText(ClrHandle a0) {
-    return guarded("ICSSStyleDeclaration.CSSText", (_object*)nullptr,
+    return guarded("ICSSStyleDeclaration.CSSText", kNoStr,
                    [&] { return py::make_str(decl(a0)->css_text()); });
 }
 void pxs_9C6EFDCA_ICSSStyleDeclaration_set_CSSText(ClrHandle a0, const PyStringArg* a1) {

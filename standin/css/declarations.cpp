@@ -1,7 +1,7 @@
 #include "standin/css/declarations.h"
 
-#include "standin/css/dom_errors.h"
 #include "standin/dom/element.h"
+#include "standin/runtime/errors.h"
 
 #include "standin_api/svg.dom.css.h"
 
@@ -33,7 +33,7 @@ std::int32_t StyleDeclaration::hash_code() const {
 
 void StyleDeclaration::check_writable() const {
     if (read_only())
-        throw_dom_error("NoModificationAllowedError", "The style declaration is read-only.");
+        throw_dom("NoModificationAllowedError", "The style declaration is read-only.");
 }
 
 std::string StyleDeclaration::css_text() const {

@@ -1,10 +1,10 @@
 // Entry points of selector queries on documents, fragments and elements. A selector that does not parse is
 // a SyntaxError and changes nothing.
-#include "standin/css/dom_errors.h"
 #include "standin/css/hook_support.h"
 #include "standin/css/selectors.h"
 #include "standin/dom/document.h"
 #include "standin/dom/lists.h"
+#include "standin/runtime/errors.h"
 
 #include "standin_api/svg.dom.h"
 
@@ -17,7 +17,7 @@ std::unique_ptr<SelectorList> selectors(const PyStringArg* view) {
     std::string text = hooks::text(view, "selectors");
     std::unique_ptr<SelectorList> list = parse_selectors(text);
     if (!list)
-        throw_dom_error("SyntaxError", "'" + text + "' is not a valid selector.");
+        throw_dom("SyntaxError", "'" + text + "' is not a valid selector.");
     return list;
 }
 

@@ -15,7 +15,6 @@ using hooks::put;
 namespace {
 
 using Str = _object*;
-constexpr Str kNoStr = nullptr;
 
 std::shared_ptr<StyleSheet> sheet(ClrHandle h) {
     return unwrap<StyleSheet>(h);

@@ -1,8 +1,8 @@
 #include "standin/css/sheets.h"
 
-#include "standin/css/dom_errors.h"
 #include "standin/css/imports.h"
 #include "standin/dom/document.h"
+#include "standin/runtime/errors.h"
 
 #include "standin_api/svg.dom.css.h"
 
@@ -145,23 +145,21 @@ RulePtr parse_one_rule(std::string_view text, const NamespaceMap* ns, bool in_ke
     Parser parser(text);
     std::unique_ptr<Rule> rule = parser.single_rule();
     if (!rule)
-        throw_dom_error("SyntaxError", "'" + std::string(text) + "' is not one CSS rule.");
+        throw_dom("SyntaxError", "'" + std::string(text) + "' is not one CSS rule.");
     RulePtr built = build_rule(parser.source(), *rule, ns, in_keyframes);
     if (!built)
-        throw_dom_error("SyntaxError", "'" + std::string(text) + "' is not a valid CSS rule.");
+        throw_dom("SyntaxError", "'" + std::string(text) + "' is not a valid CSS rule.");
     return built;
 }
 
 void check_insert_position(const std::vector<RulePtr>& rules, std::int64_t index) {
     if (index < 0 || std::uint64_t(index) > rules.size())
-        throw_dom_error("IndexSizeError",
-                        "The index " + std::to_string(index) + " is outside the rule list.");
+        throw_dom("IndexSizeError", "The index " + std::to_string(index) + " is outside the rule list.");
 }
 
 void check_delete_position(const std::vector<RulePtr>& rules, std::int64_t index) {
     if (index < 0 || std::uint64_t(index) >= rules.size())
-        throw_dom_error("IndexSizeError",
-                        "The index " + std::to_string(index) + " is outside the rule list.");
+        throw_dom("IndexSizeError", "The index " + std::to_string(index) + " is outside the rule list.");
 }
 
 bool is_style_element(const dom::Element& e) {
@@ -282,7 +280,7 @@ void MediaList::remove(std::string_view medium) {
     std::string m = ascii_lower(normalize_value(medium).value_or(""));
     auto it = std::find(m_media.begin(), m_media.end(), m);
     if (it == m_media.end())
-        throw_dom_error("NotFoundError", "The medium '" + std::string(medium) + "' is not in the list.");
+        throw_dom("NotFoundError", "The medium '" + std::string(medium) + "' is not in the list.");
     m_media.erase(it);
     changed();
 }
@@ -353,7 +351,7 @@ void CssRule::set_css_text(std::string_view text) {
     RulePtr parsed =
         parse_one_rule(text, sheet ? &sheet->namespaces() : nullptr, kind() == rule_type::Keyframe);
     if (parsed->kind() != kind())
-        throw_dom_error("InvalidModificationError", "'" + std::string(text) + "' is another kind of rule.");
+        throw_dom("InvalidModificationError", "'" + std::string(text) + "' is another kind of rule.");
     assign(*parsed);
     attach_children();
     changed();
@@ -488,7 +486,7 @@ std::int64_t GroupRule::insert_rule(std::string_view text, std::int64_t index) {
         parse_one_rule(text, sheet ? &sheet->namespaces() : nullptr, m_kind == rule_type::Keyframes);
     std::int16_t k = rule->kind();
     if (k == rule_type::Import || k == rule_type::Namespace || k == rule_type::Charset)
-        throw_dom_error("HierarchyRequestError", "That rule cannot stand inside a grouping rule.");
+        throw_dom("HierarchyRequestError", "That rule cannot stand inside a grouping rule.");
     m_rules.insert(m_rules.begin() + index, rule);
     ++m_rules_version;
     rule->attach(sheet, std::static_pointer_cast<CssRule>(shared_from_this()));
@@ -507,7 +505,7 @@ void GroupRule::delete_rule(std::int64_t index) {
 void GroupRule::append_keyframe(std::string_view text) {
     RulePtr rule = parse_one_rule(text, nullptr, true);
     if (rule->kind() != rule_type::Keyframe)
-        throw_dom_error("SyntaxError", "'" + std::string(text) + "' is not a keyframe rule.");
+        throw_dom("SyntaxError", "'" + std::string(text) + "' is not a keyframe rule.");
     m_rules.push_back(rule);
     ++m_rules_version;
     rule->attach(parent_sheet(), std::static_pointer_cast<CssRule>(shared_from_this()));
@@ -707,24 +705,24 @@ std::int64_t StyleSheet::insert_rule(std::string_view text, std::int64_t index) 
     std::int16_t k = rule->kind();
     auto kind_at = [&](std::size_t i) { return m_rules[i]->kind(); };
     if (k == rule_type::Charset)
-        throw_dom_error("HierarchyRequestError", "A @charset rule cannot be inserted.");
+        throw_dom("HierarchyRequestError", "A @charset rule cannot be inserted.");
     // @import rules come first, then @namespace rules, then the rest.
     for (std::size_t i = std::size_t(index); i < m_rules.size(); ++i)
         if ((k != rule_type::Import && kind_at(i) == rule_type::Import) ||
             (k != rule_type::Import && k != rule_type::Namespace && kind_at(i) == rule_type::Namespace))
-            throw_dom_error("HierarchyRequestError",
-                            "That rule cannot stand before an @import or @namespace rule.");
+            throw_dom("HierarchyRequestError",
+                      "That rule cannot stand before an @import or @namespace rule.");
     for (std::size_t i = 0; i < std::size_t(index); ++i)
         if ((k == rule_type::Import && kind_at(i) != rule_type::Import && kind_at(i) != rule_type::Charset) ||
             (k == rule_type::Namespace && kind_at(i) != rule_type::Import &&
              kind_at(i) != rule_type::Namespace && kind_at(i) != rule_type::Charset))
-            throw_dom_error("HierarchyRequestError", "That rule must come before the other rules.");
+            throw_dom("HierarchyRequestError", "That rule must come before the other rules.");
     if (k == rule_type::Namespace)
         for (std::size_t i = 0; i < m_rules.size(); ++i)
             if (kind_at(i) != rule_type::Import && kind_at(i) != rule_type::Namespace &&
                 kind_at(i) != rule_type::Charset)
-                throw_dom_error("InvalidStateError",
-                                "A @namespace rule cannot be added to a sheet with other rules.");
+                throw_dom("InvalidStateError",
+                          "A @namespace rule cannot be added to a sheet with other rules.");
     m_rules.insert(m_rules.begin() + index, rule);
     ++m_rules_version;
     std::shared_ptr<StyleSheet> self = std::static_pointer_cast<StyleSheet>(shared_from_this());
@@ -742,8 +740,8 @@ void StyleSheet::delete_rule(std::int64_t index) {
         for (const RulePtr& r : m_rules)
             if (r->kind() != rule_type::Import && r->kind() != rule_type::Namespace &&
                 r->kind() != rule_type::Charset)
-                throw_dom_error("InvalidStateError",
-                                "A @namespace rule cannot be removed while other rules stand.");
+                throw_dom("InvalidStateError",
+                          "A @namespace rule cannot be removed while other rules stand.");
     m_rules[std::size_t(index)]->detach();
     m_rules.erase(m_rules.begin() + index);
     ++m_rules_version;

@@ -111,8 +111,7 @@ PEXALO_PRIMITIVE_CONSTANT(CSS_STYLE_VALUE, unit::StyleValue)
 #undef PEXALO_VALUE_CONSTANT
 
 _object* pxs_D9876730_CSSValue_get_CSSText(ClrHandle a0) {
-    return guarded("CSSValue.CSSText", (_object*)nullptr,
-                   [&] { return py::make_str(value(a0)->css_text()); });
+    return guarded("CSSValue.CSSText", kNoStr, [&] { return py::make_str(value(a0)->css_text()); });
 }
 void pxs_D9876730_CSSValue_set_CSSText(ClrHandle a0, const PyStringArg* a1) {
     guarded("CSSValue.CSSText", [&] { value(a0)->set_css_text(hooks::text(a1, "value")); });
@@ -144,7 +143,7 @@ void pxs_10FD9DA8_CSSPrimitiveValue_call_000_SetStringValue(ClrHandle a0, std::u
             [&] { value(a0)->set_string(a1, hooks::text(a2, "stringValue")); });
 }
 _object* pxs_10FD9DA8_CSSPrimitiveValue_call_000_GetStringValue(ClrHandle a0) {
-    return guarded("CSSPrimitiveValue.GetStringValue", (_object*)nullptr,
+    return guarded("CSSPrimitiveValue.GetStringValue", kNoStr,
                    [&] { return py::make_str(value(a0)->get_string()); });
 }
 ClrHandle pxs_10FD9DA8_CSSPrimitiveValue_call_000_GetCounterValue(ClrHandle a0) {
@@ -169,8 +168,7 @@ ClrHandle pxs_433ACBB0_CSSValueList_ctor_000_CSSValueList() {
                    [&] { return make_handle(CssValue::make_list(false)); });
 }
 _object* pxs_433ACBB0_CSSValueList_get_CSSText(ClrHandle a0) {
-    return guarded("CSSValueList.CSSText", (_object*)nullptr,
-                   [&] { return py::make_str(list(a0)->css_text()); });
+    return guarded("CSSValueList.CSSText", kNoStr, [&] { return py::make_str(list(a0)->css_text()); });
 }
 void pxs_433ACBB0_CSSValueList_set_CSSText(ClrHandle a0, const PyStringArg* a1) {
     guarded("CSSValueList.CSSText", [&] { list(a0)->set_css_text(hooks::text(a1, "value")); });
@@ -189,15 +187,15 @@ std::int32_t pxs_EA016D45_ICSSValueList_btp_SqGetItem(ClrHandle a0, std::int32_t
 }
 
 _object* pxs_8D477C28_Counter_get_Identifier(ClrHandle a0) {
-    return guarded("Counter.Identifier", (_object*)nullptr,
+    return guarded("Counter.Identifier", kNoStr,
                    [&] { return py::make_str(unwrap<CounterValue>(a0)->identifier); });
 }
 _object* pxs_8D477C28_Counter_get_ListStyle(ClrHandle a0) {
-    return guarded("Counter.ListStyle", (_object*)nullptr,
+    return guarded("Counter.ListStyle", kNoStr,
                    [&] { return py::make_str(unwrap<CounterValue>(a0)->list_style); });
 }
 _object* pxs_8D477C28_Counter_get_Separator(ClrHandle a0) {
-    return guarded("Counter.Separator", (_object*)nullptr,
+    return guarded("Counter.Separator", kNoStr,
                    [&] { return py::make_str(unwrap<CounterValue>(a0)->separator); });
 }
 

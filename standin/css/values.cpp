@@ -1,6 +1,5 @@
 #include "standin/css/values.h"
 
-#include "standin/css/dom_errors.h"
 #include "standin/runtime/errors.h"
 
 #include <algorithm>
@@ -240,7 +239,7 @@ std::optional<Conversion> conversion(std::uint16_t u) {
 }
 
 [[noreturn]] void invalid_access(const std::string& what) {
-    throw_dom_error("InvalidAccessError", what);
+    throw_dom("InvalidAccessError", what);
 }
 
 bool hex_color(const std::string& hex, std::uint8_t rgba[4]) {
@@ -418,7 +417,7 @@ std::string CssValue::generate() const {
 
 void CssValue::check_writable() const {
     if (m_read_only)
-        throw_dom_error("NoModificationAllowedError", "The value is read-only.");
+        throw_dom("NoModificationAllowedError", "The value is read-only.");
 }
 
 void CssValue::set_read_only(bool value) {
@@ -511,7 +510,7 @@ void CssValue::set_string(std::uint16_t type, const std::string& value) {
         (type != unit::String && type != unit::Uri && type != unit::Ident && type != unit::Attr))
         invalid_access("The type is not a string type.");
     if ((type == unit::Ident || type == unit::Attr) && value.empty())
-        throw_dom_error("SyntaxError", "An identifier cannot be empty.");
+        throw_dom("SyntaxError", "An identifier cannot be empty.");
     m_primitive = type;
     m_string = value;
     m_number = 0;
@@ -584,9 +583,9 @@ void CssValue::set_css_text(const std::string& text) {
     check_writable();
     std::shared_ptr<CssValue> parsed = parse(text);
     if (!parsed)
-        throw_dom_error("SyntaxError", "'" + text + "' is not a valid CSS value.");
+        throw_dom("SyntaxError", "'" + text + "' is not a valid CSS value.");
     if (parsed->m_kind != m_kind)
-        throw_dom_error("InvalidModificationError", "'" + text + "' is a different kind of value.");
+        throw_dom("InvalidModificationError", "'" + text + "' is a different kind of value.");
     m_primitive = parsed->m_primitive;
     m_number = parsed->m_number;
     m_string = parsed->m_string;

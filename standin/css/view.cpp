@@ -50,7 +50,7 @@ using namespace pexalo::standin::css;
 namespace {
 std::shared_ptr<dom::Element> element_arg(ClrHandle h, const char* parameter) {
     if (h == nullptr)
-        throw ArgumentNull(std::string("Value cannot be null. (Parameter '") + parameter + "')");
+        throw_null(parameter);
     return unwrap<dom::Element>(h);
 }
 void default_view(ClrHandle h, PyObjectOutArg* out, const char* entry) {

@@ -70,8 +70,7 @@ ClrHandle pxs_6844E246_DOMNameAttribute_ctor_000_DOMNameAttribute(const PyString
 }
 
 _object* pxs_6844E246_DOMNameAttribute_get_Name(ClrHandle a0) {
-    return guarded("DOMNameAttribute.Name", static_cast<py::PyObj*>(nullptr),
-                   [&] { return str(annotation(a0)->name); });
+    return guarded("DOMNameAttribute.Name", kNoStr, [&] { return str(annotation(a0)->name); });
 }
 
 ClrHandle pxs_C0643F39_DOMTreatNullAsAttribute_ctor_000_DOMTreatNullAsAttribute(ClrHandle a0,
@@ -79,7 +78,7 @@ ClrHandle pxs_C0643F39_DOMTreatNullAsAttribute_ctor_000_DOMTreatNullAsAttribute(
     return guarded("DOMTreatNullAsAttribute..ctor", ClrHandle{}, [&] {
         auto object = std::make_shared<AnnotationObject>(api::pexalo_ti_C0643F39_DOMTreatNullAsAttribute());
         if (a0 == nullptr)
-            throw ArgumentNull("Value cannot be null. (Parameter 'type')");
+            throw_null("type");
         object->type_object = checked_object(a0);
         object->value = kept_value(a1);
         return make_handle(object);
@@ -95,13 +94,13 @@ void pxs_C0643F39_DOMTreatNullAsAttribute_set_Type(ClrHandle a0, ClrHandle a1) {
     guarded("DOMTreatNullAsAttribute.Type", [&] {
         std::shared_ptr<AnnotationObject> object = annotation(a0);
         if (a1 == nullptr)
-            throw ArgumentNull("Value cannot be null. (Parameter 'value')");
+            throw_null("value");
         object->type_object = checked_object(a1);
     });
 }
 
 _object* pxs_C0643F39_DOMTreatNullAsAttribute_get_Value(ClrHandle a0) {
-    return guarded("DOMTreatNullAsAttribute.Value", static_cast<py::PyObj*>(nullptr),
+    return guarded("DOMTreatNullAsAttribute.Value", kNoStr,
                    [&] { return py::make_value(annotation(a0)->value); });
 }
 

@@ -8,8 +8,6 @@ using namespace pexalo::standin::dom::hooks;
 
 namespace {
 
-constexpr py::PyObj* kNoStr = nullptr;
-
 std::shared_ptr<Document> document(ClrHandle h) {
     return self<Document>(h);
 }

@@ -184,7 +184,7 @@ bool Element::remove_attribute_ns(std::string_view namespace_uri, std::string_vi
 
 std::shared_ptr<Attr> Element::set_attribute_node(std::shared_ptr<Attr> attr) {
     if (!attr)
-        throw ArgumentNull("Value cannot be null. (Parameter 'attr')");
+        throw_null("attr");
     if (attr->m_owner != nullptr && attr->m_owner != this)
         throw_dom("InUseAttributeError", "The attribute is in use by another element.");
     if (attr->m_owner == this)

@@ -9,8 +9,6 @@ using namespace pexalo::standin::dom::hooks;
 
 namespace {
 
-constexpr py::PyObj* kNoStr = nullptr;
-
 std::shared_ptr<Element> element(ClrHandle h) {
     return self<Element>(h);
 }

@@ -97,8 +97,7 @@ std::uint16_t pxs_B5EE6E1B_DOMException_get_Code(ClrHandle a0) {
 }
 
 _object* pxs_B5EE6E1B_DOMException_get_Name(ClrHandle a0) {
-    return guarded("DOMException.Name", static_cast<py::PyObj*>(nullptr),
-                   [&] { return str(unwrap<ExceptionObject>(a0)->name()); });
+    return guarded("DOMException.Name", kNoStr, [&] { return str(unwrap<ExceptionObject>(a0)->name()); });
 }
 
 // The legacy codes of the DOM standard, and the two of DOM Level 3 XPath.

@@ -49,7 +49,7 @@ template <class T = Node> std::shared_ptr<T> self(ClrHandle handle) {
 }
 template <class T = Node> std::shared_ptr<T> node_arg(ClrHandle handle, const char* parameter) {
     if (handle == nullptr)
-        throw ArgumentNull(std::string("Value cannot be null. (Parameter '") + parameter + "')");
+        throw_null(parameter);
     return unwrap<T>(handle);
 }
 

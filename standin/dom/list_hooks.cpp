@@ -284,8 +284,7 @@ bool pxs_B029CD97_DOMTokenList_call_000_Replace(ClrHandle a0, const PyStringArg*
 }
 
 _object* pxs_B029CD97_DOMTokenList_get_Value(ClrHandle a0) {
-    return guarded("DOMTokenList.Value", static_cast<py::PyObj*>(nullptr),
-                   [&] { return str(unwrap<TokenList>(a0)->value()); });
+    return guarded("DOMTokenList.Value", kNoStr, [&] { return str(unwrap<TokenList>(a0)->value()); });
 }
 
 void pxs_B029CD97_DOMTokenList_set_Value(ClrHandle a0, const PyStringArg* a1) {

@@ -12,8 +12,6 @@ using namespace pexalo::standin::dom::hooks;
 
 namespace {
 
-constexpr py::PyObj* kNoStr = nullptr;
-
 class QualifiedNameObject : public Object {
 public:
     explicit QualifiedNameObject(QNamePtr name) : m_name(std::move(name)) {}

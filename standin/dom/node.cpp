@@ -318,7 +318,7 @@ void Node::adopt_into(Document& document) {
 
 std::shared_ptr<Node> Node::insert_before(std::shared_ptr<Node> node, Node* child) {
     if (!node)
-        throw ArgumentNull("Value cannot be null. (Parameter 'node')");
+        throw_null("node");
     check_pre_insert(*node, child, nullptr);
     if (child == node.get())
         child = node->next_sibling();
@@ -345,7 +345,7 @@ std::shared_ptr<Node> Node::append_child(std::shared_ptr<Node> node) {
 
 std::shared_ptr<Node> Node::remove_child(Node* child) {
     if (child == nullptr)
-        throw ArgumentNull("Value cannot be null. (Parameter 'child')");
+        throw_null("child");
     if (child->m_parent != this)
         throw_dom("NotFoundError", "The node to be removed is not a child of this node.");
     if (read_only())
@@ -359,9 +359,9 @@ std::shared_ptr<Node> Node::remove_child(Node* child) {
 
 std::shared_ptr<Node> Node::replace_child(std::shared_ptr<Node> node, Node* child) {
     if (!node)
-        throw ArgumentNull("Value cannot be null. (Parameter 'node')");
+        throw_null("node");
     if (child == nullptr)
-        throw ArgumentNull("Value cannot be null. (Parameter 'child')");
+        throw_null("child");
     if (child->m_parent != this)
         throw_dom("NotFoundError", "The node to be replaced is not a child of this node.");
     check_pre_insert(*node, nullptr, child);

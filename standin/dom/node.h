@@ -32,11 +32,6 @@ enum class NodeType : std::uint16_t {
     Notation = 12,
 };
 
-// The DOM exceptions this tree raises, by their standard names and legacy codes.
-[[noreturn]] void throw_dom(std::string_view name, const std::string& message);
-// The legacy code of a DOM exception name; 0 for names that have none.
-std::uint16_t dom_error_code(std::string_view name);
-
 struct QName;
 
 class Node : public Object {

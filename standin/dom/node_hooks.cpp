@@ -8,8 +8,6 @@ using namespace pexalo::standin::dom::hooks;
 
 namespace {
 
-constexpr py::PyObj* kNoStr = nullptr;
-
 py::PyObj* node_name(ClrHandle h) {
     return guarded("Node.NodeName", kNoStr, [&] { return str(self(h)->node_name()); });
 }

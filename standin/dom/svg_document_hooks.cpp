@@ -11,8 +11,6 @@ using namespace pexalo::standin::dom::hooks;
 
 namespace {
 
-constexpr py::PyObj* kNoStr = nullptr;
-
 std::shared_ptr<Document> svg_document(ClrHandle h) {
     return self<Document>(h);
 }
@@ -45,7 +43,7 @@ std::string read_stream(interop::Stream& stream) {
 std::shared_ptr<Document> from_stream(const VariantArg* content, const std::string& base_uri) {
     std::shared_ptr<interop::Stream> stream = interop::stream_argument(*content);
     if (!stream)
-        throw ArgumentNull("Value cannot be null. (Parameter 'content')");
+        throw_null("content");
     return parse_document(read_stream(*stream), base_uri);
 }
 

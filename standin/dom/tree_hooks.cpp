@@ -12,8 +12,6 @@ using namespace pexalo::standin::dom::hooks;
 
 namespace {
 
-constexpr py::PyObj* kNoStr = nullptr;
-
 std::shared_ptr<Node> clone(ClrHandle h, bool deep) {
     std::shared_ptr<Node> node = self(h);
     if (node->node_type() == NodeType::Document)

@@ -87,8 +87,7 @@ Model model_arg(std::int32_t value) {
 }
 
 py::PyObj* text(const char* entry, ClrHandle h, std::string (*format)(const Rgba&)) {
-    return guarded(entry, static_cast<py::PyObj*>(nullptr),
-                   [&] { return py::make_str(format(self(h)->rgba())); });
+    return guarded(entry, kNoStr, [&] { return py::make_str(format(self(h)->rgba())); });
 }
 
 } // namespace
@@ -207,14 +206,14 @@ _object* pxs_372E1281_Color_call_000_ToRgbHexString(ClrHandle h) {
     return text("Color.ToRgbHexString", h, rgb_hex);
 }
 _object* pxs_372E1281_Color_call_000_ToNaturalColorString(ClrHandle h, std::int32_t digits) {
-    return guarded("Color.ToNaturalColorString", static_cast<_object*>(nullptr), [&] {
+    return guarded("Color.ToNaturalColorString", kNoStr, [&] {
         if (digits < 0 || digits > 15)
             throw ArgumentOutOfRange("The number of digits must be 0 to 15. (Parameter 'digits')");
         return py::make_str(natural_text(self(h)->rgba(), digits));
     });
 }
 _object* pxs_372E1281_Color_call_000_ToName(ClrHandle h) {
-    return guarded("Color.ToName", static_cast<_object*>(nullptr), [&] {
+    return guarded("Color.ToName", kNoStr, [&] {
         const Rgba& c = self(h)->rgba();
         std::uint32_t argb = to_argb(c);
         std::string name;
@@ -304,7 +303,7 @@ ClrHandle pxs_02499FDB_IColorComponents_call_000_ToColor(ClrHandle h) {
 }
 _object* pxs_02499FDB_IColorComponents_call_000_ToString(ClrHandle h, bool include_alpha, bool as_decimal,
                                                          std::int32_t digits) {
-    return guarded("IColorComponents.ToString", static_cast<_object*>(nullptr), [&] {
+    return guarded("IColorComponents.ToString", kNoStr, [&] {
         if (digits < 0 || digits > 15)
             throw ArgumentOutOfRange("The number of digits must be 0 to 15. (Parameter 'digits')");
         return py::make_str(

@@ -68,15 +68,14 @@ float pxs_2EFC7D22_ITrueTypeFont_call_000_GetAscent(ClrHandle h, float size) {
     return guarded("ITrueTypeFont.GetAscent", 0.0f, [&] { return metric(size, font(h)->ascent(size)); });
 }
 _object* pxs_2EFC7D22_ITrueTypeFont_get_FamilyName(ClrHandle h) {
-    return guarded("ITrueTypeFont.FamilyName", static_cast<_object*>(nullptr),
-                   [&] { return py::make_str(font(h)->facts().family); });
+    return guarded("ITrueTypeFont.FamilyName", kNoStr, [&] { return py::make_str(font(h)->facts().family); });
 }
 _object* pxs_2EFC7D22_ITrueTypeFont_get_SubFamilyName(ClrHandle h) {
-    return guarded("ITrueTypeFont.SubFamilyName", static_cast<_object*>(nullptr),
+    return guarded("ITrueTypeFont.SubFamilyName", kNoStr,
                    [&] { return py::make_str(font(h)->facts().subfamily); });
 }
 _object* pxs_2EFC7D22_ITrueTypeFont_get_FullFontName(ClrHandle h) {
-    return guarded("ITrueTypeFont.FullFontName", static_cast<_object*>(nullptr),
+    return guarded("ITrueTypeFont.FullFontName", kNoStr,
                    [&] { return py::make_str(font(h)->facts().full_name); });
 }
 float pxs_2EFC7D22_ITrueTypeFont_get_DataSize(ClrHandle h) {

@@ -26,7 +26,7 @@ std::shared_ptr<Matrix> matrix(ClrHandle h) {
 
 std::shared_ptr<Matrix> matrix_arg(const VariantArg* arg, const char* parameter) {
     if (arg == nullptr || arg->value == nullptr)
-        throw ArgumentNull(std::string("Value cannot be null. (Parameter '") + parameter + "')");
+        throw_null(parameter);
     return unwrap<Matrix>(arg->value);
 }
 
@@ -172,7 +172,7 @@ void pxs_0056BB3E_IMatrix_call_000_TransformPoints(ClrHandle h, const VariantArg
     guarded("IMatrix.TransformPoints", [&] {
         auto m = matrix(h);
         if (points == nullptr || points->value == nullptr)
-            throw ArgumentNull("Value cannot be null. (Parameter 'points')");
+            throw_null("points");
         // The points are transformed where they are. The items of a Python list or sequence reach
         // managed code as copies that can't be handed back, so the result would be lost without a word:
         // such points are refused.
@@ -289,7 +289,7 @@ void pxs_F697FA11_ILinearGradientBrush_set_Angle(ClrHandle h, float a) {
     VOID_ENTRY("ILinearGradientBrush.Angle", brush<LinearGradientBrush>(h)->set_angle(finite(a, "value")));
 }
 _object* pxs_32D7EDAA_ITextureBrush_get_Image(ClrHandle h) {
-    return guarded("ITextureBrush.Image", static_cast<_object*>(nullptr), [&] {
+    return guarded("ITextureBrush.Image", kNoStr, [&] {
         const auto& image = brush<TextureBrush>(h)->image();
         return py::make_bytes(image.data(), image.size());
     });

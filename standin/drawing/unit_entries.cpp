@@ -110,7 +110,7 @@ double pxs_E91A8EC1_Numeric_call_001_GetValue(ClrHandle h, ClrHandle unit) {
     return guarded("Numeric.GetValue", 0.0, [&] {
         auto kind = unwrap_or_null<UnitKind>(unit);
         if (!kind)
-            throw ArgumentNull("Value cannot be null. (Parameter 'unitType')");
+            throw_null("unitType");
         return unwrap<Measure>(h)->value_in(*kind);
     });
 }

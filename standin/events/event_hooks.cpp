@@ -54,7 +54,7 @@ void remove(ClrHandle target, const PyStringArg* type, const VariantArg* listene
 
 bool dispatch_at(ClrHandle target, ClrHandle e) {
     if (e == nullptr)
-        throw ArgumentNull("Value cannot be null. (Parameter 'event')");
+        throw_null("event");
     return dispatch(checked_object(target), *event(e));
 }
 
@@ -330,7 +330,7 @@ void pxs_266687F3_IEventListener_call_000_HandleEvent(ClrHandle a0, ClrHandle a1
     guarded("IEventListener.HandleEvent", [&] {
         std::shared_ptr<Listener> listener = unwrap<Listener>(a0);
         if (a1 == nullptr)
-            throw ArgumentNull("Value cannot be null. (Parameter 'event')");
+            throw_null("event");
         listener->handle_event(*event(a1));
     });
 }

@@ -136,7 +136,7 @@ void Event::init(std::optional<std::string> name, bool bubbles, bool cancelable)
 std::shared_ptr<Event> create_event(const std::string& interface_name) {
     const TypeInfo* type = class_of(interface_name);
     if (type == nullptr)
-        dom::throw_dom("NotSupportedError", "The event class '" + interface_name + "' is not known.");
+        throw_dom("NotSupportedError", "The event class '" + interface_name + "' is not known.");
     if (type == &api::pexalo_ti_0C1D2329_TimeEvent())
         return std::make_shared<TimeEvent>(*type, std::string(), false);
     return std::make_shared<Event>(*type, std::string(), false);
@@ -178,7 +178,7 @@ void remove_listener(const Object& target, const std::string& type, const Listen
 
 bool dispatch(const std::shared_ptr<Object>& target, Event& event) {
     if (event.m_dispatching || !event.m_initialized)
-        dom::throw_dom("InvalidStateError", "The event is already being dispatched or was not initialized.");
+        throw_dom("InvalidStateError", "The event is already being dispatched or was not initialized.");
     event.m_dispatching = true;
     event.m_target = target;
 

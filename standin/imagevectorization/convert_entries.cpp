@@ -37,7 +37,7 @@ void pxs_E10B3989_Converter_call_001_ConvertImageToSVG(ClrHandle configuration,
     guarded("Converter.ConvertImageToSVG", [&] {
         std::shared_ptr<interop::Stream> s = image_stream ? interop::stream_argument(*image_stream) : nullptr;
         if (!s)
-            throw ArgumentNull("Value cannot be null. (Parameter 'imageStream')");
+            throw_null("imageStream");
         convert(configuration, read_image_stream(*s), output);
     });
 }

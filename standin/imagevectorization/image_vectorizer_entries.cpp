@@ -78,7 +78,7 @@ ClrHandle pxs_68C1E25F_ImageVectorizer_call_001_Vectorize(ClrHandle h, const Var
         auto v = vectorizer(h);
         std::shared_ptr<interop::Stream> s = stream ? interop::stream_argument(*stream) : nullptr;
         if (!s)
-            throw ArgumentNull("Value cannot be null. (Parameter 'imageStream')");
+            throw_null("imageStream");
         return document(read_image_stream(*s), *v, "about:blank");
     }());
 }

@@ -97,7 +97,7 @@ std::vector<std::size_t> corners(const Trace& p, bool closed) {
 
 Trace read_trace(const VariantArg* arg) {
     if (arg == nullptr || arg->value == nullptr)
-        throw ArgumentNull("Value cannot be null. (Parameter 'trace')");
+        throw_null("trace");
     Trace points = generic::read_elements(*arg, generic::element::points, generic::Parameter::Enumerable);
     if (!finite(points))
         throw ArgumentOutOfRange("A point of the trace is not finite. (Parameter 'trace')");

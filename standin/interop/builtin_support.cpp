@@ -31,7 +31,7 @@ namespace {
 
 void require_out(void** out) {
     if (out == nullptr)
-        throw ArgumentNull("Value cannot be null. (Parameter 'out')");
+        throw_null("out");
 }
 
 } // namespace

@@ -72,7 +72,7 @@ std::int32_t get_item(ClrHandle h, std::int32_t i, PyObj** out) {
 }
 
 PyObj* get_item_nocheck(ClrHandle h, std::int32_t i) {
-    return guarded("SqGetItemNoCheck", static_cast<PyObj*>(nullptr), [&] {
+    return guarded("SqGetItemNoCheck", kNoStr, [&] {
         List list = collection_of(h);
         return write_element(list->items[list->checked_index(i)]);
     });

@@ -59,7 +59,7 @@ constexpr const char* kEnumerator = "Pexalo.WrpGen.Interop.SiApiEnumerator";
 int32_t get_enumerator(void* handle, PyObjectOutArg* out) {
     return guarded("SiApiEnumerable.GetEnumerator", -1, [&] {
         if (out == nullptr)
-            throw ArgumentNull("Value cannot be null. (Parameter 'out')");
+            throw_null("out");
         // The non-generic collections hand out a snapshot of their elements.
         std::shared_ptr<const ObjectList> collection = collection_snapshot(handle);
         auto enumerator =
@@ -79,7 +79,7 @@ int32_t create_instance_from_py_iterable(void*) {
 int32_t move_next(void* handle, py::PyObj** item) {
     return guarded("SiApiEnumerator.MoveNext", -1, [&] {
         if (item == nullptr)
-            throw ArgumentNull("Value cannot be null. (Parameter 'item')");
+            throw_null("item");
         const Element* element = unwrap<ObjectListEnumerator>(handle)->next();
         if (element == nullptr)
             return 1;

@@ -13,7 +13,6 @@ using dom::hooks::opt_str;
 
 namespace {
 
-constexpr py::PyObj* kNoStr = nullptr;
 using Strings = generic::TypedCollection<pexalo::abi::generic::StringForm>;
 using Handles = generic::TypedCollection<pexalo::abi::generic::HandleForm>;
 using Objects = generic::TypedCollection<pexalo::abi::generic::ObjectForm>;

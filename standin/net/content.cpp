@@ -94,7 +94,7 @@ StringContent::StringContent(const std::string& text, const std::string& encodin
 StreamContent::StreamContent(std::shared_ptr<interop::Stream> stream)
     : Content(api::pexalo_ti_60CDC05A_StreamContent()), m_stream(std::move(stream)) {
     if (!m_stream)
-        throw ArgumentNull("Value cannot be null. (Parameter 'content')");
+        throw_null("content");
 }
 
 const Bytes& StreamContent::bytes() {
@@ -161,7 +161,7 @@ std::vector<const Content*> MultipartContent::parts() const {
 
 void MultipartContent::add(std::shared_ptr<Content> part) {
     if (!part)
-        throw ArgumentNull("Value cannot be null. (Parameter 'content')");
+        throw_null("content");
     if (part->holds(*this))
         throw ArgumentError("A multipart content cannot hold itself.");
     m_parts.push_back(std::move(part));
@@ -203,7 +203,7 @@ MultipartFormDataContent::MultipartFormDataContent(const std::string& boundary)
 void MultipartFormDataContent::add_field(std::shared_ptr<Content> part, const std::string* name,
                                          const std::string* file_name) {
     if (!part)
-        throw ArgumentNull("Value cannot be null. (Parameter 'content')");
+        throw_null("content");
     if (name != nullptr && name->empty())
         throw ArgumentError("The value cannot be an empty string. (Parameter 'name')");
     if (file_name != nullptr && file_name->empty())

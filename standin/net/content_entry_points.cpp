@@ -46,9 +46,9 @@ void add_form_part(ClrHandle self, ClrHandle part, const PyStringArg* name, cons
     std::optional<std::string> field = name != nullptr ? optional_text(name) : std::nullopt;
     std::optional<std::string> file = file_name != nullptr ? optional_text(file_name) : std::nullopt;
     if (name != nullptr && !field)
-        throw ArgumentNull("Value cannot be null. (Parameter 'name')");
+        throw_null("name");
     if (file_name != nullptr && !file)
-        throw ArgumentNull("Value cannot be null. (Parameter 'fileName')");
+        throw_null("fileName");
     form->add_field(unwrap_or_null<Content>(part), field ? &*field : nullptr, file ? &*file : nullptr);
 }
 
@@ -71,14 +71,14 @@ void pxs_CC0CA43A_Content_call_000_ReadAsStream(ClrHandle self, PyCollectionArg*
 }
 
 PyObj* pxs_CC0CA43A_Content_call_000_ReadAsByteArray(ClrHandle self) {
-    return guarded("Content.ReadAsByteArray", static_cast<PyObj*>(nullptr), [&] {
+    return guarded("Content.ReadAsByteArray", kNoStr, [&] {
         const Bytes& bytes = unwrap<Content>(self)->bytes();
         return py::make_bytes(bytes.data(), bytes.size());
     });
 }
 
 PyObj* pxs_CC0CA43A_Content_call_000_ReadAsString(ClrHandle self) {
-    return guarded("Content.ReadAsString", static_cast<PyObj*>(nullptr),
+    return guarded("Content.ReadAsString", kNoStr,
                    [&] { return py::make_str(unwrap<Content>(self)->text()); });
 }
 
@@ -182,7 +182,7 @@ pxs_55FDC8BF_ContentDispositionHeaderValue_ctor_000_ContentDispositionHeaderValu
     });
 }
 PyObj* pxs_55FDC8BF_ContentDispositionHeaderValue_get_DispositionType(ClrHandle self) {
-    return guarded("ContentDispositionHeaderValue.DispositionType", static_cast<PyObj*>(nullptr), [&] {
+    return guarded("ContentDispositionHeaderValue.DispositionType", kNoStr, [&] {
         return py::make_str(unwrap<ContentDispositionHeaderValue>(self)->disposition_type());
     });
 }
@@ -200,7 +200,7 @@ void pxs_55FDC8BF_ContentDispositionHeaderValue_get_Parameters(ClrHandle self, P
     });
 }
 PyObj* pxs_55FDC8BF_ContentDispositionHeaderValue_get_Name(ClrHandle self) {
-    return guarded("ContentDispositionHeaderValue.Name", static_cast<PyObj*>(nullptr), [&] {
+    return guarded("ContentDispositionHeaderValue.Name", kNoStr, [&] {
         return text_or_none(unwrap<ContentDispositionHeaderValue>(self)->parameter("name"));
     });
 }
@@ -210,7 +210,7 @@ void pxs_55FDC8BF_ContentDispositionHeaderValue_set_Name(ClrHandle self, const P
     });
 }
 PyObj* pxs_55FDC8BF_ContentDispositionHeaderValue_get_FileName(ClrHandle self) {
-    return guarded("ContentDispositionHeaderValue.FileName", static_cast<PyObj*>(nullptr), [&] {
+    return guarded("ContentDispositionHeaderValue.FileName", kNoStr, [&] {
         return text_or_none(unwrap<ContentDispositionHeaderValue>(self)->parameter("filename"));
     });
 }
@@ -221,7 +221,7 @@ void pxs_55FDC8BF_ContentDispositionHeaderValue_set_FileName(ClrHandle self, con
 }
 
 PyObj* pxs_92BE42D4_ContentTypeHeaderValue_get_CharSet(ClrHandle self) {
-    return guarded("ContentTypeHeaderValue.CharSet", static_cast<PyObj*>(nullptr),
+    return guarded("ContentTypeHeaderValue.CharSet", kNoStr,
                    [&] { return text_or_none(unwrap<ContentTypeHeaderValue>(self)->char_set()); });
 }
 void pxs_92BE42D4_ContentTypeHeaderValue_set_CharSet(ClrHandle self, const PyStringArg* value) {
@@ -241,17 +241,17 @@ void pxs_92BE42D4_ContentTypeHeaderValue_set_MediaType(ClrHandle self, ClrHandle
     guarded("ContentTypeHeaderValue.MediaType", [&] {
         auto type = unwrap_or_null<url::MimeType>(value);
         if (!type)
-            throw ArgumentNull("Value cannot be null. (Parameter 'value')");
+            throw_null("value");
         unwrap<ContentTypeHeaderValue>(self)->set_media_type(type->record().essence());
     });
 }
 
 PyObj* pxs_8762EEF5_NameValueHeaderValue_get_Name(ClrHandle self) {
-    return guarded("NameValueHeaderValue.Name", static_cast<PyObj*>(nullptr),
+    return guarded("NameValueHeaderValue.Name", kNoStr,
                    [&] { return py::make_str(unwrap<NameValueHeaderValue>(self)->name()); });
 }
 PyObj* pxs_8762EEF5_NameValueHeaderValue_get_Value(ClrHandle self) {
-    return guarded("NameValueHeaderValue.Value", static_cast<PyObj*>(nullptr),
+    return guarded("NameValueHeaderValue.Value", kNoStr,
                    [&] { return py::make_str(unwrap<NameValueHeaderValue>(self)->value()); });
 }
 void pxs_8762EEF5_NameValueHeaderValue_set_Value(ClrHandle self, const PyStringArg* value) {

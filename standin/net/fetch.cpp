@@ -41,7 +41,7 @@ const std::shared_ptr<NetworkService>& default_network_service() {
 std::shared_ptr<ResponseMessage> send(const NetworkService* service,
                                       const std::shared_ptr<RequestMessage>& request) {
     if (!request)
-        throw ArgumentNull("Value cannot be null. (Parameter 'message')");
+        throw_null("message");
     if (request->disposed())
         throw ObjectDisposed("Cannot access a disposed object. Object name: 'RequestMessage'.");
     if (scheme_of(request->address()).empty())

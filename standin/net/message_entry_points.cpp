@@ -20,7 +20,7 @@ namespace {
 
 std::shared_ptr<OperationContext> context_of(const VariantArg* context) {
     if (context == nullptr || context->value == nullptr)
-        throw ArgumentNull("Value cannot be null. (Parameter 'context')");
+        throw_null("context");
     return unwrap<OperationContext>(context->value);
 }
 
@@ -97,7 +97,7 @@ ClrHandle pxs_8F7D84BA_RequestMessage_ctor_000_RequestMessage(const PyStringArg*
 ClrHandle pxs_8F7D84BA_RequestMessage_ctor_001_RequestMessage(ClrHandle uri) {
     return guarded("RequestMessage..ctor", ClrHandle{}, [&] {
         if (uri == nullptr)
-            throw ArgumentNull("Value cannot be null. (Parameter 'uri')");
+            throw_null("uri");
         return make_handle(std::make_shared<RequestMessage>(href_of(uri)));
     });
 }
@@ -301,7 +301,7 @@ void pxs_C4C1807D_IRuntimeService_set_JavaScriptTimeout(ClrHandle self, std::int
 }
 
 PyObj* pxs_B0DE7662_IUserAgentService_get_Language(ClrHandle self) {
-    return guarded("IUserAgentService.Language", static_cast<PyObj*>(nullptr),
+    return guarded("IUserAgentService.Language", kNoStr,
                    [&] { return text_or_none(unwrap<UserAgentService>(self)->language); });
 }
 void pxs_B0DE7662_IUserAgentService_set_Language(ClrHandle self, const PyStringArg* value) {
@@ -309,7 +309,7 @@ void pxs_B0DE7662_IUserAgentService_set_Language(ClrHandle self, const PyStringA
             [&] { unwrap<UserAgentService>(self)->language = py::read_optional_string(*value); });
 }
 PyObj* pxs_B0DE7662_IUserAgentService_get_UserStyleSheet(ClrHandle self) {
-    return guarded("IUserAgentService.UserStyleSheet", static_cast<PyObj*>(nullptr),
+    return guarded("IUserAgentService.UserStyleSheet", kNoStr,
                    [&] { return text_or_none(unwrap<UserAgentService>(self)->user_style_sheet); });
 }
 void pxs_B0DE7662_IUserAgentService_set_UserStyleSheet(ClrHandle self, const PyStringArg* value) {
@@ -317,7 +317,7 @@ void pxs_B0DE7662_IUserAgentService_set_UserStyleSheet(ClrHandle self, const PyS
             [&] { unwrap<UserAgentService>(self)->user_style_sheet = py::read_optional_string(*value); });
 }
 PyObj* pxs_B0DE7662_IUserAgentService_get_CharSet(ClrHandle self) {
-    return guarded("IUserAgentService.CharSet", static_cast<PyObj*>(nullptr),
+    return guarded("IUserAgentService.CharSet", kNoStr,
                    [&] { return text_or_none(unwrap<UserAgentService>(self)->char_set); });
 }
 void pxs_B0DE7662_IUserAgentService_set_CharSet(ClrHandle self, const PyStringArg* value) {

@@ -60,7 +60,7 @@ std::u16string RequestMessage::to_string() const {
 
 void RequestMessage::set_method(std::shared_ptr<HttpMethod> method) {
     if (!method)
-        throw ArgumentNull("Value cannot be null. (Parameter 'method')");
+        throw_null("method");
     m_method = std::move(method);
 }
 

@@ -61,7 +61,7 @@ OutputSink path_sink(const PyStringArg* file) {
 OutputSink stream_sink(const VariantArg* stream) {
     auto s = interop::stream_argument(*stream);
     if (!s)
-        throw ArgumentNull("Value cannot be null. (Parameter 'stream')");
+        throw_null("stream");
     return OutputSink::to_stream(std::move(s));
 }
 
@@ -283,7 +283,7 @@ extern "C" ClrHandle pxs_1E65FCEE_SkiaCanvasDevice_ctor_000_SkiaCanvasDevice(Clr
                                                                              const VariantArg* provider) {
     return guarded("SkiaCanvasDevice.ctor", ClrHandle{}, [&] {
         if (provider == nullptr || provider->value == nullptr)
-            throw ArgumentNull("Value cannot be null. (Parameter 'canvasProvider')");
+            throw_null("canvasProvider");
         if (provider->kind != VariantHandleRef)
             throw ArgumentError("A canvas provider was expected. (Parameter 'canvasProvider')");
         auto canvas = std::dynamic_pointer_cast<RasterCanvasProvider>(checked_object(provider->value));

@@ -26,7 +26,7 @@ ClrHandle resolution(double dpi) {
 
 double dpi_of(ClrHandle value) {
     if (value == nullptr)
-        throw ArgumentNull("Value cannot be null. (Parameter 'value')");
+        throw_null("value");
     auto measure = unwrap<drawing::Measure>(value);
     if (measure->unit()->quantity() != drawing::Quantity::Resolution)
         throw ArgumentError("A resolution was expected. (Parameter 'value')");
@@ -263,7 +263,7 @@ extern "C" void pxs_29894EC4_GraphicContext_call_000_Transform(ClrHandle self, c
     guarded("GraphicContext.Transform", [&] {
         auto m = std::dynamic_pointer_cast<drawing::Matrix>(interface_argument(value));
         if (!m)
-            throw ArgumentNull("Value cannot be null. (Parameter 'matrix')");
+            throw_null("matrix");
         auto gc = context(self);
         if (!gc->matrix)
             gc->matrix = std::make_shared<drawing::Matrix>();

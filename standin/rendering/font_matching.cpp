@@ -98,7 +98,7 @@ extern "C" {
 
 _object* pxs_F1BC2DE9_FontMatcher_call_000_MatchFontFallback(ClrHandle self, ClrHandle properties,
                                                              std::int32_t code) {
-    return guarded("FontMatcher.MatchFontFallback", static_cast<_object*>(nullptr), [&] {
+    return guarded("FontMatcher.MatchFontFallback", kNoStr, [&] {
         auto matcher = unwrap<FontMatcher>(self);
         auto p = unwrap_or_null<FontMatchingProperties>(properties);
         return py::make_object(matcher->match(p.get(), code));
@@ -118,7 +118,7 @@ void pxs_F77418CE_FontMatchingProperties_get_FontFamilies(ClrHandle self, PyColl
     });
 }
 _object* pxs_F77418CE_FontMatchingProperties_get_FontStyle(ClrHandle self) {
-    return guarded("FontMatchingProperties.get_FontStyle", static_cast<_object*>(nullptr),
+    return guarded("FontMatchingProperties.get_FontStyle", kNoStr,
                    [&] { return py::make_str(unwrap<FontMatchingProperties>(self)->style); });
 }
 std::int32_t pxs_F77418CE_FontMatchingProperties_get_FontWeight(ClrHandle self) {

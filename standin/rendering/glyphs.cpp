@@ -80,7 +80,7 @@ std::uint32_t pxs_14272CE0_GlyphInfo_get_Index(ClrHandle self) {
     return guarded("GlyphInfo.get_Index", std::uint32_t(0), [&] { return unwrap<GlyphInfo>(self)->index; });
 }
 _object* pxs_14272CE0_GlyphInfo_get_StringRepresentation(ClrHandle self) {
-    return guarded("GlyphInfo.get_StringRepresentation", static_cast<_object*>(nullptr), [&] {
+    return guarded("GlyphInfo.get_StringRepresentation", kNoStr, [&] {
         const auto& text = unwrap<GlyphInfo>(self)->text;
         return text ? py::make_str(*text) : py::make_object(nullptr);
     });

@@ -41,7 +41,7 @@ ClrHandle image_options(const TypeInfo& type, std::int32_t format) {
 // Values of a string property of an options part: getter and setter in one go.
 #define PEXALO_STRING_PROPERTY(Prefix, Class, Name, field)                                                   \
     extern "C" py::PyObj* Prefix##_get_##Name(ClrHandle self) {                                              \
-        return guarded(#Class ".get_" #Name, static_cast<py::PyObj*>(nullptr),                               \
+        return guarded(#Class ".get_" #Name, kNoStr,                                                         \
                        [&] { return optional_str(unwrap<Class>(self)->field); });                            \
     }                                                                                                        \
     extern "C" void Prefix##_set_##Name(ClrHandle self, const PyStringArg* value) {                          \

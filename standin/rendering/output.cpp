@@ -45,7 +45,7 @@ OutputSink OutputSink::to_path(const std::string& path) {
 
 OutputSink OutputSink::to_stream(std::shared_ptr<interop::Stream> stream) {
     if (!stream)
-        throw ArgumentNull("Value cannot be null. (Parameter 'stream')");
+        throw_null("stream");
     OutputSink sink;
     sink.m_kind = Kind::Stream;
     sink.m_stream = std::move(stream);
@@ -124,7 +124,7 @@ void OutputSink::write_stream(const render::Bytes& data, Write kind) {
 
 std::shared_ptr<Object> provider_argument(const VariantArg& arg) {
     if (arg.value == nullptr)
-        throw ArgumentNull("Value cannot be null. (Parameter 'streamProvider')");
+        throw_null("streamProvider");
     if (arg.kind != VariantHandleRef)
         throw ArgumentError("A stream provider was expected. (Parameter 'streamProvider')");
     return checked_object(arg.value);

@@ -29,7 +29,7 @@ private:
 
 std::shared_ptr<Device> device_argument(const VariantArg* arg) {
     if (arg == nullptr || arg->value == nullptr)
-        throw ArgumentNull("Value cannot be null. (Parameter 'device')");
+        throw_null("device");
     if (arg->kind != VariantHandleRef)
         throw ArgumentError("A device was expected. (Parameter 'device')");
     std::shared_ptr<Object> object = checked_object(arg->value);

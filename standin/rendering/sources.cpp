@@ -41,7 +41,7 @@ std::vector<std::string> check_configuration(ClrHandle configuration) {
 
 std::shared_ptr<dom::Document> document_argument(ClrHandle document) {
     if (document == nullptr)
-        throw ArgumentNull("Value cannot be null. (Parameter 'source')");
+        throw_null("source");
     return unwrap<dom::Document>(document);
 }
 
@@ -70,7 +70,7 @@ SvgSource document_source(const dom::Document& doc) {
 
 SvgSource url_source(ClrHandle url, ClrHandle configuration) {
     if (url == nullptr)
-        throw ArgumentNull("Value cannot be null. (Parameter 'url')");
+        throw_null("url");
     std::shared_ptr<url::Url> target = unwrap<url::Url>(url);
     std::vector<std::string> folders = check_configuration(configuration);
     const url::UrlRecord& record = target->record();

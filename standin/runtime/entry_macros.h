@@ -6,5 +6,5 @@
 
 #define H_ENTRY(name, ...) ::pexalo::standin::guarded(name, ClrHandle(nullptr), [&] { return __VA_ARGS__; })
 #define STR_ENTRY(name, ...)                                                                                 \
-    ::pexalo::standin::guarded(name, static_cast<_object*>(nullptr), [&] { return __VA_ARGS__; })
+    ::pexalo::standin::guarded(name, ::pexalo::standin::kNoStr, [&] { return __VA_ARGS__; })
 #define VOID_ENTRY(name, ...) ::pexalo::standin::guarded(name, [&] { __VA_ARGS__; })

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace pexalo::standin {
 
@@ -61,6 +62,11 @@ private:
     std::string m_name;
     std::uint16_t m_code;
 };
+
+// Throws the DOM exception of a standard name ("HierarchyRequestError"), with the name's legacy code.
+[[noreturn]] void throw_dom(std::string_view name, const std::string& message);
+// The legacy code of a DOM exception name; 0 for names that have none.
+std::uint16_t dom_error_code(std::string_view name);
 
 // Thrown when a Python callback failed and left its error pending: the marshalling layer returns without
 // reporting anything further, so the Python error is what the caller sees.

@@ -98,7 +98,7 @@ std::shared_ptr<Object> object_of_kind(ClrHandle handle, bool value_kind) {
 template <bool Value> int to_string_of(ClrHandle handle, PyObj** out) {
     return guarded(Value ? "ObjectHost.ToStringOfStc" : "ObjectHost.ToStringOfObj", 0, [&] {
         if (out == nullptr)
-            throw ArgumentNull("Value cannot be null. (Parameter 'out')");
+            throw_null("out");
         *out = py::make_str(object_of_kind(handle, Value)->to_string());
         return 1;
     });
@@ -132,7 +132,7 @@ void object_type_name(VariantArg*, void**) {
 template <bool Value> int type_of(ClrHandle handle, ClrHandle* out) {
     return guarded(Value ? "ObjectHost.GetStcType" : "ObjectHost.GetObjType", 0, [&] {
         if (out == nullptr)
-            throw ArgumentNull("Value cannot be null. (Parameter 'out')");
+            throw_null("out");
         *out = make_handle(std::make_shared<TypeObject>(object_of_kind(handle, Value)->type()));
         return 1;
     });

@@ -6,12 +6,17 @@
 
 #include "standin/runtime/errors.h"
 #include "standin/runtime/handles.h"
+#include "standin/runtime/python.h"
 
 #include <cstdint>
 #include <exception>
 #include <utility>
 
 namespace pexalo::standin {
+
+// What an entry point that returns a Python str (or another Python object) gives when it fails: null, with
+// the error reported.
+inline constexpr py::PyObj* kNoStr = nullptr;
 
 // An enumeration argument, checked: a value outside lo..hi (or, for flags, with bits outside `mask`) is
 // refused with ArgumentOutOfRangeException naming the parameter.

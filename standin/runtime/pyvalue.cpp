@@ -69,10 +69,6 @@ Bytes copy_bytes(const PyBytesArg& view) {
     return view.length <= 0 ? Bytes{} : Bytes(data, data + view.length);
 }
 
-[[noreturn]] void refuse_null(const char* parameter) {
-    throw ArgumentNull(std::string("Value cannot be null. (Parameter '") + parameter + "')");
-}
-
 // The bytes of a bytes-like object, copied out through a buffer record that is always released.
 Bytes read_buffer(PyObj* obj) {
     const abi::PyBufferCallbacks& table = buffer_table();
@@ -170,7 +166,7 @@ std::string utf8_text(const std::u16string& text) {
 
 std::u16string read_u16(const PyStringArg& view, const char* parameter) {
     if (view.length < 0)
-        refuse_null(parameter);
+        throw_null(parameter);
     return code_units(view);
 }
 
@@ -180,7 +176,7 @@ std::optional<std::u16string> read_optional_u16(const PyStringArg& view) {
 
 std::string read_string(const PyStringArg& view, const char* parameter) {
     if (view.length < 0)
-        refuse_null(parameter);
+        throw_null(parameter);
     return utf8_of(view);
 }
 
@@ -190,7 +186,7 @@ std::optional<std::string> read_optional_string(const PyStringArg& view) {
 
 Bytes read_bytes(const PyBytesArg& view, const char* parameter) {
     if (view.length < 0)
-        refuse_null(parameter);
+        throw_null(parameter);
     return copy_bytes(view);
 }
 

@@ -24,13 +24,13 @@ namespace {
 
 std::shared_ptr<Configuration> configuration_arg(ClrHandle h) {
     if (h == nullptr)
-        throw ArgumentNull("Value cannot be null. (Parameter 'configuration')");
+        throw_null("configuration");
     return unwrap<Configuration>(h);
 }
 
 std::shared_ptr<url::Url> url_arg(ClrHandle h, const char* parameter) {
     if (h == nullptr)
-        throw ArgumentNull(std::string("Value cannot be null. (Parameter '") + parameter + "')");
+        throw_null(parameter);
     return unwrap<url::Url>(h);
 }
 
@@ -78,7 +78,7 @@ std::shared_ptr<Document> navigation_target(const std::string& address,
 std::string read_stream(const VariantArg* content) {
     std::shared_ptr<interop::Stream> stream = interop::stream_argument(*content);
     if (!stream)
-        throw ArgumentNull("Value cannot be null. (Parameter 'content')");
+        throw_null("content");
     if (!stream->can_read())
         throw ArgumentError("The stream can't be read. (Parameter 'content')");
     std::string bytes;
@@ -90,7 +90,7 @@ std::string read_stream(const VariantArg* content) {
 
 std::shared_ptr<Document> from_request(ClrHandle request, const std::shared_ptr<Configuration>& config) {
     if (request == nullptr)
-        throw ArgumentNull("Value cannot be null. (Parameter 'request')");
+        throw_null("request");
     net::Fetched fetched = net::fetch(network(config), unwrap<net::RequestMessage>(request));
     return parsed(std::string(fetched.body.begin(), fetched.body.end()), fetched.address);
 }
@@ -113,13 +113,13 @@ std::string address_arg(const PyStringArg* a) {
 
 std::shared_ptr<SaveOptions> options_arg(ClrHandle h) {
     if (h == nullptr)
-        throw ArgumentNull("Value cannot be null. (Parameter 'saveOptions')");
+        throw_null("saveOptions");
     return unwrap<SaveOptions>(h);
 }
 
 std::shared_ptr<ResourceHandler> handler_arg(ClrHandle h) {
     if (h == nullptr)
-        throw ArgumentNull("Value cannot be null. (Parameter 'resourceHandler')");
+        throw_null("resourceHandler");
     return unwrap<ResourceHandler>(h);
 }
 

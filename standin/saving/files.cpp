@@ -123,13 +123,11 @@ std::uint64_t pxs_065CDED7_IBlob_get_Size(ClrHandle a0) {
 }
 
 _object* pxs_065CDED7_IBlob_get_Type(ClrHandle a0) {
-    return guarded("IBlob.Type", static_cast<py::PyObj*>(nullptr),
-                   [&] { return py::make_str(unwrap<Blob>(a0)->content_type()); });
+    return guarded("IBlob.Type", kNoStr, [&] { return py::make_str(unwrap<Blob>(a0)->content_type()); });
 }
 
 _object* pxs_A321940C_IFile_get_Name(ClrHandle a0) {
-    return guarded("IFile.Name", static_cast<py::PyObj*>(nullptr),
-                   [&] { return py::make_str(unwrap<File>(a0)->name()); });
+    return guarded("IFile.Name", kNoStr, [&] { return py::make_str(unwrap<File>(a0)->name()); });
 }
 
 std::int64_t pxs_A321940C_IFile_get_LastModified(ClrHandle a0) {

@@ -19,8 +19,6 @@ using saving::ResourceHandlingContext;
 
 namespace {
 
-constexpr py::PyObj* kNoStr = nullptr;
-
 ResourceHandlingContext* context_of(ClrHandle h, std::shared_ptr<ResourceHandlingContext>& keep) {
     keep = unwrap_or_null<ResourceHandlingContext>(h);
     return keep.get();
@@ -28,7 +26,7 @@ ResourceHandlingContext* context_of(ClrHandle h, std::shared_ptr<ResourceHandlin
 
 std::shared_ptr<Resource> resource_of(ClrHandle h) {
     if (h == nullptr)
-        throw ArgumentNull("Value cannot be null. (Parameter 'resource')");
+        throw_null("resource");
     return unwrap<Resource>(h);
 }
 
@@ -76,7 +74,7 @@ ClrHandle pxs_B4C6EE58_Resource_call_000_Save(ClrHandle a0, const VariantArg* a1
         std::shared_ptr<Resource> self = unwrap<Resource>(a0);
         std::shared_ptr<interop::Stream> stream = interop::stream_argument(*a1);
         if (!stream)
-            throw ArgumentNull("Value cannot be null. (Parameter 'stream')");
+            throw_null("stream");
         unwrap_or_null<ResourceHandlingContext>(a2);
         self->save_to(*stream);
         return make_handle(self);
@@ -151,7 +149,7 @@ _object* pxs_B3414CE8_ResourceHandler_call_000_HandleResourceReference(ClrHandle
 ClrHandle pxs_488FDE1E_FileSystemResourceHandler_ctor_000_FileSystemResourceHandler(ClrHandle a0) {
     return guarded("FileSystemResourceHandler.ctor", ClrHandle{}, [&] {
         if (a0 == nullptr)
-            throw ArgumentNull("Value cannot be null. (Parameter 'outputUrl')");
+            throw_null("outputUrl");
         std::shared_ptr<url::Url> output = unwrap<url::Url>(a0);
         std::string folder = url::local_path_of(output->record());
         if (folder.empty())

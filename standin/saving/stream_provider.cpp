@@ -43,7 +43,7 @@ std::shared_ptr<interop::Stream> FileCreateStreamProvider::open(const std::strin
 
 void FileCreateStreamProvider::release_stream(const std::shared_ptr<interop::Stream>& stream) {
     if (!stream)
-        throw ArgumentNull("Value cannot be null. (Parameter 'stream')");
+        throw_null("stream");
     auto found = std::find(m_open.begin(), m_open.end(), stream);
     if (found == m_open.end()) {
         if (stream->disposed())
@@ -137,7 +137,7 @@ void pxs_1B3FAE45_FileCreateStreamProvider_call_000_ReleaseStream(ClrHandle a0, 
 }
 
 _object* pxs_1B3FAE45_FileCreateStreamProvider_get_Directory(ClrHandle a0) {
-    return guarded("FileCreateStreamProvider.Directory", static_cast<py::PyObj*>(nullptr),
+    return guarded("FileCreateStreamProvider.Directory", kNoStr,
                    [&] { return py::make_str(unwrap<FileCreateStreamProvider>(a0)->directory()); });
 }
 
@@ -147,7 +147,7 @@ void pxs_1B3FAE45_FileCreateStreamProvider_set_Directory(ClrHandle a0, const PyS
 }
 
 _object* pxs_1B3FAE45_FileCreateStreamProvider_get_Name(ClrHandle a0) {
-    return guarded("FileCreateStreamProvider.Name", static_cast<py::PyObj*>(nullptr),
+    return guarded("FileCreateStreamProvider.Name", kNoStr,
                    [&] { return py::make_str(unwrap<FileCreateStreamProvider>(a0)->name()); });
 }
 

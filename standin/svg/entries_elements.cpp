@@ -225,7 +225,7 @@ PEXALO_SVG_REFLECT(25B55103, ISVGAnimatedPathData, AnimatedPathSegList)
 extern "C" void pxs_0D7CBA02_SVGPathElement_set_PathSegList(ClrHandle h, ClrHandle value) {
     run("SVGPathElement.set_PathSegList", [&] {
         if (value == nullptr)
-            throw ArgumentNull("Value cannot be null. (Parameter 'value')");
+            throw_null("value");
         std::vector<PathSeg> segs = unwrap<PathSegList>(value)->values();
         ClrHandle list = reflect(h, "SVGPathElement", "PathSegList");
         std::shared_ptr<PathSegList> target = unwrap<PathSegList>(list);
@@ -236,8 +236,7 @@ extern "C" void pxs_0D7CBA02_SVGPathElement_set_PathSegList(ClrHandle h, ClrHand
 
 // SVGElement
 extern "C" _object* pxs_103FE62F_SVGElement_get_Id(ClrHandle h) {
-    return run("SVGElement.get_Id", static_cast<_object*>(nullptr),
-               [&] { return str_result(plain(*unwrap<Element>(h), "id")); });
+    return run("SVGElement.get_Id", kNoStr, [&] { return str_result(plain(*unwrap<Element>(h), "id")); });
 }
 extern "C" void pxs_103FE62F_SVGElement_set_Id(ClrHandle h, const PyStringArg* v) {
     run("SVGElement.set_Id", [&] { write_attribute(*unwrap<Element>(h), "id", str_arg(v)); });
@@ -282,7 +281,7 @@ extern "C" void pxs_42A74892_SVGMarkerElement_call_000_SetOrientToAngle(ClrHandl
     run("SVGMarkerElement.SetOrientToAngle", [&] {
         auto e = unwrap<Element>(h);
         if (angle == nullptr)
-            throw ArgumentNull("Value cannot be null. (Parameter 'angle')");
+            throw_null("angle");
         write_attribute(*e, "orient", format_angle(unwrap<AngleObject>(angle)->get()));
     });
 }
@@ -304,7 +303,7 @@ PEXALO_SVG_ZOOM_AND_PAN(25C0B214, SVGViewElement)
 // Plain text attributes of script and style elements.
 #define PEXALO_SVG_TEXT_ATTRIBUTE(HASH, CLASS, PROP, NAME, FALLBACK)                                         \
     extern "C" _object* pxs_##HASH##_##CLASS##_get_##PROP(ClrHandle h) {                                     \
-        return run(#CLASS ".get_" #PROP, static_cast<_object*>(nullptr),                                     \
+        return run(#CLASS ".get_" #PROP, kNoStr,                                                             \
                    [&] { return str_result(plain(*unwrap<Element>(h), NAME, FALLBACK)); });                  \
     }                                                                                                        \
     extern "C" void pxs_##HASH##_##CLASS##_set_##PROP(ClrHandle h, const PyStringArg* v) {                   \
@@ -340,7 +339,7 @@ extern "C" ClrHandle pxs_42974448_SVGSVGElement_call_000_CreateSVGTransformFromM
     return run("SVGSVGElement.CreateSVGTransformFromMatrix", ClrHandle{}, [&] {
         unwrap<Element>(h);
         if (m == nullptr)
-            throw ArgumentNull("Value cannot be null. (Parameter 'matrix')");
+            throw_null("matrix");
         return make_handle(make_value(Transform::of_matrix(unwrap<MatrixObject>(m)->get())));
     });
 }

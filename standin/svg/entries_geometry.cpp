@@ -41,7 +41,7 @@ extern "C" ClrHandle pxs_62D3AD36_SVGGeometryElement_call_000_Combine(ClrHandle 
     return run("SVGGeometryElement.Combine", ClrHandle{}, [&] {
         auto a = unwrap<Element>(h);
         if (other == nullptr)
-            throw ArgumentNull("Value cannot be null. (Parameter 'geometryElement')");
+            throw_null("geometryElement");
         auto b = unwrap<Element>(other);
         std::string data = combine(*a, *b, op);
         std::shared_ptr<dom::Document> doc = a->owner_document_shared();

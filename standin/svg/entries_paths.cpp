@@ -11,7 +11,7 @@ extern "C" std::uint16_t pxs_F2A84858_SVGPathSeg_get_PathSegType(ClrHandle h) {
                [&] { return unwrap<PathSegObject>(h)->get().type; });
 }
 extern "C" _object* pxs_F2A84858_SVGPathSeg_get_PathSegTypeAsLetter(ClrHandle h) {
-    return run("SVGPathSeg.get_PathSegTypeAsLetter", static_cast<_object*>(nullptr), [&] {
+    return run("SVGPathSeg.get_PathSegTypeAsLetter", kNoStr, [&] {
         return str_result(std::string(1, path_seg_letter(unwrap<PathSegObject>(h)->get().type)));
     });
 }

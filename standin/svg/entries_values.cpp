@@ -50,7 +50,7 @@ Matrix checked(const Matrix& m) {
         });                                                                                                  \
     }                                                                                                        \
     extern "C" _object* pxs_##HASH##_##CLASS##_get_ValueAsString(ClrHandle h) {                              \
-        return run(#CLASS ".get_ValueAsString", static_cast<_object*>(nullptr),                              \
+        return run(#CLASS ".get_ValueAsString", kNoStr,                                                      \
                    [&] { return str_result(FORMAT(unwrap<OBJECT>(h)->get())); });                            \
     }                                                                                                        \
     extern "C" void pxs_##HASH##_##CLASS##_set_ValueAsString(ClrHandle h, const PyStringArg* text) {         \
@@ -136,7 +136,7 @@ extern "C" ClrHandle pxs_97319A40_SVGPoint_call_000_MatrixTransform(ClrHandle h,
     return run("SVGPoint.MatrixTransform", ClrHandle{}, [&] {
         Point p = unwrap<PointObject>(h)->get();
         if (matrix == nullptr)
-            throw ArgumentNull("Value cannot be null. (Parameter 'matrix')");
+            throw_null("matrix");
         Point q = unwrap<MatrixObject>(matrix)->get().apply(p);
         return make_handle(make_value(Point{finite(q.x), finite(q.y)}));
     });
@@ -166,7 +166,7 @@ template <class Op> ClrHandle matrix_op(const char* entry, ClrHandle h, Op op) {
 extern "C" ClrHandle pxs_18DD9431_SVGMatrix_call_000_Multiply(ClrHandle h, ClrHandle second) {
     return matrix_op("SVGMatrix.Multiply", h, [&](const Matrix& m) {
         if (second == nullptr)
-            throw ArgumentNull("Value cannot be null. (Parameter 'secondMatrix')");
+            throw_null("secondMatrix");
         return m.multiply(unwrap<MatrixObject>(second)->get());
     });
 }
@@ -209,7 +209,7 @@ template <class Make> void set_transform(const char* entry, ClrHandle h, Make ma
 extern "C" void pxs_FFB97941_SVGTransform_call_000_SetMatrix(ClrHandle h, ClrHandle matrix) {
     set_transform("SVGTransform.SetMatrix", h, [&] {
         if (matrix == nullptr)
-            throw ArgumentNull("Value cannot be null. (Parameter 'matrix')");
+            throw_null("matrix");
         return Transform::of_matrix(unwrap<MatrixObject>(matrix)->get());
     });
 }
@@ -250,8 +250,7 @@ extern "C" std::uint16_t pxs_BA7B30B2_SVGPreserveAspectRatio_get_Align(ClrHandle
 extern "C" void pxs_BA7B30B2_SVGPreserveAspectRatio_set_Align(ClrHandle h, std::uint16_t v) {
     run("SVGPreserveAspectRatio.set_Align", [&] {
         if (v < kAlignNone || v > kAlignXMaxYMax)
-            throw dom_error(DomCode::NotSupported,
-                            "The alignment " + std::to_string(v) + " is not supported.");
+            throw_dom("NotSupportedError", "The alignment " + std::to_string(v) + " is not supported.");
         auto o = unwrap<AspectRatioObject>(h);
         AspectRatio r = o->get();
         r.align = v;
@@ -265,8 +264,8 @@ extern "C" std::uint16_t pxs_BA7B30B2_SVGPreserveAspectRatio_get_MeetOrSlice(Clr
 extern "C" void pxs_BA7B30B2_SVGPreserveAspectRatio_set_MeetOrSlice(ClrHandle h, std::uint16_t v) {
     run("SVGPreserveAspectRatio.set_MeetOrSlice", [&] {
         if (v != kMeet && v != kSlice)
-            throw dom_error(DomCode::NotSupported,
-                            "The meet-or-slice value " + std::to_string(v) + " is not supported.");
+            throw_dom("NotSupportedError",
+                      "The meet-or-slice value " + std::to_string(v) + " is not supported.");
         auto o = unwrap<AspectRatioObject>(h);
         AspectRatio r = o->get();
         r.meet_or_slice = v;
@@ -314,29 +313,27 @@ extern "C" void pxs_34FD73E9_SVGStringList_call_000_Clear(ClrHandle h) {
     run("SVGStringList.Clear", [&] { unwrap<StringList>(h)->clear(); });
 }
 extern "C" _object* pxs_34FD73E9_SVGStringList_call_000_Initialize(ClrHandle h, const PyStringArg* item) {
-    return run("SVGStringList.Initialize", static_cast<_object*>(nullptr),
+    return run("SVGStringList.Initialize", kNoStr,
                [&] { return str_of(unwrap<StringList>(h)->initialize(str_arg(item))); });
 }
 extern "C" _object* pxs_34FD73E9_SVGStringList_call_000_GetItem(ClrHandle h, std::uint64_t i) {
-    return run("SVGStringList.GetItem", static_cast<_object*>(nullptr),
-               [&] { return str_of(unwrap<StringList>(h)->get(i)); });
+    return run("SVGStringList.GetItem", kNoStr, [&] { return str_of(unwrap<StringList>(h)->get(i)); });
 }
 extern "C" _object* pxs_34FD73E9_SVGStringList_call_000_InsertItemBefore(ClrHandle h, const PyStringArg* item,
                                                                          std::uint64_t i) {
-    return run("SVGStringList.InsertItemBefore", static_cast<_object*>(nullptr),
+    return run("SVGStringList.InsertItemBefore", kNoStr,
                [&] { return str_of(unwrap<StringList>(h)->insert_before(str_arg(item), i)); });
 }
 extern "C" _object* pxs_34FD73E9_SVGStringList_call_000_ReplaceItem(ClrHandle h, const PyStringArg* item,
                                                                     std::uint64_t i) {
-    return run("SVGStringList.ReplaceItem", static_cast<_object*>(nullptr),
+    return run("SVGStringList.ReplaceItem", kNoStr,
                [&] { return str_of(unwrap<StringList>(h)->replace(str_arg(item), i)); });
 }
 extern "C" _object* pxs_34FD73E9_SVGStringList_call_000_RemoveItem(ClrHandle h, std::uint64_t i) {
-    return run("SVGStringList.RemoveItem", static_cast<_object*>(nullptr),
-               [&] { return str_of(unwrap<StringList>(h)->remove(i)); });
+    return run("SVGStringList.RemoveItem", kNoStr, [&] { return str_of(unwrap<StringList>(h)->remove(i)); });
 }
 extern "C" _object* pxs_34FD73E9_SVGStringList_call_000_AppendItem(ClrHandle h, const PyStringArg* item) {
-    return run("SVGStringList.AppendItem", static_cast<_object*>(nullptr),
+    return run("SVGStringList.AppendItem", kNoStr,
                [&] { return str_of(unwrap<StringList>(h)->append(str_arg(item))); });
 }
 extern "C" std::uint64_t pxs_34FD73E9_SVGStringList_get_Length(ClrHandle h) {

@@ -402,7 +402,7 @@ Point point_at_length(const dom::Element& e, double distance) {
     std::vector<PathSeg> segs = outline(e);
     double x = 0, y = 0;
     if (segs.empty() || !engine().point_at_length(data_of(segs), distance, x, y))
-        throw dom_error(DomCode::InvalidState, "The element has no outline to measure along.");
+        throw_dom("InvalidStateError", "The element has no outline to measure along.");
     return {static_cast<float>(x), static_cast<float>(y)};
 }
 

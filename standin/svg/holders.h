@@ -21,7 +21,7 @@ public:
     std::shared_ptr<ValueObject<T>> anim() const { return m_anim; }
     void set_base(const std::shared_ptr<ValueObject<T>>& value) {
         if (!value)
-            throw ArgumentNull("Value cannot be null. (Parameter 'value')");
+            throw_null("value");
         m_base->set(value->get());
     }
 
@@ -55,7 +55,7 @@ public:
     std::shared_ptr<List> anim() const { return m_anim; }
     void set_base(const std::shared_ptr<List>& list) {
         if (!list)
-            throw ArgumentNull("Value cannot be null. (Parameter 'value')");
+            throw_null("value");
         m_base->assign(list->values());
     }
 

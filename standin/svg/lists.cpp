@@ -26,9 +26,8 @@ const TypeInfo& string_list_type() {
 }
 
 void refuse_index(std::uint64_t index, std::size_t size) {
-    throw dom_error(DomCode::IndexSize, "The index " + std::to_string(index) +
-                                            " is not below the number of items (" + std::to_string(size) +
-                                            ").");
+    throw_dom("IndexSizeError", "The index " + std::to_string(index) + " is not below the number of items (" +
+                                    std::to_string(size) + ").");
 }
 
 // ---- StringList ---------------------------------------------------------------------------------------

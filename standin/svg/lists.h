@@ -237,7 +237,7 @@ private:
     // The entry that goes into the list for `item`: the object itself when it is free, else a copy.
     std::shared_ptr<Item> take(const std::shared_ptr<Item>& item) {
         if (!item)
-            throw ArgumentNull("Value cannot be null. (Parameter 'newItem')");
+            throw_null("newItem");
         std::shared_ptr<Item> entry = item;
         if (!item->is_free())
             entry = std::make_shared<Item>(item->type(), item->get());

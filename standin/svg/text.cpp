@@ -134,8 +134,8 @@ float finite(float value, const char* what) {
 }
 
 void syntax_error(std::string_view what, std::string_view text) {
-    throw dom_error(DomCode::Syntax,
-                    "The " + std::string(what) + " '" + std::string(text) + "' could not be parsed.");
+    throw_dom("SyntaxError",
+              "The " + std::string(what) + " '" + std::string(text) + "' could not be parsed.");
 }
 
 } // namespace pexalo::standin::svg

@@ -81,8 +81,8 @@ Length scan_length(Scanner& s, std::string_view text) {
 
 std::uint16_t checked_length_unit(std::uint16_t unit) {
     if (unit < kLengthNumber || unit > kLengthPc)
-        throw dom_error(DomCode::NotSupported, "The length unit type " + std::to_string(unit) +
-                                                   " is not one of the SVGLength unit types.");
+        throw_dom("NotSupportedError", "The length unit type " + std::to_string(unit) +
+                                           " is not one of the SVGLength unit types.");
     return unit;
 }
 
@@ -108,8 +108,8 @@ double px_per_length_unit(std::uint16_t unit, const LengthContext& context) {
     case kLengthPercentage: {
         double w = context.viewport_width, h = context.viewport_height;
         if (w < 0 || h < 0)
-            throw dom_error(DomCode::NotSupported,
-                            "A percentage can't be resolved: the length has no viewport to refer to.");
+            throw_dom("NotSupportedError",
+                      "A percentage can't be resolved: the length has no viewport to refer to.");
         double base = context.axis == Axis::X   ? w
                       : context.axis == Axis::Y ? h
                                                 : std::sqrt((w * w + h * h) / 2);
@@ -143,8 +143,8 @@ std::vector<Length> parse_length_list(std::string_view text) {
 // ---- angles ------------------------------------------------------------------------------------------
 std::uint16_t checked_angle_unit(std::uint16_t unit) {
     if (unit < kAngleUnspecified || unit > kAngleGrad)
-        throw dom_error(DomCode::NotSupported, "The angle unit type " + std::to_string(unit) +
-                                                   " is not one of the SVGAngle unit types.");
+        throw_dom("NotSupportedError",
+                  "The angle unit type " + std::to_string(unit) + " is not one of the SVGAngle unit types.");
     return unit;
 }
 
@@ -302,7 +302,7 @@ bool Matrix::invertible() const {
 
 Matrix Matrix::inverse() const {
     if (!invertible())
-        throw dom_error(DomCode::InvalidState, "The matrix is not invertible.");
+        throw_dom("InvalidStateError", "The matrix is not invertible.");
     double det = double(a) * d - double(b) * c;
     return of(d / det, -b / det, -c / det, a / det, (double(c) * f - double(d) * e) / det,
               (double(b) * e - double(a) * f) / det);

@@ -15,7 +15,7 @@ std::shared_ptr<OptimizationOptions> options(ClrHandle h) {
 void run(ClrHandle document, const OptimizationOptions& o) {
     auto doc = unwrap_or_null<dom::Document>(document);
     if (!doc)
-        throw ArgumentNull("Value cannot be null. (Parameter 'document')");
+        throw_null("document");
     optimize(*doc, o);
 }
 

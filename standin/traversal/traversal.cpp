@@ -49,7 +49,7 @@ Traversal::Traversal(std::shared_ptr<Node> root, std::int64_t what_to_show,
 
 std::int16_t Traversal::filter_node(Node& node) {
     if (m_active)
-        dom::throw_dom("InvalidStateError", "The node filter is already running.");
+        throw_dom("InvalidStateError", "The node filter is already running.");
     const unsigned bit = static_cast<unsigned>(node.node_type()) - 1;
     if (((static_cast<std::uint64_t>(m_what_to_show) >> bit) & 1) == 0)
         return FilterSkip;

@@ -24,7 +24,7 @@ std::shared_ptr<NodeFilter> filter_arg(const VariantArg* arg) {
 
 std::shared_ptr<dom::Node> root_arg(ClrHandle root) {
     if (root == nullptr)
-        dom::throw_dom("NotSupportedError", "The root of a traversal can't be null.");
+        throw_dom("NotSupportedError", "The root of a traversal can't be null.");
     return unwrap<dom::Node>(root);
 }
 

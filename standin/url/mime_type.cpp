@@ -57,12 +57,12 @@ ClrHandle pxs_30AD0B5E_MimeType_call_000_FromFileExtension(const PyStringArg* a0
 }
 
 _object* pxs_30AD0B5E_MimeType_get_Type(ClrHandle a0) {
-    return guarded("MimeType.Type", static_cast<py::PyObj*>(nullptr),
+    return guarded("MimeType.Type", kNoStr,
                    [&] { return py::make_str(unwrap<MimeType>(a0)->record().type); });
 }
 
 _object* pxs_30AD0B5E_MimeType_get_SubType(ClrHandle a0) {
-    return guarded("MimeType.SubType", static_cast<py::PyObj*>(nullptr),
+    return guarded("MimeType.SubType", kNoStr,
                    [&] { return py::make_str(unwrap<MimeType>(a0)->record().subtype); });
 }
 

@@ -14,8 +14,7 @@ using pexalo::standin::url::UrlSearchParams;
 namespace {
 
 py::PyObj* str_of(ClrHandle self, const char* entry, std::string (*getter)(const UrlRecord&)) {
-    return guarded(entry, static_cast<py::PyObj*>(nullptr),
-                   [&] { return py::make_str(getter(unwrap<Url>(self)->record())); });
+    return guarded(entry, kNoStr, [&] { return py::make_str(getter(unwrap<Url>(self)->record())); });
 }
 
 void set_with(ClrHandle self, const PyStringArg* value, const char* entry,
@@ -56,13 +55,11 @@ ClrHandle pxs_E7636C87_Url_ctor_001_Url(const PyStringArg* a0, const PyStringArg
 }
 
 _object* pxs_E7636C87_Url_call_000_ToJson(ClrHandle a0) {
-    return guarded("Url.ToJson", static_cast<py::PyObj*>(nullptr),
-                   [&] { return py::make_str(unwrap<Url>(a0)->href()); });
+    return guarded("Url.ToJson", kNoStr, [&] { return py::make_str(unwrap<Url>(a0)->href()); });
 }
 
 _object* pxs_E7636C87_Url_get_Origin(ClrHandle a0) {
-    return guarded("Url.Origin", static_cast<py::PyObj*>(nullptr),
-                   [&] { return py::make_str(unwrap<Url>(a0)->record().origin()); });
+    return guarded("Url.Origin", kNoStr, [&] { return py::make_str(unwrap<Url>(a0)->record().origin()); });
 }
 
 // Each component: a getter and a setter over the plain functions of url.h.
@@ -94,8 +91,7 @@ void pxs_E7636C87_Url_get_SearchParams(ClrHandle a0, PyObjectOutArg* a1) {
 }
 
 _object* pxs_E7636C87_Url_get_Href(ClrHandle a0) {
-    return guarded("Url.Href", static_cast<py::PyObj*>(nullptr),
-                   [&] { return py::make_str(unwrap<Url>(a0)->href()); });
+    return guarded("Url.Href", kNoStr, [&] { return py::make_str(unwrap<Url>(a0)->href()); });
 }
 void pxs_E7636C87_Url_set_Href(ClrHandle a0, const PyStringArg* a1) {
     guarded("Url.Href", [&] { unwrap<Url>(a0)->set_href(py::read_string(*a1, "value")); });
@@ -116,7 +112,7 @@ void pxs_DC269E3F_IUrlSearchParams_call_000_Delete(ClrHandle a0, const PyStringA
 }
 
 _object* pxs_DC269E3F_IUrlSearchParams_call_000_Get(ClrHandle a0, const PyStringArg* a1) {
-    return guarded("IUrlSearchParams.Get", static_cast<py::PyObj*>(nullptr), [&] {
+    return guarded("IUrlSearchParams.Get", kNoStr, [&] {
         const std::string* value = unwrap<UrlSearchParams>(a0)->get(py::read_string(*a1, "name"));
         return value != nullptr ? py::make_str(*value) : py::new_none();
     });

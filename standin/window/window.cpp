@@ -52,7 +52,7 @@ void Location::navigate(const std::string& address) {
     const url::UrlRecord base = record();
     std::optional<url::UrlRecord> target = url::parse(address, &base);
     if (!target)
-        dom::throw_dom("SyntaxError", "'" + address + "' is not a valid address.");
+        throw_dom("SyntaxError", "'" + address + "' is not a valid address.");
     navigate(*target);
 }
 
@@ -97,7 +97,7 @@ std::shared_ptr<Storage> Storage::for_document(const dom::Document& document) {
     std::optional<url::UrlRecord> address = url::parse(document.document_uri());
     const std::string origin = address ? address->origin() : "null";
     if (origin == "null")
-        dom::throw_dom("SecurityError", "The document has an opaque origin, so it has no local storage.");
+        throw_dom("SecurityError", "The document has an opaque origin, so it has no local storage.");
     static auto* stores = new std::map<std::string, std::shared_ptr<Storage>>();
     std::shared_ptr<Storage>& store = (*stores)[origin];
     if (!store)

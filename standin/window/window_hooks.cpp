@@ -13,8 +13,6 @@ using dom::hooks::opt_str;
 
 namespace {
 
-constexpr py::PyObj* kNoStr = nullptr;
-
 std::shared_ptr<css::DocumentView> view(ClrHandle h) {
     return unwrap<css::DocumentView>(h);
 }

@@ -17,11 +17,11 @@ const TypeInfo& NamespaceNode::type() const {
 }
 
 void NamespaceNode::set_node_value(const std::optional<std::string>&) {
-    dom::throw_dom("NoModificationAllowedError", "A namespace node is read-only.");
+    throw_dom("NoModificationAllowedError", "A namespace node is read-only.");
 }
 
 void NamespaceNode::set_text_content(const std::optional<std::string>&) {
-    dom::throw_dom("NoModificationAllowedError", "A namespace node is read-only.");
+    throw_dom("NoModificationAllowedError", "A namespace node is read-only.");
 }
 
 } // namespace pexalo::standin::xpath

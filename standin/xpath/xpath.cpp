@@ -294,7 +294,7 @@ dom::Node* XPathResult::iterate_next() {
     if (m_type != UnorderedIterator && m_type != OrderedIterator)
         type_error("The result is not an iterator.");
     if (invalid_iterator_state())
-        dom::throw_dom("InvalidStateError", "The document changed since the result was made.");
+        throw_dom("InvalidStateError", "The document changed since the result was made.");
     return m_next < m_nodes.size() ? m_nodes[m_next++].get() : nullptr;
 }
 std::int32_t XPathResult::snapshot_length() const {

@@ -12,8 +12,6 @@ using dom::hooks::handle;
 
 namespace {
 
-constexpr py::PyObj* kNoStr = nullptr;
-
 void write(PyObjectOutArg* out, std::shared_ptr<Object> object) {
     const std::int64_t key = object ? object->type().key : 0;
     *out = PyObjectOutArg{object ? make_handle(std::move(object)) : nullptr, key};

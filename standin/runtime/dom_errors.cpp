@@ -1,7 +1,9 @@
 // The DOM exceptions by their standard names, with the legacy codes of those that have one.
-#include "standin/dom/node.h"
+#include "standin/runtime/errors.h"
 
-namespace pexalo::standin::dom {
+#include <string_view>
+
+namespace pexalo::standin {
 
 namespace {
 
@@ -48,4 +50,4 @@ void throw_dom(std::string_view name, const std::string& message) {
     throw DomError(std::string(name), dom_error_code(name), message);
 }
 
-} // namespace pexalo::standin::dom
+} // namespace pexalo::standin
