@@ -4,11 +4,13 @@ import io
 import os
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
 import time
 import unittest
+import zlib
 
 import pexalo.svg  # noqa: F401
 from pexalo.graphix import RectangleF, SizeF
@@ -103,12 +105,25 @@ class HostileDocumentTest(unittest.TestCase):
                         os.remove(path)
         self.assert_still_draws()
 
-    def test_an_svg_image_drawn_on_a_device_is_refused_alike(self):
-        markup = HOSTILE[0][1].encode()
-        with self.assertRaisesRegex(RuntimeError, REFUSED):
-            with ImageDevice(io.BytesIO()) as device:
-                device.begin_page(SizeF(10.0, 10.0))
-                device.draw_image(markup, WebImageFormat.PNG, RectangleF(0.0, 0.0, 10.0, 10.0))
+    def test_images_drawn_on_a_device(self):
+        def chunk(kind, body):
+            return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+
+        def png_header(width, height):  # the image's size, then one row of the many it claims
+            head = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+            return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", head) + chunk(b"IDAT", zlib.compress(bytes(width * 4 + 1)))
+
+        cases = [
+            ("an SVG image the engine fails on", HOSTILE[0][1].encode(), REFUSED),
+            ("a PNG of 20000 x 20000 pixels", png_header(20000, 20000),
+             r"^Proxy error\(ArgumentOutOfRangeException\): The image is larger than the limit of 268435456 pixels"),
+        ]
+        for name, data, refusal in cases:
+            with self.subTest(image=name):
+                with self.assertRaisesRegex(RuntimeError, refusal):
+                    with ImageDevice(io.BytesIO()) as device:
+                        device.begin_page(SizeF(10.0, 10.0))
+                        device.draw_image(data, WebImageFormat.PNG, RectangleF(0.0, 0.0, 10.0, 10.0))
         self.assert_still_draws()
 
     def test_selectors_nested_less_deeply_draw(self):

@@ -59,8 +59,9 @@ public:
             return Bytes(data, data + buffer->getSize());
         } catch (const ManagedError&) {
             throw;
-        } catch (const std::exception& e) {
-            throw InvalidOperation(std::string("The PDF can't be finished: ") + e.what());
+        } catch (const std::exception&) {
+            // qpdf's text names its own objects and offsets; the file it read is our own drawing.
+            throw InvalidOperation("The PDF can't be finished: the PDF library refused the drawn file.");
         }
     }
 

@@ -1,14 +1,16 @@
-// gdk-pixbuf reads SVG through librsvg, which can abort the process on hostile documents; SVG is drawn in
-// the drawing host alone (standin/engines/render/drawing_host.cpp), so the engines that read rasters in
-// this process turn that loader off before their first image.
+// What the engines that read rasters with gdk-pixbuf in the caller's process need, so that no image ends
+// that process: SVG off, and a bound on the pixels before they are allocated.
 #pragma once
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
+#include <cstdint>
 #include <cstring>
 
 namespace pexalo::standin {
 
+// gdk-pixbuf reads SVG through librsvg, which can abort the process on hostile documents; SVG is drawn in
+// the drawing host alone (standin/engines/render/drawing_host.cpp).
 inline void disable_svg_pixbuf_loader() {
     static const bool done = [] {
         GSList* formats = gdk_pixbuf_get_formats();
@@ -24,5 +26,26 @@ inline void disable_svg_pixbuf_loader() {
     }();
     (void)done;
 }
+
+// Refuses an image of more than `max_pixels` as soon as its size is known, before any pixel is allocated
+// (some loaders abort the process when that allocation fails).
+class PixbufSizeLimit {
+public:
+    PixbufSizeLimit(GdkPixbufLoader* loader, std::int64_t max_pixels) : m_max_pixels(max_pixels) {
+        g_signal_connect(loader, "size-prepared", G_CALLBACK(on_size), this);
+    }
+    bool too_large() const { return m_too_large; }
+
+private:
+    static void on_size(GdkPixbufLoader* loader, int width, int height, gpointer data) {
+        auto* limit = static_cast<PixbufSizeLimit*>(data);
+        if (width <= 0 || height <= 0 || std::int64_t(width) * height > limit->m_max_pixels) {
+            limit->m_too_large = true;
+            gdk_pixbuf_loader_set_size(loader, 0, 0); // a loader told zero stops before it allocates
+        }
+    }
+    std::int64_t m_max_pixels;
+    bool m_too_large = false;
+};
 
 } // namespace pexalo::standin

@@ -17,20 +17,6 @@ template <class T> struct GUnref {
 };
 template <class T> using GPtr = std::unique_ptr<T, GUnref<T>>;
 
-struct Limit {
-    std::int64_t max_pixels;
-    bool too_large = false;
-};
-
-// Refuses an oversized image as soon as its size is known, before any pixel is allocated.
-void on_size(GdkPixbufLoader* loader, int width, int height, gpointer data) {
-    auto* limit = static_cast<Limit*>(data);
-    if (width <= 0 || height <= 0 || std::int64_t(width) * height > limit->max_pixels) {
-        limit->too_large = true;
-        gdk_pixbuf_loader_set_size(loader, 0, 0); // a loader told zero stops before it allocates
-    }
-}
-
 std::string message_of(GError* error) {
     std::string text = error != nullptr && error->message != nullptr ? error->message : "unknown error";
     if (error != nullptr)
@@ -47,12 +33,11 @@ public:
         if (size == 0)
             throw ArgumentError("The image is empty.");
         GPtr<GdkPixbufLoader> loader(gdk_pixbuf_loader_new());
-        Limit limit{max_pixels};
-        g_signal_connect(loader.get(), "size-prepared", G_CALLBACK(on_size), &limit);
+        PixbufSizeLimit limit(loader.get(), max_pixels);
         GError* error = nullptr;
         bool written = gdk_pixbuf_loader_write(loader.get(), data, size, &error);
         bool closed = gdk_pixbuf_loader_close(loader.get(), written ? &error : nullptr);
-        if (limit.too_large)
+        if (limit.too_large())
             throw ArgumentError("The image is larger than the limit of " + std::to_string(max_pixels) +
                                 " pixels.");
         if (!written || !closed)

@@ -1,5 +1,6 @@
 // Raster encoders and the decoder of embedded images. PNG through cairo; JPEG, BMP and TIFF through
 // gdk-pixbuf; GIF through giflib and WebP through libwebp, which gdk-pixbuf can't write.
+#include "standin/engines/raster/pixbuf_formats.h"
 #include "standin/engines/render/internal.h"
 #include "standin/runtime/errors.h"
 
@@ -247,16 +248,25 @@ Surface decode_raster(const Bytes& data) {
     if (looks_like_svg(data))
         return rasterize_svg(data);
     GPtr<GdkPixbufLoader> loader(gdk_pixbuf_loader_new());
+    PixbufSizeLimit limit(loader.get(), std::int64_t(max_raster_area));
     GError* error = nullptr;
-    if (!gdk_pixbuf_loader_write(loader.get(), data.data(), data.size(), &error) ||
-        !gdk_pixbuf_loader_close(loader.get(), &error)) {
+    const bool read = gdk_pixbuf_loader_write(loader.get(), data.data(), data.size(), &error) &&
+                      gdk_pixbuf_loader_close(loader.get(), &error);
+    if (!read) {
         // The loader must be closed even after a failed write.
-        if (error == nullptr)
-            error = g_error_new_literal(GDK_PIXBUF_ERROR, GDK_PIXBUF_ERROR_CORRUPT_IMAGE, "corrupt image");
         GError* ignored = nullptr;
         gdk_pixbuf_loader_close(loader.get(), &ignored);
         if (ignored != nullptr)
             g_error_free(ignored);
+    }
+    if (limit.too_large()) {
+        take_message(error);
+        throw ArgumentOutOfRange("The image is larger than the limit of " +
+                                 std::to_string(std::int64_t(max_raster_area)) + " pixels.");
+    }
+    if (!read) {
+        if (error == nullptr)
+            error = g_error_new_literal(GDK_PIXBUF_ERROR, GDK_PIXBUF_ERROR_CORRUPT_IMAGE, "corrupt image");
         throw FormatError("The image can't be decoded: " + take_message(error));
     }
     GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader.get());
