@@ -22,7 +22,7 @@ from pexalo.svg.rendering.image import ImageDevice
 from pexalo.svg.rendering.pdf import PdfDevice
 from pexalo.svg.saving import ImageSaveOptions, PdfSaveOptions
 
-from render_support import read_png
+from render_support import make_png, read_png
 
 NS = 'xmlns="http://www.w3.org/2000/svg"'
 
@@ -153,6 +153,22 @@ class HostileDocumentTest(unittest.TestCase):
                 os._exit(1)
         self.assertEqual(os.waitpid(pid, 0)[1], 0)
         self.assert_still_draws()
+
+    def test_relative_references_follow_the_working_folder(self):
+        # The host reads files for the caller, from the caller's working folder of the moment.
+        here = os.getcwd()
+        self.addCleanup(os.chdir, here)
+        markup = f'<svg {NS} width="2" height="2"><image width="2" height="2" href="dot.png"/></svg>'
+        for colour in [(255, 0, 0), (0, 0, 255)]:
+            with self.subTest(colour=colour):
+                folder = os.path.join(self.dir, "%02x%02x%02x" % colour)
+                os.mkdir(folder)
+                with open(os.path.join(folder, "dot.png"), "wb") as f:
+                    f.write(make_png(2, 2, lambda x, y: colour))
+                os.chdir(folder)
+                Converter.convert_svg(markup, "doc.svg", ImageSaveOptions(), "out.png")
+                with open("out.png", "rb") as f:
+                    self.assertEqual(read_png(f.read())[2][1][1], colour + (255,))
 
     @unittest.skipIf("libasan" in os.environ.get("LD_PRELOAD", ""),
                      "the address sanitizer reserves more address space than the limit")

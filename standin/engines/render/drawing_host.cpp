@@ -169,9 +169,21 @@ DrawingHost& drawing_host() {
     return host;
 }
 
+// The caller's working folder goes with each request: relative bases and references are read from it.
+std::string working_folder() {
+    std::string folder(256, '\0');
+    while (getcwd(folder.data(), folder.size()) == nullptr) {
+        if (errno != ERANGE)
+            return {};
+        folder.resize(folder.size() * 2);
+    }
+    folder.resize(std::strlen(folder.c_str()));
+    return folder;
+}
+
 wire::Writer request(host::Op op, const HostedSvg& image) {
     wire::Writer out;
-    out.put(op).text(image.data()).text(image.base()).texts(image.font_folders());
+    out.put(op).text(working_folder()).text(image.data()).text(image.base()).texts(image.font_folders());
     return out;
 }
 

@@ -1,8 +1,8 @@
 // The requests of the drawing host and their answers, for both of its ends.
 //
-// A request: its operation, the document's text, its base, its font folders; a drawing adds the viewport
-// (x, y, width, height) and the target. An answer: Ok and the size (two numbers) or the drawing (a byte
-// string), or Failed with the managed error's type name and message.
+// A request: its operation, the caller's working folder, the document's text, its base, its font folders; a
+// drawing adds the viewport (x, y, width, height) and the target. An answer: Ok and the size (two numbers) or
+// the drawing (a byte string), or Failed with the managed error's type name and message.
 #pragma once
 
 #include "standin/engines/render/host_wire.h"

@@ -32,6 +32,7 @@ struct DeviceFree {
 
 // The last document parsed: a document is measured and then drawn, often more than once.
 struct LastDocument {
+    std::string folder; // the caller's working folder, this process's too
     std::string data, base;
     std::vector<std::string> font_folders;
     std::unique_ptr<RsvgImage> image;
@@ -96,6 +97,13 @@ Bytes draw(const RsvgImage& svg, const std::vector<std::string>& font_folders, c
 
 void answer(LastDocument& last, wire::Reader& in, wire::Writer& out) {
     const auto op = in.get<std::uint8_t>();
+    const std::string folder = in.text();
+    if (!folder.empty() && folder != last.folder) {
+        if (chdir(folder.c_str()) != 0)
+            throw IOError("The working folder can't be entered.");
+        last.folder = folder;
+        last.image.reset(); // its relative references were read from the folder before
+    }
     std::string data = in.text(), base = in.text();
     std::vector<std::string> folders = in.texts();
     if (op == host::Measure) {
