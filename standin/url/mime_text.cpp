@@ -21,9 +21,11 @@ bool token_char(char c) {
 bool token(std::string_view s) {
     return !s.empty() && std::all_of(s.begin(), s.end(), token_char);
 }
+// U+0009, U+0020 to U+007E and U+0080 to U+00FF: in UTF-8 a code point beyond U+00FF starts with a byte
+// of 0xC4 or more.
 bool quoted_string_char(char c) {
     auto u = static_cast<unsigned char>(c);
-    return u == '\t' || (u >= 0x20 && u != 0x7F);
+    return u == '\t' || (u >= 0x20 && u != 0x7F && u < 0xC4);
 }
 
 std::string lower(std::string_view s) {
@@ -34,30 +36,42 @@ std::string lower(std::string_view s) {
     return out;
 }
 
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && http_whitespace(s.front()))
-        s.remove_prefix(1);
+std::string_view trim_end(std::string_view s) {
     while (!s.empty() && http_whitespace(s.back()))
         s.remove_suffix(1);
     return s;
 }
 
-// A quoted string from `s` at `pos` (at the opening quote); leaves `pos` after the closing quote.
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && http_whitespace(s.front()))
+        s.remove_prefix(1);
+    return trim_end(s);
+}
+
+// The text from `pos` up to the first of `stops` (or the end); leaves `pos` there.
+std::string_view collect_until(std::string_view s, std::size_t& pos, std::string_view stops) {
+    std::size_t end = std::min(s.find_first_of(stops, pos), s.size());
+    std::string_view out = s.substr(pos, end - pos);
+    pos = end;
+    return out;
+}
+
+// An HTTP quoted string's value, from `pos` at the opening quote; leaves `pos` after the closing quote.
 std::string quoted(std::string_view s, std::size_t& pos) {
     std::string value;
     ++pos;
-    while (pos < s.size()) {
-        char c = s[pos++];
-        if (c == '"')
+    while (true) {
+        value += collect_until(s, pos, "\"\\");
+        if (pos >= s.size())
             break;
-        if (c == '\\') {
-            if (pos >= s.size()) {
-                value += '\\';
-                break;
-            }
-            c = s[pos++];
+        char quote_or_backslash = s[pos++];
+        if (quote_or_backslash != '\\')
+            break;
+        if (pos >= s.size()) {
+            value += '\\';
+            break;
         }
-        value += c;
+        value += s[pos++];
     }
     return value;
 }
@@ -66,42 +80,34 @@ std::string quoted(std::string_view s, std::size_t& pos) {
 
 std::optional<MimeRecord> parse_mime(std::string_view text) {
     std::string_view s = trim(text);
-    std::size_t slash = s.find('/');
-    if (slash == std::string_view::npos || !token(s.substr(0, slash)))
+    std::size_t pos = 0;
+    std::string_view type = collect_until(s, pos, "/");
+    if (!token(type) || pos >= s.size())
         return std::nullopt;
-    MimeRecord mime;
-    mime.type = lower(s.substr(0, slash));
-    std::size_t semicolon = s.find(';', slash + 1);
-    std::string_view subtype = trim(s.substr(
-        slash + 1, semicolon == std::string_view::npos ? std::string_view::npos : semicolon - slash - 1));
+    ++pos; // the "/"
+    std::string_view subtype = trim_end(collect_until(s, pos, ";"));
     if (!token(subtype))
         return std::nullopt;
-    mime.subtype = lower(subtype);
-    std::size_t pos = semicolon;
-    while (pos != std::string_view::npos && pos < s.size()) {
+    MimeRecord mime{lower(type), lower(subtype), {}};
+    while (pos < s.size()) {
         ++pos; // the ";"
         while (pos < s.size() && http_whitespace(s[pos]))
             ++pos;
-        std::size_t end = s.find_first_of(";=", pos);
-        std::string name =
-            lower(s.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos));
-        pos = end;
-        if (pos == std::string_view::npos)
-            break;
-        if (s[pos] == ';')
-            continue;
-        ++pos; // the "="
+        std::string name = lower(collect_until(s, pos, ";="));
+        if (pos < s.size()) {
+            if (s[pos] == ';')
+                continue;
+            ++pos; // the "="
+        }
         if (pos >= s.size())
             break;
         std::string value;
         if (s[pos] == '"') {
             value = quoted(s, pos);
-            pos = s.find(';', pos);
+            collect_until(s, pos, ";");
         } else {
-            std::size_t stop = s.find(';', pos);
-            value = std::string(
-                trim(s.substr(pos, stop == std::string_view::npos ? std::string_view::npos : stop - pos)));
-            pos = stop;
+            // Only trailing whitespace goes: a value that starts with a space keeps it.
+            value = trim_end(collect_until(s, pos, ";"));
             if (value.empty())
                 continue;
         }

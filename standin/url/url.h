@@ -1,7 +1,7 @@
 // URLs as the URL standard defines them: parsing against an optional base, the serialisation and its
 // components, the setters with their rules, and the application/x-www-form-urlencoded list of a query.
-// RFC 3986 structure and reference resolution come from uriparser; this layer adds what the standard does
-// beyond it (special schemes and their default ports, host canonicalisation, the percent-encode sets).
+// The parser is the standard's own state machine (url_parser.cpp); international domain names go through
+// ICU's UTS #46.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +21,7 @@ struct UrlRecord {
     std::optional<std::string> host; // empty for "file:///x"; absent for "mailto:x"
     std::optional<std::uint16_t> port;
     bool opaque_path = false; // "mailto:a@b", "data:,x": the path is one opaque text
-    std::string path;         // "/a/b" (or the opaque text)
+    std::string path;         // "/a/b": "/" before each segment (or the opaque text)
     std::optional<std::string> query;
     std::optional<std::string> fragment;
 

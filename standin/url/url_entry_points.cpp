@@ -13,6 +13,11 @@ using pexalo::standin::url::UrlSearchParams;
 
 namespace {
 
+// Text as the URL interfaces read it (a USVString): a lone surrogate is U+FFFD, not an error.
+std::string read_url_text(const PyStringArg& view, const char* parameter) {
+    return to_utf8(py::read_u16(view, parameter));
+}
+
 py::PyObj* str_of(ClrHandle self, const char* entry, std::string (*getter)(const UrlRecord&)) {
     return guarded(entry, kNoStr, [&] { return py::make_str(getter(unwrap<Url>(self)->record())); });
 }
@@ -20,7 +25,7 @@ py::PyObj* str_of(ClrHandle self, const char* entry, std::string (*getter)(const
 void set_with(ClrHandle self, const PyStringArg* value, const char* entry,
               void (*setter)(UrlRecord&, std::string_view)) {
     guarded(entry, [&] {
-        std::string text = py::read_string(*value, "value");
+        std::string text = read_url_text(*value, "value");
         unwrap<Url>(self)->edit([&](UrlRecord& record) { setter(record, text); });
     });
 }
@@ -38,18 +43,18 @@ extern "C" {
 
 ClrHandle pxs_E7636C87_Url_ctor_000_Url(const PyStringArg* a0) {
     return guarded("Url.ctor", ClrHandle{},
-                   [&] { return make_handle(url::make_url(py::read_string(*a0, "url"))); });
+                   [&] { return make_handle(url::make_url(read_url_text(*a0, "url"))); });
 }
 
 ClrHandle pxs_E7636C87_Url_ctor_001_Url(const PyStringArg* a0, const PyStringArg* a1) {
     return guarded("Url.ctor", ClrHandle{}, [&] {
-        std::string text = py::read_string(*a0, "url");
-        std::optional<std::string> base_text = py::read_optional_string(*a1);
-        if (!base_text)
+        std::string text = read_url_text(*a0, "url");
+        if (a1->length < 0)
             return make_handle(url::make_url(text));
-        std::optional<UrlRecord> base = url::parse(*base_text);
+        std::string base_text = read_url_text(*a1, "base");
+        std::optional<UrlRecord> base = url::parse(base_text);
         if (!base)
-            throw FormatError("Invalid base URL: '" + *base_text + "'");
+            throw FormatError("Invalid base URL: '" + base_text + "'");
         return make_handle(url::make_url(text, &*base));
     });
 }
@@ -94,7 +99,7 @@ _object* pxs_E7636C87_Url_get_Href(ClrHandle a0) {
     return guarded("Url.Href", kNoStr, [&] { return py::make_str(unwrap<Url>(a0)->href()); });
 }
 void pxs_E7636C87_Url_set_Href(ClrHandle a0, const PyStringArg* a1) {
-    guarded("Url.Href", [&] { unwrap<Url>(a0)->set_href(py::read_string(*a1, "value")); });
+    guarded("Url.Href", [&] { unwrap<Url>(a0)->set_href(read_url_text(*a1, "value")); });
 }
 
 // ---- IUrlSearchParams -------------------------------------------------------------------------------------
@@ -102,18 +107,18 @@ void pxs_E7636C87_Url_set_Href(ClrHandle a0, const PyStringArg* a1) {
 void pxs_DC269E3F_IUrlSearchParams_call_000_Append(ClrHandle a0, const PyStringArg* a1,
                                                    const PyStringArg* a2) {
     guarded("IUrlSearchParams.Append", [&] {
-        unwrap<UrlSearchParams>(a0)->append(py::read_string(*a1, "name"), py::read_string(*a2, "value"));
+        unwrap<UrlSearchParams>(a0)->append(read_url_text(*a1, "name"), read_url_text(*a2, "value"));
     });
 }
 
 void pxs_DC269E3F_IUrlSearchParams_call_000_Delete(ClrHandle a0, const PyStringArg* a1) {
     guarded("IUrlSearchParams.Delete",
-            [&] { unwrap<UrlSearchParams>(a0)->remove(py::read_string(*a1, "name")); });
+            [&] { unwrap<UrlSearchParams>(a0)->remove(read_url_text(*a1, "name")); });
 }
 
 _object* pxs_DC269E3F_IUrlSearchParams_call_000_Get(ClrHandle a0, const PyStringArg* a1) {
     return guarded("IUrlSearchParams.Get", kNoStr, [&] {
-        const std::string* value = unwrap<UrlSearchParams>(a0)->get(py::read_string(*a1, "name"));
+        const std::string* value = unwrap<UrlSearchParams>(a0)->get(read_url_text(*a1, "name"));
         return value != nullptr ? py::make_str(*value) : py::new_none();
     });
 }
@@ -122,7 +127,7 @@ void pxs_DC269E3F_IUrlSearchParams_call_000_GetAll(ClrHandle a0, const PyStringA
     guarded("IUrlSearchParams.GetAll", [&] {
         using Strings = generic::TypedCollection<pexalo::abi::generic::StringForm>;
         std::vector<Strings::Value> values;
-        for (const std::string& v : unwrap<UrlSearchParams>(a0)->get_all(py::read_string(*a1, "name")))
+        for (const std::string& v : unwrap<UrlSearchParams>(a0)->get_all(read_url_text(*a1, "name")))
             values.emplace_back(to_u16(v));
         auto list = std::make_shared<Strings>(generic::generic_types("System.String").list_class,
                                               generic::Shape::List, std::move(values));
@@ -132,12 +137,12 @@ void pxs_DC269E3F_IUrlSearchParams_call_000_GetAll(ClrHandle a0, const PyStringA
 
 bool pxs_DC269E3F_IUrlSearchParams_call_000_Has(ClrHandle a0, const PyStringArg* a1) {
     return guarded("IUrlSearchParams.Has", false,
-                   [&] { return unwrap<UrlSearchParams>(a0)->has(py::read_string(*a1, "name")); });
+                   [&] { return unwrap<UrlSearchParams>(a0)->has(read_url_text(*a1, "name")); });
 }
 
 void pxs_DC269E3F_IUrlSearchParams_call_000_Set(ClrHandle a0, const PyStringArg* a1, const PyStringArg* a2) {
     guarded("IUrlSearchParams.Set", [&] {
-        unwrap<UrlSearchParams>(a0)->set(py::read_string(*a1, "name"), py::read_string(*a2, "value"));
+        unwrap<UrlSearchParams>(a0)->set(read_url_text(*a1, "name"), read_url_text(*a2, "value"));
     });
 }
 

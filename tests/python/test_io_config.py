@@ -15,6 +15,9 @@ class MimeTypeTest(unittest.TestCase):
             (' Text/HTML ; Charset="utf-8" ', ("text", "html", "text/html;charset=utf-8")),
             ('a/b;x="q\\"t";y=;x=2;z', ("a", "b", 'a/b;x="q\\"t"')),
             ("image/svg+xml;  q=1 ;P=v w", ("image", "svg+xml", 'image/svg+xml;q=1;p="v w"')),
+            # a value keeps its leading whitespace; one beyond Latin-1 drops its parameter
+            ("text/html;charset= gbk", ("text", "html", 'text/html;charset=" gbk"')),
+            ("x/x;a=\u00ff;b=\u0100;c=\ufffd;d=1", ("x", "x", 'x/x;a="\u00ff";d=1')),
         ]
         for text, (type_, sub, serialised) in cases:
             with self.subTest(text=text):

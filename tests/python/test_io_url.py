@@ -9,6 +9,13 @@ def proxy_error(kind):
 
 
 class ParseTest(unittest.TestCase):
+    def check_hrefs(self, cases):
+        """(text, base or None, href): the text parses to href, and href to itself."""
+        for text, base, href in cases:
+            with self.subTest(text=text, base=base):
+                self.assertEqual((svg.Url(text, base) if base else svg.Url(text)).href, href)
+                self.assertEqual(svg.Url(href).href, href)
+
     def test_parse_and_serialise(self):
         cases = [
             # case, ports, dot segments
@@ -73,6 +80,40 @@ class ParseTest(unittest.TestCase):
                 self.assertEqual(svg.Url(href).href, href)
         self.assertEqual(svg.Url("..//c", "web+x:/a/b").pathname, "//c")
 
+    def test_edges_of_each_component(self):
+        cases = [
+            # userinfo: every code point of the userinfo set is encoded, none refused
+            ("http://&a:foo(b]c@d:2/", None, "http://&a:foo(b%5Dc@d:2/"),
+            ("http://[a\x7f:b@h/", None, "http://%5Ba%7F:b@h/"),
+            # ports: only the value counts
+            ("http://f:00000000000000/c", None, "http://f:0/c"),
+            ("http://f:0000000000080/c", None, "http://f/c"),
+            # opaque paths: a space right before "?" or "#" is encoded, others kept
+            ("sc:a b ?q", None, "sc:a b%20?q"),
+            ("sc:a #f", None, "sc:a%20#f"),
+            # a drive letter: a file: path that starts with one is not resolved against the base, and a host
+            # before it stays
+            ("file:c:\\foo\\bar.html", "file:///tmp/mock/path", "file:///c:/foo/bar.html"),
+            ("file:/C:/", "file://host/", "file://host/C:/"),
+            ("/C:/x", "file://host/D:/y", "file://host/C:/x"),
+            # domains: UTS #46 without hyphen and length checks; ASCII labels as given
+            ("http://xn--ab-j1t/", None, "http://xn--ab-j1t/"),
+            ("http://\u00e4.-b./", None, "http://xn--4ca.-b./"),
+            ("http://ab--c.\u00df/", None, "http://ab--c.xn--zca/"),
+            ("http://\u2615.us/", None, "http://xn--53h.us/"),
+            ("http://\u00a1/", None, "http://xn--7a/"),
+            ("http://" + "a" * 64 + "\u00e4.x/", None, "http://xn--" + "a" * 64 + "-tmf.x/"),
+            ("http://0x/", None, "http://0.0.0.0/"),
+            ("http://[::1.2.3.4]/", None, "http://[::102:304]/"),
+        ]
+        self.check_hrefs(cases)
+
+    def test_lone_surrogates_read_as_replacement_characters(self):
+        self.assertEqual(svg.Url("http://h/\ud800?\udfff#\ud800").href, "http://h/%EF%BF%BD?%EF%BF%BD#%EF%BF%BD")
+        u = svg.Url("http://h/")
+        u.search_params.append("\ud800", "x")
+        self.assertEqual(u.search, "?%EF%BF%BD=x")
+
     def test_encoded_dots_and_drive_letters(self):
         cases = [
             # "%2e" counts as a dot in a dot segment, and only there
@@ -103,14 +144,15 @@ class ParseTest(unittest.TestCase):
             ("file:ile:%2e", "file:///d/", "file:///d/ile:%2e"),
             ("http:a:b", "http://h/d/e", "http://h/d/a:b"),
         ]
-        for text, base, href in cases:
-            with self.subTest(text=text, base=base):
-                self.assertEqual((svg.Url(text, base) if base else svg.Url(text)).href, href)
-                self.assertEqual(svg.Url(href).href, href)
+        self.check_hrefs(cases)
 
     def test_failures(self):
         for args in [("nope",), ("http://",), ("http://a b/",), ("http://1.2.3.256/",), ("http://h:65536/",),
-                     ("x", "mailto:a"), ("http://[::1/",)]:
+                     ("x", "mailto:a"), ("http://[::1/",),
+                     # an empty host with credentials or a port
+                     ("sc://@/",), ("sc://:/",), ("data://:443",), ("sc://u@:1/",), ("http://u@/",),
+                     # no domain, or one holding a forbidden code point
+                     ("http://\u00ad/",), ("http://a%25b/",), ("http://a\u2488b/",), ("http://xn--ls8h=.x%3C/",)]:
             with self.subTest(args=args):
                 with self.assertRaisesRegex(RuntimeError, proxy_error("FormatException") + "Invalid"):
                     svg.Url(*args)
@@ -164,6 +206,19 @@ class SetterTest(unittest.TestCase):
             ("http://h/p#a", "hash", "#b c", "http://h/p#b%20c"),
             ("http://h/p#a", "hash", "", "http://h/p"),
             ("http://h/p", "href", "ftp://other/", "ftp://other/"),
+            # only tabs and newlines leave a value; other controls and spaces are encoded
+            ("http://h/p", "protocol", "h\r\ntt\tps", "https://h/p"),
+            ("http://h/p", "pathname", "\x01x \t", "http://h/%01x%20"),
+            ("http://h/p", "search", " a\n", "http://h/p?%20a"),
+            ("http://h/p", "username", "\t", "http://%09@h/p"),
+            # values the standard ignores leave the URL as it was
+            ("http://h/p", "host", "@", "http://h/p"),
+            ("file://y/p", "host", "x:123", "file://y/p"),
+            ("sc://u@h/p", "host", "", "sc://u@h/p"),
+            ("http://h:8/p", "port", "\t\n", "http://h:8/p"),
+            ("http://u@h/p", "protocol", "file", "http://u@h/p"),
+            ("sc://h/p", "pathname", "", "sc://h"),  # an empty path stays empty beside a host
+            ("sc:/p", "pathname", "", "sc:/"),
         ]
         for start, name, value, href in cases:
             with self.subTest(start=start, name=name, value=value):
