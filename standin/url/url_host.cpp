@@ -14,7 +14,8 @@ namespace pexalo::standin::url {
 namespace {
 
 bool forbidden_host_char(unsigned char c) {
-    return c == 0 || std::string_view("\t\n\r #/:<>?@[\\]^|").find(static_cast<char>(c)) != std::string_view::npos;
+    return c == 0 ||
+           std::string_view("\t\n\r #/:<>?@[\\]^|").find(static_cast<char>(c)) != std::string_view::npos;
 }
 bool forbidden_domain_char(unsigned char c) {
     return forbidden_host_char(c) || c < 0x20 || c == '%' || c == 0x7F;
@@ -218,8 +219,8 @@ struct IdnaCloser {
 const UIDNA* uts46() {
     static const std::unique_ptr<UIDNA, IdnaCloser> idna = [] {
         UErrorCode error = U_ZERO_ERROR;
-        UIDNA* made = uidna_openUTS46(UIDNA_CHECK_BIDI | UIDNA_CHECK_CONTEXTJ | UIDNA_NONTRANSITIONAL_TO_ASCII |
-                                          UIDNA_NONTRANSITIONAL_TO_UNICODE,
+        UIDNA* made = uidna_openUTS46(UIDNA_CHECK_BIDI | UIDNA_CHECK_CONTEXTJ |
+                                          UIDNA_NONTRANSITIONAL_TO_ASCII | UIDNA_NONTRANSITIONAL_TO_UNICODE,
                                       &error);
         return std::unique_ptr<UIDNA, IdnaCloser>(U_SUCCESS(error) ? made : nullptr);
     }();
@@ -233,9 +234,9 @@ constexpr std::uint32_t kIgnoredErrors = UIDNA_ERROR_EMPTY_LABEL | UIDNA_ERROR_L
 
 std::optional<std::string> uts46_to_ascii(const std::string& domain) {
     const UIDNA* idna = uts46();
-    if (idna == nullptr || domain.size() > INT32_MAX / 4)
+    if (idna == nullptr || domain.size() > INT32_MAX / 2)
         return std::nullopt;
-    std::string out(domain.size() * 4 + 64, '\0');
+    std::string out(domain.size() + 64, '\0'); // grown when ICU asks for more
     for (;;) {
         UIDNAInfo info = UIDNA_INFO_INITIALIZER;
         UErrorCode error = U_ZERO_ERROR;
@@ -255,7 +256,8 @@ std::optional<std::string> uts46_to_ascii(const std::string& domain) {
 // Domain to ASCII. A domain of ASCII alone is only lowered: its labels, "xn--" ones too, are kept as given.
 std::optional<std::string> domain_to_ascii(const std::string& domain) {
     std::optional<std::string> ascii;
-    if (std::all_of(domain.begin(), domain.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    if (std::all_of(domain.begin(), domain.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
         ascii = domain;
         std::transform(ascii->begin(), ascii->end(), ascii->begin(), lower);
     } else {

@@ -56,7 +56,8 @@ std::vector<std::string> segments_of(const std::string& path) {
     std::vector<std::string> segments;
     for (std::size_t at = 0; at < path.size();) {
         std::size_t next = path.find('/', at + 1);
-        segments.emplace_back(path.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1));
+        segments.emplace_back(
+            path.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1));
         at = next;
     }
     return segments;
@@ -309,8 +310,8 @@ private:
                     m_password_token_seen = true;
                     continue;
                 }
-                append_encoded(m_password_token_seen ? m_url.password : m_url.username, std::string_view(&b, 1),
-                               Set::Userinfo);
+                append_encoded(m_password_token_seen ? m_url.password : m_url.username,
+                               std::string_view(&b, 1), Set::Userinfo);
             }
             m_buffer.clear();
         } else if (ends_authority(c)) {
