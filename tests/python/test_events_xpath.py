@@ -41,6 +41,31 @@ class XPathTest(unittest.TestCase):
                 result = self.evaluate(expression, type_)
                 self.assertEqual(getattr(result, member), expected)
 
+    def test_numbers_and_strings_convert_as_xpath_says(self):
+        # Plain decimal with the fewest digits that tell the double apart; a string reads as a number only
+        # in the Number grammar, which has no exponent and no '+'.
+        strings = [
+            ("string(1000000 * 1000000)", "1000000000000"), ("string(0.000001)", "0.000001"),
+            ("string(1 div 3)", "0.3333333333333333"), ("string(0.1 + 0.2)", "0.30000000000000004"),
+            ("string(-1 div 8)", "-0.125"), ("string(-0)", "0"), ("string(1 div 0)", "Infinity"),
+            ("string(-1 div 0)", "-Infinity"), ("string(0 div 0)", "NaN"), ("string(2.5e0 * 4)", "10"),
+            ("concat(1 div 4, '|', 1000000 * 10000000)", "0.25|10000000000000"),
+            ("translate(1 div 4, '.', ',')", "0,25"), ("substring-before(1 div 8, '5')", "0.12"),
+            ("string(number('1e3'))", "NaN"), ("string(number('+1'))", "NaN"), ("string(number(' -.5 '))", "-0.5"),
+            ("string(number('5.'))", "5"), ("string(number('1' + 0))", "1"), ("string(floor('1e1'))", "NaN"),
+            ("substring('abcdef', '2', '3')", "bcd"), ("string(sum(//@width))", "15"),
+            ("string(number(concat('1', '0000')))", "10000"), ("string(number('1%s'))" % ("0" * 400), "Infinity"),
+            ("string(number('-0.%s1'))" % ("0" * 400), "0"),
+        ]
+        for expression, expected in strings:
+            with self.subTest(expression=expression):
+                self.assertEqual(self.evaluate(expression, T.STRING).string_value, expected)
+        self.assertEqual(self.evaluate("1000000 * 1000000", T.STRING).string_value, "1000000000000")
+        self.assertTrue(self.evaluate("number(string(2 div 3)) = 2 div 3", T.BOOLEAN).boolean_value)
+        self.assertNotEqual(self.evaluate("number('1e3')", T.NUMBER).number_value, 1000)
+        self.doc.document_element.set_attribute("n", "2e1")
+        self.assertEqual(self.evaluate("string(sum(//@n))", T.STRING).string_value, "NaN")
+
     def test_node_results(self):
         snapshot = self.evaluate("//*[@id]", T.ORDERED_NODE_SNAPSHOT)
         self.assertEqual(snapshot.snapshot_length, 3)

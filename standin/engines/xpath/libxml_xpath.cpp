@@ -1,6 +1,7 @@
 // XPath over libxml2: the tree records are copied into a libxml2 document whose nodes carry their record
 // index, the expression is compiled and evaluated there, and node sets come back as indices.
 #include "standin/engines/xpath/xpath_engine.h"
+#include "standin/engines/xpath/xpath_numbers.h"
 #include "standin/runtime/engines.h"
 #include "standin/runtime/errors.h"
 
@@ -162,6 +163,7 @@ private:
         if (ctx == nullptr)
             throw std::bad_alloc();
         ctx->error = quiet;
+        use_standard_numbers(ctx);
         for (const std::string& prefix : prefixes_of(expression)) {
             std::optional<std::string> uri = resolver ? resolver(prefix) : std::nullopt;
             if (!uri || uri->empty()) {
