@@ -118,7 +118,8 @@ class XPathTest(unittest.TestCase):
     def test_bad_expressions_change_nothing(self):
         cases = [("//", "InvalidExpressionError"), ("1) or (2", "InvalidExpressionError"),
                  ("count(", "InvalidExpressionError"), ("nothing()", "InvalidExpressionError"),
-                 ("$v", "InvalidExpressionError"), ("//y:rect", "NamespaceError")]
+                 ("$v", "InvalidExpressionError"), ("//y:rect", "NamespaceError"),
+                 ("1 = 1\0 and false()", "InvalidExpressionError"), ("id()", "InvalidExpressionError")]
         for expression, error in cases:
             for type_ in (T.ANY, T.NUMBER):
                 with self.subTest(expression=expression, type=type_):

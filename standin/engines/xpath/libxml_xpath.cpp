@@ -177,6 +177,10 @@ private:
     }
 
     static xmlXPathCompExpr* check(xmlXPathContext* ctx, std::string_view expression) {
+        // libxml2 reads the text up to its first NUL, which is no XPath character: refused, not cut short.
+        if (expression.find('\0') != std::string_view::npos)
+            invalid("The expression '" + std::string(expression) +
+                    "' is not a valid XPath expression: it holds a NUL character.");
         const std::string text(expression);
         xmlXPathCompExpr* comp = xmlXPathCtxtCompile(ctx, x(text));
         if (comp == nullptr)

@@ -150,7 +150,8 @@ void call(const Standard& f, xmlXPathParserContext* ctxt, int nargs) {
         xmlXPathFreeObject(slot);
         slot = made;
     }
-    ctxt->value = ctxt->valueTab[ctxt->valueNr - 1];
+    if (nargs > 0)
+        ctxt->value = ctxt->valueTab[ctxt->valueNr - 1];
     f.builtin(ctxt, nargs);
 }
 
