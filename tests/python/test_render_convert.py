@@ -182,6 +182,27 @@ class ConvertTest(unittest.TestCase):
                 refused = subprocess.run(["qpdf", "--check", path], capture_output=True, text=True)
                 self.assertNotEqual(refused.returncode, 0)  # no password, no content
 
+    def test_encryption_writes_the_permission_bits_asked_for(self):
+        if not shutil.which("qpdf"):
+            self.skipTest("qpdf is not installed")
+        # /P of revision 3: bits 7, 8 and 13 to 32 set, and of the permission bits exactly those asked for.
+        cases = [(PdfPermissions.PRINTING_QUALITY, 0x800), (PdfPermissions.PRINT_DOCUMENT, 0x4),
+                 (PdfPermissions.PRINT_DOCUMENT | PdfPermissions.PRINTING_QUALITY, 0x804), (PdfPermissions(0), 0),
+                 (PdfPermissions.FILL_FORM | PdfPermissions.EXTRACT_CONTENT | PdfPermissions.ASSEMBLE_DOCUMENT,
+                  0x510)]
+        for permissions, bits in cases:
+            with self.subTest(permissions=permissions):
+                options = PdfSaveOptions()
+                options.encryption = PdfEncryptionInfo("user", "owner", permissions, PdfEncryptionAlgorithm.RC4_128)
+                Converter.convert_svg(SHAPES, options, self.out("p.pdf"))
+                shown = subprocess.run(["qpdf", "--show-encryption", "--password=user", self.out("p.pdf")],
+                                       capture_output=True, text=True).stdout
+                self.assertIn("P = %d\n" % (0xFFFFF0C0 + bits - (1 << 32)), shown)
+                for password in ("user", "owner"):
+                    checked = subprocess.run(["qpdf", "--check", "--password=" + password, self.out("p.pdf")],
+                                             capture_output=True, text=True)
+                    self.assertEqual(checked.returncode, 0, checked.stdout + checked.stderr)
+
     def test_xps_is_a_fixed_document_package(self):
         Converter.convert_svg(SHAPES, XpsSaveOptions(), self.out("a.xps"))
         with zipfile.ZipFile(self.out("a.xps")) as z:

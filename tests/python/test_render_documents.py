@@ -76,6 +76,48 @@ class DocumentRenderingTest(unittest.TestCase):
             with self.assertRaisesRegex(RuntimeError, r"Argument(OutOfRange|Null)Exception"):
                 options.horizontal_resolution = bad
 
+    def test_antialiasing_can_be_turned_off_for_documents(self):
+        # Round shapes, a slanted stroke that asks for geometric precision, and text: without antialiasing
+        # every pixel is covered or not.
+        markup = ('<svg xmlns="http://www.w3.org/2000/svg" width="60" height="40">'
+                  '<circle cx="20" cy="20" r="13.3"/><path d="M30 5 L58 35" stroke="black" stroke-width="2.5"'
+                  ' shape-rendering="geometricPrecision"/><text x="30" y="35" font-size="14"'
+                  ' style="text-rendering: geometricPrecision">Ag</text></svg>')
+
+        def by_converter(antialias):
+            options = ImageSaveOptions()
+            options.use_antialiasing = antialias
+            Converter.convert_svg(SVGDocument(markup, "."), options, self.out("a.png"))
+            with open(self.out("a.png"), "rb") as f:
+                return f.read()
+
+        def by_device(antialias):
+            options = ImageRenderingOptions()
+            options.use_antialiasing = antialias
+            buffer = io.BytesIO()
+            with ImageDevice(options, buffer) as device:
+                SVGDocument(markup, ".").render_to(device)
+            return buffer.getvalue()
+
+        for render in (by_converter, by_device):
+            with self.subTest(render=render.__name__):
+                pictures = {}
+                for antialias in (True, False, True):  # the host keeps the document: not left crisp
+                    rows = read_png(render(antialias))[2]
+                    pictures[antialias] = rows
+                    alphas = {p[3] for row in rows for p in row}
+                    self.assertEqual(alphas == {0, 255}, not antialias)
+                    self.assertEqual(rows[20][20][3], 255)
+                covered = [sum(p[3] > 127 for row in pictures[a] for p in row) for a in (True, False)]
+                self.assertLess(abs(covered[0] - covered[1]), covered[0] // 20)  # the same shapes
+
+    def test_hinting_is_refused_for_documents(self):
+        options = ImageRenderingOptions()
+        options.text.use_hinting = True
+        with ImageDevice(options, io.BytesIO()) as device:
+            with self.assertRaisesRegex(RuntimeError, r"NotSupportedException\): Font hinting"):
+                SVGDocument(SHAPES).render_to(device)
+
     def test_page_sizing(self):
         options = ImageSaveOptions()
         options.page_setup.any_page = Page(Size(px(200), px(100)), Margin(px(10), px(10), px(10), px(10)))

@@ -52,7 +52,7 @@ public:
             QPDFWriter writer(pdf);
             writer.setOutputMemory();
             if (finish.encryption)
-                encrypt(writer, *finish.encryption);
+                encrypt(pdf, writer, *finish.encryption);
             writer.write();
             std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
             const auto* data = buffer->getBuffer();
@@ -66,7 +66,13 @@ public:
     }
 
 private:
-    static void encrypt(QPDFWriter& writer, const Encryption& e) {
+    // The user access bits of a revision 3 handler: bits 7, 8 and 13 to 32 set, bits 1 and 2 clear, and
+    // of the eight permission bits those asked for (the PdfPermissions values are those bits).
+    static int r3_permissions(std::uint32_t asked) {
+        return static_cast<int>(0xFFFFF0C0u | (asked & 0xF3Cu));
+    }
+
+    static void encrypt(QPDF& pdf, QPDFWriter& writer, const Encryption& e) {
         std::string user = doc_encoded(e.user_password, "user");
         std::string owner =
             e.owner_password.empty() ? random_password() : doc_encoded(e.owner_password, "owner");
@@ -77,9 +83,29 @@ private:
                                                      allowed(16), allowed(32));
             return;
         }
-        qpdf_r3_print_e print = !allowed(4) ? qpdf_r3p_none : allowed(2048) ? qpdf_r3p_full : qpdf_r3p_low;
-        writer.setR3EncryptionParametersInsecure(user.c_str(), owner.c_str(), allowed(512), allowed(16),
-                                                 allowed(1024), allowed(32), allowed(256), allowed(8), print);
+        // qpdf's own parameters can't say high-quality printing without printing, so the handler's values
+        // are computed for the bits asked for and copied from a first encrypted copy whose encryption
+        // dictionary says them.
+        QPDFWriter first(pdf);
+        first.setOutputMemory();
+        first.setR3EncryptionParametersInsecure(user.c_str(), owner.c_str(), true, true, true, true, true,
+                                                true, qpdf_r3p_full);
+        first.write();
+        std::shared_ptr<Buffer> bytes = first.getBufferSharedPointer();
+        QPDF source;
+        source.setSuppressWarnings(true);
+        source.processMemoryFile("encrypted.pdf", reinterpret_cast<const char*>(bytes->getBuffer()),
+                                 bytes->getSize(), user.c_str());
+        QPDFObjectHandle trailer = source.getTrailer();
+        const std::string id1 = trailer.getKey("/ID").getArrayItem(0).getStringValue();
+        const int permissions = r3_permissions(e.permissions);
+        std::string o, u;
+        QPDF::compute_encryption_O_U(user.c_str(), owner.c_str(), 2, 3, 16, permissions, true, id1, o, u);
+        QPDFObjectHandle dictionary = trailer.getKey("/Encrypt");
+        dictionary.replaceKey("/P", QPDFObjectHandle::newInteger(permissions));
+        dictionary.replaceKey("/O", QPDFObjectHandle::newString(o));
+        dictionary.replaceKey("/U", QPDFObjectHandle::newString(u));
+        writer.copyEncryptionParameters(source); // copies the values: `source` may go
     }
 };
 

@@ -301,6 +301,10 @@ public:
 
     void draw_svg(const SvgImage& image, const Rect& viewport) override {
         cairo_t* cr = page();
+        // librsvg lays out the text of a document without hinting, whatever it is asked.
+        if (m_settings.hinting)
+            throw NotSupported("Font hinting is not applied to the text of SVG documents; set "
+                               "TextOptions.UseHinting to false.");
         HostTarget target = target_of(cr);
         if (target.width <= 0 || target.height <= 0)
             return; // clipped away

@@ -37,8 +37,9 @@ struct LastDocument {
     std::vector<std::string> font_folders;
     std::unique_ptr<RsvgImage> image;
 
-    const RsvgImage& get(std::string d, std::string b, std::vector<std::string> f) {
-        if (!image || d != data || b != base || f != font_folders) {
+    // `smooth`: to be drawn with antialiasing, which a document once drawn crisp can't be.
+    const RsvgImage& get(std::string d, std::string b, std::vector<std::string> f, bool smooth = false) {
+        if (!image || d != data || b != base || f != font_folders || (smooth && image->crisp())) {
             image.reset();
             image = parse_svg(d, b, f);
             data = std::move(d), base = std::move(b), font_folders = std::move(f);
@@ -75,6 +76,8 @@ Bytes draw(const RsvgImage& svg, const std::vector<std::string>& font_folders, c
     m.x0 -= target.x;
     m.y0 -= target.y;
     cairo_set_matrix(cr.get(), &m);
+    if (target.antialias == CAIRO_ANTIALIAS_NONE)
+        svg.make_crisp();
     GError* error = nullptr;
     if (!rsvg_handle_render_document(svg.handle(), cr.get(), &viewport, &error))
         throw InvalidOperation("The SVG document can't be drawn: " + take_message(error));
@@ -119,7 +122,8 @@ void answer(LastDocument& last, wire::Reader& in, wire::Writer& out) {
     HostTarget target = host::read_target(in);
     if (op != host::Draw || in.failed())
         throw InvalidOperation("The drawing host received a broken request.");
-    const RsvgImage& image = last.get(std::move(data), std::move(base), folders);
+    const RsvgImage& image =
+        last.get(std::move(data), std::move(base), folders, target.antialias != CAIRO_ANTIALIAS_NONE);
     Bytes drawing = draw(image, folders, viewport, target);
     out.put(host::Ok).text({reinterpret_cast<const char*>(drawing.data()), drawing.size()});
 }
@@ -138,7 +142,7 @@ void serve_host(int fd) {
             answer(last, in, out);
         } catch (const ManagedError& e) {
             out = {};
-            out.put(host::Failed).text(e.type_name()).text(e.what());
+            out.put(host::Failed).text(e.type_name()).text(e.message());
         } catch (const std::bad_alloc&) {
             out = {};
             out.put(host::Failed)

@@ -41,10 +41,17 @@ public:
     double width() const { return m_width; }
     double height() const { return m_height; }
     RsvgHandle* handle() const { return m_handle.get(); }
+    // librsvg sets the antialiasing of each shape and each run of text from its shape-rendering and
+    // text-rendering, over whatever the cairo context says: to draw without antialiasing, a user style
+    // sheet makes both the crisp kind for every element, whatever the document asks. There is no way
+    // back: a document to be drawn smooth again is parsed again.
+    void make_crisp() const;
+    bool crisp() const { return m_crisp; }
 
 private:
     GPtr<RsvgHandle> m_handle;
     double m_width, m_height;
+    mutable bool m_crisp = false;
 };
 
 std::unique_ptr<RsvgImage> parse_svg(std::string_view data, const std::string& base,

@@ -32,6 +32,19 @@ bool usable(double v) {
 
 } // namespace
 
+void RsvgImage::make_crisp() const {
+    if (m_crisp)
+        return;
+    static constexpr char css[] = "* { shape-rendering: crispEdges !important; "
+                                  "text-rendering: optimizeSpeed !important; }";
+    GError* error = nullptr;
+    if (!rsvg_handle_set_stylesheet(m_handle.get(), reinterpret_cast<const guint8*>(css), sizeof css - 1,
+                                    &error))
+        throw InvalidOperation("The SVG document can't be drawn without antialiasing: " +
+                               take_message(error));
+    m_crisp = true;
+}
+
 std::unique_ptr<RsvgImage> parse_svg(std::string_view data, const std::string& base,
                                      const std::vector<std::string>& font_folders) {
     GPtr<GInputStream> input(g_memory_input_stream_new_from_data(data.data(), gssize(data.size()), nullptr));
