@@ -52,9 +52,4 @@ template <class B> py::PyObj* build_text(const char* entry, ClrHandle self) {
     return guarded(entry, kNoStr, [&] { return py::make_str(unwrap<B>(self)->text()); });
 }
 
-// A string argument that must be given.
-inline std::string required(const PyStringArg* arg, const char* parameter) {
-    return py::read_string(*arg, parameter);
-}
-
 } // namespace pexalo::standin::builder

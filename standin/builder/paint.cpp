@@ -17,7 +17,7 @@ namespace {
 // A url() reference to an element of the same document. An id that the plain form can't hold (blanks,
 // quotes, parentheses) is written as an escaped string, so that no id can end the reference early.
 std::string reference(const PyStringArg* id, const char* parameter) {
-    std::string name = required(id, parameter);
+    std::string name = py::read_string(id, parameter);
     if (name.empty())
         throw ArgumentError(std::string("'") + parameter + "' must not be empty");
     if (name.find_first_of(" \t\n\r\f\"'()\\") == std::string::npos)

@@ -111,7 +111,7 @@ extern "C" ClrHandle pxs_C76F6709_PathBuilder_call_000_Z(ClrHandle self) {
 
 extern "C" ClrHandle pxs_C76F6709_PathBuilder_call_000_AddPathSegment(ClrHandle self,
                                                                       const PyStringArg* segment) {
-    return path_with("PathBuilder.AddPathSegment", self, [&] { return required(segment, "segment"); });
+    return path_with("PathBuilder.AddPathSegment", self, [&] { return py::read_string(segment, "segment"); });
 }
 
 extern "C" _object* pxs_C76F6709_PathBuilder_call_000_Build(ClrHandle self) {

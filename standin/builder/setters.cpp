@@ -49,13 +49,13 @@ std::string flag(bool value) {
 #define NUMBER(H, C, M, A) PEXALO_SETTER(H, C, M, 000, (double value), A, number(value))
 #define INTEGER(H, C, M, A) PEXALO_SETTER(H, C, M, 000, (std::int32_t value), A, integer(value))
 #define STRING(H, C, M, A)                                                                                   \
-    PEXALO_SETTER(H, C, M, 000, (const PyStringArg* value), A, required(value, "value"))
+    PEXALO_SETTER(H, C, M, 000, (const PyStringArg* value), A, py::read_string(value, "value"))
 #define KEYWORD(H, C, M, A, E) PEXALO_SETTER(H, C, M, 000, (std::int32_t value), A, keyword(Kw::E, value))
 #define NUMBER_OPTIONAL(H, C, M, A)                                                                          \
     PEXALO_SETTER(H, C, M, 000, (double x, std::int32_t has_y, double y), A,                                 \
                   number_optional_number(x, has_y, y))
 #define IN2(H, C)                                                                                            \
-    PEXALO_SETTER(H, C, In2, 000, (const PyStringArg* value), "in2", required(value, "value"))               \
+    PEXALO_SETTER(H, C, In2, 000, (const PyStringArg* value), "in2", py::read_string(value, "value"))        \
     PEXALO_SETTER(H, C, In2, 001, (std::int32_t input), "in2", keyword(Kw::FilterInput, input))
 
 // ---- shapes ----------------------------------------------------------------------------------------
@@ -119,14 +119,14 @@ STRING(552A5F31, SVGUseElementBuilder, Href, "href")
 
 // ---- descriptive, resource and view elements -------------------------------------------------------
 PEXALO_SETTER(693CB809, SVGImageElementBuilder, HrefBase64FromFile, 000, (const PyStringArg* path), "href",
-              data_uri_of_file(required(path, "image_path")))
+              data_uri_of_file(py::read_string(path, "image_path")))
 PEXALO_SETTER(693CB809, SVGImageElementBuilder, HrefBase64FromFile, 001,
               (const PyStringArg* path, const PyStringArg* media_type), "href",
-              data_uri_of_file(required(path, "file_path"), required(media_type, "mime_type")))
+              data_uri_of_file(py::read_string(path, "file_path"), py::read_string(media_type, "mime_type")))
 STRING(693CB809, SVGImageElementBuilder, Href, "href")
 PEXALO_SETTER(693CB809, SVGImageElementBuilder, HrefBase64FromBytes, 000,
               (const PyBytesArg* data, const PyStringArg* media_type), "href",
-              data_uri(py::read_bytes(*data, "data"), required(media_type, "mime_type")))
+              data_uri(py::read_bytes(*data, "data"), py::read_string(media_type, "mime_type")))
 STRING(3145EBBE, SVGScriptElementBuilder, Type, "type")
 STRING(3145EBBE, SVGScriptElementBuilder, Href, "href")
 STRING(3145EBBE, SVGScriptElementBuilder, Crossorigin, "crossorigin")
@@ -157,17 +157,17 @@ extern "C" ClrHandle pxs_3958AD1B_SVGStyleElementBuilder_call_000_AddRule(ClrHan
                                                                           const PyStringArg* selector,
                                                                           const PyStringArg* rules) {
     return fluent<ElementBuilder>("SVGStyleElementBuilder.AddRule", self, [&](ElementBuilder& b) {
-        std::string text = required(selector, "selector");
+        std::string text = py::read_string(selector, "selector");
         if (text.empty())
             throw ArgumentError("'selector' must not be empty");
-        b.append_text(text + " { " + required(rules, "rules") + " }\n");
+        b.append_text(text + " { " + py::read_string(rules, "rules") + " }\n");
     });
 }
 
 extern "C" ClrHandle pxs_3958AD1B_SVGStyleElementBuilder_call_000_AddComment(ClrHandle self,
                                                                              const PyStringArg* comment) {
     return fluent<ElementBuilder>("SVGStyleElementBuilder.AddComment", self, [&](ElementBuilder& b) {
-        std::string text = required(comment, "comment");
+        std::string text = py::read_string(comment, "comment");
         for (std::size_t at = text.find("*/"); at != std::string::npos; at = text.find("*/", at + 2))
             text.replace(at, 2, "* /");
         b.append_text("/* " + text + " */\n");

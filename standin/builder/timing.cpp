@@ -32,7 +32,7 @@ std::string offset_after(std::int32_t has_offset, std::int64_t ticks) {
 // An element id as a timing value holds it: an XML name, with the characters that the timing grammar
 // reads as separators ('.', '-', '+') escaped by a backslash.
 std::string timing_id(const PyStringArg* id) {
-    std::string name = required(id, "id");
+    std::string name = py::read_string(id, "id");
     if (!is_ncname(name))
         throw ArgumentError("'" + name + "' is not a valid element id");
     std::string text;
@@ -75,7 +75,7 @@ extern "C" ClrHandle pxs_E181190D_TimingValueBuilder_call_000_AddSyncbase(ClrHan
                                                                           std::int64_t ticks) {
     return timing("TimingValueBuilder.AddSyncbase", self, [&] {
         std::string base = timing_id(id);
-        std::string moment = required(when, "timing");
+        std::string moment = py::read_string(when, "timing");
         if (moment != "begin" && moment != "end")
             throw ArgumentError("'timing' must be \"begin\" or \"end\", not '" + moment + "'");
         return base + "." + moment + offset_after(has_offset, ticks);
@@ -88,7 +88,7 @@ extern "C" ClrHandle pxs_E181190D_TimingValueBuilder_call_000_AddEvent(ClrHandle
                                                                        std::int64_t ticks) {
     return timing("TimingValueBuilder.AddEvent", self, [&] {
         std::string base = id->length < 0 ? std::string() : timing_id(id) + ".";
-        std::string event = required(event_name, "event_name");
+        std::string event = py::read_string(event_name, "event_name");
         if (!is_ncname(event))
             throw ArgumentError("'" + event + "' is not a valid event name");
         return base + event + offset_after(has_offset, ticks);

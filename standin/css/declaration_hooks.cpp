@@ -19,7 +19,7 @@ _object* css2_get(ClrHandle h, const char* name) {
     return guarded("ICSS2Properties.get", kNoStr, [&] { return py::make_str(decl(h)->value(name)); });
 }
 void css2_set(ClrHandle h, const PyStringArg* value, const char* name) {
-    guarded("ICSS2Properties.set", [&] { decl(h)->set_property(name, hooks::text_or_empty(value), ""); });
+    guarded("ICSS2Properties.set", [&] { decl(h)->set_property(name, py::read_string_or_empty(value), ""); });
 }
 void inline_style_of(ClrHandle h, PyObjectOutArg* out, const char* entry) {
     guarded(entry, [&] { hooks::put(out, inline_style(unwrap<dom::Element>(h))); });
@@ -40,39 +40,41 @@ PEXALO_CSS2_PROPERTIES(PEXALO_CSS2_HOOKS)
 
 void pxs_9C6EFDCA_ICSSStyleDeclaration_call_000_SetProperty(ClrHandle a0, const PyStringArg* a1,
                                                             const PyStringArg* a2) {
-    guarded("ICSSStyleDeclaration.SetProperty",
-            [&] { decl(a0)->set_property(hooks::text(a1, "propertyName"), hooks::text_or_empty(a2), ""); });
+    guarded("ICSSStyleDeclaration.SetProperty", [&] {
+        decl(a0)->set_property(py::read_string(a1, "propertyName"), py::read_string_or_empty(a2), "");
+    });
 }
 void pxs_9C6EFDCA_ICSSStyleDeclaration_call_001_SetProperty(ClrHandle a0, const PyStringArg* a1,
                                                             const PyStringArg* a2, const PyStringArg* a3) {
     guarded("ICSSStyleDeclaration.SetProperty", [&] {
-        decl(a0)->set_property(hooks::text(a1, "propertyName"), hooks::text_or_empty(a2),
-                               hooks::text_or_empty(a3));
+        decl(a0)->set_property(py::read_string(a1, "propertyName"), py::read_string_or_empty(a2),
+                               py::read_string_or_empty(a3));
     });
 }
 _object* pxs_9C6EFDCA_ICSSStyleDeclaration_call_000_GetPropertyValue(ClrHandle a0, const PyStringArg* a1) {
     return guarded("ICSSStyleDeclaration.GetPropertyValue", kNoStr,
-                   [&] { return py::make_str(decl(a0)->value(hooks::text(a1, "propertyName"))); });
+                   [&] { return py::make_str(decl(a0)->value(py::read_string(a1, "propertyName"))); });
 }
 ClrHandle pxs_9C6EFDCA_ICSSStyleDeclaration_call_000_GetPropertyCSSValue(ClrHandle a0,
                                                                          const PyStringArg* a1) {
     return guarded("ICSSStyleDeclaration.GetPropertyCSSValue", ClrHandle{},
-                   [&] { return make_handle(decl(a0)->css_value(hooks::text(a1, "propertyName"))); });
+                   [&] { return make_handle(decl(a0)->css_value(py::read_string(a1, "propertyName"))); });
 }
 _object* pxs_9C6EFDCA_ICSSStyleDeclaration_call_000_RemoveProperty(ClrHandle a0, const PyStringArg* a1) {
-    return guarded("ICSSStyleDeclaration.RemoveProperty", kNoStr,
-                   [&] { return py::make_str(decl(a0)->remove_property(hooks::text(a1, "propertyName"))); });
+    return guarded("ICSSStyleDeclaration.RemoveProperty", kNoStr, [&] {
+        return py::make_str(decl(a0)->remove_property(py::read_string(a1, "propertyName")));
+    });
 }
 _object* pxs_9C6EFDCA_ICSSStyleDeclaration_call_000_GetPropertyPriority(ClrHandle a0, const PyStringArg* a1) {
     return guarded("ICSSStyleDeclaration.GetPropertyPriority", kNoStr,
-                   [&] { return py::make_str(decl(a0)->priority(hooks::text(a1, "propertyName"))); });
+                   [&] { return py::make_str(decl(a0)->priority(py::read_string(a1, "propertyName"))); });
 }
 _object* pxs_9C6EFDCA_ICSSStyleDeclaration_get_CSSText(ClrHandle a0) {
     return guarded("ICSSStyleDeclaration.CSSText", kNoStr,
                    [&] { return py::make_str(decl(a0)->css_text()); });
 }
 void pxs_9C6EFDCA_ICSSStyleDeclaration_set_CSSText(ClrHandle a0, const PyStringArg* a1) {
-    guarded("ICSSStyleDeclaration.CSSText", [&] { decl(a0)->set_css_text(hooks::text_or_empty(a1)); });
+    guarded("ICSSStyleDeclaration.CSSText", [&] { decl(a0)->set_css_text(py::read_string_or_empty(a1)); });
 }
 std::int32_t pxs_9C6EFDCA_ICSSStyleDeclaration_get_Length(ClrHandle a0) {
     return guarded("ICSSStyleDeclaration.Length", std::int32_t(0), [&] { return decl(a0)->length(); });

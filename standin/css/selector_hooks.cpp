@@ -14,7 +14,7 @@ using namespace pexalo::standin::css;
 namespace {
 
 std::unique_ptr<SelectorList> selectors(const PyStringArg* view) {
-    std::string text = hooks::text(view, "selectors");
+    std::string text = py::read_string(view, "selectors");
     std::unique_ptr<SelectorList> list = parse_selectors(text);
     if (!list)
         throw_dom("SyntaxError", "'" + text + "' is not a valid selector.");

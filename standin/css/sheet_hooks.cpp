@@ -96,7 +96,7 @@ void pxs_E0660EDC_IStyleSheet_get_Media(ClrHandle a0, PyObjectOutArg* a1) {
 std::int64_t pxs_33C81F3E_ICSSStyleSheet_call_000_InsertRule(ClrHandle a0, const PyStringArg* a1,
                                                              std::int32_t a2) {
     return guarded("ICSSStyleSheet.InsertRule", std::int64_t(0),
-                   [&] { return sheet(a0)->insert_rule(hooks::text(a1, "rule"), a2); });
+                   [&] { return sheet(a0)->insert_rule(py::read_string(a1, "rule"), a2); });
 }
 void pxs_33C81F3E_ICSSStyleSheet_call_000_DeleteRule(ClrHandle a0, std::int32_t a1) {
     guarded("ICSSStyleSheet.DeleteRule", [&] { sheet(a0)->delete_rule(a1); });
@@ -126,10 +126,10 @@ std::int32_t pxs_EFC09419_ICSSRuleList_btp_SqGetItem(ClrHandle a0, std::int32_t 
                    [&] { return list_item(unwrap<RuleList>(a0)->item(a1), a2); });
 }
 void pxs_66AADE79_IMediaList_call_000_DeleteMedium(ClrHandle a0, const PyStringArg* a1) {
-    guarded("IMediaList.DeleteMedium", [&] { unwrap<MediaList>(a0)->remove(hooks::text_or_empty(a1)); });
+    guarded("IMediaList.DeleteMedium", [&] { unwrap<MediaList>(a0)->remove(py::read_string_or_empty(a1)); });
 }
 void pxs_66AADE79_IMediaList_call_000_AppendMedium(ClrHandle a0, const PyStringArg* a1) {
-    guarded("IMediaList.AppendMedium", [&] { unwrap<MediaList>(a0)->append(hooks::text_or_empty(a1)); });
+    guarded("IMediaList.AppendMedium", [&] { unwrap<MediaList>(a0)->append(py::read_string_or_empty(a1)); });
 }
 Str pxs_66AADE79_IMediaList_get_MediaText(ClrHandle a0) {
     return guarded("IMediaList.MediaText", kNoStr,
@@ -158,7 +158,7 @@ Str pxs_C5365398_ICSSRule_get_CSSText(ClrHandle a0) {
     return guarded("ICSSRule.CSSText", kNoStr, [&] { return py::make_str(rule(a0)->css_text()); });
 }
 void pxs_C5365398_ICSSRule_set_CSSText(ClrHandle a0, const PyStringArg* a1) {
-    guarded("ICSSRule.CSSText", [&] { rule(a0)->set_css_text(hooks::text(a1, "value")); });
+    guarded("ICSSRule.CSSText", [&] { rule(a0)->set_css_text(py::read_string(a1, "value")); });
 }
 void pxs_C5365398_ICSSRule_get_ParentStyleSheet(ClrHandle a0, PyObjectOutArg* a1) {
     guarded("ICSSRule.ParentStyleSheet", [&] { put(a1, rule(a0)->parent_sheet()); });
@@ -173,7 +173,7 @@ Str pxs_CF0E9678_ICSSCharsetRule_get_Encoding(ClrHandle a0) {
 }
 void pxs_CF0E9678_ICSSCharsetRule_set_Encoding(ClrHandle a0, const PyStringArg* a1) {
     guarded("ICSSCharsetRule.Encoding",
-            [&] { rule_as<TextRule>(a0, rule_type::Charset)->set_encoding(hooks::text(a1, "value")); });
+            [&] { rule_as<TextRule>(a0, rule_type::Charset)->set_encoding(py::read_string(a1, "value")); });
 }
 
 Str pxs_0EE327E3_ICSSCounterStyleRule_get_Name(ClrHandle a0) {
@@ -218,16 +218,17 @@ void pxs_3786FCF6_ICSSKeyframeRule_get_Style(ClrHandle a0, PyObjectOutArg* a1) {
 
 void pxs_94B642BA_ICSSKeyframesRule_call_000_AppendRule(ClrHandle a0, const PyStringArg* a1) {
     guarded("ICSSKeyframesRule.AppendRule",
-            [&] { group_rule(a0, rule_type::Keyframes)->append_keyframe(hooks::text(a1, "rule")); });
+            [&] { group_rule(a0, rule_type::Keyframes)->append_keyframe(py::read_string(a1, "rule")); });
 }
 void pxs_94B642BA_ICSSKeyframesRule_call_000_DeleteRule(ClrHandle a0, const PyStringArg* a1) {
     guarded("ICSSKeyframesRule.DeleteRule",
-            [&] { group_rule(a0, rule_type::Keyframes)->delete_keyframe(hooks::text(a1, "key")); });
+            [&] { group_rule(a0, rule_type::Keyframes)->delete_keyframe(py::read_string(a1, "key")); });
 }
 void pxs_94B642BA_ICSSKeyframesRule_call_000_FindRule(ClrHandle a0, const PyStringArg* a1,
                                                       PyObjectOutArg* a2) {
-    guarded("ICSSKeyframesRule.FindRule",
-            [&] { put(a2, group_rule(a0, rule_type::Keyframes)->find_keyframe(hooks::text(a1, "key"))); });
+    guarded("ICSSKeyframesRule.FindRule", [&] {
+        put(a2, group_rule(a0, rule_type::Keyframes)->find_keyframe(py::read_string(a1, "key")));
+    });
 }
 Str pxs_94B642BA_ICSSKeyframesRule_get_Name(ClrHandle a0) {
     return guarded("ICSSKeyframesRule.Name", kNoStr,
@@ -249,7 +250,7 @@ void pxs_4B8126F9_ICSSMarginRule_get_Style(ClrHandle a0, PyObjectOutArg* a1) {
 std::int64_t pxs_D901F9E2_ICSSMediaRule_call_000_InsertRule(ClrHandle a0, const PyStringArg* a1,
                                                             std::int64_t a2) {
     return guarded("ICSSMediaRule.InsertRule", std::int64_t(0), [&] {
-        return group_rule(a0, rule_type::Media)->insert_rule(hooks::text(a1, "rule"), a2);
+        return group_rule(a0, rule_type::Media)->insert_rule(py::read_string(a1, "rule"), a2);
     });
 }
 void pxs_D901F9E2_ICSSMediaRule_call_000_DeleteRule(ClrHandle a0, std::int64_t a1) {
@@ -268,7 +269,7 @@ Str pxs_46D2AAD0_ICSSPageRule_get_SelectorText(ClrHandle a0) {
 }
 void pxs_46D2AAD0_ICSSPageRule_set_SelectorText(ClrHandle a0, const PyStringArg* a1) {
     guarded("ICSSPageRule.SelectorText", [&] {
-        std::string text = hooks::text(a1, "value");
+        std::string text = py::read_string(a1, "value");
         std::optional<std::string> normal =
             text.empty() ? std::optional<std::string>("") : normalize_value(text);
         if (normal)

@@ -114,7 +114,7 @@ _object* pxs_D9876730_CSSValue_get_CSSText(ClrHandle a0) {
     return guarded("CSSValue.CSSText", kNoStr, [&] { return py::make_str(value(a0)->css_text()); });
 }
 void pxs_D9876730_CSSValue_set_CSSText(ClrHandle a0, const PyStringArg* a1) {
-    guarded("CSSValue.CSSText", [&] { value(a0)->set_css_text(hooks::text(a1, "value")); });
+    guarded("CSSValue.CSSText", [&] { value(a0)->set_css_text(py::read_string(a1, "value")); });
 }
 std::uint16_t pxs_D9876730_CSSValue_get_CSSValueType(ClrHandle a0) {
     return guarded("CSSValue.CSSValueType", std::uint16_t(0), [&] { return value(a0)->value_type(); });
@@ -140,7 +140,7 @@ std::int32_t pxs_10FD9DA8_CSSPrimitiveValue_call_000_GetIntValue(ClrHandle a0, s
 void pxs_10FD9DA8_CSSPrimitiveValue_call_000_SetStringValue(ClrHandle a0, std::uint16_t a1,
                                                             const PyStringArg* a2) {
     guarded("CSSPrimitiveValue.SetStringValue",
-            [&] { value(a0)->set_string(a1, hooks::text(a2, "stringValue")); });
+            [&] { value(a0)->set_string(a1, py::read_string(a2, "stringValue")); });
 }
 _object* pxs_10FD9DA8_CSSPrimitiveValue_call_000_GetStringValue(ClrHandle a0) {
     return guarded("CSSPrimitiveValue.GetStringValue", kNoStr,
@@ -171,7 +171,7 @@ _object* pxs_433ACBB0_CSSValueList_get_CSSText(ClrHandle a0) {
     return guarded("CSSValueList.CSSText", kNoStr, [&] { return py::make_str(list(a0)->css_text()); });
 }
 void pxs_433ACBB0_CSSValueList_set_CSSText(ClrHandle a0, const PyStringArg* a1) {
-    guarded("CSSValueList.CSSText", [&] { list(a0)->set_css_text(hooks::text(a1, "value")); });
+    guarded("CSSValueList.CSSText", [&] { list(a0)->set_css_text(py::read_string(a1, "value")); });
 }
 std::int32_t pxs_433ACBB0_CSSValueList_get_Length(ClrHandle a0) {
     return guarded("CSSValueList.Length", std::int32_t(0), [&] { return list(a0)->length(); });

@@ -84,20 +84,20 @@ void pxs_3E01733D_IViewCSS_call_000_GetComputedStyle(ClrHandle a0, ClrHandle a1,
 }
 void pxs_3E01733D_IViewCSS_call_001_GetComputedStyle(ClrHandle a0, ClrHandle a1, const PyStringArg* a2,
                                                      PyObjectOutArg* a3) {
-    guarded("IViewCSS.GetComputedStyle", [&] { computed(a0, a1, hooks::text_or_empty(a2), a3); });
+    guarded("IViewCSS.GetComputedStyle", [&] { computed(a0, a1, py::read_string_or_empty(a2), a3); });
 }
 void pxs_74B429C5_IDocumentCSS_call_000_GetOverrideStyle(ClrHandle a0, ClrHandle a1, const PyStringArg* a2,
                                                          PyObjectOutArg* a3) {
     guarded("IDocumentCSS.GetOverrideStyle", [&] {
         unwrap<dom::Document>(a0);
-        hooks::put(a3, override_style(element_arg(a1, "elt"), hooks::text_or_empty(a2)));
+        hooks::put(a3, override_style(element_arg(a1, "elt"), py::read_string_or_empty(a2)));
     });
 }
 void pxs_01F2D329_SVGDocument_call_000_GetOverrideStyle(ClrHandle a0, ClrHandle a1, const PyStringArg* a2,
                                                         PyObjectOutArg* a3) {
     guarded("SVGDocument.GetOverrideStyle", [&] {
         unwrap<dom::Document>(a0);
-        hooks::put(a3, override_style(element_arg(a1, "elt"), hooks::text_or_empty(a2)));
+        hooks::put(a3, override_style(element_arg(a1, "elt"), py::read_string_or_empty(a2)));
     });
 }
 

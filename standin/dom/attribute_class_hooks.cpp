@@ -64,13 +64,13 @@ ClrHandle pxs_123E1BC7_DOMObjectAttribute_ctor_000_DOMObjectAttribute() {
 ClrHandle pxs_6844E246_DOMNameAttribute_ctor_000_DOMNameAttribute(const PyStringArg* a0) {
     return guarded("DOMNameAttribute..ctor", ClrHandle{}, [&] {
         auto object = std::make_shared<AnnotationObject>(api::pexalo_ti_6844E246_DOMNameAttribute());
-        object->name = arg(a0, "name");
+        object->name = py::read_string(a0, "name");
         return make_handle(object);
     });
 }
 
 _object* pxs_6844E246_DOMNameAttribute_get_Name(ClrHandle a0) {
-    return guarded("DOMNameAttribute.Name", kNoStr, [&] { return str(annotation(a0)->name); });
+    return guarded("DOMNameAttribute.Name", kNoStr, [&] { return py::make_str(annotation(a0)->name); });
 }
 
 ClrHandle pxs_C0643F39_DOMTreatNullAsAttribute_ctor_000_DOMTreatNullAsAttribute(ClrHandle a0,

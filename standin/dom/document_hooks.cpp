@@ -62,13 +62,14 @@ ClrHandle pxs_E3E8772F_Document_get_OwnerDocument(ClrHandle a0) {
 
 ClrHandle pxs_E3E8772F_Document_call_000_CreateElement(ClrHandle a0, const PyStringArg* a1) {
     return guarded("Document.CreateElement", ClrHandle{},
-                   [&] { return handle(document(a0)->create_element(arg(a1, "localName"))); });
+                   [&] { return handle(document(a0)->create_element(py::read_string(a1, "localName"))); });
 }
 
 ClrHandle pxs_E3E8772F_Document_call_000_CreateElementNS(ClrHandle a0, const PyStringArg* a1,
                                                          const PyStringArg* a2) {
     return guarded("Document.CreateElementNS", ClrHandle{}, [&] {
-        return handle(document(a0)->create_element_ns(ns_arg(a1), arg(a2, "qualifiedName")));
+        return handle(document(a0)->create_element_ns(py::read_string_or_empty(a1),
+                                                      py::read_string(a2, "qualifiedName")));
     });
 }
 
@@ -78,61 +79,67 @@ ClrHandle pxs_E3E8772F_Document_call_000_CreateDocumentFragment(ClrHandle a0) {
 }
 
 ClrHandle pxs_E3E8772F_Document_call_000_CreateTextNode(ClrHandle a0, const PyStringArg* a1) {
-    return guarded("Document.CreateTextNode", ClrHandle{},
-                   [&] { return handle(document(a0)->create_text_node(opt_arg(a1).value_or(""))); });
+    return guarded("Document.CreateTextNode", ClrHandle{}, [&] {
+        return handle(document(a0)->create_text_node(py::read_optional_string(a1).value_or("")));
+    });
 }
 
 ClrHandle pxs_E3E8772F_Document_call_000_CreateComment(ClrHandle a0, const PyStringArg* a1) {
-    return guarded("Document.CreateComment", ClrHandle{},
-                   [&] { return handle(document(a0)->create_comment(opt_arg(a1).value_or(""))); });
+    return guarded("Document.CreateComment", ClrHandle{}, [&] {
+        return handle(document(a0)->create_comment(py::read_optional_string(a1).value_or("")));
+    });
 }
 
 ClrHandle pxs_E3E8772F_Document_call_000_CreateCDATASection(ClrHandle a0, const PyStringArg* a1) {
-    return guarded("Document.CreateCDATASection", ClrHandle{},
-                   [&] { return handle(document(a0)->create_cdata_section(opt_arg(a1).value_or(""))); });
+    return guarded("Document.CreateCDATASection", ClrHandle{}, [&] {
+        return handle(document(a0)->create_cdata_section(py::read_optional_string(a1).value_or("")));
+    });
 }
 
 ClrHandle pxs_E3E8772F_Document_call_000_CreateProcessingInstruction(ClrHandle a0, const PyStringArg* a1,
                                                                      const PyStringArg* a2) {
     return guarded("Document.CreateProcessingInstruction", ClrHandle{}, [&] {
-        return handle(
-            document(a0)->create_processing_instruction(arg(a1, "target"), opt_arg(a2).value_or("")));
+        return handle(document(a0)->create_processing_instruction(py::read_string(a1, "target"),
+                                                                  py::read_optional_string(a2).value_or("")));
     });
 }
 
 ClrHandle pxs_E3E8772F_Document_call_000_CreateAttribute(ClrHandle a0, const PyStringArg* a1) {
     return guarded("Document.CreateAttribute", ClrHandle{},
-                   [&] { return handle(document(a0)->create_attribute(arg(a1, "localName"))); });
+                   [&] { return handle(document(a0)->create_attribute(py::read_string(a1, "localName"))); });
 }
 
 ClrHandle pxs_E3E8772F_Document_call_000_CreateAttributeNS(ClrHandle a0, const PyStringArg* a1,
                                                            const PyStringArg* a2) {
     return guarded("Document.CreateAttributeNS", ClrHandle{}, [&] {
-        return handle(document(a0)->create_attribute_ns(ns_arg(a1), arg(a2, "qualifiedName")));
+        return handle(document(a0)->create_attribute_ns(py::read_string_or_empty(a1),
+                                                        py::read_string(a2, "qualifiedName")));
     });
 }
 
 ClrHandle pxs_E3E8772F_Document_call_000_CreateEntityReference(ClrHandle a0, const PyStringArg* a1) {
-    return guarded("Document.CreateEntityReference", ClrHandle{},
-                   [&] { return handle(document(a0)->create_entity_reference(arg(a1, "name"))); });
+    return guarded("Document.CreateEntityReference", ClrHandle{}, [&] {
+        return handle(document(a0)->create_entity_reference(py::read_string(a1, "name")));
+    });
 }
 
 ClrHandle pxs_E3E8772F_Document_call_000_CreateDocumentType(ClrHandle a0, const PyStringArg* a1,
                                                             const PyStringArg* a2, const PyStringArg* a3,
                                                             const PyStringArg* a4) {
     return guarded("Document.CreateDocumentType", ClrHandle{}, [&] {
-        std::string name = arg(a1, "name");
+        std::string name = py::read_string(a1, "name");
         if (!is_valid_qname(name))
             throw_dom("InvalidCharacterError", "'" + name + "' is not a valid doctype name.");
-        return handle(document(a0)->create_document_type(name, opt_arg(a2).value_or(""),
-                                                         opt_arg(a3).value_or(""), opt_arg(a4).value_or("")));
+        return handle(document(a0)->create_document_type(name, py::read_optional_string(a2).value_or(""),
+                                                         py::read_optional_string(a3).value_or(""),
+                                                         py::read_optional_string(a4).value_or("")));
     });
 }
 
 ClrHandle pxs_E3E8772F_Document_call_000_GetElementById(ClrHandle a0, const PyStringArg* a1) {
     return guarded("Document.GetElementById", ClrHandle{}, [&]() -> ClrHandle {
         std::shared_ptr<Document> d = document(a0);
-        const std::string id = arg(a1, "elementId");
+        const std::string id = py::read_string(a1, "elementId");
         if (id.empty())
             return nullptr;
         for (Node* n = d.get(); n != nullptr; n = n->next_in_tree(d.get()))
@@ -148,21 +155,21 @@ ClrHandle pxs_E3E8772F_Document_call_000_GetElementById(ClrHandle a0, const PySt
 _object* pxs_E3E8772F_Document_get_DocumentURI(ClrHandle a0) {
     return guarded("Document.DocumentURI", kNoStr, [&] {
         const std::string& uri = document(a0)->document_uri();
-        return str(uri.empty() ? std::string("about:blank") : uri);
+        return py::make_str(uri.empty() ? std::string("about:blank") : uri);
     });
 }
 
 _object* pxs_E3E8772F_Document_get_BaseURI(ClrHandle a0) {
     return guarded("Document.BaseURI", kNoStr, [&] {
         const std::string& uri = document(a0)->base_uri();
-        return str(uri.empty() ? std::string("about:blank") : uri);
+        return py::make_str(uri.empty() ? std::string("about:blank") : uri);
     });
 }
 
 _object* pxs_E3E8772F_Document_get_CharacterSet(ClrHandle a0) {
     return guarded("Document.CharacterSet", kNoStr, [&] {
         document(a0);
-        return str("UTF-8");
+        return py::make_str("UTF-8");
     });
 }
 
@@ -175,24 +182,25 @@ _object* pxs_E3E8772F_Document_get_InputEncoding(ClrHandle a0) {
 }
 
 _object* pxs_E3E8772F_Document_get_ContentType(ClrHandle a0) {
-    return guarded("Document.ContentType", kNoStr, [&] { return str(document(a0)->content_type()); });
+    return guarded("Document.ContentType", kNoStr,
+                   [&] { return py::make_str(document(a0)->content_type()); });
 }
 
 _object* pxs_E3E8772F_Document_get_ReadyState(ClrHandle a0) {
     return guarded("Document.ReadyState", kNoStr, [&] {
         document(a0);
-        return str("complete");
+        return py::make_str("complete");
     });
 }
 
 _object* pxs_E3E8772F_Document_get_XmlVersion(ClrHandle a0) {
-    return guarded("Document.XmlVersion", kNoStr, [&] { return str(document(a0)->xml_version()); });
+    return guarded("Document.XmlVersion", kNoStr, [&] { return py::make_str(document(a0)->xml_version()); });
 }
 
 void pxs_E3E8772F_Document_set_XmlVersion(ClrHandle a0, const PyStringArg* a1) {
     guarded("Document.XmlVersion", [&] {
         std::shared_ptr<Document> d = document(a0);
-        std::string version = opt_arg(a1).value_or("");
+        std::string version = py::read_optional_string(a1).value_or("");
         if (version != "1.0" && version != "1.1")
             throw_dom("NotSupportedError", "XML version '" + version + "' is not supported.");
         d->set_xml_version(version);
@@ -246,7 +254,8 @@ void pxs_E3E8772F_Document_set_StrictErrorChecking(ClrHandle a0, bool a1) {
 }
 
 _object* pxs_E3E8772F_Document_get_Origin(ClrHandle a0) {
-    return guarded("Document.Origin", kNoStr, [&] { return str(origin_of(document(a0)->document_uri())); });
+    return guarded("Document.Origin", kNoStr,
+                   [&] { return py::make_str(origin_of(document(a0)->document_uri())); });
 }
 
 ClrHandle pxs_D76C917C_DOMObject_ctor_000_DOMObject() {

@@ -18,73 +18,84 @@ std::shared_ptr<Element> element(ClrHandle h) {
 extern "C" {
 
 _object* pxs_22F85ADC_Element_get_TagName(ClrHandle a0) {
-    return guarded("Element.TagName", kNoStr, [&] { return str(element(a0)->tag_name()); });
+    return guarded("Element.TagName", kNoStr, [&] { return py::make_str(element(a0)->tag_name()); });
 }
 
 _object* pxs_22F85ADC_Element_get_Id(ClrHandle a0) {
     return guarded("Element.Id", kNoStr, [&] {
         const std::string* id = element(a0)->attribute("id");
-        return str(id == nullptr ? std::string() : *id);
+        return py::make_str(id == nullptr ? std::string() : *id);
     });
 }
 
 void pxs_22F85ADC_Element_set_Id(ClrHandle a0, const PyStringArg* a1) {
-    guarded("Element.Id", [&] { element(a0)->set_attribute("id", opt_arg(a1).value_or("")); });
+    guarded("Element.Id",
+            [&] { element(a0)->set_attribute("id", py::read_optional_string(a1).value_or("")); });
 }
 
 _object* pxs_22F85ADC_Element_get_ClassName(ClrHandle a0) {
     return guarded("Element.ClassName", kNoStr, [&] {
         const std::string* value = element(a0)->attribute("class");
-        return str(value == nullptr ? std::string() : *value);
+        return py::make_str(value == nullptr ? std::string() : *value);
     });
 }
 
 void pxs_22F85ADC_Element_set_ClassName(ClrHandle a0, const PyStringArg* a1) {
-    guarded("Element.ClassName", [&] { element(a0)->set_attribute("class", opt_arg(a1).value_or("")); });
+    guarded("Element.ClassName",
+            [&] { element(a0)->set_attribute("class", py::read_optional_string(a1).value_or("")); });
 }
 
 _object* pxs_22F85ADC_Element_call_000_GetAttribute(ClrHandle a0, const PyStringArg* a1) {
     return guarded("Element.GetAttribute", kNoStr,
-                   [&] { return opt_str(element(a0)->attribute(arg(a1, "qualifiedName"))); });
+                   [&] { return opt_str(element(a0)->attribute(py::read_string(a1, "qualifiedName"))); });
 }
 
 _object* pxs_22F85ADC_Element_call_000_GetAttributeNS(ClrHandle a0, const PyStringArg* a1,
                                                       const PyStringArg* a2) {
-    return guarded("Element.GetAttributeNS", kNoStr,
-                   [&] { return opt_str(element(a0)->attribute_ns(ns_arg(a1), arg(a2, "localName"))); });
+    return guarded("Element.GetAttributeNS", kNoStr, [&] {
+        return opt_str(
+            element(a0)->attribute_ns(py::read_string_or_empty(a1), py::read_string(a2, "localName")));
+    });
 }
 
 void pxs_22F85ADC_Element_call_000_SetAttribute(ClrHandle a0, const PyStringArg* a1, const PyStringArg* a2) {
-    guarded("Element.SetAttribute",
-            [&] { element(a0)->set_attribute(arg(a1, "qualifiedName"), opt_arg(a2).value_or("")); });
+    guarded("Element.SetAttribute", [&] {
+        element(a0)->set_attribute(py::read_string(a1, "qualifiedName"),
+                                   py::read_optional_string(a2).value_or(""));
+    });
 }
 
 void pxs_22F85ADC_Element_call_000_SetAttributeNS(ClrHandle a0, const PyStringArg* a1, const PyStringArg* a2,
                                                   const PyStringArg* a3) {
     guarded("Element.SetAttributeNS", [&] {
-        element(a0)->set_attribute_ns(ns_arg(a1), arg(a2, "qualifiedName"), opt_arg(a3).value_or(""));
+        element(a0)->set_attribute_ns(py::read_string_or_empty(a1), py::read_string(a2, "qualifiedName"),
+                                      py::read_optional_string(a3).value_or(""));
     });
 }
 
 void pxs_22F85ADC_Element_call_000_RemoveAttribute(ClrHandle a0, const PyStringArg* a1) {
-    guarded("Element.RemoveAttribute", [&] { element(a0)->remove_attribute(arg(a1, "qualifiedName")); });
+    guarded("Element.RemoveAttribute",
+            [&] { element(a0)->remove_attribute(py::read_string(a1, "qualifiedName")); });
 }
 
 void pxs_22F85ADC_Element_call_000_RemoveAttributeNS(ClrHandle a0, const PyStringArg* a1,
                                                      const PyStringArg* a2) {
-    guarded("Element.RemoveAttributeNS",
-            [&] { element(a0)->remove_attribute_ns(ns_arg(a1), arg(a2, "localName")); });
+    guarded("Element.RemoveAttributeNS", [&] {
+        element(a0)->remove_attribute_ns(py::read_string_or_empty(a1), py::read_string(a2, "localName"));
+    });
 }
 
 bool pxs_22F85ADC_Element_call_000_HasAttribute(ClrHandle a0, const PyStringArg* a1) {
     return guarded("Element.HasAttribute", false,
-                   [&] { return element(a0)->attribute(arg(a1, "qualifiedName")) != nullptr; });
+                   [&] { return element(a0)->attribute(py::read_string(a1, "qualifiedName")) != nullptr; });
 }
 
 bool pxs_22F85ADC_Element_call_000_HasAttributeNS(ClrHandle a0, const PyStringArg* a1,
                                                   const PyStringArg* a2) {
-    return guarded("Element.HasAttributeNS", false,
-                   [&] { return element(a0)->attribute_ns(ns_arg(a1), arg(a2, "localName")) != nullptr; });
+    return guarded("Element.HasAttributeNS", false, [&] {
+        return element(a0)->attribute_ns(py::read_string_or_empty(a1), py::read_string(a2, "localName")) !=
+               nullptr;
+    });
 }
 
 bool pxs_22F85ADC_Element_call_000_HasAttributes(ClrHandle a0) {
@@ -94,7 +105,7 @@ bool pxs_22F85ADC_Element_call_000_HasAttributes(ClrHandle a0) {
 bool pxs_22F85ADC_Element_call_000_ToggleAttribute(ClrHandle a0, const PyStringArg* a1) {
     return guarded("Element.ToggleAttribute", false, [&] {
         std::shared_ptr<Element> e = element(a0);
-        std::string name = arg(a1, "qualifiedName");
+        std::string name = py::read_string(a1, "qualifiedName");
         if (!is_valid_name(name))
             throw_dom("InvalidCharacterError", "'" + name + "' is not a valid attribute name.");
         if (e->attribute(name) != nullptr) {
@@ -109,7 +120,7 @@ bool pxs_22F85ADC_Element_call_000_ToggleAttribute(ClrHandle a0, const PyStringA
 bool pxs_22F85ADC_Element_call_001_ToggleAttribute(ClrHandle a0, const PyStringArg* a1, bool a2) {
     return guarded("Element.ToggleAttribute", false, [&] {
         std::shared_ptr<Element> e = element(a0);
-        std::string name = arg(a1, "qualifiedName");
+        std::string name = py::read_string(a1, "qualifiedName");
         if (!is_valid_name(name))
             throw_dom("InvalidCharacterError", "'" + name + "' is not a valid attribute name.");
         const bool present = e->attribute(name) != nullptr;
@@ -123,13 +134,15 @@ bool pxs_22F85ADC_Element_call_001_ToggleAttribute(ClrHandle a0, const PyStringA
 
 ClrHandle pxs_22F85ADC_Element_call_000_GetAttributeNode(ClrHandle a0, const PyStringArg* a1) {
     return guarded("Element.GetAttributeNode", ClrHandle{},
-                   [&] { return handle(element(a0)->attribute_node(arg(a1, "qualifiedName"))); });
+                   [&] { return handle(element(a0)->attribute_node(py::read_string(a1, "qualifiedName"))); });
 }
 
 ClrHandle pxs_22F85ADC_Element_call_000_GetAttributeNodeNS(ClrHandle a0, const PyStringArg* a1,
                                                            const PyStringArg* a2) {
-    return guarded("Element.GetAttributeNodeNS", ClrHandle{},
-                   [&] { return handle(element(a0)->attribute_node_ns(ns_arg(a1), arg(a2, "localName"))); });
+    return guarded("Element.GetAttributeNodeNS", ClrHandle{}, [&] {
+        return handle(
+            element(a0)->attribute_node_ns(py::read_string_or_empty(a1), py::read_string(a2, "localName")));
+    });
 }
 
 ClrHandle pxs_22F85ADC_Element_call_000_SetAttributeNode(ClrHandle a0, ClrHandle a1) {
@@ -188,17 +201,19 @@ std::int32_t pxs_22F85ADC_Element_get_ChildElementCount(ClrHandle a0) {
 }
 
 _object* pxs_22F85ADC_Element_get_OuterHTML(ClrHandle a0) {
-    return guarded("Element.OuterHTML", kNoStr, [&] { return str(serialize(*element(a0))); });
+    return guarded("Element.OuterHTML", kNoStr, [&] { return py::make_str(serialize(*element(a0))); });
 }
 
 _object* pxs_22F85ADC_Element_get_InnerHTML(ClrHandle a0) {
-    return guarded("Element.InnerHTML", kNoStr, [&] { return str(serialize_children(*element(a0))); });
+    return guarded("Element.InnerHTML", kNoStr,
+                   [&] { return py::make_str(serialize_children(*element(a0))); });
 }
 
 void pxs_22F85ADC_Element_set_InnerHTML(ClrHandle a0, const PyStringArg* a1) {
     guarded("Element.InnerHTML", [&] {
         std::shared_ptr<Element> e = element(a0);
-        std::shared_ptr<DocumentFragment> fragment = parse_fragment(opt_arg(a1).value_or(""), *e);
+        std::shared_ptr<DocumentFragment> fragment =
+            parse_fragment(py::read_optional_string(a1).value_or(""), *e);
         e->remove_all_children();
         e->append_child(fragment);
     });
@@ -214,7 +229,7 @@ void pxs_22F85ADC_Element_set_OuterHTML(ClrHandle a0, const PyStringArg* a1) {
             throw_dom("NoModificationAllowedError",
                       "The document element can't be replaced through its markup.");
         std::shared_ptr<DocumentFragment> fragment = parse_fragment(
-            opt_arg(a1).value_or(""),
+            py::read_optional_string(a1).value_or(""),
             parent->node_type() == NodeType::Element ? static_cast<const Element&>(*parent) : *e);
         parent->replace_child(fragment, e.get());
     });
@@ -223,15 +238,15 @@ void pxs_22F85ADC_Element_set_OuterHTML(ClrHandle a0, const PyStringArg* a1) {
 // Attr
 
 _object* pxs_D7626A98_Attr_get_Name(ClrHandle a0) {
-    return guarded("Attr.Name", kNoStr, [&] { return str(self<Attr>(a0)->name().qualified); });
+    return guarded("Attr.Name", kNoStr, [&] { return py::make_str(self<Attr>(a0)->name().qualified); });
 }
 
 _object* pxs_D7626A98_Attr_get_Value(ClrHandle a0) {
-    return guarded("Attr.Value", kNoStr, [&] { return str(self<Attr>(a0)->value()); });
+    return guarded("Attr.Value", kNoStr, [&] { return py::make_str(self<Attr>(a0)->value()); });
 }
 
 void pxs_D7626A98_Attr_set_Value(ClrHandle a0, const PyStringArg* a1) {
-    guarded("Attr.Value", [&] { self<Attr>(a0)->set_value(opt_arg(a1).value_or("")); });
+    guarded("Attr.Value", [&] { self<Attr>(a0)->set_value(py::read_optional_string(a1).value_or("")); });
 }
 
 bool pxs_D7626A98_Attr_get_Specified(ClrHandle a0) {

@@ -49,7 +49,8 @@ ClrHandle pxs_0C468524_PlatformException_ctor_000_PlatformException() {
 
 ClrHandle pxs_0C468524_PlatformException_ctor_001_PlatformException(const PyStringArg* a0) {
     return guarded("PlatformException..ctor", ClrHandle{}, [&] {
-        return make_exception(api::pexalo_ti_0C468524_PlatformException(), {}, 0, opt_arg(a0).value_or(""));
+        return make_exception(api::pexalo_ti_0C468524_PlatformException(), {}, 0,
+                              py::read_optional_string(a0).value_or(""));
     });
 }
 
@@ -78,16 +79,17 @@ std::uint16_t pxs_D98AEDA6_SVGException_getsa_SVG_MATRIX_NOT_INVERTABLE() {
 
 ClrHandle pxs_B5EE6E1B_DOMException_ctor_000_DOMException(const PyStringArg* a0) {
     return guarded("DOMException..ctor", ClrHandle{}, [&] {
-        return make_exception(api::pexalo_ti_B5EE6E1B_DOMException(), "Error", 0, opt_arg(a0).value_or(""));
+        return make_exception(api::pexalo_ti_B5EE6E1B_DOMException(), "Error", 0,
+                              py::read_optional_string(a0).value_or(""));
     });
 }
 
 ClrHandle pxs_B5EE6E1B_DOMException_ctor_001_DOMException(const PyStringArg* a0, const PyStringArg* a1) {
     return guarded("DOMException..ctor", ClrHandle{}, [&] {
-        std::string name = opt_arg(a0).value_or("Error");
+        std::string name = py::read_optional_string(a0).value_or("Error");
         const std::uint16_t code = dom_error_code(name);
         return make_exception(api::pexalo_ti_B5EE6E1B_DOMException(), std::move(name), code,
-                              opt_arg(a1).value_or(""));
+                              py::read_optional_string(a1).value_or(""));
     });
 }
 
@@ -97,7 +99,8 @@ std::uint16_t pxs_B5EE6E1B_DOMException_get_Code(ClrHandle a0) {
 }
 
 _object* pxs_B5EE6E1B_DOMException_get_Name(ClrHandle a0) {
-    return guarded("DOMException.Name", kNoStr, [&] { return str(unwrap<ExceptionObject>(a0)->name()); });
+    return guarded("DOMException.Name", kNoStr,
+                   [&] { return py::make_str(unwrap<ExceptionObject>(a0)->name()); });
 }
 
 // The legacy codes of the DOM standard, and the two of DOM Level 3 XPath.

@@ -11,9 +11,6 @@
 
 namespace pexalo::standin::dom::hooks {
 
-inline py::PyObj* str(std::string_view text) {
-    return py::make_str(text);
-}
 // A null string (None) for an absent value.
 inline py::PyObj* opt_str(const std::string* text) {
     return text == nullptr ? nullptr : py::make_str(*text);
@@ -31,17 +28,6 @@ inline ClrHandle handle(Node* node) {
 }
 inline ClrHandle handle(const std::shared_ptr<Node>& node) {
     return node ? make_handle(node) : nullptr;
-}
-
-inline std::string arg(const PyStringArg* view, const char* parameter) {
-    return py::read_string(*view, parameter);
-}
-inline std::optional<std::string> opt_arg(const PyStringArg* view) {
-    return py::read_optional_string(*view);
-}
-// Null and the empty string are the same for namespaces and prefixes.
-inline std::string ns_arg(const PyStringArg* view) {
-    return py::read_optional_string(*view).value_or(std::string());
 }
 
 template <class T = Node> std::shared_ptr<T> self(ClrHandle handle) {

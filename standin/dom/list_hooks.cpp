@@ -27,27 +27,27 @@ ClrHandle children(ClrHandle h) {
 ClrHandle by_tag_name(ClrHandle h, const PyStringArg* name) {
     return guarded("GetElementsByTagName", ClrHandle{}, [&] {
         std::shared_ptr<Node> root = self(h);
-        return list_handle(
-            std::make_shared<ElementCollection>(root, true, tag_name_filter(arg(name, "qualifiedName"))));
+        return list_handle(std::make_shared<ElementCollection>(
+            root, true, tag_name_filter(py::read_string(name, "qualifiedName"))));
     });
 }
 
 ClrHandle by_tag_name_ns(ClrHandle h, const PyStringArg* ns, const PyStringArg* local) {
     return guarded("GetElementsByTagNameNS", ClrHandle{}, [&] {
         std::shared_ptr<Node> root = self(h);
-        std::optional<std::string> namespace_uri = opt_arg(ns);
+        std::optional<std::string> namespace_uri = py::read_optional_string(ns);
         if (namespace_uri && namespace_uri->empty())
             namespace_uri.reset();
         return list_handle(std::make_shared<ElementCollection>(
-            root, true, tag_name_ns_filter(namespace_uri, arg(local, "localName"))));
+            root, true, tag_name_ns_filter(namespace_uri, py::read_string(local, "localName"))));
     });
 }
 
 ClrHandle by_class_name(ClrHandle h, const PyStringArg* names) {
     return guarded("GetElementsByClassName", ClrHandle{}, [&] {
         std::shared_ptr<Node> root = self(h);
-        return list_handle(
-            std::make_shared<ElementCollection>(root, true, class_name_filter(arg(names, "classNames"))));
+        return list_handle(std::make_shared<ElementCollection>(
+            root, true, class_name_filter(py::read_string(names, "classNames"))));
     });
 }
 
@@ -163,8 +163,9 @@ std::int32_t pxs_74F4272F_HTMLCollection_btp_SqGetItem(ClrHandle a0, std::int32_
 }
 
 ClrHandle pxs_74F4272F_HTMLCollection_call_000_NamedItem(ClrHandle a0, const PyStringArg* a1) {
-    return guarded("HTMLCollection.NamedItem", ClrHandle{},
-                   [&] { return handle(unwrap<ElementCollection>(a0)->named_item(arg(a1, "name"))); });
+    return guarded("HTMLCollection.NamedItem", ClrHandle{}, [&] {
+        return handle(unwrap<ElementCollection>(a0)->named_item(py::read_string(a1, "name")));
+    });
 }
 
 // NamedNodeMap
@@ -186,14 +187,15 @@ std::int32_t pxs_204E2305_NamedNodeMap_btp_SqGetItem(ClrHandle a0, std::int32_t 
 
 ClrHandle pxs_204E2305_NamedNodeMap_call_000_GetNamedItem(ClrHandle a0, const PyStringArg* a1) {
     return guarded("NamedNodeMap.GetNamedItem", ClrHandle{}, [&] {
-        return handle(attribute_map(a0)->element().attribute_node(arg(a1, "qualifiedName")));
+        return handle(attribute_map(a0)->element().attribute_node(py::read_string(a1, "qualifiedName")));
     });
 }
 
 ClrHandle pxs_204E2305_NamedNodeMap_call_000_GetNamedItemNS(ClrHandle a0, const PyStringArg* a1,
                                                             const PyStringArg* a2) {
     return guarded("NamedNodeMap.GetNamedItemNS", ClrHandle{}, [&] {
-        return handle(attribute_map(a0)->element().attribute_node_ns(ns_arg(a1), arg(a2, "localName")));
+        return handle(attribute_map(a0)->element().attribute_node_ns(py::read_string_or_empty(a1),
+                                                                     py::read_string(a2, "localName")));
     });
 }
 
@@ -211,7 +213,7 @@ ClrHandle pxs_204E2305_NamedNodeMap_call_000_SetNamedItemNS(ClrHandle a0, ClrHan
 ClrHandle pxs_204E2305_NamedNodeMap_call_000_RemoveNamedItem(ClrHandle a0, const PyStringArg* a1) {
     return guarded("NamedNodeMap.RemoveNamedItem", ClrHandle{}, [&] {
         Element& e = attribute_map(a0)->element();
-        std::string name = arg(a1, "qualifiedName");
+        std::string name = py::read_string(a1, "qualifiedName");
         std::shared_ptr<Attr> attr = e.attribute_node(name);
         if (!attr)
             throw_dom("NotFoundError", "No attribute is named '" + name + "'.");
@@ -223,7 +225,8 @@ ClrHandle pxs_204E2305_NamedNodeMap_call_000_RemoveNamedItemNS(ClrHandle a0, con
                                                                const PyStringArg* a2) {
     return guarded("NamedNodeMap.RemoveNamedItemNS", ClrHandle{}, [&] {
         Element& e = attribute_map(a0)->element();
-        std::shared_ptr<Attr> attr = e.attribute_node_ns(ns_arg(a1), arg(a2, "localName"));
+        std::shared_ptr<Attr> attr =
+            e.attribute_node_ns(py::read_string_or_empty(a1), py::read_string(a2, "localName"));
         if (!attr)
             throw_dom("NotFoundError", "No such attribute.");
         return handle(e.remove_attribute_node(*attr));
@@ -242,14 +245,15 @@ std::int32_t pxs_B029CD97_DOMTokenList_btp_SqGetItem(ClrHandle a0, std::uint32_t
         const std::vector<std::string>& tokens = unwrap<TokenList>(a0)->tokens();
         if (a1 >= tokens.size())
             return kOutsideList;
-        *a2 = str(tokens[a1]);
+        *a2 = py::make_str(tokens[a1]);
         return kItemStored;
     });
 }
 
 bool pxs_B029CD97_DOMTokenList_call_000_Contains(ClrHandle a0, const PyStringArg* a1) {
-    return guarded("DOMTokenList.Contains", false,
-                   [&] { return unwrap<TokenList>(a0)->contains(opt_arg(a1).value_or("")); });
+    return guarded("DOMTokenList.Contains", false, [&] {
+        return unwrap<TokenList>(a0)->contains(py::read_optional_string(a1).value_or(""));
+    });
 }
 
 bool pxs_B029CD97_DOMTokenList_call_000_Supports(ClrHandle a0, const PyStringArg*) {
@@ -270,25 +274,28 @@ void pxs_B029CD97_DOMTokenList_call_000_Remove(ClrHandle a0, const VariantArg* a
 
 bool pxs_B029CD97_DOMTokenList_call_000_Toggle(ClrHandle a0, const PyStringArg* a1) {
     return guarded("DOMTokenList.Toggle", false,
-                   [&] { return unwrap<TokenList>(a0)->toggle(arg(a1, "token"), std::nullopt); });
+                   [&] { return unwrap<TokenList>(a0)->toggle(py::read_string(a1, "token"), std::nullopt); });
 }
 
 bool pxs_B029CD97_DOMTokenList_call_001_Toggle(ClrHandle a0, const PyStringArg* a1, bool a2) {
     return guarded("DOMTokenList.Toggle", false,
-                   [&] { return unwrap<TokenList>(a0)->toggle(arg(a1, "token"), a2); });
+                   [&] { return unwrap<TokenList>(a0)->toggle(py::read_string(a1, "token"), a2); });
 }
 
 bool pxs_B029CD97_DOMTokenList_call_000_Replace(ClrHandle a0, const PyStringArg* a1, const PyStringArg* a2) {
-    return guarded("DOMTokenList.Replace", false,
-                   [&] { return unwrap<TokenList>(a0)->replace(arg(a1, "token"), arg(a2, "newToken")); });
+    return guarded("DOMTokenList.Replace", false, [&] {
+        return unwrap<TokenList>(a0)->replace(py::read_string(a1, "token"), py::read_string(a2, "newToken"));
+    });
 }
 
 _object* pxs_B029CD97_DOMTokenList_get_Value(ClrHandle a0) {
-    return guarded("DOMTokenList.Value", kNoStr, [&] { return str(unwrap<TokenList>(a0)->value()); });
+    return guarded("DOMTokenList.Value", kNoStr,
+                   [&] { return py::make_str(unwrap<TokenList>(a0)->value()); });
 }
 
 void pxs_B029CD97_DOMTokenList_set_Value(ClrHandle a0, const PyStringArg* a1) {
-    guarded("DOMTokenList.Value", [&] { unwrap<TokenList>(a0)->set_value(opt_arg(a1).value_or("")); });
+    guarded("DOMTokenList.Value",
+            [&] { unwrap<TokenList>(a0)->set_value(py::read_optional_string(a1).value_or("")); });
 }
 
 } // extern "C"

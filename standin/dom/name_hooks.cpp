@@ -121,10 +121,11 @@ std::shared_ptr<DomImplementation> implementation(ClrHandle h) {
 
 std::shared_ptr<DocumentType> new_doctype(Document& document, const PyStringArg* name,
                                           const PyStringArg* public_id, const PyStringArg* system_id) {
-    std::string n = arg(name, "qualifiedName");
+    std::string n = py::read_string(name, "qualifiedName");
     if (!is_valid_qname(n))
         throw_dom("InvalidCharacterError", "'" + n + "' is not a valid doctype name.");
-    return document.create_document_type(n, opt_arg(public_id).value_or(""), opt_arg(system_id).value_or(""));
+    return document.create_document_type(n, py::read_optional_string(public_id).value_or(""),
+                                         py::read_optional_string(system_id).value_or(""));
 }
 
 } // namespace
@@ -163,7 +164,7 @@ _object* pxs_4FD2EA93_Entity_get_XmlVersion(ClrHandle a0) {
                    [&] { return name_or_null(self<Entity>(a0)->fields().xml_version); });
 }
 _object* pxs_4FD2EA93_Entity_get_NodeName(ClrHandle a0) {
-    return guarded("Entity.NodeName", kNoStr, [&] { return str(self<Entity>(a0)->node_name()); });
+    return guarded("Entity.NodeName", kNoStr, [&] { return py::make_str(self<Entity>(a0)->node_name()); });
 }
 std::uint16_t pxs_4FD2EA93_Entity_get_NodeType(ClrHandle a0) {
     return guarded("Entity.NodeType", std::uint16_t(0),
@@ -178,7 +179,8 @@ _object* pxs_141B824A_Notation_get_SystemId(ClrHandle a0) {
                    [&] { return name_or_null(self<Notation>(a0)->system_id()); });
 }
 _object* pxs_141B824A_Notation_get_NodeName(ClrHandle a0) {
-    return guarded("Notation.NodeName", kNoStr, [&] { return str(self<Notation>(a0)->node_name()); });
+    return guarded("Notation.NodeName", kNoStr,
+                   [&] { return py::make_str(self<Notation>(a0)->node_name()); });
 }
 std::uint16_t pxs_141B824A_Notation_get_NodeType(ClrHandle a0) {
     return guarded("Notation.NodeType", std::uint16_t(0),
@@ -194,7 +196,7 @@ bool pxs_DD5532C3_QualifiedName_call_000_Equals(ClrHandle a0, ClrHandle a1) {
 
 _object* pxs_DD5532C3_QualifiedName_get_LocalName(ClrHandle a0) {
     return guarded("QualifiedName.LocalName", kNoStr,
-                   [&] { return str(unwrap<QualifiedNameObject>(a0)->name()->local_name); });
+                   [&] { return py::make_str(unwrap<QualifiedNameObject>(a0)->name()->local_name); });
 }
 _object* pxs_DD5532C3_QualifiedName_get_Prefix(ClrHandle a0) {
     return guarded("QualifiedName.Prefix", kNoStr,
@@ -206,14 +208,14 @@ _object* pxs_DD5532C3_QualifiedName_get_NamespaceURI(ClrHandle a0) {
 }
 _object* pxs_DD5532C3_QualifiedName_get_Name(ClrHandle a0) {
     return guarded("QualifiedName.Name", kNoStr,
-                   [&] { return str(unwrap<QualifiedNameObject>(a0)->name()->qualified); });
+                   [&] { return py::make_str(unwrap<QualifiedNameObject>(a0)->name()->qualified); });
 }
 
 bool pxs_8A4C8747_TypeInfo_call_000_IsDerivedFrom(ClrHandle a0, const PyStringArg* a1, const PyStringArg* a2,
                                                   std::uint64_t a3) {
     return guarded("TypeInfo.IsDerivedFrom", false, [&] {
-        return unwrap<TypeInfoObject>(a0)->is_derived_from(opt_arg(a1).value_or(""), opt_arg(a2).value_or(""),
-                                                           a3);
+        return unwrap<TypeInfoObject>(a0)->is_derived_from(py::read_optional_string(a1).value_or(""),
+                                                           py::read_optional_string(a2).value_or(""), a3);
     });
 }
 _object* pxs_8A4C8747_TypeInfo_get_TypeName(ClrHandle a0) {
@@ -271,8 +273,8 @@ ClrHandle pxs_013A5F47_IDOMImplementation_call_000_CreateDocument(ClrHandle a0, 
                                                                   const PyStringArg* a2, ClrHandle a3) {
     return guarded("IDOMImplementation.CreateDocument", ClrHandle{}, [&] {
         implementation(a0);
-        std::string ns = ns_arg(a1);
-        std::string qualified = opt_arg(a2).value_or("");
+        std::string ns = py::read_string_or_empty(a1);
+        std::string qualified = py::read_optional_string(a2).value_or("");
         std::shared_ptr<DocumentType> doctype = unwrap_or_null<DocumentType>(a3);
         // An XML document; one whose root is in the SVG namespace is an SVG document.
         const bool svg = ns == kSvgNamespace;
@@ -298,7 +300,7 @@ ClrHandle pxs_013A5F47_IDOMImplementation_call_000_CreateHTMLDocument(ClrHandle 
 ClrHandle pxs_D80F7157_INonElementParentNode_call_000_GetElementById(ClrHandle a0, const PyStringArg* a1) {
     return guarded("INonElementParentNode.GetElementById", ClrHandle{}, [&]() -> ClrHandle {
         std::shared_ptr<Node> root = self(a0);
-        const std::string id = arg(a1, "elementId");
+        const std::string id = py::read_string(a1, "elementId");
         if (id.empty())
             return nullptr;
         for (Node* n = root->first_child(); n != nullptr; n = n->next_in_tree(root.get()))

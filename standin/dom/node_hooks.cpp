@@ -9,7 +9,7 @@ using namespace pexalo::standin::dom::hooks;
 namespace {
 
 py::PyObj* node_name(ClrHandle h) {
-    return guarded("Node.NodeName", kNoStr, [&] { return str(self(h)->node_name()); });
+    return guarded("Node.NodeName", kNoStr, [&] { return py::make_str(self(h)->node_name()); });
 }
 
 std::uint16_t node_type(ClrHandle h) {
@@ -22,7 +22,7 @@ py::PyObj* node_value(ClrHandle h) {
 }
 
 void set_node_value(ClrHandle h, const PyStringArg* value) {
-    guarded("Node.NodeValue", [&] { self(h)->set_node_value(opt_arg(value)); });
+    guarded("Node.NodeValue", [&] { self(h)->set_node_value(py::read_optional_string(value)); });
 }
 
 py::PyObj* text_content(ClrHandle h) {
@@ -30,7 +30,7 @@ py::PyObj* text_content(ClrHandle h) {
 }
 
 void set_text_content(ClrHandle h, const PyStringArg* value) {
-    guarded("Node.TextContent", [&] { self(h)->set_text_content(opt_arg(value)); });
+    guarded("Node.TextContent", [&] { self(h)->set_text_content(py::read_optional_string(value)); });
 }
 
 // The name parts of elements, attributes and the other nodes that have some; null for every other node.

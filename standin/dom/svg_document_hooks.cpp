@@ -49,7 +49,7 @@ std::shared_ptr<Document> from_stream(const VariantArg* content, const std::stri
 
 void save(ClrHandle h, const PyStringArg* path, bool compressed) {
     std::shared_ptr<Document> document = svg_document(h);
-    save_document(*document, arg(path, "path"), compressed);
+    save_document(*document, py::read_string(path, "path"), compressed);
 }
 
 } // namespace
@@ -64,20 +64,23 @@ ClrHandle pxs_01F2D329_SVGDocument_ctor_000_SVGDocument() {
 }
 
 ClrHandle pxs_01F2D329_SVGDocument_ctor_002_SVGDocument(const PyStringArg* a0) {
-    return guarded("SVGDocument..ctor", ClrHandle{},
-                   [&] { return handle(std::static_pointer_cast<Node>(from_address(arg(a0, "address")))); });
+    return guarded("SVGDocument..ctor", ClrHandle{}, [&] {
+        return handle(std::static_pointer_cast<Node>(from_address(py::read_string(a0, "address"))));
+    });
 }
 
 ClrHandle pxs_01F2D329_SVGDocument_ctor_006_SVGDocument(const VariantArg* a0, const PyStringArg* a1) {
     return guarded("SVGDocument..ctor", ClrHandle{}, [&] {
-        return handle(std::static_pointer_cast<Node>(from_stream(a0, opt_arg(a1).value_or(""))));
+        return handle(
+            std::static_pointer_cast<Node>(from_stream(a0, py::read_optional_string(a1).value_or(""))));
     });
 }
 
 ClrHandle pxs_01F2D329_SVGDocument_ctor_010_SVGDocument(const PyStringArg* a0, const PyStringArg* a1) {
     return guarded("SVGDocument..ctor", ClrHandle{}, [&] {
-        std::string content = arg(a0, "content");
-        return handle(std::static_pointer_cast<Node>(parse_text(content, opt_arg(a1).value_or(""))));
+        std::string content = py::read_string(a0, "content");
+        return handle(
+            std::static_pointer_cast<Node>(parse_text(content, py::read_optional_string(a1).value_or(""))));
     });
 }
 
@@ -101,7 +104,7 @@ ClrHandle pxs_01F2D329_SVGDocument_get_RootElement(ClrHandle a0) {
 _object* pxs_01F2D329_SVGDocument_get_URL(ClrHandle a0) {
     return guarded("SVGDocument.URL", kNoStr, [&] {
         const std::string& uri = svg_document(a0)->document_uri();
-        return str(uri.empty() ? std::string("about:blank") : uri);
+        return py::make_str(uri.empty() ? std::string("about:blank") : uri);
     });
 }
 
@@ -110,7 +113,7 @@ _object* pxs_01F2D329_SVGDocument_get_URL(ClrHandle a0) {
 _object* pxs_01F2D329_SVGDocument_get_Referrer(ClrHandle a0) {
     return guarded("SVGDocument.Referrer", kNoStr, [&] {
         svg_document(a0);
-        return str("");
+        return py::make_str("");
     });
 }
 
@@ -124,7 +127,7 @@ _object* pxs_01F2D329_SVGDocument_get_Domain(ClrHandle a0) {
             return nullptr;
         const std::string& host = *address->host;
         const bool ip = host.front() == '[' || host.find_first_not_of("0123456789.") == std::string::npos;
-        return ip ? nullptr : str(host);
+        return ip ? nullptr : py::make_str(host);
     });
 }
 
@@ -150,7 +153,7 @@ _object* pxs_01F2D329_SVGDocument_get_Title(ClrHandle a0) {
                         title.pop_back();
                     break;
                 }
-        return str(title);
+        return py::make_str(title);
     });
 }
 

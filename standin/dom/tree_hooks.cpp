@@ -41,7 +41,7 @@ std::size_t count_arg(std::int32_t value) {
 // Renames an element or attribute to a new prefix, with the checks of the namespaces recommendation.
 void set_prefix(ClrHandle h, const PyStringArg* value) {
     std::shared_ptr<Node> node = self(h);
-    std::string prefix = ns_arg(value);
+    std::string prefix = py::read_string_or_empty(value);
     const QName* name = nullptr;
     if (node->node_type() == NodeType::Element)
         name = static_cast<Element&>(*node).name_ptr().get();
@@ -104,12 +104,12 @@ void pxs_F49E9026_Node_call_000_Normalize(ClrHandle a0) {
 
 _object* pxs_F49E9026_Node_call_000_LookupPrefix(ClrHandle a0, const PyStringArg* a1) {
     return guarded("Node.LookupPrefix", kNoStr,
-                   [&] { return opt_str(lookup_prefix(*self(a0), opt_arg(a1))); });
+                   [&] { return opt_str(lookup_prefix(*self(a0), py::read_optional_string(a1))); });
 }
 
 _object* pxs_F49E9026_Node_call_000_LookupNamespaceURI(ClrHandle a0, const PyStringArg* a1) {
     return guarded("Node.LookupNamespaceURI", kNoStr, [&] {
-        std::optional<std::string> prefix = opt_arg(a1);
+        std::optional<std::string> prefix = py::read_optional_string(a1);
         if (prefix && prefix->empty())
             prefix.reset();
         return opt_str(lookup_namespace_uri(*self(a0), prefix));
@@ -118,7 +118,7 @@ _object* pxs_F49E9026_Node_call_000_LookupNamespaceURI(ClrHandle a0, const PyStr
 
 bool pxs_F49E9026_Node_call_000_IsDefaultNamespace(ClrHandle a0, const PyStringArg* a1) {
     return guarded("Node.IsDefaultNamespace", false, [&] {
-        std::optional<std::string> ns = opt_arg(a1);
+        std::optional<std::string> ns = py::read_optional_string(a1);
         if (ns && ns->empty())
             ns.reset();
         return lookup_namespace_uri(*self(a0), std::nullopt) == ns;
@@ -138,11 +138,12 @@ void pxs_D7626A98_Attr_set_Prefix(ClrHandle a0, const PyStringArg* a1) {
 // CharacterData
 
 _object* pxs_E59256DC_CharacterData_get_Data(ClrHandle a0) {
-    return guarded("CharacterData.Data", kNoStr, [&] { return str(character_data(a0)->data()); });
+    return guarded("CharacterData.Data", kNoStr, [&] { return py::make_str(character_data(a0)->data()); });
 }
 
 void pxs_E59256DC_CharacterData_set_Data(ClrHandle a0, const PyStringArg* a1) {
-    guarded("CharacterData.Data", [&] { character_data(a0)->set_data(opt_arg(a1).value_or("")); });
+    guarded("CharacterData.Data",
+            [&] { character_data(a0)->set_data(py::read_optional_string(a1).value_or("")); });
 }
 
 std::int32_t pxs_E59256DC_CharacterData_get_Length(ClrHandle a0) {
@@ -151,17 +152,20 @@ std::int32_t pxs_E59256DC_CharacterData_get_Length(ClrHandle a0) {
 }
 
 _object* pxs_E59256DC_CharacterData_call_000_SubstringData(ClrHandle a0, std::int32_t a1, std::int32_t a2) {
-    return guarded("CharacterData.SubstringData", kNoStr,
-                   [&] { return str(character_data(a0)->substring_data(offset_arg(a1), count_arg(a2))); });
+    return guarded("CharacterData.SubstringData", kNoStr, [&] {
+        return py::make_str(character_data(a0)->substring_data(offset_arg(a1), count_arg(a2)));
+    });
 }
 
 void pxs_E59256DC_CharacterData_call_000_AppendData(ClrHandle a0, const PyStringArg* a1) {
-    guarded("CharacterData.AppendData", [&] { character_data(a0)->append_data(opt_arg(a1).value_or("")); });
+    guarded("CharacterData.AppendData",
+            [&] { character_data(a0)->append_data(py::read_optional_string(a1).value_or("")); });
 }
 
 void pxs_E59256DC_CharacterData_call_000_InsertData(ClrHandle a0, std::int32_t a1, const PyStringArg* a2) {
-    guarded("CharacterData.InsertData",
-            [&] { character_data(a0)->insert_data(offset_arg(a1), opt_arg(a2).value_or("")); });
+    guarded("CharacterData.InsertData", [&] {
+        character_data(a0)->insert_data(offset_arg(a1), py::read_optional_string(a2).value_or(""));
+    });
 }
 
 void pxs_E59256DC_CharacterData_call_000_DeleteData(ClrHandle a0, std::int32_t a1, std::int32_t a2) {
@@ -172,7 +176,8 @@ void pxs_E59256DC_CharacterData_call_000_DeleteData(ClrHandle a0, std::int32_t a
 void pxs_E59256DC_CharacterData_call_000_ReplaceData(ClrHandle a0, std::int32_t a1, std::int32_t a2,
                                                      const PyStringArg* a3) {
     guarded("CharacterData.ReplaceData", [&] {
-        character_data(a0)->replace_data(offset_arg(a1), count_arg(a2), opt_arg(a3).value_or(""));
+        character_data(a0)->replace_data(offset_arg(a1), count_arg(a2),
+                                         py::read_optional_string(a3).value_or(""));
     });
 }
 
@@ -207,7 +212,7 @@ _object* pxs_31B85ABD_Text_get_WholeText(ClrHandle a0) {
             if (n == last)
                 break;
         }
-        return str(whole);
+        return py::make_str(whole);
     });
 }
 
@@ -226,7 +231,7 @@ ClrHandle pxs_31B85ABD_Text_call_000_ReplaceWholeText(ClrHandle a0, const PyStri
                 n = next;
             }
         }
-        std::string content = opt_arg(a1).value_or("");
+        std::string content = py::read_optional_string(a1).value_or("");
         if (content.empty()) {
             text->remove();
             return nullptr;
@@ -245,7 +250,7 @@ bool pxs_31B85ABD_Text_get_IsElementContentWhitespace(ClrHandle a0) {
 
 _object* pxs_4F5AE708_ProcessingInstruction_get_Target(ClrHandle a0) {
     return guarded("ProcessingInstruction.Target", kNoStr,
-                   [&] { return str(self<ProcessingInstruction>(a0)->target()); });
+                   [&] { return py::make_str(self<ProcessingInstruction>(a0)->target()); });
 }
 
 // DocumentType
@@ -254,23 +259,26 @@ ClrHandle pxs_9B70D18D_DocumentType_ctor_000_DocumentType(const PyStringArg* a0,
                                                           const PyStringArg* a2, const PyStringArg* a3,
                                                           ClrHandle a4) {
     return guarded("DocumentType..ctor", ClrHandle{}, [&] {
-        std::string name = arg(a0, "name");
+        std::string name = py::read_string(a0, "name");
         std::shared_ptr<Document> document = node_arg<Document>(a4, "ownerDocument");
         if (!is_valid_qname(name))
             throw_dom("InvalidCharacterError", "'" + name + "' is not a valid doctype name.");
-        return handle(document->create_document_type(name, opt_arg(a1).value_or(""), opt_arg(a2).value_or(""),
-                                                     opt_arg(a3).value_or("")));
+        return handle(document->create_document_type(name, py::read_optional_string(a1).value_or(""),
+                                                     py::read_optional_string(a2).value_or(""),
+                                                     py::read_optional_string(a3).value_or("")));
     });
 }
 
 _object* pxs_9B70D18D_DocumentType_get_Name(ClrHandle a0) {
-    return guarded("DocumentType.Name", kNoStr, [&] { return str(self<DocumentType>(a0)->name()); });
+    return guarded("DocumentType.Name", kNoStr, [&] { return py::make_str(self<DocumentType>(a0)->name()); });
 }
 _object* pxs_9B70D18D_DocumentType_get_PublicId(ClrHandle a0) {
-    return guarded("DocumentType.PublicId", kNoStr, [&] { return str(self<DocumentType>(a0)->public_id()); });
+    return guarded("DocumentType.PublicId", kNoStr,
+                   [&] { return py::make_str(self<DocumentType>(a0)->public_id()); });
 }
 _object* pxs_9B70D18D_DocumentType_get_SystemId(ClrHandle a0) {
-    return guarded("DocumentType.SystemId", kNoStr, [&] { return str(self<DocumentType>(a0)->system_id()); });
+    return guarded("DocumentType.SystemId", kNoStr,
+                   [&] { return py::make_str(self<DocumentType>(a0)->system_id()); });
 }
 _object* pxs_9B70D18D_DocumentType_get_InternalSubset(ClrHandle a0) {
     return guarded("DocumentType.InternalSubset", kNoStr,
@@ -281,7 +289,7 @@ _object* pxs_9B70D18D_DocumentType_get_InternalSubset(ClrHandle a0) {
 
 _object* pxs_43B358F8_DocumentFragment_get_InnerHTML(ClrHandle a0) {
     return guarded("DocumentFragment.InnerHTML", kNoStr,
-                   [&] { return str(serialize_children(*self<DocumentFragment>(a0))); });
+                   [&] { return py::make_str(serialize_children(*self<DocumentFragment>(a0))); });
 }
 
 void pxs_43B358F8_DocumentFragment_set_InnerHTML(ClrHandle a0, const PyStringArg* a1) {
@@ -297,7 +305,8 @@ void pxs_43B358F8_DocumentFragment_set_InnerHTML(ClrHandle a0, const PyStringArg
             context = std::static_pointer_cast<Element>(root->host()->shared());
         else
             context = document->make_element(make_qname({}, {}, "fragment"));
-        std::shared_ptr<DocumentFragment> parsed = parse_fragment(opt_arg(a1).value_or(""), *context);
+        std::shared_ptr<DocumentFragment> parsed =
+            parse_fragment(py::read_optional_string(a1).value_or(""), *context);
         fragment->remove_all_children();
         fragment->append_child(parsed);
     });

@@ -43,6 +43,17 @@ std::u16string read_u16(const PyStringArg& view, const char* parameter = "value"
 std::optional<std::u16string> read_optional_u16(const PyStringArg& view);
 std::string read_string(const PyStringArg& view, const char* parameter = "value");
 std::optional<std::string> read_optional_string(const PyStringArg& view);
+// The same by the address at which entry points receive a view.
+inline std::string read_string(const PyStringArg* view, const char* parameter = "value") {
+    return read_string(*view, parameter);
+}
+inline std::optional<std::string> read_optional_string(const PyStringArg* view) {
+    return read_optional_string(*view);
+}
+// Null read as the empty string: namespaces and prefixes, and the members that treat null so.
+inline std::string read_string_or_empty(const PyStringArg* view) {
+    return read_optional_string(*view).value_or(std::string());
+}
 // The UTF-8 form of a text that came from Python, refused as the UTF-8 forms above refuse it.
 std::string utf8_text(const std::u16string& text);
 Bytes read_bytes(const PyBytesArg& view, const char* parameter = "value");

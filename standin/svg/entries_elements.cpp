@@ -236,10 +236,10 @@ extern "C" void pxs_0D7CBA02_SVGPathElement_set_PathSegList(ClrHandle h, ClrHand
 
 // SVGElement
 extern "C" _object* pxs_103FE62F_SVGElement_get_Id(ClrHandle h) {
-    return run("SVGElement.get_Id", kNoStr, [&] { return str_result(plain(*unwrap<Element>(h), "id")); });
+    return run("SVGElement.get_Id", kNoStr, [&] { return py::make_str(plain(*unwrap<Element>(h), "id")); });
 }
 extern "C" void pxs_103FE62F_SVGElement_set_Id(ClrHandle h, const PyStringArg* v) {
-    run("SVGElement.set_Id", [&] { write_attribute(*unwrap<Element>(h), "id", str_arg(v)); });
+    run("SVGElement.set_Id", [&] { write_attribute(*unwrap<Element>(h), "id", py::read_string(v)); });
 }
 extern "C" ClrHandle pxs_103FE62F_SVGElement_get_OwnerSVGElement(ClrHandle h) {
     return run("SVGElement.get_OwnerSVGElement", ClrHandle{},
@@ -304,10 +304,10 @@ PEXALO_SVG_ZOOM_AND_PAN(25C0B214, SVGViewElement)
 #define PEXALO_SVG_TEXT_ATTRIBUTE(HASH, CLASS, PROP, NAME, FALLBACK)                                         \
     extern "C" _object* pxs_##HASH##_##CLASS##_get_##PROP(ClrHandle h) {                                     \
         return run(#CLASS ".get_" #PROP, kNoStr,                                                             \
-                   [&] { return str_result(plain(*unwrap<Element>(h), NAME, FALLBACK)); });                  \
+                   [&] { return py::make_str(plain(*unwrap<Element>(h), NAME, FALLBACK)); });                \
     }                                                                                                        \
     extern "C" void pxs_##HASH##_##CLASS##_set_##PROP(ClrHandle h, const PyStringArg* v) {                   \
-        run(#CLASS ".set_" #PROP, [&] { write_attribute(*unwrap<Element>(h), NAME, str_arg(v)); });          \
+        run(#CLASS ".set_" #PROP, [&] { write_attribute(*unwrap<Element>(h), NAME, py::read_string(v)); });  \
     }
 
 PEXALO_SVG_TEXT_ATTRIBUTE(17C2AD78, SVGScriptElement, Type, "type", "")
@@ -346,7 +346,7 @@ extern "C" ClrHandle pxs_42974448_SVGSVGElement_call_000_CreateSVGTransformFromM
 extern "C" ClrHandle pxs_42974448_SVGSVGElement_call_000_GetElementById(ClrHandle h, const PyStringArg* id) {
     return run("SVGSVGElement.GetElementById", ClrHandle{}, [&]() -> ClrHandle {
         auto e = unwrap<Element>(h);
-        std::string wanted = str_arg(id);
+        std::string wanted = py::read_string(id);
         flush_deferred();
         return element_handle(element_with_id(e->first_child(), e.get(), wanted));
     });

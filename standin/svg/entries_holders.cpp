@@ -58,13 +58,13 @@ PEXALO_SVG_PLAIN_HOLDER(9764532B, SVGAnimatedNumber, float, 0, finite_number)
 // SVGAnimatedString: texts cross as Python strings.
 extern "C" _object* pxs_49301A6D_SVGAnimatedString_get_BaseVal(ClrHandle h) {
     return run("SVGAnimatedString.get_BaseVal", kNoStr,
-               [&] { return str_result(unwrap<AnimatedPlain<std::string>>(h)->base()); });
+               [&] { return py::make_str(unwrap<AnimatedPlain<std::string>>(h)->base()); });
 }
 extern "C" void pxs_49301A6D_SVGAnimatedString_set_BaseVal(ClrHandle h, const PyStringArg* v) {
     run("SVGAnimatedString.set_BaseVal",
-        [&] { unwrap<AnimatedPlain<std::string>>(h)->set_base(str_arg(v)); });
+        [&] { unwrap<AnimatedPlain<std::string>>(h)->set_base(py::read_string(v)); });
 }
 extern "C" _object* pxs_49301A6D_SVGAnimatedString_get_AnimVal(ClrHandle h) {
     return run("SVGAnimatedString.get_AnimVal", kNoStr,
-               [&] { return str_result(unwrap<AnimatedPlain<std::string>>(h)->anim()); });
+               [&] { return py::make_str(unwrap<AnimatedPlain<std::string>>(h)->anim()); });
 }

@@ -12,7 +12,7 @@ extern "C" std::uint16_t pxs_F2A84858_SVGPathSeg_get_PathSegType(ClrHandle h) {
 }
 extern "C" _object* pxs_F2A84858_SVGPathSeg_get_PathSegTypeAsLetter(ClrHandle h) {
     return run("SVGPathSeg.get_PathSegTypeAsLetter", kNoStr, [&] {
-        return str_result(std::string(1, path_seg_letter(unwrap<PathSegObject>(h)->get().type)));
+        return py::make_str(std::string(1, path_seg_letter(unwrap<PathSegObject>(h)->get().type)));
     });
 }
 

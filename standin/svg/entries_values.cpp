@@ -51,10 +51,10 @@ Matrix checked(const Matrix& m) {
     }                                                                                                        \
     extern "C" _object* pxs_##HASH##_##CLASS##_get_ValueAsString(ClrHandle h) {                              \
         return run(#CLASS ".get_ValueAsString", kNoStr,                                                      \
-                   [&] { return str_result(FORMAT(unwrap<OBJECT>(h)->get())); });                            \
+                   [&] { return py::make_str(FORMAT(unwrap<OBJECT>(h)->get())); });                          \
     }                                                                                                        \
     extern "C" void pxs_##HASH##_##CLASS##_set_ValueAsString(ClrHandle h, const PyStringArg* text) {         \
-        run(#CLASS ".set_ValueAsString", [&] { unwrap<OBJECT>(h)->set(PARSE(str_arg(text))); });             \
+        run(#CLASS ".set_ValueAsString", [&] { unwrap<OBJECT>(h)->set(PARSE(py::read_string(text))); });     \
     }
 
 // SVGLength
@@ -291,11 +291,6 @@ extern "C" ClrHandle pxs_450DD261_SVGTransformList_ctor_001_SVGTransformList(con
 }
 
 // SVGStringList
-namespace {
-py::PyObj* str_of(const std::string& s) {
-    return str_result(s);
-}
-} // namespace
 
 extern "C" ClrHandle pxs_34FD73E9_SVGStringList_ctor_000_SVGStringList() {
     return run("SVGStringList.ctor", ClrHandle{},
@@ -314,27 +309,28 @@ extern "C" void pxs_34FD73E9_SVGStringList_call_000_Clear(ClrHandle h) {
 }
 extern "C" _object* pxs_34FD73E9_SVGStringList_call_000_Initialize(ClrHandle h, const PyStringArg* item) {
     return run("SVGStringList.Initialize", kNoStr,
-               [&] { return str_of(unwrap<StringList>(h)->initialize(str_arg(item))); });
+               [&] { return py::make_str(unwrap<StringList>(h)->initialize(py::read_string(item))); });
 }
 extern "C" _object* pxs_34FD73E9_SVGStringList_call_000_GetItem(ClrHandle h, std::uint64_t i) {
-    return run("SVGStringList.GetItem", kNoStr, [&] { return str_of(unwrap<StringList>(h)->get(i)); });
+    return run("SVGStringList.GetItem", kNoStr, [&] { return py::make_str(unwrap<StringList>(h)->get(i)); });
 }
 extern "C" _object* pxs_34FD73E9_SVGStringList_call_000_InsertItemBefore(ClrHandle h, const PyStringArg* item,
                                                                          std::uint64_t i) {
     return run("SVGStringList.InsertItemBefore", kNoStr,
-               [&] { return str_of(unwrap<StringList>(h)->insert_before(str_arg(item), i)); });
+               [&] { return py::make_str(unwrap<StringList>(h)->insert_before(py::read_string(item), i)); });
 }
 extern "C" _object* pxs_34FD73E9_SVGStringList_call_000_ReplaceItem(ClrHandle h, const PyStringArg* item,
                                                                     std::uint64_t i) {
     return run("SVGStringList.ReplaceItem", kNoStr,
-               [&] { return str_of(unwrap<StringList>(h)->replace(str_arg(item), i)); });
+               [&] { return py::make_str(unwrap<StringList>(h)->replace(py::read_string(item), i)); });
 }
 extern "C" _object* pxs_34FD73E9_SVGStringList_call_000_RemoveItem(ClrHandle h, std::uint64_t i) {
-    return run("SVGStringList.RemoveItem", kNoStr, [&] { return str_of(unwrap<StringList>(h)->remove(i)); });
+    return run("SVGStringList.RemoveItem", kNoStr,
+               [&] { return py::make_str(unwrap<StringList>(h)->remove(i)); });
 }
 extern "C" _object* pxs_34FD73E9_SVGStringList_call_000_AppendItem(ClrHandle h, const PyStringArg* item) {
     return run("SVGStringList.AppendItem", kNoStr,
-               [&] { return str_of(unwrap<StringList>(h)->append(str_arg(item))); });
+               [&] { return py::make_str(unwrap<StringList>(h)->append(py::read_string(item))); });
 }
 extern "C" std::uint64_t pxs_34FD73E9_SVGStringList_get_Length(ClrHandle h) {
     return run("SVGStringList.get_Length", std::uint64_t{},
@@ -350,7 +346,7 @@ extern "C" std::int32_t pxs_34FD73E9_SVGStringList_btp_SqGetItem(ClrHandle h, st
         auto list = unwrap<StringList>(h);
         if (i >= list->size())
             return kItemOutOfRange;
-        *out = str_of(list->get(i));
+        *out = py::make_str(list->get(i));
         return kItemOk;
     });
 }
@@ -360,7 +356,7 @@ extern "C" std::int32_t pxs_34FD73E9_SVGStringList_btp_SqSetItem(ClrHandle h, st
         auto list = unwrap<StringList>(h);
         if (i >= list->size())
             return kItemOutOfRange;
-        list->replace(str_arg(item), i);
+        list->replace(py::read_string(item), i);
         return kItemOk;
     });
 }

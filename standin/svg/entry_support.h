@@ -31,13 +31,6 @@ inline bool field_value(bool v) {
     return v;
 }
 
-inline py::PyObj* str_result(const std::string& utf8) {
-    return py::make_str(utf8);
-}
-inline std::string str_arg(const PyStringArg* arg) {
-    return py::read_string(*arg, "value");
-}
-
 // The value objects of a Python iterable or a managed enumerable handed to a list constructor.
 template <class T>
 std::vector<T> values_of_enumerable(const VariantArg* arg,
