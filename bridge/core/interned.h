@@ -22,7 +22,6 @@
     X(Markattr_ImplicitInterfaces, "_implicit_interfaces")                                                   \
     X(TypeName_EnumType, "EnumType")                                                                         \
     X(TypeName_IntFlag, "IntFlag")                                                                           \
-    X(TypeName_SimpleEnum, "_simple_enum")                                                                   \
     X(TypeName_Uuid, "UUID")                                                                                 \
     X(TypeName_Decimal, "Decimal")                                                                           \
     X(TypeName_DecimalTuple, "DecimalTuple")                                                                 \

@@ -1,5 +1,7 @@
 #include "bridge/templates/enums.h"
 
+#include "bridge/templates/enum_class.h"
+
 #include "bridge/core/errors.h"
 #include "bridge/core/interned.h"
 #include "bridge/core/markers.h"
@@ -7,74 +9,24 @@
 #include "bridge/descr/descriptors.h"
 #include "bridge/interop/exchange_host.h"
 
+#include <string_view>
+#include <utility>
+#include <vector>
+
 namespace pexalo::tpl {
 
 namespace {
 
-PyRef make_pairs(const EnumMember* members, int count) {
-    PyRef pairs = PyRef::steal(PyTuple_New(count));
-    for (int i = 0; pairs && i < count; ++i) {
-        PyObject* pair = Py_BuildValue("(NN)", PyUnicode_FromString(members[i].name),
-                                       PyLong_FromLongLong(members[i].value));
-        if (pair == nullptr)
-            return PyRef();
-        PyTuple_SET_ITEM(pairs.get(), i, pair);
-    }
-    return pairs;
-}
-
-// The members as a class body of plain attributes, in order.
-PyRef member_body(const EnumMember* members, int count) {
-    PyRef body = PyRef::steal(PyDict_New());
-    for (int i = 0; body && i < count; ++i) {
-        PyRef value = PyRef::steal(PyLong_FromLongLong(members[i].value));
-        if (!value || PyDict_SetItemString(body.get(), members[i].name, value.get()) < 0)
-            return PyRef();
-    }
-    return body;
-}
-
-bool set_class_entry(PyObject* cls, const char* name, PyObject* value) {
-    auto* type = reinterpret_cast<PyTypeObject*>(cls);
-    if (PyDict_SetItemString(type->tp_dict, name, value) < 0)
-        return false;
-    PyType_Modified(type);
-    return true;
-}
-
-// The enumeration module, by the import statement's own path: the functions that go through
-// `builtins.__import__` cost a Python call each, twice for each of over a hundred classes.
-PyRef enum_module() {
-    PyRef module = PyRef::steal(PyImport_ImportModuleLevel("enum", nullptr, nullptr, nullptr, 0));
-    if (!module)
-        PyShlErr_UnableToImportModule("enum");
-    return module;
-}
-
-// The class through the interpreter's own quick enumeration builder (`enum._simple_enum`, from 3.11 on),
-// which makes the class that `IntFlag(name, members)` makes, member for member, at half the cost: importing
-// makes over a hundred of them. Null with nothing pending when the interpreter has no such builder; null with
-// the error pending when it failed.
-PyRef quick_enum(PyObject* module, PyObject* flag, PyObject* text, const EnumMember* members, int count) {
-    PyObject* found = nullptr;
-    if (pexalo_lookup_attr(module, PyWrpIdTypeName_SimpleEnum, &found) <= 0)
-        return PyRef();
-    PyRef builder = PyRef::steal(found);
-    PyRef convert = PyRef::steal(PyObject_CallOneArg(builder.get(), flag));
-    PyRef body = member_body(members, count);
-    PyRef bases = PyRef::steal(PyTuple_New(0));
-    if (!convert || !body || !bases)
-        return PyRef();
-    PyRef plain = PyRef::steal(PyObject_CallFunctionObjArgs(reinterpret_cast<PyObject*>(&PyType_Type), text,
-                                                            bases.get(), body.get(), nullptr));
-    if (!plain)
-        return PyRef();
-    PyRef cls = PyRef::steal(PyObject_CallOneArg(convert.get(), plain.get()));
-    // The builder documents the class; the functional call leaves it without a docstring. Written into the
-    // class's dictionary as setting the attribute would, without a round through the class's Python hook.
-    if (cls && !set_class_entry(cls.get(), "__doc__", Py_None))
-        return PyRef();
-    return cls;
+// The builtins' names, made once: every class has the same eight.
+PyObject* builtin_name(const char* text) {
+    static std::vector<std::pair<std::string_view, PyObject*>> made; // kept for the life of the process
+    for (const auto& [name, object] : made)
+        if (name == text)
+            return object;
+    PyObject* object = PyUnicode_InternFromString(text);
+    if (object != nullptr)
+        made.emplace_back(text, object);
+    return object;
 }
 
 bool install_builtins(PyObject* cls, const char* name, const EnumBuiltin* builtins, int count) {
@@ -85,7 +37,8 @@ bool install_builtins(PyObject* cls, const char* name, const EnumBuiltin* builti
             PyRef::steal(builtins[i].is_static ? PyShDescr_NewStaticMethod(type, builtins[i].def)
                                                : PyShDescr_NewInstanceMethod(type, builtins[i].def));
         // A descriptor that cannot be made is reported like one that cannot be stored: the import names it.
-        if (!descr || PyDict_SetItemString(type->tp_dict, builtins[i].def->ml_name, descr.get()) < 0) {
+        PyObject* key = builtin_name(builtins[i].def->ml_name);
+        if (!descr || key == nullptr || PyDict_SetItem(type->tp_dict, key, descr.get()) < 0) {
             PyShlErr_TypeInitializationInternalError(PyShInit_AddMember, name, builtins[i].def->ml_name);
             ok = false;
         }
@@ -96,49 +49,27 @@ bool install_builtins(PyObject* cls, const char* name, const EnumBuiltin* builti
 
 } // namespace
 
-PyObject* make_enum(PyObject** holder, const char* name, const EnumMember* members, int count,
-                    const EnumBuiltin* builtins, int builtin_count) {
-    PyRef module = enum_module();
-    if (!module)
+PyObject* make_enum(PyObject** holder, const char* module_name, const char* name, const EnumMember* members,
+                    int count, const EnumBuiltin* builtins, int builtin_count) {
+    PyRef cls = PyRef::steal(make_int_flag(module_name, name, members, count));
+    if (!cls)
         return nullptr;
-    PyRef flag = PyRef::steal(PyWrpIdTypeName_IntFlag != nullptr
-                                  ? PyObject_GetAttr(module.get(), PyWrpIdTypeName_IntFlag)
-                                  : nullptr);
-    if (!flag) {
-        PyShlErr_UnableToImportType(PyWrpIdTypeName_IntFlag, "enum");
-        return nullptr;
-    }
-    PyRef text = PyRef::steal(PyUnicode_FromString(name));
-    if (!text)
-        return nullptr;
-    PyRef cls = quick_enum(module.get(), flag.get(), text.get(), members, count);
-    if (!cls && PyErr_Occurred())
-        return nullptr;
-    if (!cls) {
-        PyRef pairs = make_pairs(members, count);
-        if (!pairs)
-            return nullptr;
-        cls = PyRef::steal(PyObject_CallFunctionObjArgs(flag.get(), text.get(), pairs.get(), nullptr));
-        if (!cls)
-            return nullptr;
-    }
     if (!fn_set_castable_type_markattr(reinterpret_cast<PyTypeObject*>(cls.get()), Py_Ellipsis)) {
         PyShlErr_TypeInitializationInternalError(PyShInit_CastableMarker, name);
         return nullptr;
     }
     if (!install_builtins(cls.get(), name, builtins, builtin_count))
         return nullptr;
-    // The holder owns its class: converters keep working whatever becomes of the module attribute. A class
-    // that another thread stored while this one was made stays: members of one class never meet another.
-    if (*holder == nullptr)
-        *holder = cls.new_ref();
-    Py_INCREF(*holder);
-    return *holder;
+    // The holder owns its class too: converters keep working whatever becomes of the module attribute. A
+    // class left by an earlier, failed import belonged to modules that are gone: this import's class replaces
+    // it.
+    PyObject* old = *holder;
+    *holder = cls.new_ref();
+    Py_XDECREF(old);
+    return cls.release();
 }
 
 PyObject* enum_member(PyObject* cls, long long value, bool is_unsigned) {
-    if (cls == nullptr)
-        return nullptr; // the class could not be made: its error stands
     PyRef number =
         PyRef::steal(is_unsigned ? PyLong_FromUnsignedLongLong(static_cast<unsigned long long>(value))
                                  : PyLong_FromLongLong(value));

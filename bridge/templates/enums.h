@@ -6,6 +6,7 @@
 #include "bridge/py_compat.h"
 #include "bridge/startup/sibling_links.h"
 #include "bridge/templates/call.h"
+#include "bridge/templates/enum_class.h"
 #include "bridge/templates/ready.h"
 #include "bridge/templates/types.h"
 
@@ -14,24 +15,18 @@
 
 namespace pexalo::tpl {
 
-struct EnumMember {
-    const char* name;
-    long long value;
-};
-
 struct EnumBuiltin {
     PyMethodDef* def;
     bool is_static;
 };
 
-// Makes the class `name` from its members, stores it in `*holder` (which keeps a reference of its own)
-// unless the holder has one already, marks it castable and installs its builtins: a new reference to the
-// holder's class, or NULL with the error set.
-PyObject* make_enum(PyObject** holder, const char* name, const EnumMember* members, int count,
-                    const EnumBuiltin* builtins, int builtin_count);
+// Makes the class `name` of the module `module_name` from its members, stores it in `*holder` (which keeps
+// a reference of its own, in place of any earlier class), marks it castable and installs its builtins: a new
+// reference, or NULL with the error set.
+PyObject* make_enum(PyObject** holder, const char* module_name, const char* name, const EnumMember* members,
+                    int count, const EnumBuiltin* builtins, int builtin_count);
 
-// The member for a value: what the class makes of it (a member, a combination or a pseudo-member). A null
-// class is one that could not be made, with its error pending.
+// The member for a value: what the class makes of it (a member, a combination or a pseudo-member).
 PyObject* enum_member(PyObject* cls, long long value, bool is_unsigned);
 
 // The value of an enumeration object, which must fit [low, high]: OverflowError "value '%lld' is out of the

@@ -57,6 +57,20 @@ bool add_submodules(PyObject* module, const ModuleSpec& spec) {
     return true;
 }
 
+bool add_enums(PyObject* module, const ModuleSpec& spec) {
+    for (int i = 0; i < spec.enum_count; ++i) {
+        const EnumType& e = spec.enums[i];
+        PyObject* cls = e.make();
+        if (cls == nullptr)
+            return fail_type(PyShInit_CreateEnum, e.dotted_name);
+        if (PyModule_AddObject(module, e.attribute, cls) < 0) {
+            Py_DECREF(cls);
+            return fail_type(PyShInit_AddType, spec.definition->m_name, e.dotted_name);
+        }
+    }
+    return true;
+}
+
 bool add_type(PyObject* module, const ModuleSpec& spec, const OwnType& t) {
     PyWrpTypesMap::get_instance()->add(std::u16string(t.registry_key), t.type);
     if (t.class_type)
@@ -117,7 +131,7 @@ bool fill(PyObject* module, const ModuleSpec& spec) {
     for (int i = 0; i < spec.type_count; ++i)
         if (!ready(spec.types[i].type))
             return false;
-    if (add_enum_hooks(module, spec) < 0)
+    if (!add_enums(module, spec))
         return false;
     for (int i = 0; i < spec.type_count; ++i)
         if (!add_type(module, spec, spec.types[i]))

@@ -31,7 +31,6 @@ struct EnumType {
     PyObject* (*make)();
     const char* dotted_name;
     const char* attribute;
-    PyObject** holder; // the class once made (converters read it)
 };
 
 struct ModuleSpec {
@@ -51,14 +50,6 @@ struct ModuleSpec {
 
 // A new reference to the module, or NULL with its ImportError pending.
 PyObject* build_module(const ModuleSpec& spec);
-
-// Enumeration classes are made on their first use rather than during the import: the module's
-// `__getattr__` makes one when it is first read, `__dir__` makes all that are left (so that listings show
-// them), and both hooks leave the module once every class of it is made. 0, or -1 with the error pending.
-int add_enum_hooks(PyObject* module, const ModuleSpec& spec);
-// The class of the enumeration whose holder this is, made in its module now if it is not made yet:
-// borrowed (the holder owns it), or NULL with the error pending.
-PyObject* enum_class(PyObject** holder);
 
 // The root module's one function.
 PyObject* get_pyinstaller_hook_dirs(PyObject* self, PyObject* unused);

@@ -714,7 +714,7 @@ def emit_enum(me, t):
     w("static bool %s_invalidate() {\n    return pexalo::tpl::raise_if_not_ready(host_state());\n}\n" % uafn)
     w("namespace {\nstruct Traits {\n    using Value = %s;" % forms.enum_c(t))
     w("    static const Host& host() { return Host::get_instance(); }")
-    w("    static PyObject* cls() { return pexalo::tpl::enum_class(&%s); }" % holder)
+    w("    static PyObject* cls() { return %s; }" % holder)
     w("    static bool invalidate() { return %s_invalidate(); }\n};" % uafn)
     w("using Builtins = pexalo::tpl::EnumBuiltins<Traits>;\n")
     for py, fn, flags, static in ENUM_BUILTINS:
@@ -729,15 +729,15 @@ def emit_enum(me, t):
     for py, fn, flags, static in ENUM_BUILTINS:
         w("        {&wrpPy_amml_%s_%s_000_%s, %s}," % (t.hash, t.simple, fn, "true" if static else "false"))
     w("    };")
-    w("    return pexalo::tpl::make_enum(&%s, %s, members, %d, builtins, %d);\n}\n"
-      % (holder, c_str(t.simple), len(t.members), len(ENUM_BUILTINS)))
+    w("    return pexalo::tpl::make_enum(&%s, %s, %s, members, %d, builtins, %d);\n}\n"
+      % (holder, c_str(t.module.python_name), c_str(t.simple), len(t.members), len(ENUM_BUILTINS)))
     unsigned = "true" if t.width.startswith("u") else "false"
     if t.uses_in:
         w("int %s(PyObject* obj, std::int32_t* out) {" % forms.converter_in(t))
         w("    return pexalo::tpl::enum_arg<%s>(obj, out, %s, %s);\n}\n" % (forms.enum_c(t), holder, c_str(t.simple)))
     if t.uses_out:
         w("PyObject* %s(long value) {" % forms.converter_out(t))
-        w("    return pexalo::tpl::enum_member(pexalo::tpl::enum_class(&%s), value, %s);\n}" % (holder, unsigned))
+        w("    return pexalo::tpl::enum_member(%s, value, %s);\n}" % (holder, unsigned))
     return "\n".join(out) + "\n"
 
 
@@ -791,8 +791,7 @@ def emit_module(me):
     if m.enums:
         w("    static const pexalo::tpl::EnumType enums[] = {")
         for t in m.enums:
-            w("        {&%s, %s, %s, &%s}," % (installer(t), c_str(m.python_name + "." + t.simple), c_str(t.simple),
-                                          forms.type_record(t)))
+            w("        {&%s, %s, %s}," % (installer(t), c_str(m.python_name + "." + t.simple), c_str(t.simple)))
         w("    };")
     w("    static const pexalo::tpl::ModuleSpec spec = {")
     w("        .definition = &wrpPy_mlds_%s_%s," % (m.hash, m.leaf))

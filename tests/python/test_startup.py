@@ -191,6 +191,38 @@ class StartUpFailures(unittest.TestCase):
         self.assertIn("first: One or more errors occurred while loading the module 'pexalo.svg' (-1007)", out)
         self.assertIn("second: 26.9.0.0", out)
 
+    def test_a_class_that_cannot_be_made_fails_the_import(self):
+        cases = [
+            ("del enum.IntFlag", ["ImportError: Unable to import the specified type IntFlag from the module enum.",
+                                  "AttributeError: module 'enum' has no attribute 'IntFlag'"]),
+            ("enum.IntFlag = int", ["AttributeError: type object 'int' has no attribute '_generate_next_value_'"]),
+        ]
+        for change, reason in cases:
+            with self.subTest(change=change):
+                self.expect_report("import enum\n%s\n" % change, [
+                    "ImportError: One or more errors occurred while loading the module 'pexalo.svg' (-1006)",
+                    "ImportError: Type initialization internal error (-1013) <pexalo.svg.builder.AlignmentBaseline>",
+                ] + reason)
+
+    def test_a_second_import_makes_them_again(self):
+        code = """
+            import enum
+            saved = enum.IntFlag
+            del enum.IntFlag
+            try:
+                import pexalo.svg
+            except ImportError as e:
+                print("first:", e)
+            enum.IntFlag = saved
+            import pexalo.svg as svg
+            value = svg.Configuration().security
+            print("second:", type(value) is svg.Sandbox, type(svg.builder.FillRule.NONZERO) is svg.builder.FillRule)
+        """
+        status, out = run_python(code)
+        self.assertEqual(status, 0, out)
+        self.assertIn("first: One or more errors occurred while loading the module 'pexalo.svg' (-1006)", out)
+        self.assertIn("second: True True", out)
+
 
 class StartUpCollector(unittest.TestCase):
     def test_import_leaves_the_collector_as_it_found_it(self):
@@ -210,12 +242,20 @@ class StartUpCollector(unittest.TestCase):
 def enumerations(module, seen=None):
     """Every enumeration class of `module` and its submodules."""
     seen = set() if seen is None else seen
-    for value in [getattr(module, name) for name in dir(module)]:
+    for value in list(vars(module).values()):
         if isinstance(value, types.ModuleType) and value.__name__.startswith("pexalo.svg") and value not in seen:
             seen.add(value)
             yield from enumerations(value, seen)
         elif isinstance(value, type) and issubclass(value, enum.Enum):
             yield value
+
+
+def modules(module):
+    """`module` and every submodule under it."""
+    yield module
+    for value in list(vars(module).values()):
+        if isinstance(value, types.ModuleType) and value.__name__.startswith(module.__name__ + "."):
+            yield from modules(value)
 
 
 # What the module adds to each enumeration class after making it: its builtins and the castable marker.
@@ -238,82 +278,102 @@ def enum_surface(cls):
     return (cls.__name__, cls.__qualname__, cls.__doc__, cls.__mro__[1:], extras, list(cls), members, names, made)
 
 
+def same(a, b, cls_a, cls_b):
+    """Whether `a` (of `cls_a`) and `b` (of `cls_b`) are the same thing to a caller: members stand for each other,
+    containers compare item by item, dictionaries in order, plain values by value, anything else by identity."""
+    if a is cls_a or b is cls_b:
+        return a is cls_a and b is cls_b
+    if type(a) is cls_a or type(b) is cls_b:
+        return type(a) is cls_a and type(b) is cls_b and a == b and same_items(vars(a), vars(b), cls_a, cls_b)
+    if type(a) is not type(b):
+        return False
+    if type(a) is dict:
+        return same_items(a, b, cls_a, cls_b)
+    if type(a) in (list, tuple):
+        return len(a) == len(b) and all(same(x, y, cls_a, cls_b) for x, y in zip(a, b))
+    if isinstance(a, types.MethodType):
+        return a.__func__ is b.__func__ and same(a.__self__, b.__self__, cls_a, cls_b)
+    if type(a) in (int, str, bool):
+        return a == b
+    return a is b
+
+
+def same_items(a, b, cls_a, cls_b):
+    return len(a) == len(b) and all(same(ka, kb, cls_a, cls_b) and same(va, vb, cls_a, cls_b)
+                                    for (ka, va), (kb, vb) in zip(a.items(), b.items()))
+
+
+def first_class_unlike_the_functional_calls():
+    """The first enumeration class unlike the one the functional call makes, in its class dictionary (in order),
+    its members' dictionaries, its metaclass or its flags (but for the attribute cache's); None when all are
+    alike. For a fresh interpreter: values looked up since the import add to the classes' caches."""
+    for cls in enumerations(svg):
+        made = enum.IntFlag(cls.__name__, tuple((name, m._value_) for name, m in cls.__members__.items()))
+        made.__module__ = cls.__module__
+        own = {name: value for name, value in vars(cls).items() if name not in ADDED_TO_ENUMS}
+        if not (type(cls) is type(made) and (cls.__flags__ ^ made.__flags__) & ~(1 << 19) == 0
+                and same_items(own, dict(vars(made)), cls, made)):
+            return cls
+    return None
+
+
 class EnumerationClasses(unittest.TestCase):
     def test_each_is_the_class_the_functional_call_makes(self):
+        here = os.path.dirname(os.path.abspath(__file__))
+        status, output = run_python("import test_startup as t\nprint(t.first_class_unlike_the_functional_calls())",
+                                    PYTHONPATH=os.pathsep.join([here, os.environ.get("PYTHONPATH", "")]))
+        self.assertEqual((status, output.strip()), (0, "None"))
+
+    def test_each_behaves_as_the_class_the_functional_call_makes(self):
         found = list(enumerations(svg))
-        self.assertGreater(len(found), 100)
+        self.assertEqual(len(found), 108)
         for cls in found:
             with self.subTest(cls=cls.__name__):
                 pairs = tuple((name, m._value_) for name, m in cls.__members__.items())
                 self.assertEqual(enum_surface(cls), enum_surface(enum.IntFlag(cls.__name__, pairs)))
 
-
-class EnumerationsOnFirstUse(unittest.TestCase):
-    """The classes are made when first used; each case starts in a fresh interpreter that has used none."""
-
-    def check(self, code):
-        status, output = run_python("import pexalo.svg, pexalo.svg as svg\n" + textwrap.dedent(code))
-        self.assertEqual((status, output.strip()), (0, "ok"))
-
-    def test_listings_show_them_and_leave_the_module_plain(self):
-        self.check("""
-            assert "Sandbox" in dir(svg) and "SVGUnitTypes" in dir(svg)
-            assert "__getattr__" not in dir(svg) and "__dir__" not in vars(svg)
-            assert svg.Sandbox is vars(svg)["Sandbox"]
-            assert svg.dom.ShadowRootMode is vars(svg.dom)["ShadowRootMode"]
-            print("ok")
-        """)
-
     def test_each_names_its_module_and_pickles(self):
-        self.check("""
-            import pickle
-            value = svg.dom.ShadowRootMode(1)
-            assert (svg.Sandbox.__module__, type(value).__module__) == ("pexalo.svg", "pexalo.svg.dom")
-            assert pickle.loads(pickle.dumps(value)) is value
-            print("ok")
-        """)
+        import pickle
+        for cls, module in ((svg.Sandbox, "pexalo.svg"), (svg.dom.ShadowRootMode, "pexalo.svg.dom"),
+                            (svg.builder.FillRule, "pexalo.svg.builder")):
+            with self.subTest(cls=cls.__name__):
+                self.assertEqual(cls.__module__, module)
+                for value in (list(cls)[-1], cls(0)):
+                    self.assertIs(pickle.loads(pickle.dumps(value)), value)
+
+    def test_results_are_members_of_the_module_classes(self):
+        value = svg.Configuration().security
+        self.assertIs(type(value), svg.Sandbox)
+        self.assertIs(value, svg.Sandbox.NONE)
+
+
+class EnumerationsAtImport(unittest.TestCase):
+    """The classes are made and added during the import, in the place the modules' tables give them."""
+
+    def test_modules_hold_them_as_plain_attributes(self):
+        for module in modules(svg):
+            with self.subTest(module=module.__name__):
+                self.assertNotIn("__getattr__", vars(module))
+                self.assertNotIn("__dir__", vars(module))
+        self.assertIs(vars(svg)["Sandbox"], svg.Sandbox)
+        self.assertIn("ShadowRootMode", vars(svg.dom))
+
+    def test_attributes_in_the_order_they_are_added(self):
+        given = {"__name__", "__doc__", "__package__", "__loader__", "__spec__"}  # by the interpreter, first
+        own = [name for name in vars(svg.rendering) if name not in given]
+        self.assertEqual(own, ["fonts", "image", "pdf", "skia", "xps", "AtPagePriority", "BooleanPathOp", "MediaType",
+                               "SizingType", "CssOptions", "Device", "GlyphInfo", "GraphicContext", "IDevice",
+                               "PageSetup", "Renderer", "RenderingOptions", "SvgRenderer", "TextInfo", "__path__"])
+        own = [name for name in vars(svg.builder) if name not in given]
+        kinds = [isinstance(vars(svg.builder)[name], enum.EnumMeta) for name in own]
+        self.assertEqual((len(own), kinds), (76 + 119, [True] * 76 + [False] * 119))
+        self.assertEqual(own[:76], sorted(own[:76]))
 
     def test_a_star_import_takes_them(self):
-        self.check("""
-            from pexalo.svg import *
-            assert SVGUnitTypes is svg.SVGUnitTypes and Sandbox.IMAGES == 2048
-            print("ok")
-        """)
-
-    def test_a_result_before_the_attribute_is_a_member_of_the_module_class(self):
-        self.check("""
-            value = svg.Configuration().security
-            assert type(value) is svg.Sandbox and value is svg.Sandbox.NONE
-            print("ok")
-        """)
-
-    def test_threads_reading_one_first_get_one_class(self):
-        self.check("""
-            import threading
-            seen, start = [], threading.Barrier(8)
-            def read():
-                start.wait()
-                seen.append(svg.SVGRenderingIntent)
-            threads = [threading.Thread(target=read) for _ in range(8)]
-            for t in threads: t.start()
-            for t in threads: t.join()
-            assert len(seen) == 8 and all(c is svg.SVGRenderingIntent for c in seen)
-            assert isinstance(svg.Configuration().security, svg.Sandbox)
-            print("ok")
-        """)
-
-    def test_a_missing_name_is_refused_as_before(self):
-        self.check("""
-            for module, name in ((svg, "NoSuchName"), (svg.dom, "__all__"), (svg.dom, "__path__")):
-                try:
-                    getattr(module, name)
-                except AttributeError as e:
-                    assert str(e) == "module '%s' has no attribute '%s'" % (module.__name__, name), e
-                else:
-                    assert name == "__path__" and module.__path__ == [], name
-            assert not hasattr(svg, "NoSuchName") and hasattr(svg, "SVGZoomAndPan")
-            print("ok")
-        """)
+        namespace = {}
+        exec("from pexalo.svg import *", namespace)
+        self.assertIs(namespace["SVGUnitTypes"], svg.SVGUnitTypes)
+        self.assertEqual(namespace["Sandbox"].IMAGES, 2048)
 
 
 if __name__ == "__main__":
