@@ -18,16 +18,12 @@ PyObj* text_or_none(const std::optional<std::string>& text) {
     return text ? py::make_str(*text) : py::new_none();
 }
 
-std::optional<std::string> optional_text(const PyStringArg* arg) {
-    return py::read_optional_string(*arg);
-}
-
 // The three forms of a StringContent: text, encoding and media type, the last two optional.
 ClrHandle string_content(const PyStringArg* text, const PyStringArg* encoding,
                          const PyStringArg* media_type) {
     std::string body = py::read_string(*text, "content");
-    std::string charset = encoding != nullptr ? optional_text(encoding).value_or("") : "";
-    std::string type = media_type != nullptr ? optional_text(media_type).value_or("") : "";
+    std::string charset = encoding != nullptr ? py::read_optional_string(encoding).value_or("") : "";
+    std::string type = media_type != nullptr ? py::read_optional_string(media_type).value_or("") : "";
     return make_handle(std::make_shared<StringContent>(body, charset, type));
 }
 
@@ -43,8 +39,9 @@ ClrHandle multipart(const PyStringArg* subtype, const PyStringArg* boundary) {
 
 void add_form_part(ClrHandle self, ClrHandle part, const PyStringArg* name, const PyStringArg* file_name) {
     auto form = unwrap<MultipartFormDataContent>(self);
-    std::optional<std::string> field = name != nullptr ? optional_text(name) : std::nullopt;
-    std::optional<std::string> file = file_name != nullptr ? optional_text(file_name) : std::nullopt;
+    std::optional<std::string> field = name != nullptr ? py::read_optional_string(name) : std::nullopt;
+    std::optional<std::string> file =
+        file_name != nullptr ? py::read_optional_string(file_name) : std::nullopt;
     if (name != nullptr && !field)
         throw_null("name");
     if (file_name != nullptr && !file)
@@ -206,7 +203,7 @@ PyObj* pxs_55FDC8BF_ContentDispositionHeaderValue_get_Name(ClrHandle self) {
 }
 void pxs_55FDC8BF_ContentDispositionHeaderValue_set_Name(ClrHandle self, const PyStringArg* value) {
     guarded("ContentDispositionHeaderValue.Name", [&] {
-        unwrap<ContentDispositionHeaderValue>(self)->set_parameter("name", optional_text(value));
+        unwrap<ContentDispositionHeaderValue>(self)->set_parameter("name", py::read_optional_string(value));
     });
 }
 PyObj* pxs_55FDC8BF_ContentDispositionHeaderValue_get_FileName(ClrHandle self) {
@@ -216,7 +213,8 @@ PyObj* pxs_55FDC8BF_ContentDispositionHeaderValue_get_FileName(ClrHandle self) {
 }
 void pxs_55FDC8BF_ContentDispositionHeaderValue_set_FileName(ClrHandle self, const PyStringArg* value) {
     guarded("ContentDispositionHeaderValue.FileName", [&] {
-        unwrap<ContentDispositionHeaderValue>(self)->set_parameter("filename", optional_text(value));
+        unwrap<ContentDispositionHeaderValue>(self)->set_parameter("filename",
+                                                                   py::read_optional_string(value));
     });
 }
 
@@ -226,7 +224,7 @@ PyObj* pxs_92BE42D4_ContentTypeHeaderValue_get_CharSet(ClrHandle self) {
 }
 void pxs_92BE42D4_ContentTypeHeaderValue_set_CharSet(ClrHandle self, const PyStringArg* value) {
     guarded("ContentTypeHeaderValue.CharSet",
-            [&] { unwrap<ContentTypeHeaderValue>(self)->set_char_set(optional_text(value)); });
+            [&] { unwrap<ContentTypeHeaderValue>(self)->set_char_set(py::read_optional_string(value)); });
 }
 
 // The media type is the type/subtype alone; its parameters (the charset among them) are the header's own.
