@@ -60,6 +60,7 @@ public:
     void set(const std::string& key, std::string value);
     void remove(const std::string& key);
     void clear() { m_items.clear(); }
+    std::int64_t length() const { return static_cast<std::int64_t>(m_items.size()); }
 
 private:
     std::vector<std::pair<std::string, std::string>> m_items; // in the order keys were first set

@@ -253,6 +253,9 @@ void pxs_F45356DF_IStorage_call_000_RemoveItem(ClrHandle a0, const PyStringArg* 
 void pxs_F45356DF_IStorage_call_000_Clear(ClrHandle a0) {
     guarded("IStorage.Clear", [&] { storage(a0)->clear(); });
 }
+std::int64_t pxs_F45356DF_IStorage_get_Length(ClrHandle a0) {
+    return guarded("IStorage.Length", std::int64_t{0}, [&] { return storage(a0)->length(); });
+}
 
 ClrHandle pxs_5BFB2768_IWindow_call_000_MatchMedia(ClrHandle a0, const PyStringArg* a1) {
     return guarded("IWindow.MatchMedia", ClrHandle{},

@@ -166,14 +166,20 @@ class WindowTest(unittest.TestCase):
     def test_local_storage_is_kept_per_origin(self):
         first = IStorage._cast_to(window(load()).local_storage).value
         first.clear()
+        self.assertEqual(first.length, 0)
         first.set_item("k", "v")
         first.set_item("k2", "v2")
+        first.set_item("k", "again")  # a key set again keeps its place and adds nothing
         same = IStorage._cast_to(window(load("https://example.test:8443/other")).local_storage).value
-        self.assertEqual((same.get_item("k"), same.key(1), same.key(2)), ("v", "k2", None))
+        self.assertEqual((same.get_item("k"), same.key(1), same.key(2), same.length), ("again", "k2", None, 2))
         other = IStorage._cast_to(window(load("https://elsewhere.test/")).local_storage).value
         self.assertIsNone(other.get_item("k"))
+        self.assertEqual(other.length, 0)
         same.remove_item("k")
         self.assertIsNone(first.get_item("k"))
+        self.assertEqual((first.length, type(first.length)), (1, int))
+        with self.assertRaises(AttributeError):
+            first.length = 3
         with self.assertRaisesRegex(RuntimeError, "SecurityError"):
             window(SVGDocument()).local_storage
 
