@@ -41,6 +41,7 @@ void Document::replace_content(Document& loaded) {
     m_base_uri = loaded.m_base_uri;
     m_xml_version = loaded.m_xml_version;
     m_xml_standalone = loaded.m_xml_standalone;
+    m_timeline.restart();
 }
 
 Element* Document::document_element() const {

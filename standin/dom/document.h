@@ -4,6 +4,7 @@
 
 #include "standin/dom/character_data.h"
 #include "standin/dom/element.h"
+#include "standin/dom/timeline.h"
 
 #include <functional>
 #include <vector>
@@ -85,8 +86,11 @@ public:
     void set_strict_error_checking(bool strict) { m_strict_error_checking = strict; }
 
     // What navigating does once the new content is loaded: the children of `loaded` take the place of this
-    // document's, and its address and declaration become this document's.
+    // document's, and its address and declaration become this document's; its animation clock starts again.
     void replace_content(Document& loaded);
+
+    // The clock of the document's animations, which every svg element of the document reads.
+    Timeline& timeline() { return m_timeline; }
 
     // Bumped on every change anywhere in the tree: children, attributes, character data.
     std::uint64_t tree_version() const { return m_tree_version; }
@@ -112,6 +116,7 @@ private:
     std::uint64_t m_tree_version = 0;
     std::uint64_t m_next_listener = 1;
     std::vector<std::pair<std::uint64_t, Listener>> m_listeners;
+    Timeline m_timeline;
 };
 
 } // namespace pexalo::standin::dom

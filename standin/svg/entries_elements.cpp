@@ -351,6 +351,32 @@ extern "C" ClrHandle pxs_42974448_SVGSVGElement_call_000_GetElementById(ClrHandl
         return element_handle(element_with_id(e->first_child(), e.get(), wanted));
     });
 }
+// The document's animation clock, which every svg element of a document reads. Animations are not applied
+// to what is drawn, so the clock moves nothing on a page.
+namespace {
+dom::Timeline& timeline(ClrHandle h) {
+    std::shared_ptr<dom::Document> document = unwrap<Element>(h)->owner_document_shared();
+    if (!document)
+        throw ObjectDisposed("The element's document is gone.");
+    return document->timeline();
+}
+} // namespace
+
+extern "C" void pxs_42974448_SVGSVGElement_call_000_PauseAnimations(ClrHandle h) {
+    run("SVGSVGElement.PauseAnimations", [&] { timeline(h).pause(); });
+}
+extern "C" void pxs_42974448_SVGSVGElement_call_000_UnpauseAnimations(ClrHandle h) {
+    run("SVGSVGElement.UnpauseAnimations", [&] { timeline(h).unpause(); });
+}
+extern "C" bool pxs_42974448_SVGSVGElement_call_000_AnimationsPaused(ClrHandle h) {
+    return run("SVGSVGElement.AnimationsPaused", false, [&] { return timeline(h).paused(); });
+}
+extern "C" float pxs_42974448_SVGSVGElement_call_000_GetCurrentTime(ClrHandle h) {
+    return run("SVGSVGElement.GetCurrentTime", 0.0f, [&] { return static_cast<float>(timeline(h).now()); });
+}
+extern "C" void pxs_42974448_SVGSVGElement_call_000_SetCurrentTime(ClrHandle h, float seconds) {
+    run("SVGSVGElement.SetCurrentTime", [&] { timeline(h).seek(finite(seconds, "seconds")); });
+}
 extern "C" float pxs_42974448_SVGSVGElement_get_CurrentScale(ClrHandle h) {
     return run("SVGSVGElement.get_CurrentScale", 0.0f,
                [&] { return view_state(*unwrap<Element>(h))->scale; });

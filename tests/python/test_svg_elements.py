@@ -1,5 +1,7 @@
 """Every property of every SVG element class, read and, where it can be written, written; reflection kept live
 in both directions; values that outlive their element and document."""
+import io
+import time
 import types
 import unittest
 
@@ -349,6 +351,93 @@ class LiveListItemTest(unittest.TestCase):
                 with self.assertRaisesRegex(RuntimeError, "Collection was modified"):
                     for item in base(e):
                         base(e).remove_item(0)
+
+
+ANIMATED = ('<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"><rect width="4" height="4" fill="red">'
+            '<animate attributeName="fill" from="red" to="blue" dur="1s" fill="freeze"/></rect>'
+            '<svg id="inner"/></svg>')
+
+
+class TimelineTest(unittest.TestCase):
+    """The document's animation clock: 0 at load, the wall clock's pace while running, held while paused."""
+
+    def root(self, text=ANIMATED):
+        return svg.SVGDocument(text, ".").root_element
+
+    def test_it_runs_with_the_wall_clock_from_the_load(self):
+        before = time.monotonic()
+        root = self.root()
+        first = root.get_current_time()
+        time.sleep(0.05)
+        second = root.get_current_time()
+        self.assertFalse(root.animations_paused())
+        self.assertIs(type(first), float)
+        self.assertTrue(0 <= first <= time.monotonic() - before, first)
+        self.assertGreaterEqual(second - first, 0.045)
+
+    def test_pausing_holds_it_and_setting_moves_it(self):
+        root = self.root()
+        root.pause_animations()
+        root.pause_animations()  # pausing a paused clock changes nothing
+        held = root.get_current_time()
+        time.sleep(0.02)
+        self.assertEqual((root.animations_paused(), root.get_current_time()), (True, held))
+        for seconds, expected in ((2.5, 2.5), (-3.0, 0.0), (0.0, 0.0), (2.0 ** 100, 2.0 ** 100)):
+            root.set_current_time(seconds)
+            self.assertEqual(root.get_current_time(), expected)
+        root.set_current_time(seconds=2.5)
+        root.unpause_animations()
+        time.sleep(0.02)
+        self.assertFalse(root.animations_paused())
+        self.assertGreaterEqual(root.get_current_time(), 2.5 + 0.015)
+        root.set_current_time(100.0)  # while running: from the new time on
+        self.assertGreaterEqual(root.get_current_time(), 100.0)
+
+    def test_one_clock_per_document(self):
+        root = self.root()
+        inner = svg.SVGSVGElement._cast_to(root.get_element_by_id("inner")).value
+        loose = svg.SVGSVGElement._cast_to(root.owner_document.create_element_ns(NS, "svg")).value
+        root.pause_animations()
+        root.set_current_time(7.0)
+        self.assertEqual([e.get_current_time() for e in (inner, loose)], [7.0, 7.0])
+        self.assertTrue(loose.animations_paused())
+        other = self.root()
+        self.assertFalse(other.animations_paused())
+        self.assertLess(other.get_current_time(), 7.0)
+
+    def test_loading_new_content_starts_it_again(self):
+        document = svg.SVGDocument(ANIMATED, ".")
+        document.root_element.pause_animations()
+        document.root_element.set_current_time(50.0)
+        document.navigate("about:blank")
+        root = document.root_element
+        self.assertFalse(root.animations_paused())
+        self.assertLess(root.get_current_time(), 50.0)
+
+    def test_refused_times(self):
+        root = self.root()
+        for value in (float("nan"), float("inf"), float("-inf")):
+            with self.subTest(value=value):
+                with self.assertRaisesRegex(RuntimeError, r"^Proxy error\(ArgumentException\)"):
+                    root.set_current_time(value)
+        with self.assertRaisesRegex(TypeError, "numeric argument expected, got 'int'"):
+            root.set_current_time(2)
+        with self.assertRaises(TypeError):
+            root.set_current_time()
+
+    def test_what_is_drawn_stays_the_document_without_animations(self):
+        from pexalo.svg.rendering.image import ImageDevice
+
+        def drawn(document):
+            buffer = io.BytesIO()
+            with ImageDevice(buffer) as device:
+                document.render_to(device)
+            return buffer.getvalue()
+
+        document = svg.SVGDocument(ANIMATED, ".")
+        at_load = drawn(document)
+        document.root_element.set_current_time(5.0)
+        self.assertEqual(drawn(document), at_load)
 
 
 if __name__ == "__main__":
