@@ -287,7 +287,7 @@ class Threads:
         cls.running = [t for t in cls.running if t.is_alive()]
 
 
-_SOURCE = re.compile(r"[\w.+-]+\.(?:c|cc|cpp|cxx|h|hh|hpp|rs)\b(?::\d+)?|/standin/|/usr/include/")
+_SOURCE = re.compile(r"(?<![\w.+-])[\w.+-]{1,80}\.(?:c|cc|cpp|cxx|h|hh|hpp|rs)\b(?::\d+)?|/standin/|/usr/include/")
 FINDING = 70  # the exit status of a replay that meets a finding
 
 
@@ -299,7 +299,7 @@ def odd(error):
         return "BaseException " + type(error).__name__
     if isinstance(error, StopIteration):
         return None
-    text = str(error)
+    text = str(error)[:4000]  # a message may quote a megabyte of argument
     if not text.strip() or text.rstrip().endswith(":"):
         return "no message"
     source = _SOURCE.search(text)
