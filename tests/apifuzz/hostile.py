@@ -116,9 +116,10 @@ class Stream(io.RawIOBase):
         return True
 
     def readinto(self, buffer):
-        size = len(buffer)
+        view = memoryview(buffer).cast("B")
+        size = len(view)
         chunk = self._data[self._pos:self._pos + size]
-        buffer[:len(chunk)] = chunk
+        view[:len(chunk)] = chunk
         self._pos += len(chunk)
         if self._fires("read"):
             return self._lie(len(chunk), size)
