@@ -241,7 +241,7 @@ class Generator:
         members = self.surface.members(kind)
         if self.rng.random() < 0.25 and members.properties:
             prop = self.rng.choice(members.properties)
-            key = kind.__name__ + "." + prop
+            key = surface.member_key(kind, prop)
             if self.rng.random() < 0.3 and key not in self.learned.readonly:
                 self.key = key
                 return "%s.%s = %s" % (obj, prop, self.argument(self.learned.wanted(key)))
@@ -250,9 +250,9 @@ class Generator:
         if not methods:
             return self.protocol()
         method = self.rng.choice(methods)
-        if kind.__name__ + "." + method in self.reached and self.rng.random() < 0.5:
+        if surface.member_key(kind, method) in self.reached and self.rng.random() < 0.5:
             method = self.rng.choice(methods)  # a second draw, towards members not yet reached
-        key = kind.__name__ + "." + method
+        key = surface.member_key(kind, method)
         return self._assign("%s.%s(%s)" % (obj, method, self.arguments(key)), key)
 
     def call_static(self):
@@ -268,7 +268,7 @@ class Generator:
         statics = self.statics(cls)
         if statics and self.rng.random() < 0.6:
             member = self.rng.choice(statics)
-            key = cls.__name__ + "." + member
+            key = surface.member_key(cls, member)
             return self._assign("%s.%s(%s)" % (expr, member, self.arguments(key)), key)
         key = cls.__name__ + ".__init__"
         if key in self.learned.unbuildable and self.rng.random() < 0.9:
@@ -352,7 +352,7 @@ class Generator:
         if not methods:
             return "Threads.join()"
         member = self.rng.choice(methods)
-        key = type(self.ns[obj]).__name__ + "." + member
+        key = surface.member_key(type(self.ns[obj]), member)
         call = "%s.%s" % (obj, member)
         if member not in members.properties:
             call += "(%s)" % self.arguments(key)

@@ -18,6 +18,15 @@ def kind_names(cls):
     return names
 
 
+def member_key(cls, name):
+    """'Class.member', named by the class that defines the member, so that a member is one whatever class of
+    the object it is called on."""
+    for kind in cls.__mro__:
+        if name in vars(kind):
+            return kind.__name__ + "." + name
+    return cls.__name__ + "." + name
+
+
 class Members:
     def __init__(self, methods, properties, statics):
         self.methods, self.properties, self.statics = methods, properties, statics
