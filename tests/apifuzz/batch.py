@@ -108,6 +108,10 @@ class Generator:
             found = [n for n in found if type(self.ns[n]).__module__.startswith("pexalo")]
         return found
 
+    def pick(self, names):
+        """A name of the pool, often one of the newest, so that calls build on each other's results."""
+        return self.rng.choice(names[-8:] if self.rng.random() < 0.4 else names)
+
     def target(self):
         names = self.objects(True)
         return self.rng.choice(names) if names else "None"
@@ -125,27 +129,18 @@ class Generator:
         t = self.target()
         f = repr(self.fault(t))
         kind = rng.randrange(6)
-        if kind == 0:
+        if kind <= 1:
             return "Stream(%s, %s, %s, %d, %r)" % (rng.choice(STREAM_DATA), f, t, rng.choice((1, 1, 2, 3, 8)),
                                                    rng.choice(("any", "read", "write", "seek")))
-        if kind == 1:
-            return "Number(%r, %s, %s)" % (rng.choice(NUMBERS[:-3] + [2 ** 40, 1e30]), f, t)
         if kind == 2:
-            return "Text(%r, %s, %s)" % (rng.choice(STRINGS[:30]), f, t)
+            return "Number(%r, %s, %s)" % (rng.choice(NUMBERS[:-3] + [2 ** 40, 1e30]), f, t)
         if kind == 3:
+            return "Text(%r, %s, %s)" % (rng.choice(STRINGS[:30]), f, t)
+        if kind == 4:
             elements = [self.plain() for _ in range(rng.randrange(4))]
             return "Sequence([%s], %d, %s, %s, %s)" % (", ".join(elements), rng.choice((0, 1, 3, 100, -1, 2 ** 31)),
                                                        f, t, rng.random() < 0.5)
-        if kind == 4:
-            return "Callback(%s, %s, %s)" % (f, t, rng.choice(("None", "0", "1", "True", "'x'", self.target())))
-        classes = [e for e, c in self.surface.classes if self._subclassable(c)]
-        return "subclass(%s, %s, %s, %s)" % (rng.choice(classes), f, t, rng.choice(("None", "0", "True", t)))
-
-    @staticmethod
-    def _subclassable(cls):
-        name = cls.__name__
-        return name[:1] == "I" and name[1:2].isupper() or any(w in name for w in ("Filter", "Listener", "Handler",
-                                                                                   "Device", "Callback", "Observer"))
+        return "Callback(%s, %s, %s)" % (f, t, rng.choice(("None", "0", "1", "True", "'x'", self.target())))
 
     def plain(self):
         rng = self.rng
@@ -173,7 +168,10 @@ class Generator:
             if want == "Boolean":
                 return rng.choice(("True", "False"))
             if "Stream" in want:
-                return self.hostile() if rng.random() < 0.7 else "Stream(%s)" % rng.choice(STREAM_DATA)
+                streams = [n for n in self.objects() if type(self.ns[n]).__name__ == "Stream"]
+                if streams and rng.random() < 0.4:
+                    return self.use_hostile(rng.choice(streams))
+                return self.hoist(self.hostile() if rng.random() < 0.7 else "Stream(%s)" % rng.choice(STREAM_DATA))
             matching = [n for n in self.objects(True) if want in self.kind_names(type(self.ns[n]))]
             if matching and rng.random() < 0.8:
                 return rng.choice(matching)
@@ -187,12 +185,21 @@ class Generator:
         names = self.objects()
         if pick < 0.45 and names:
             name = rng.choice(names)
-            if type(self.ns[name]).__module__ == "hostile":
-                self.hostile_args.append(name)
-            return name
+            return self.use_hostile(name) if type(self.ns[name]).__module__ == "hostile" else name
         if pick < 0.85:
             return self.plain()
-        return self.hostile()
+        return self.hoist(self.hostile())
+
+    def hoist(self, expression):
+        """Binds a hostile argument to a name of its own in the block, so that it joins the pool and can be
+        aimed at the object it goes into."""
+        name = self.fresh()
+        self.before.append("%s = %s" % (name, expression))
+        return self.use_hostile(name)
+
+    def use_hostile(self, name):
+        self.hostile_args.append(name)
+        return name
 
     def kind_names(self, cls):
         names = self._kind_names.get(cls)
@@ -236,7 +243,7 @@ class Generator:
         names = self.objects(True)
         if not names:
             return self.load()
-        obj = self.rng.choice(names)
+        obj = self.pick(names)
         kind = type(self.ns[obj])
         members = self.surface.members(kind)
         if self.rng.random() < 0.25 and members.properties:
@@ -322,7 +329,7 @@ class Generator:
         if not ours:
             return self.make_hostile()
         t = self.target()
-        return "%s.target = %s\n%s.fault = %r" % (self.rng.choice(ours), t, self.rng.choice(ours), self.fault(t))
+        return "%s.aim(%s, %r)" % (self.rng.choice(ours), t, self.fault(t))
 
     def dispose(self):
         names = self.objects(True)
@@ -365,13 +372,19 @@ class Generator:
         self.key = None
         self.argument_types = []
         self.pending = None
-        aim, self.aim_next = self.aim_next, None
         self.hostile_args = []
+        self.before = []  # statements of the block before its call: hoisted hostile arguments
+        code = self.choose()
+        return "\n".join(self.before + [code])
+
+    def choose(self):
+        aim, self.aim_next = self.aim_next, None
         if aim:
             # A callback of the object just made now acts on that object: a stream that disposes its content.
             hostile_name, owner = aim
             t = owner if self.rng.random() < 0.7 else self.target()
-            return "%s.target = %s\n%s.fault = %r" % (hostile_name, t, hostile_name, self.fault(t))
+            fault = "dispose" if self.rng.random() < 0.5 else self.fault(t)
+            return "%s.aim(%s, %r)" % (hostile_name, t, fault)
         if len(self.objects()) > 120:
             action = "forget"
         else:
@@ -380,6 +393,7 @@ class Generator:
 
     def observe(self, error):
         """Learns from the outcome of the block just run."""
+        self.live.extend(n for n in (line.split(" = ", 1)[0] for line in self.before) if n in self.ns)
         if self.pending and self.pending in self.ns:
             self.live.append(self.pending)
             made = type(self.ns[self.pending]).__module__.startswith("pexalo")

@@ -1,4 +1,4 @@
-"""Python objects that the package calls back: streams, numbers, sequences and subclasses that re-enter the
+"""Python objects that the package calls back: streams, numbers, texts and sequences that re-enter the
 package, dispose what they were handed, raise, or lie. Every replayed program imports this module, so a
 reproducer shows only its calls."""
 import gc
@@ -71,7 +71,15 @@ def act(target, how):
             pass
 
 
-class Stream(io.RawIOBase):
+class Aimed:
+    """A hostile object that can be pointed at another target and fault later."""
+
+    def aim(self, target, fault):
+        self.target, self.fault = target, fault
+        self.calls = 0
+
+
+class Stream(Aimed, io.RawIOBase):
     """A readable, writable and seekable stream over bytes that misbehaves on its `when`-th call of a kind.
 
     `fault` is one of: 'dispose' / a member name (act on `target`, then go on), 'raise', 'short' (give or take
@@ -163,7 +171,7 @@ class Stream(io.RawIOBase):
         return bytes(self._data)
 
 
-class Number:
+class Number(Aimed):
     """A number whose __index__, __int__ and __float__ re-enter: they act on `target` and then give `value`
     (or raise, for 'raise')."""
 
@@ -184,7 +192,7 @@ class Number:
         return float(self._give())
 
 
-class Text(str):
+class Text(Aimed, str):
     """A str subclass whose methods and hash re-enter."""
 
     def __new__(cls, value, fault="none", target=None):
@@ -201,7 +209,7 @@ class Text(str):
         return str.__str__(self)
 
 
-class Sequence:
+class Sequence(Aimed):
     """A sequence whose length lies (`length`), and whose items, when taken, act on `target` and may mutate
     the list it came from (`grow`)."""
 
@@ -229,7 +237,7 @@ class Sequence:
             yield self.items[index]
 
 
-class Callback:
+class Callback(Aimed):
     """A callable (listener, filter, handler, callback): acts on `target` when called, then returns `result`."""
 
     def __init__(self, fault="none", target=None, result=None):
@@ -246,21 +254,6 @@ class Callback:
         if name.startswith("__"):
             raise AttributeError(name)
         return self
-
-
-def subclass(base, fault="none", target=None, result=None):
-    """An instance of a Python subclass of a package class, whose public methods act on `target` and return
-    `result`; None when the class can't be subclassed or built without arguments."""
-    def method(self, *args, **kwargs):
-        act(target, fault)
-        return result
-
-    names = {n: method for n in dir(base) if not n.startswith("_") and callable(getattr(base, n, None))}
-    try:
-        kind = type("Py" + base.__name__, (base,), names)
-        return kind()
-    except Exception:
-        return None
 
 
 class Threads:
@@ -289,6 +282,7 @@ class Threads:
 
 
 _SOURCE = re.compile(r"(?<![\w.+-])[\w.+-]{1,80}\.(?:c|cc|cpp|cxx|h|hh|hpp|rs)\b(?::\d+)?|/standin/|/usr/include/")
+_QUOTED = re.compile(r"'[^']*'|\"[^\"]*\"")
 FINDING = 70  # the exit status of a replay that meets a finding
 
 
@@ -303,7 +297,7 @@ def odd(error):
     text = str(error)[:4000]  # a message may quote a megabyte of argument
     if not text.strip() or text.rstrip().endswith(":"):
         return "no message"
-    source = _SOURCE.search(text)
+    source = _SOURCE.search(_QUOTED.sub("", text))  # a quoted argument may well end in ".c"
     if source and MESSAGE not in text:
         return "source path " + source.group(0)
     return None
