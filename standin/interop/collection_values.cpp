@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <functional>
+#include <string>
 
 namespace pexalo::standin {
 namespace {
@@ -45,23 +46,45 @@ const TypeInfo& type_of_index(std::size_t index) {
     return *types[index];
 }
 
+// Lists inside lists are read by recursion, so their depth is bounded here rather than by the stack; as deep
+// as the interpreter's own default recursion limit lets Python code build them recursively.
+constexpr int max_nesting = 1000;
+
+ManagedValue read_nested(const VariantArg& arg, int depth);
+
 // The items of a Python list or tuple handed over as an object, as a managed array list or array.
 template <class View>
-ManagedValue read_python_collection(const View& view, const TypeInfo& type, ManagedCollection::Shape shape) {
+ManagedValue read_python_collection(const View& view, const TypeInfo& type, ManagedCollection::Shape shape,
+                                    int depth) {
     auto result = std::make_shared<ManagedCollection>(type, shape);
     std::int32_t count = view.count();
+    // The container keeps each item alive meanwhile.
     for (std::int32_t i = 0; i < count; ++i)
-        result->items.push_back(read_element(view.get(i))); // the container keeps the item alive meanwhile
+        result->items.push_back(read_nested(view.get(i), depth));
     return result;
 }
 
-ManagedValue read_python_collection(const py::Sequence& sequence) {
+ManagedValue read_python_collection(const py::Sequence& sequence, int depth) {
+    if (depth >= max_nesting)
+        throw ArgumentError("Lists nested more than " + std::to_string(max_nesting) +
+                            " deep are not supported.");
     const CollectionTypes& t = collection_types();
     if (sequence.is_list)
         return read_python_collection(interop::PyListView(sequence.object), t.array_list,
-                                      ManagedCollection::Shape::Growable);
+                                      ManagedCollection::Shape::Growable, depth + 1);
     return read_python_collection(interop::PySequenceView(sequence.object), t.object_array,
-                                  ManagedCollection::Shape::FixedSize);
+                                  ManagedCollection::Shape::FixedSize, depth + 1);
+}
+
+ManagedValue read_nested(const VariantArg& arg, int depth) {
+    py::Value value = py::read_variant(arg);
+    if (std::holds_alternative<std::monostate>(value))
+        return nullptr;
+    if (auto* object = std::get_if<std::shared_ptr<Object>>(&value))
+        return *object;
+    if (auto* sequence = std::get_if<py::Sequence>(&value))
+        return read_python_collection(*sequence, depth);
+    return std::make_shared<BoxedValue>(std::move(value));
 }
 
 // Numbers as doubles for comparing mixed kinds; null when the value is no number.
@@ -188,14 +211,7 @@ bool element_less(const ManagedValue& a, const ManagedValue& b) {
 }
 
 ManagedValue read_element(const VariantArg& arg) {
-    py::Value value = py::read_variant(arg);
-    if (std::holds_alternative<std::monostate>(value))
-        return nullptr;
-    if (auto* object = std::get_if<std::shared_ptr<Object>>(&value))
-        return *object;
-    if (auto* sequence = std::get_if<py::Sequence>(&value))
-        return read_python_collection(*sequence);
-    return std::make_shared<BoxedValue>(std::move(value));
+    return read_nested(arg, 0);
 }
 
 py::PyObj* write_element(const ManagedValue& element) {

@@ -10,6 +10,14 @@ from collection_controls import icollection, read_only_collection
 ITEMS = [1, "two", 3, 1]
 
 
+def nested(depth, kind):
+    """`depth` lists (or tuples), each holding the next."""
+    value = kind()
+    for _ in range(depth - 1):
+        value = kind([value])
+    return value
+
+
 class CollectionKinds:
     make = None
 
@@ -64,6 +72,16 @@ class CollectionKinds:
             c * 2**62
         with self.assertRaises(TypeError):
             [1] + c
+
+    def test_lists_nested_past_a_thousand_deep_are_refused(self):
+        # Nested lists are read by recursion: 100,000 deep once overflowed the stack.
+        c = self.new()
+        self.assertIs(c.contains(nested(1000, list)), False)
+        for depth, kind in ((1001, list), (1001, tuple), (100000, list)):
+            with self.subTest(depth=depth, kind=kind):
+                with self.assertRaisesRegex(RuntimeError, r"^Proxy error\(ArgumentException\): Lists nested more "
+                                            r"than 1000 deep are not supported\.$"):
+                    c.contains(nested(depth, kind))
 
     def test_empty(self):
         c = self.new([])
