@@ -1,5 +1,6 @@
-"""Appending and reading the segments of one path: the time per segment stays flat as the list grows, since
-the path data is parsed once per change and written once when the filled list is next looked at."""
+"""Appending, reading and editing the segments of one path: the time per segment stays flat as the list grows,
+since the path data is parsed once per change and written once when the filled or edited list is next looked
+at."""
 import time
 
 import pexalo.svg as svg
@@ -21,10 +22,16 @@ def run(n):
     total = sum(seg.path_seg_type for seg in path.path_seg_list)
     read = time.perf_counter() - start
     assert total == 4 * n and text.count("L") == n
-    return appended, read
+    start = time.perf_counter()
+    for seg in path.path_seg_list:
+        svg.paths.SVGPathSegLinetoAbs._cast_to(seg).value.y = 2.0
+    edited = time.perf_counter() - start
+    assert all(seg.split()[-1] == "2" for seg in path.get_attribute("d").split("L")[1:])
+    return appended, read, edited
 
 
 if __name__ == "__main__":
     for n in (10000, 100000):
-        appended, read = run(n)
-        print("%7d segments: append %.2f us/segment, read %.2f us/segment" % (n, appended / n * 1e6, read / n * 1e6))
+        appended, read, edited = run(n)
+        print("%7d segments: append %.2f us/segment, read %.2f us/segment, edit %.2f us/segment"
+              % (n, appended / n * 1e6, read / n * 1e6, edited / n * 1e6))

@@ -61,9 +61,13 @@ void record_call_keeping_deferred(const char* entry) {
         hooks.record(entry);
 }
 
-void record_call(const char* entry) {
+void flush_deferred_write() {
     if (g_deferred_flush)
         g_deferred_flush();
+}
+
+void record_call(const char* entry) {
+    flush_deferred_write();
     record_call_keeping_deferred(entry);
 }
 

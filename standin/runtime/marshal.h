@@ -34,6 +34,8 @@ void record_call(const char* entry);
 void record_call_keeping_deferred(const char* entry);
 using DeferredFlush = void (*)() noexcept;
 void set_deferred_flush(DeferredFlush flush);
+// Runs the deferred flush, if one is set.
+void flush_deferred_write();
 
 // A thread that is being ended (pthread_exit, or the interpreter ending a thread that wakes after it began
 // to exit) unwinds with an exception that is not a C++ one: no exception_ptr can hold it, and it must go

@@ -191,6 +191,7 @@ public:
         sync();
         return m_members;
     }
+    bool reads_pending_writes() const override { return true; }
 
 private:
     void writable() {

@@ -46,6 +46,9 @@ public:
     virtual typename Managed<F>::Value source_element(std::size_t index) const = 0;
     // Changes whenever the elements change, so that an enumerator can refuse to go on.
     virtual std::uint64_t source_version() const = 0;
+    // True for a source that keeps its own writes pending and reads them itself (the SVG value lists), so
+    // that a walk through it, editing its items, leaves them pending: each step is then O(1), not a write.
+    virtual bool reads_pending_writes() const { return false; }
 };
 
 template <class F> class TypedCollection : public Object, public TypedSource<F> {
@@ -118,6 +121,7 @@ public:
         : m_type(type), m_source(std::move(source)), m_version(m_source->source_version()) {}
     const TypeInfo& type() const override { return m_type; }
 
+    const TypedSource<F>& source() const { return *m_source; }
     // The next element, or false at the end.
     bool next(Value& out) {
         if (m_source->source_version() != m_version)

@@ -47,9 +47,12 @@ template <class F, const char* Element> struct Support {
         });
     }
     static int32_t move_next(void* h, Out* out) {
-        return guarded("MoveNext", kFailed, [&] {
+        return guarded_keeping_deferred("MoveNext", kFailed, [&] {
+            std::shared_ptr<TypedEnumerator<F>> enumerator = unwrap<TypedEnumerator<F>>(h);
+            if (!enumerator->source().reads_pending_writes())
+                flush_deferred_write();
             Value next{};
-            if (!unwrap<TypedEnumerator<F>>(h)->next(next))
+            if (!enumerator->next(next))
                 return kEmpty;
             *out = Traits::write(next);
             return kOk;
