@@ -7,18 +7,22 @@
 #include "standin/dom/timeline.h"
 
 #include <functional>
+#include <span>
 #include <vector>
 
 namespace pexalo::standin::dom {
 
 // One change in a document's tree, reported to its listeners right after it was made.
 struct Mutation {
-    enum class Kind { ChildList, Attributes, CharacterData };
+    // ChildList is the record of one tree edit of the standard (an insert, a remove, a replace, a replace
+    // all): every node added and removed, and the siblings around them once it is done. Removal tells of
+    // each node taken out of `target` as it happens, with the siblings it had, whether the edit it is part
+    // of is recorded later or not (node iterators follow it).
+    enum class Kind { ChildList, Attributes, CharacterData, Removal };
     Kind kind;
     Node* target;
-    // Child lists: one node added or removed, with the siblings around it.
-    Node* added = nullptr;
-    Node* removed = nullptr;
+    std::span<Node* const> added;
+    std::span<Node* const> removed;
     Node* previous_sibling = nullptr;
     Node* next_sibling = nullptr;
     // Attributes: the attribute's name.

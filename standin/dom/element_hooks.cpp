@@ -214,8 +214,7 @@ void pxs_22F85ADC_Element_set_InnerHTML(ClrHandle a0, const PyStringArg* a1) {
         std::shared_ptr<Element> e = element(a0);
         std::shared_ptr<DocumentFragment> fragment =
             parse_fragment(py::read_optional_string(a1).value_or(""), *e);
-        e->remove_all_children();
-        e->append_child(fragment);
+        e->replace_all(fragment);
     });
 }
 

@@ -115,9 +115,7 @@ void Node::set_text_content(const std::optional<std::string>& value) {
             throw InvalidOperation("The node's document no longer exists.");
         text = document->create_text_node(*value);
     }
-    remove_all_children();
-    if (text)
-        insert_with_notice(std::move(text), nullptr);
+    replace_all(std::move(text));
 }
 
 std::shared_ptr<Object> Node::keepalive() const {
@@ -287,7 +285,18 @@ void Node::append_unchecked(std::shared_ptr<Node> node) {
     insert_unchecked(std::move(node), nullptr);
 }
 
-void Node::notify_child_list(Node* added, Node* removed, Node* previous, Node* next) {
+namespace {
+std::vector<Node*> raw(const std::vector<std::shared_ptr<Node>>& nodes) {
+    std::vector<Node*> out;
+    out.reserve(nodes.size());
+    for (const std::shared_ptr<Node>& n : nodes)
+        out.push_back(n.get());
+    return out;
+}
+} // namespace
+
+void Node::queue_tree_record(std::span<Node* const> added, std::span<Node* const> removed, Node* previous,
+                             Node* next) {
     if (Document* document = owner_document()) {
         Mutation m{Mutation::Kind::ChildList, this};
         m.added = added;
@@ -298,10 +307,37 @@ void Node::notify_child_list(Node* added, Node* removed, Node* previous, Node* n
     }
 }
 
-void Node::insert_with_notice(std::shared_ptr<Node> node, Node* before) {
-    Node* raw = node.get();
-    insert_unchecked(std::move(node), before);
-    notify_child_list(raw, nullptr, raw->m_previous_sibling, raw->next_sibling());
+std::shared_ptr<Node> Node::remove_silently(Node* child) {
+    Node* previous = child->m_previous_sibling;
+    Node* next = child->next_sibling();
+    std::shared_ptr<Node> owned = unlink_child(child);
+    if (Document* document = owner_document()) {
+        Node* const removed[] = {child};
+        Mutation m{Mutation::Kind::Removal, this};
+        m.removed = removed;
+        m.previous_sibling = previous;
+        m.next_sibling = next;
+        document->notify(m);
+    }
+    return owned;
+}
+
+std::vector<std::shared_ptr<Node>> Node::insert_silently(std::shared_ptr<Node> node, Node* child) {
+    std::vector<std::shared_ptr<Node>> nodes;
+    if (node->node_type() == NodeType::DocumentFragment) {
+        for (Node* c = node->first_child(); c != nullptr; c = c->next_sibling())
+            nodes.push_back(c->shared());
+        if (nodes.empty())
+            return nodes;
+        for (const std::shared_ptr<Node>& n : nodes)
+            node->remove_silently(n.get());
+        node->queue_tree_record({}, raw(nodes), nullptr, nullptr);
+    } else {
+        nodes.push_back(std::move(node));
+    }
+    for (const std::shared_ptr<Node>& n : nodes)
+        insert_unchecked(n, child);
+    return nodes;
 }
 
 void Node::adopt_into(Document& document) {
@@ -327,15 +363,10 @@ std::shared_ptr<Node> Node::insert_before(std::shared_ptr<Node> node, Node* chil
         node->m_parent->remove_child(node.get());
     if (document != nullptr)
         node->adopt_into(*document);
-    if (node->node_type() == NodeType::DocumentFragment) {
-        while (Node* c = node->first_child()) {
-            std::shared_ptr<Node> moved = node->unlink_child(c);
-            node->notify_child_list(nullptr, c, nullptr, node->first_child());
-            insert_with_notice(std::move(moved), child);
-        }
-        return node;
-    }
-    insert_with_notice(node, child);
+    Node* previous = child != nullptr ? child->m_previous_sibling : m_last_child;
+    const std::vector<std::shared_ptr<Node>> inserted = insert_silently(node, child);
+    if (!inserted.empty())
+        queue_tree_record(raw(inserted), {}, previous, child);
     return node;
 }
 
@@ -352,11 +383,14 @@ std::shared_ptr<Node> Node::remove_child(Node* child) {
         throw_dom("NoModificationAllowedError", "The node is read-only.");
     Node* previous = child->m_previous_sibling;
     Node* next = child->next_sibling();
-    std::shared_ptr<Node> owned = unlink_child(child);
-    notify_child_list(nullptr, child, previous, next);
+    std::shared_ptr<Node> owned = remove_silently(child);
+    Node* const removed[] = {child};
+    queue_tree_record({}, removed, previous, next);
     return owned;
 }
 
+// The standard's replace: the child leaves, the node (or a fragment's children) takes its place, and one
+// record tells both. A node that had a parent leaves it first, recorded there.
 std::shared_ptr<Node> Node::replace_child(std::shared_ptr<Node> node, Node* child) {
     if (!node)
         throw_null("node");
@@ -366,13 +400,21 @@ std::shared_ptr<Node> Node::replace_child(std::shared_ptr<Node> node, Node* chil
         throw_dom("NotFoundError", "The node to be replaced is not a child of this node.");
     check_pre_insert(*node, nullptr, child);
     std::shared_ptr<Node> kept = child->shared();
-    if (node.get() == child)
-        return kept;
     Node* reference = child->next_sibling();
     if (reference == node.get())
         reference = node->next_sibling();
-    remove_child(child);
-    insert_before(std::move(node), reference);
+    Node* previous = child->m_previous_sibling;
+    if (previous == node.get())
+        previous = node->m_previous_sibling;
+    Document* document = node_type() == NodeType::Document ? static_cast<Document*>(this) : owner_document();
+    remove_silently(child);
+    if (node->m_parent != nullptr)
+        node->m_parent->remove_child(node.get());
+    if (document != nullptr)
+        node->adopt_into(*document);
+    const std::vector<std::shared_ptr<Node>> inserted = insert_silently(std::move(node), reference);
+    Node* const removed[] = {child};
+    queue_tree_record(raw(inserted), removed, previous, reference);
     return kept;
 }
 
@@ -381,9 +423,25 @@ void Node::remove() {
         m_parent->remove_child(this);
 }
 
-void Node::remove_all_children() {
-    while (Node* c = m_first_child.get())
-        remove_child(c);
+void Node::replace_all(std::shared_ptr<Node> node) {
+    if (read_only())
+        throw_dom("NoModificationAllowedError", "The node is read-only.");
+    std::vector<std::shared_ptr<Node>> removed;
+    for (Node* c = first_child(); c != nullptr; c = c->next_sibling())
+        removed.push_back(c->shared());
+    if (node) {
+        Document* document =
+            node_type() == NodeType::Document ? static_cast<Document*>(this) : owner_document();
+        if (document != nullptr)
+            node->adopt_into(*document);
+    }
+    for (const std::shared_ptr<Node>& c : removed)
+        remove_silently(c.get());
+    std::vector<std::shared_ptr<Node>> added;
+    if (node)
+        added = insert_silently(std::move(node), nullptr);
+    if (!added.empty() || !removed.empty())
+        queue_tree_record(raw(added), raw(removed), nullptr, nullptr);
 }
 
 std::string descendant_text(const Node& node) {

@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pexalo::standin::dom {
 
@@ -98,7 +100,10 @@ public:
     std::shared_ptr<Node> replace_child(std::shared_ptr<Node> node, Node* child);
     // Removes the node from its parent, if any.
     void remove();
-    void remove_all_children();
+    // The standard's "replace all": the children give way to `node` (a fragment's children, or itself;
+    // none for null), in one record. `node` has no parent.
+    void replace_all(std::shared_ptr<Node> node);
+    void remove_all_children() { replace_all(nullptr); }
 
     // For builders that make a tree known to be valid (the parser, cloning): links `node`, which has no
     // parent, as the last child. No checks and no mutation notice.
@@ -116,8 +121,9 @@ public:
 
 protected:
     explicit Node(std::weak_ptr<Document> document) : m_document(std::move(document)) {}
-    // Reports a change to the node's document (tree version and mutation listeners).
-    void notify_child_list(Node* added, Node* removed, Node* previous, Node* next);
+    // Reports a tree edit to the node's document (tree version and mutation listeners).
+    void queue_tree_record(std::span<Node* const> added, std::span<Node* const> removed, Node* previous,
+                           Node* next);
     void set_document(std::weak_ptr<Document> document) { m_document = std::move(document); }
 
 private:
@@ -126,7 +132,11 @@ private:
     void insert_unchecked(std::shared_ptr<Node> node, Node* before);
     std::shared_ptr<Node> unlink_child(Node* child);
     void children_changed(const Node& child);
-    void insert_with_notice(std::shared_ptr<Node> node, Node* before);
+    // The steps of the standard's remove and insert with "suppress observers" set: no record of their
+    // own, only the removal notice. Insertion takes a fragment's children (the fragment records their
+    // leaving) and returns the nodes inserted.
+    std::shared_ptr<Node> remove_silently(Node* child);
+    std::vector<std::shared_ptr<Node>> insert_silently(std::shared_ptr<Node> node, Node* child);
 
     Node* m_parent = nullptr;
     std::shared_ptr<Node> m_first_child;

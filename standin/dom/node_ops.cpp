@@ -166,6 +166,9 @@ bool is_equal_node(const Node& a, const Node& b) {
     return x == nullptr && y == nullptr;
 }
 
+// The standard's steps for each Text node in tree order: an empty one is removed; otherwise the data of
+// the Text nodes that follow it is appended to its own (one character-data record), and then they are
+// removed, each with its own record.
 void normalize(Node& root) {
     Node* n = root.first_child() != nullptr ? &root : nullptr;
     while (n != nullptr) {
@@ -174,23 +177,25 @@ void normalize(Node& root) {
             continue;
         }
         auto* text = static_cast<Text*>(n);
-        std::string merged;
-        bool changed = false;
-        while (Node* next = text->next_sibling()) {
-            if (next->node_type() != NodeType::Text)
-                break;
-            if (!changed)
-                merged = text->data();
-            merged += static_cast<Text*>(next)->data();
-            changed = true;
-            text->parent()->remove_child(next);
-        }
-        if (changed)
-            text->set_data(std::move(merged));
-        Node* after = text->next_in_tree(&root);
-        if (text->data().empty())
+        if (text->data().empty()) {
+            Node* after = text->next_in_tree(&root);
             text->parent()->remove_child(text);
-        n = after;
+            n = after;
+            continue;
+        }
+        std::vector<std::shared_ptr<Node>> following;
+        std::string merged = text->data();
+        for (Node* next = text->next_sibling(); next != nullptr && next->node_type() == NodeType::Text;
+             next = next->next_sibling()) {
+            merged += static_cast<Text*>(next)->data();
+            following.push_back(next->shared());
+        }
+        if (!following.empty()) {
+            text->set_data(std::move(merged));
+            for (const std::shared_ptr<Node>& next : following)
+                text->parent()->remove_child(next.get());
+        }
+        n = text->next_in_tree(&root);
     }
 }
 

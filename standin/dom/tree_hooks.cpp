@@ -307,8 +307,7 @@ void pxs_43B358F8_DocumentFragment_set_InnerHTML(ClrHandle a0, const PyStringArg
             context = document->make_element(make_qname({}, {}, "fragment"));
         std::shared_ptr<DocumentFragment> parsed =
             parse_fragment(py::read_optional_string(a1).value_or(""), *context);
-        fragment->remove_all_children();
-        fragment->append_child(parsed);
+        fragment->replace_all(parsed);
     });
 }
 

@@ -103,6 +103,8 @@ std::vector<std::shared_ptr<Record>> Observer::take_records() {
 // The standard's queueing: the first registration on the target or an ancestor (with subtree) that is
 // interested decides; old values are kept when any interested registration asks for them.
 void Observer::changed(const Mutation& m) {
+    if (m.kind == Mutation::Kind::Removal)
+        return; // the edit's record follows, or the edit is recorded as a whole
     bool interested = false;
     bool old_value = false;
     for (const Node* node = m.target; node != nullptr; node = node->parent())
@@ -145,12 +147,13 @@ void Observer::changed(const Mutation& m) {
     case Mutation::Kind::CharacterData:
         record->kind = "characterData";
         break;
+    case Mutation::Kind::Removal: // left above
     case Mutation::Kind::ChildList:
         record->kind = "childList";
-        if (m.added != nullptr)
-            record->added.push_back(m.added->shared());
-        if (m.removed != nullptr)
-            record->removed.push_back(m.removed->shared());
+        for (Node* n : m.added)
+            record->added.push_back(n->shared());
+        for (Node* n : m.removed)
+            record->removed.push_back(n->shared());
         record->previous_sibling = shared(m.previous_sibling);
         record->next_sibling = shared(m.next_sibling);
         break;

@@ -69,8 +69,8 @@ NodeIterator::NodeIterator(std::shared_ptr<Node> root, std::int64_t what_to_show
       m_document(root->owner_document_shared()) {
     if (m_document)
         m_listener = m_document->add_mutation_listener([this](const dom::Mutation& m) {
-            if (m.kind == dom::Mutation::Kind::ChildList && m.removed != nullptr)
-                removing(m.removed, m.target, m.previous_sibling, m.next_sibling);
+            if (m.kind == dom::Mutation::Kind::Removal)
+                removing(m.removed.front(), m.target, m.previous_sibling, m.next_sibling);
         });
 }
 

@@ -57,6 +57,61 @@ class ObserverTest(unittest.TestCase):
         self.assertEqual(child.next_sibling.node_value, "new")
         self.assertEqual(len(obs.take_records()), 0)
 
+    def test_each_tree_edit_is_one_record_with_its_final_siblings(self):
+        def name(node):
+            if node is None:
+                return None
+            return "#" + node.node_value if node.node_value is not None else el(node).get_attribute("id")
+
+        def made(markup):
+            fragment = self.doc.create_document_fragment()
+            fragment.inner_html = markup
+            return fragment
+
+        # Each edit of <g id="g"><rect id="r"/>text</g>: (added, removed, previous, next) of each record.
+        cases = [
+            ("replace", lambda g, r, t: g.replace_child(made("<c id='c'/>"), r), [(["c"], ["r"], None, "#text")]),
+            ("replace by itself", lambda g, r, t: g.replace_child(r, r), [(["r"], ["r"], None, "#text")]),
+            ("replace by a sibling", lambda g, r, t: g.replace_child(t, r),
+             [([], ["#text"], None, None), (["#text"], ["r"], None, None)]),
+            ("replace by a fragment", lambda g, r, t: g.replace_child(made("<a id='a'/><b id='b'/>"), t),
+             [(["a", "b"], ["#text"], "r", None)]),
+            ("insert a fragment", lambda g, r, t: g.insert_before(made("<a id='a'/><b id='b'/>"), t),
+             [(["a", "b"], [], "r", "#text")]),
+            ("insert an empty fragment", lambda g, r, t: g.append_child(self.doc.create_document_fragment()), []),
+            ("move", lambda g, r, t: g.insert_before(t, r), [([], ["#text"], "r", None), (["#text"], [], None, "r")]),
+            ("remove", lambda g, r, t: r.remove(), [([], ["r"], None, "#text")]),
+            ("text content", lambda g, r, t: setattr(g, "text_content", "x"), [(["#x"], ["r", "#text"], None, None)]),
+            ("empty text content", lambda g, r, t: setattr(g, "text_content", ""), [([], ["r", "#text"], None, None)]),
+            ("inner markup", lambda g, r, t: setattr(g, "inner_html", "<a id='a'/>y"),
+             [(["a", "#y"], ["r", "#text"], None, None)]),
+            ("outer markup", lambda g, r, t: setattr(r, "outer_html", "<a id='a'/>y"),
+             [(["a", "#y"], ["r"], None, "#text")]),
+        ]
+        for label, edit, expected in cases:
+            with self.subTest(edit=label):
+                self.setUp()
+                obs = observer()
+                obs.observe(self.g, options(child_list=True))
+                edit(self.g, self.rect, self.text)
+                records = [([name(n) for n in r.added_nodes], [name(n) for n in r.removed_nodes],
+                            name(r.previous_sibling), name(r.next_sibling)) for r in obs.take_records()]
+                self.assertEqual(records, expected)
+
+    def test_normalize_records_the_merge_before_the_removals(self):
+        for node in ("", "more", ""):
+            self.g.append_child(self.doc.create_text_node(node))
+        self.g.insert_before(self.doc.create_text_node(""), self.text)
+        obs = observer()
+        obs.observe(self.g, options(child_list=True, character_data=True, character_data_old_value=True,
+                                    subtree=True))
+        self.g.normalize()
+        records = [(r.type, [n.node_value for n in r.removed_nodes], r.old_value) for r in obs.take_records()]
+        self.assertEqual(records, [("childList", [""], None), ("characterData", [], "text"),
+                                   ("childList", [""], None), ("childList", ["more"], None),
+                                   ("childList", [""], None)])
+        self.assertEqual([n.node_value for n in self.g.child_nodes][1:], ["textmore"])
+
     def test_what_the_options_let_through(self):
         cases = [
             (dict(attributes=True), 0),  # the change is below the observed node
