@@ -750,7 +750,6 @@ void StyleSheet::delete_rule(std::int64_t index) {
 }
 
 void StyleSheet::rules_changed() {
-    ++m_rules_version;
     ++style_generation();
     std::shared_ptr<dom::Element> owner = owner_element();
     if (!owner)

@@ -131,6 +131,19 @@ class SheetTest(unittest.TestCase):
             for sheet in doc.style_sheets:
                 doc.document_element.append_child(doc.create_element_ns("http://www.w3.org/2000/svg", "style"))
 
+    def test_a_walk_of_the_rules_goes_on_through_edits_of_each_rule(self):
+        doc, sheet = sheet_of("a { fill: red } @media screen { b { fill: red } } c { fill: red }")
+        for rule in sheet.css_rules:
+            if rule.type == 4:
+                ICSSMediaRule._cast_to(rule).value.media.append_medium("print")
+            else:
+                ICSSStyleRule._cast_to(rule).value.style.set_property("fill", "blue")
+        self.assertEqual(style_text(doc).count("blue"), 2)
+        self.assertIn("screen, print", style_text(doc))
+        with self.assertRaisesRegex(RuntimeError, "Collection was modified"):
+            for rule in sheet.css_rules:
+                sheet.delete_rule(0)
+
     def test_imports_load_local_sheets_and_cycles_end(self):
         doc = SVGDocument(os.path.join(FIXTURES, "imports", "doc.svg"))
         top = doc.style_sheets[0]
