@@ -35,26 +35,120 @@ std::string declarations_text(const std::string& head, const RuleStyle& style) {
     return head + (body.empty() ? " { }" : " { " + body + " }");
 }
 
+// A selector list as CSSOM writes it: the combinators >, + and ~ with a space on each side, one space for
+// the descendant combinator, and the selectors of a list (also inside :is(), :not(), :where() and :has())
+// joined by ", "; every other part as written.
+void write_selectors(const Source& source, const Components& values, std::string& out) {
+    bool space = false; // white space since the last part
+    bool start = true;  // at the start of a selector or after a combinator
+    for (const ComponentValue& cv : values) {
+        if (cv.is_whitespace()) {
+            space = true;
+        } else if (cv.is(TokenType::Comma)) {
+            out += ", ";
+            start = true, space = false;
+        } else if (cv.is_delim('>') || cv.is_delim('+') || cv.is_delim('~')) {
+            out += (start ? "" : " ") + cv.token.value + " ";
+            start = true, space = false;
+        } else {
+            if (space && !start)
+                out += ' ';
+            start = false, space = false;
+            const std::string name = cv.is_function() ? ascii_lower(cv.token.value) : std::string();
+            if (name == "is" || name == "not" || name == "where" || name == "has" || name == "matches") {
+                out += serialize_identifier(cv.token.value) + "(";
+                write_selectors(source, cv.children, out);
+                out += ")";
+            } else {
+                out += serialize(source, cv);
+            }
+        }
+    }
+}
+
+std::string selector_text(const Source& source, const Components& values) {
+    std::string out;
+    write_selectors(source, values, out);
+    return out;
+}
+
+// A media query as CSSOM writes it: a feature as "(name: value)", parts one space apart.
+std::string medium_text(const Source& source, const Components& values) {
+    std::string out;
+    bool space = false;
+    for (const ComponentValue& cv : trim(values)) {
+        if (cv.is_whitespace()) {
+            space = true;
+            continue;
+        }
+        if (space)
+            out += ' ';
+        space = false;
+        if (!cv.is_block(TokenType::LeftParen)) {
+            out += serialize(source, cv);
+            continue;
+        }
+        auto colon = std::find_if(cv.children.begin(), cv.children.end(),
+                                  [](const ComponentValue& c) { return c.is(TokenType::Colon); });
+        if (colon == cv.children.end()) {
+            out += "(" + serialize(source, cv.children) + ")";
+            continue;
+        }
+        out += "(" + serialize(source, Components(cv.children.begin(), colon)) + ": " +
+               serialize(source, Components(colon + 1, cv.children.end())) + ")";
+    }
+    return ascii_lower(out);
+}
+
+std::string medium_text(std::string_view text) {
+    Parser parser(text);
+    return medium_text(parser.source(), parser.component_values());
+}
+
 // The rule of a parsed rule; null when it is invalid where it stands (a style rule with a bad selector).
 RulePtr build_rule(const Source& source, const Rule& rule, const NamespaceMap* ns, bool in_keyframes);
 
+// The rules inside a grouping rule, where @import, @namespace and @charset are invalid and ignored (CSS
+// Cascade, CSS Namespaces), as insert_rule refuses them there.
 std::vector<RulePtr> build_rules(const Source& source, const ParsedRules& rules, const NamespaceMap* ns,
                                  bool in_keyframes) {
     std::vector<RulePtr> out;
     for (const Rule& r : rules)
-        if (RulePtr built = build_rule(source, r, ns, in_keyframes))
-            out.push_back(std::move(built));
+        if (RulePtr built = build_rule(source, r, ns, in_keyframes)) {
+            const std::int16_t k = built->kind();
+            if (k != rule_type::Import && k != rule_type::Namespace && k != rule_type::Charset)
+                out.push_back(std::move(built));
+        }
     return out;
+}
+
+bool is_margin_rule(std::string_view name) {
+    static const char* const kMargins[] = {
+        "top-left-corner",    "top-left",    "top-center",    "top-right",    "top-right-corner",
+        "bottom-left-corner", "bottom-left", "bottom-center", "bottom-right", "bottom-right-corner",
+        "left-top",           "left-middle", "left-bottom",   "right-top",    "right-middle",
+        "right-bottom"};
+    return std::find(std::begin(kMargins), std::end(kMargins), name) != std::end(kMargins);
+}
+
+// Declarations marked !important inside a keyframe are ignored (CSS Animations).
+std::vector<Declaration> without_important(std::vector<Declaration> list) {
+    list.erase(std::remove_if(list.begin(), list.end(), [](const Declaration& d) { return d.important; }),
+               list.end());
+    return list;
 }
 
 RulePtr build_rule(const Source& source, const Rule& rule, const NamespaceMap* ns, bool in_keyframes) {
     if (!rule.at) {
-        std::string head = serialize(source, rule.prelude);
-        DeclarationBlock block = DeclarationBlock::from(source, parse_declaration_list(rule.block));
+        std::string head =
+            in_keyframes ? serialize(source, rule.prelude) : selector_text(source, rule.prelude);
         if (in_keyframes) {
             std::string key = ascii_lower(head);
-            return BlockRule::make(rule_type::Keyframe, "", key, std::move(block));
+            return BlockRule::make(
+                rule_type::Keyframe, "", key,
+                DeclarationBlock::from(source, without_important(parse_declaration_list(rule.block))));
         }
+        DeclarationBlock block = DeclarationBlock::from(source, parse_declaration_list(rule.block));
         std::unique_ptr<SelectorList> selectors = parse_selectors(source, rule.prelude, ns);
         if (!selectors)
             return nullptr;
@@ -74,16 +168,21 @@ RulePtr build_rule(const Source& source, const Rule& rule, const NamespaceMap* n
                                build_rules(source, parse_rule_list(rule.block), ns, true));
     if (name == "font-face" && rule.has_block && rule.prelude.empty())
         return BlockRule::make(rule_type::FontFace, "@font-face", "", declarations());
-    if (name == "page" && rule.has_block)
-        return BlockRule::make(rule_type::Page, "@page", prelude, declarations());
+    if (name == "page" && rule.has_block) {
+        // The margin rules inside are kept with it, so that writing the rule back keeps them.
+        ParsedRules inside;
+        std::shared_ptr<BlockRule> page =
+            BlockRule::make(rule_type::Page, "@page", prelude,
+                            DeclarationBlock::from(source, parse_declaration_list(rule.block, &inside)));
+        for (const Rule& r : inside)
+            if (is_margin_rule(ascii_lower(r.name)))
+                if (RulePtr margin = build_rule(source, r, ns, false))
+                    page->add_margin_rule(std::move(margin));
+        return page;
+    }
     if (name == "counter-style" && rule.has_block)
         return BlockRule::make(rule_type::CounterStyle, "@counter-style", prelude, declarations());
-    static const char* const kMargins[] = {
-        "top-left-corner",    "top-left",    "top-center",    "top-right",    "top-right-corner",
-        "bottom-left-corner", "bottom-left", "bottom-center", "bottom-right", "bottom-right-corner",
-        "left-top",           "left-middle", "left-bottom",   "right-top",    "right-middle",
-        "right-bottom"};
-    if (rule.has_block && std::find(std::begin(kMargins), std::end(kMargins), name) != std::end(kMargins))
+    if (rule.has_block && is_margin_rule(name))
         return BlockRule::make(rule_type::Margin, "@" + name, "", declarations());
     if (name == "import" && !rule.has_block) {
         Components p = rule.prelude;
@@ -128,16 +227,71 @@ RulePtr build_rule(const Source& source, const Rule& rule, const NamespaceMap* n
             }
             return false;
         };
-        auto r = std::make_shared<TextRule>(rule_type::Namespace, text);
-        if (p.size() == 1 && uri_of(p[0], r->uri))
-            return r;
-        if (p.size() == 2 && p[0].is(TokenType::Ident) && uri_of(p[1], r->uri)) {
-            r->prefix = p[0].token.value;
-            return r;
-        }
-        return nullptr;
+        std::string uri, prefix;
+        if (p.size() == 2 && p[0].is(TokenType::Ident) && uri_of(p[1], uri))
+            prefix = p[0].token.value;
+        else if (p.size() != 1 || !uri_of(p[0], uri))
+            return nullptr;
+        // As CSSOM writes it: @namespace, the prefix, and the address as url() of a string.
+        auto r = std::make_shared<TextRule>(
+            rule_type::Namespace, "@namespace " + (prefix.empty() ? "" : serialize_identifier(prefix) + " ") +
+                                      "url(" + serialize_string(uri) + ");");
+        r->uri = std::move(uri);
+        r->prefix = std::move(prefix);
+        return r;
     }
     return std::make_shared<TextRule>(rule_type::Unknown, text);
+}
+
+// The rules of a sheet in the order CSS Cascade and CSS Namespaces allow: @charset first, then @import,
+// then @namespace, then the rest; one out of place is invalid and ignored, as insert_rule refuses it. The
+// @namespace rules in place are read first, so that the selectors after them know their prefixes.
+std::vector<RulePtr> build_sheet_rules(const Source& source, const ParsedRules& parsed, NamespaceMap& ns) {
+    enum Phase { Charset, Imports, Namespaces, Body };
+    auto at_kind = [&](const Rule& r) -> std::int16_t {
+        if (!r.at)
+            return rule_type::Style;
+        const std::string name = ascii_lower(r.name);
+        if (name != "charset" && name != "import" && name != "namespace")
+            return rule_type::Unknown;
+        RulePtr built = build_rule(source, r, nullptr, false);
+        return built ? built->kind() : -1; // -1: invalid, and so no rule at all
+    };
+    std::vector<bool> in_place(parsed.size(), false);
+    Phase phase = Charset;
+    for (std::size_t i = 0; i < parsed.size(); ++i) {
+        const std::int16_t k = at_kind(parsed[i]);
+        if (k < 0)
+            continue;
+        if (k == rule_type::Charset) {
+            in_place[i] = phase == Charset;
+        } else if (k == rule_type::Import) {
+            in_place[i] = phase <= Imports;
+        } else if (k == rule_type::Namespace) {
+            in_place[i] = phase <= Namespaces;
+            phase = std::max(phase, Namespaces);
+            if (in_place[i])
+                if (auto t =
+                        std::dynamic_pointer_cast<TextRule>(build_rule(source, parsed[i], nullptr, false))) {
+                    if (t->prefix.empty())
+                        ns.default_ns = t->uri;
+                    else
+                        ns.prefixes.emplace_back(t->prefix, t->uri);
+                }
+            continue;
+        } else {
+            in_place[i] = true;
+            phase = Body;
+            continue;
+        }
+        phase = std::max(phase, Imports); // no @charset after this
+    }
+    std::vector<RulePtr> out;
+    for (std::size_t i = 0; i < parsed.size(); ++i)
+        if (in_place[i])
+            if (RulePtr built = build_rule(source, parsed[i], &ns, false))
+                out.push_back(std::move(built));
+    return out;
 }
 
 // One rule from text, as the insert and set-text members take it.
@@ -253,7 +407,7 @@ void MediaList::set_media_text(std::string_view text) {
     Parser parser(text);
     Components part;
     auto flush = [&] {
-        std::string medium = ascii_lower(serialize(parser.source(), part));
+        std::string medium = medium_text(parser.source(), part);
         part.clear();
         if (!medium.empty())
             m_media.push_back(medium);
@@ -269,7 +423,7 @@ void MediaList::set_media_text(std::string_view text) {
 }
 
 void MediaList::append(std::string_view medium) {
-    std::string m = ascii_lower(normalize_value(medium).value_or(""));
+    std::string m = normalize_value(medium) ? medium_text(medium) : std::string();
     if (m.empty() || std::find(m_media.begin(), m_media.end(), m) != m_media.end())
         return;
     m_media.push_back(m);
@@ -277,7 +431,7 @@ void MediaList::append(std::string_view medium) {
 }
 
 void MediaList::remove(std::string_view medium) {
-    std::string m = ascii_lower(normalize_value(medium).value_or(""));
+    std::string m = normalize_value(medium) ? medium_text(medium) : std::string();
     auto it = std::find(m_media.begin(), m_media.end(), m);
     if (it == m_media.end())
         throw_dom("NotFoundError", "The medium '" + std::string(medium) + "' is not in the list.");
@@ -404,7 +558,18 @@ std::string BlockRule::css_text() const {
     std::string head = m_keyword;
     if (!m_head.empty())
         head += (head.empty() ? "" : " ") + m_head;
-    return declarations_text(head, *m_style);
+    if (m_margins.empty())
+        return declarations_text(head, *m_style);
+    std::string text = head + " {";
+    if (std::string body = m_style->block().css_text(); !body.empty())
+        text += " " + body;
+    for (const RulePtr& margin : m_margins)
+        text += " " + margin->css_text();
+    return text + " }";
+}
+
+void BlockRule::add_margin_rule(RulePtr rule) {
+    m_margins.push_back(std::move(rule));
 }
 
 void BlockRule::set_head(std::string head) {
@@ -427,6 +592,7 @@ void BlockRule::assign(CssRule& from) {
     auto& other = static_cast<BlockRule&>(from);
     m_keyword = other.m_keyword;
     m_head = other.m_head;
+    m_margins = other.m_margins;
     m_style->reset(other.m_style->block());
 }
 
@@ -640,17 +806,7 @@ std::shared_ptr<StyleSheet> StyleSheet::parse(std::string_view text, std::shared
             sheet->m_media->set_media_text(*media);
     Parser parser(text);
     ParsedRules parsed = parser.stylesheet();
-    // @namespace rules must come first to be known to the selectors after them.
-    for (const Rule& r : parsed)
-        if (r.at && iequals(r.name, "namespace"))
-            if (RulePtr ns = build_rule(parser.source(), r, nullptr, false))
-                if (auto* t = dynamic_cast<TextRule*>(ns.get()); t && t->kind() == rule_type::Namespace) {
-                    if (t->prefix.empty())
-                        sheet->m_namespaces.default_ns = t->uri;
-                    else
-                        sheet->m_namespaces.prefixes.emplace_back(t->prefix, t->uri);
-                }
-    sheet->m_rules = build_rules(parser.source(), parsed, &sheet->m_namespaces, false);
+    sheet->m_rules = build_sheet_rules(parser.source(), parsed, sheet->m_namespaces);
     sheet->adopt_rules();
     return sheet;
 }

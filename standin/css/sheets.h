@@ -217,6 +217,8 @@ public:
     const std::string& head() const { return m_head; }
     void set_head(std::string head);
     const std::shared_ptr<RuleStyle>& style() const { return m_style; }
+    // The margin rules of @page, written after its declarations.
+    void add_margin_rule(RulePtr rule);
 
     static std::shared_ptr<BlockRule> make(std::int16_t kind, std::string keyword, std::string head,
                                            DeclarationBlock block);
@@ -229,6 +231,7 @@ private:
     std::string m_keyword; // "@page", "@font-face", "@top-left" ...; empty for a keyframe
     std::string m_head;    // page selector, counter style name, keyframe key
     std::shared_ptr<RuleStyle> m_style;
+    std::vector<RulePtr> m_margins;
 };
 
 // @media, @supports and @keyframes: a head and rules inside.

@@ -229,7 +229,7 @@ ParsedRules parse_rule_list(const Components& block) {
     return rule_list(block, false);
 }
 
-std::vector<Declaration> parse_declaration_list(const Components& block) {
+std::vector<Declaration> parse_declaration_list(const Components& block, ParsedRules* at_rules) {
     std::vector<Declaration> out;
     Stream in(block);
     while (!in.at_end()) {
@@ -239,7 +239,9 @@ std::vector<Declaration> parse_declaration_list(const Components& block) {
             continue;
         }
         if (cv.is(TokenType::AtKeyword)) {
-            at_rule(in); // at-rules in a declaration list are not kept
+            Rule rule = at_rule(in);
+            if (at_rules != nullptr && !rule.too_deep)
+                at_rules->push_back(std::move(rule));
             continue;
         }
         bool ident = cv.is(TokenType::Ident);

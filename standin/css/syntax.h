@@ -79,7 +79,9 @@ private:
 // Rules of a block that holds rules (the block of @media, @supports, @keyframes ...).
 ParsedRules parse_rule_list(const Components& block);
 // Declarations of a block that holds them (a style rule's block); at-rules inside are dropped.
-std::vector<Declaration> parse_declaration_list(const Components& block);
+// The declarations of a block; the at-rules among them (the margin rules of @page) go to `at_rules` when
+// it is given, and are dropped otherwise.
+std::vector<Declaration> parse_declaration_list(const Components& block, ParsedRules* at_rules = nullptr);
 
 // Text of component values: each value's source with comments dropped, whitespace runs collapsed to one
 // space, and leading and trailing whitespace removed.

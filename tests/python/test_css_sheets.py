@@ -53,6 +53,51 @@ class SheetTest(unittest.TestCase):
         self.assertEqual(sheet.owner_node, doc.query_selector("style"))
         self.assertEqual((sheet.type, sheet.href, sheet.parent_style_sheet), ("text/css", None, None))
 
+    def test_rules_are_written_as_cssom_writes_them(self):
+        cases = [
+            ("a>b~c+d  e,f   g{}", "a > b ~ c + d e, f g { }"),
+            (":is(a>b,c) :has(>x),s|g{}", ":is(a > b, c) :has(> x), s|g { }"),
+            ("@media screen and (min-width:100px),print and (COLOR){a{}}",
+             "@media screen and (min-width: 100px), print and (color) {\n  a { }\n}"),
+            ('@namespace s "http://e/";', '@namespace s url("http://e/");'),
+            ("@namespace url(urn:d);", '@namespace url("urn:d");'),
+            ('@page :first { margin: 1in; @top-left { content: "x" } @bottom-right-corner {} }',
+             '@page :first { margin: 1in; @top-left { content: "x"; } @bottom-right-corner { } }'),
+            ("@keyframes k { from { color: red !important; top: 1px } to { left: 2px !important } }",
+             "@keyframes k {\n  from { top: 1px; }\n  to { }\n}"),
+        ]
+        for text, written in cases:
+            with self.subTest(text=text):
+                _, sheet = sheet_of(("@namespace s url(urn:s); " if "s|" in text else "") + text)
+                self.assertEqual(sheet.css_rules[sheet.css_rules.length - 1].css_text, written)
+
+    def test_a_page_rule_written_back_keeps_its_margin_rules(self):
+        doc, sheet = sheet_of('@page :first { margin: 1in; @top-left { content: "x" } }')
+        page = ICSSPageRule._cast_to(sheet.css_rules[0]).value
+        page.style.set_property("color", "red")
+        self.assertEqual(style_text(doc), '@page :first { margin: 1in; color: red; @top-left { content: "x"; } }')
+        page.selector_text = ":left"
+        self.assertEqual(doc.style_sheets[0].css_rules[0].css_text,
+                         '@page :left { margin: 1in; color: red; @top-left { content: "x"; } }')
+
+    def test_misplaced_imports_and_namespaces_are_ignored(self):
+        # (sheet, the kinds of the rules kept): 2 charset, 3 import, 10 namespace, 1 style, 4 media.
+        cases = [
+            ('@import "a.css"; @namespace s url(x); a {}', [3, 10, 1]),
+            ('a {} @import "a.css";', [1]),
+            ('@namespace s url(x); @import "a.css"; a {}', [10, 1]),
+            ("a {} @namespace s url(x); s|b {}", [1]),  # s is no prefix: the rule after it is invalid too
+            ('@media print { @import "a.css"; @namespace t url(y); b {} }', [4]),
+            ('@import "a.css" ; @charset "utf-8"; @import "b.css";', [3, 3]),
+            ('@import 5; @import "a.css";', [3]),  # an invalid @import is no rule
+        ]
+        for text, kinds in cases:
+            with self.subTest(text=text):
+                _, sheet = sheet_of(text)
+                self.assertEqual([r.type for r in sheet.css_rules], kinds)
+        _, sheet = sheet_of('@media print { @import "a.css"; b {} }')
+        self.assertEqual([r.type for r in ICSSMediaRule._cast_to(sheet.css_rules[0]).value.css_rules], [1])
+
     def test_edits_are_written_into_the_style_element(self):
         doc, sheet = sheet_of("a { fill: red }")
         self.assertEqual(sheet.insert_rule("rect { stroke: blue }", 1), 1)
