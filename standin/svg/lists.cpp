@@ -38,10 +38,13 @@ void StringList::sync() const {
     std::uint64_t version = m_source->version();
     if (m_synced && version == m_seen)
         return;
-    m_items = m_source->read();
+    std::vector<std::string> items = m_source->read();
+    if (items != m_items) {
+        m_items = std::move(items);
+        ++m_version; // a walk of the list ends: its strings changed
+    }
     m_seen = m_source->version();
     m_synced = true;
-    ++m_version;
 }
 
 void StringList::writable() {

@@ -352,6 +352,17 @@ class LiveListItemTest(unittest.TestCase):
                     for item in base(e):
                         base(e).remove_item(0)
 
+    def test_a_walk_of_strings_goes_on_while_they_stay(self):
+        e = self.element("rect", "requiredExtensions", "a b")
+        walked = []
+        for s in e.required_extensions:
+            e.set_attribute("requiredExtensions", " a  b ")  # other text, the same strings
+            walked.append(s)
+        self.assertEqual(walked, ["a", "b"])
+        with self.assertRaisesRegex(RuntimeError, "Collection was modified"):
+            for s in e.required_extensions:
+                e.set_attribute("requiredExtensions", "a c")
+
 
 ANIMATED = ('<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"><rect width="4" height="4" fill="red">'
             '<animate attributeName="fill" from="red" to="blue" dur="1s" fill="freeze"/></rect>'
