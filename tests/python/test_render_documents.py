@@ -14,7 +14,7 @@ from pexalo.svg.drawing import FillRule, IDrawingFactory, Length, Margin, Page, 
 from pexalo.svg.rendering import SizingType, SvgRenderer
 from pexalo.svg.rendering.image import ImageDevice, ImageRenderingOptions
 from pexalo.svg.rendering.pdf import PdfDevice
-from pexalo.svg.saving import ImageSaveOptions
+from pexalo.svg.saving import ImageSaveOptions, PdfSaveOptions
 
 from render_support import fixture, pdf_pages, read_png
 
@@ -148,6 +148,53 @@ class DocumentRenderingTest(unittest.TestCase):
         options.page_setup.any_page = Page(Size(px(20), px(20)), Margin(px(10), px(0), px(10), px(0)))
         with self.assertRaisesRegex(RuntimeError, r"ArgumentOutOfRangeException\): The page margins leave no room"):
             Converter.convert_svg(SHAPES, options, self.out("m.png"))
+
+
+def linked(href):
+    return SVGDocument('<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"><a href="%s">'
+                       '<rect width="1" height="1"/></a></svg>' % href, ".")
+
+
+class LinkedPdfTest(unittest.TestCase):
+    """A PDF page is drawn again for every file made of it, and neither that nor freeing the page may touch
+    freed memory, links on the page or not (whether it does depends on the heap, so each way runs a few
+    rounds in one process, with links of several kinds and lengths)."""
+
+    HREFS = ["#x", "x", "", "http://a", "http://a.example/#x", "file:///a", "mailto:a", "a.svg#" + "y" * 300]
+
+    def setUp(self):
+        self.dir = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, self.dir)
+
+    def files(self, way, doc):
+        """The PDF files that one way of drawing `doc` writes."""
+        path = os.path.join(self.dir, "o.pdf")
+        if way == "converter":
+            Converter.convert_svg(doc, PdfSaveOptions(), path)
+            with open(path, "rb") as f:
+                return [f.read()]
+        if way == "png then pdf":
+            Converter.convert_svg(doc, ImageSaveOptions(), os.path.join(self.dir, "o.png"))
+            return self.files("converter", doc)
+        buffer = io.BytesIO()
+        if way == "renderer":
+            SvgRenderer().render(PdfDevice(buffer), doc)
+            return [buffer.getvalue()]
+        with PdfDevice(buffer) as device:
+            doc.render_to(device)
+            if way == "flushed":
+                device.flush()  # a whole file of the open page, then the final one
+                partial = buffer.getvalue()
+        return [partial, buffer.getvalue()] if way == "flushed" else [buffer.getvalue()]
+
+    def test_pages_with_links_are_drawn_again_and_freed(self):
+        for way in ("converter", "png then pdf", "renderer", "render_to", "flushed"):
+            for href in self.HREFS:
+                with self.subTest(way=way, href=href):
+                    for _ in range(3):
+                        for data in self.files(way, linked(href)):
+                            self.assertTrue(data.startswith(b"%PDF-"))
+                            self.assertIn(b"%%EOF", data[-8:])
 
 
 class BrushTest(unittest.TestCase):

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace pexalo::standin::render {
 namespace {
@@ -30,6 +31,9 @@ void check_size(double width, double height) {
     if (!(std::isfinite(width) && std::isfinite(height) && width > 0 && height > 0))
         throw ArgumentOutOfRange("The page size must be positive and finite.");
 }
+
+// A pattern shared by the open page and the calls kept to draw it again.
+using SharedPattern = std::shared_ptr<cairo_pattern_t>;
 
 Pattern make_pattern(const Paint& paint) {
     cairo_pattern_t* p = nullptr;
@@ -60,6 +64,10 @@ Pattern make_pattern(const Paint& paint) {
     return pattern;
 }
 
+SharedPattern shared_pattern(const Paint& paint) {
+    return SharedPattern(make_pattern(paint).release(), cairo_pattern_destroy);
+}
+
 class CairoCanvas : public Canvas {
 public:
     explicit CairoCanvas(const OutputSettings& settings) : m_settings(settings) {
@@ -76,29 +84,31 @@ public:
             if (width > max_pdf_side || height > max_pdf_side)
                 throw ArgumentOutOfRange("A PDF page is at most 200 inches on each side.");
             // PDF pages are recorded and written out whole, so that the file can be made at any time.
+            // The open page is drawn on a recording surface, whose context answers for its state; the file
+            // is drawn from the calls kept (see PdfPage).
             cairo_rectangle_t extents{0, 0, width * 0.75, height * 0.75};
             m_page.reset(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents));
-            m_cr.reset(cairo_create(m_page.get()));
-            cairo_scale(m_cr.get(), 0.75, 0.75);
+            m_calls = std::make_shared<std::vector<Call>>();
         } else {
             m_page = raster_surface(width * m_settings.dpi_x / 96, height * m_settings.dpi_y / 96);
-            m_cr.reset(cairo_create(m_page.get()));
-            cairo_scale(m_cr.get(), m_settings.dpi_x / 96, m_settings.dpi_y / 96);
         }
+        m_cr.reset(cairo_create(m_page.get()));
         m_page_width = width;
         m_page_height = height;
-        cairo_set_antialias(m_cr.get(),
-                            m_settings.antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+        double sx = pdf() ? 0.75 : m_settings.dpi_x / 96, sy = pdf() ? 0.75 : m_settings.dpi_y / 96;
+        draw([sx, sy, antialias = m_settings.antialias, bg = m_settings.background](cairo_t* cr) {
+            cairo_scale(cr, sx, sy);
+            cairo_set_antialias(cr, antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+            if (bg.a > 0) {
+                cairo_save(cr);
+                cairo_set_source_rgba(cr, bg.r, bg.g, bg.b, bg.a);
+                cairo_paint(cr);
+                cairo_restore(cr);
+            }
+        });
         cairo_matrix_t base;
         cairo_get_matrix(m_cr.get(), &base);
         m_base = {base.xx, base.yx, base.xy, base.yy, base.x0, base.y0};
-        const Rgba& bg = m_settings.background;
-        if (bg.a > 0) {
-            cairo_save(m_cr.get());
-            cairo_set_source_rgba(m_cr.get(), bg.r, bg.g, bg.b, bg.a);
-            cairo_paint(m_cr.get());
-            cairo_restore(m_cr.get());
-        }
         m_depth = 0;
     }
 
@@ -106,8 +116,9 @@ public:
         cairo_t* cr = page();
         check(cr);
         m_cr.reset();
-        if (m_settings.format == OutputFormat::Pdf) {
-            m_pdf_pages.push_back({m_page_width * 0.75, m_page_height * 0.75, std::move(m_page)});
+        if (pdf()) {
+            m_pdf_pages.push_back({m_page_width * 0.75, m_page_height * 0.75, std::move(m_calls)});
+            m_page.reset();
             return;
         }
         if (m_settings.format == OutputFormat::Xps) {
@@ -138,12 +149,9 @@ public:
 
     std::vector<Bytes> snapshot() override {
         if (m_settings.format == OutputFormat::Pdf) {
-            std::vector<const PdfPage*> pages;
-            for (const PdfPage& page : m_pdf_pages)
-                pages.push_back(&page);
-            PdfPage open{m_page_width * 0.75, m_page_height * 0.75, nullptr};
+            std::vector<PdfPage> pages = m_pdf_pages;
             if (m_cr)
-                pages.push_back(&open);
+                pages.push_back({m_page_width * 0.75, m_page_height * 0.75, m_calls});
             if (pages.empty())
                 return {};
             return {write_pdf(pages)};
@@ -167,25 +175,28 @@ public:
     }
 
     void save() override {
-        cairo_save(page());
+        draw(cairo_save);
         ++m_depth;
     }
     void restore() override {
+        page();
         if (m_depth == 0)
             throw InvalidOperation("There is no saved graphic context to restore.");
-        cairo_restore(page());
+        draw(cairo_restore);
         --m_depth;
     }
     void set_matrix(const Affine& m) override {
+        page();
         cairo_matrix_t c = to_cairo(m), base = to_cairo(m_base);
         cairo_matrix_multiply(&c, &c, &base);
         check_invertible(c);
-        cairo_set_matrix(page(), &c);
+        draw([c](cairo_t* cr) { cairo_set_matrix(cr, &c); });
     }
     void transform(const Affine& m) override {
+        page();
         cairo_matrix_t c = to_cairo(m);
         check_invertible(c);
-        cairo_transform(page(), &c);
+        draw([c](cairo_t* cr) { cairo_transform(cr, &c); });
     }
     Affine matrix() const override {
         if (!m_cr)
@@ -197,79 +208,93 @@ public:
         return {c.xx, c.yx, c.xy, c.yy, c.x0, c.y0};
     }
 
-    void move_to(double x, double y) override { cairo_move_to(page(), x, y); }
-    void line_to(double x, double y) override { cairo_line_to(page(), x, y); }
-    void curve_to(double x1, double y1, double x2, double y2, double x3, double y3) override {
-        cairo_curve_to(page(), x1, y1, x2, y2, x3, y3);
+    void move_to(double x, double y) override {
+        draw([x, y](cairo_t* cr) { cairo_move_to(cr, x, y); });
     }
-    void close_path() override { cairo_close_path(page()); }
-    void rectangle(const Rect& r) override { cairo_rectangle(page(), r.x, r.y, r.width, r.height); }
+    void line_to(double x, double y) override {
+        draw([x, y](cairo_t* cr) { cairo_line_to(cr, x, y); });
+    }
+    void curve_to(double x1, double y1, double x2, double y2, double x3, double y3) override {
+        draw([=](cairo_t* cr) { cairo_curve_to(cr, x1, y1, x2, y2, x3, y3); });
+    }
+    void close_path() override { draw(cairo_close_path); }
+    void rectangle(const Rect& r) override {
+        draw([r](cairo_t* cr) { cairo_rectangle(cr, r.x, r.y, r.width, r.height); });
+    }
 
     void fill(const Paint& paint, bool even_odd) override {
-        cairo_t* cr = page();
-        Pattern p = make_pattern(paint);
-        cairo_set_source(cr, p.get());
-        cairo_set_fill_rule(cr, even_odd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
-        cairo_fill(cr);
-        check(cr);
+        page();
+        draw([p = shared_pattern(paint), even_odd](cairo_t* cr) {
+            cairo_set_source(cr, p.get());
+            cairo_set_fill_rule(cr, even_odd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+            cairo_fill(cr);
+            check(cr);
+        });
     }
     void stroke(const Paint& paint, const StrokeStyle& style) override {
-        cairo_t* cr = page();
-        Pattern p = make_pattern(paint);
-        cairo_set_source(cr, p.get());
-        apply(style);
-        cairo_stroke(cr);
-        check(cr);
+        page();
+        draw([p = shared_pattern(paint), style](cairo_t* cr) {
+            cairo_set_source(cr, p.get());
+            apply(cr, style);
+            cairo_stroke(cr);
+            check(cr);
+        });
     }
     void fill_and_stroke(const Paint& fill, const Paint& stroke, const StrokeStyle& style,
                          bool even_odd) override {
-        cairo_t* cr = page();
-        Pattern f = make_pattern(fill), s = make_pattern(stroke);
-        cairo_set_source(cr, f.get());
-        cairo_set_fill_rule(cr, even_odd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
-        cairo_fill_preserve(cr);
-        cairo_set_source(cr, s.get());
-        apply(style);
-        cairo_stroke(cr);
-        check(cr);
+        page();
+        draw([f = shared_pattern(fill), s = shared_pattern(stroke), style, even_odd](cairo_t* cr) {
+            cairo_set_source(cr, f.get());
+            cairo_set_fill_rule(cr, even_odd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+            cairo_fill_preserve(cr);
+            cairo_set_source(cr, s.get());
+            apply(cr, style);
+            cairo_stroke(cr);
+            check(cr);
+        });
     }
     void clip(bool even_odd) override {
-        cairo_t* cr = page();
-        cairo_set_fill_rule(cr, even_odd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
-        cairo_clip(cr);
+        draw([even_odd](cairo_t* cr) {
+            cairo_set_fill_rule(cr, even_odd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+            cairo_clip(cr);
+        });
     }
 
     std::vector<GlyphPlacement> fill_text(std::string_view utf8, double x, double y, const TextStyle& style,
                                           const Paint& paint) override {
-        cairo_t* cr = page();
+        // Laid out once, on the open page; the glyphs are shown in the font found for them there.
+        TextRun run = layout_text(page(), utf8, x, y, style, m_settings.hinting);
         // Shown as text, so that PDF pages keep it as text in an embedded font.
-        TextRun run = layout_text(cr, utf8, x, y, style, m_settings.hinting);
-        Pattern p = make_pattern(paint);
-        cairo_set_source(cr, p.get());
-        cairo_show_glyphs(cr, run.glyphs.data(), int(run.glyphs.size()));
-        check(cr);
+        draw([font = page_font(), glyphs = std::move(run.glyphs), p = shared_pattern(paint)](cairo_t* cr) {
+            cairo_set_scaled_font(cr, font.get());
+            cairo_set_source(cr, p.get());
+            cairo_show_glyphs(cr, glyphs.data(), int(glyphs.size()));
+            check(cr);
+        });
         return std::move(run.placed);
     }
     std::vector<GlyphPlacement> stroke_text(std::string_view utf8, double x, double y, const TextStyle& style,
                                             const Paint& paint, const StrokeStyle& stroke) override {
-        cairo_t* cr = page();
-        TextRun run = layout_text(cr, utf8, x, y, style, m_settings.hinting);
-        // The outlines are stroked alone: a path being built stays for the call that paints it.
-        std::unique_ptr<cairo_path_t, void (*)(cairo_path_t*)> pending(cairo_copy_path(cr),
-                                                                       cairo_path_destroy);
-        cairo_new_path(cr);
-        cairo_glyph_path(cr, run.glyphs.data(), int(run.glyphs.size()));
-        Pattern p = make_pattern(paint);
-        cairo_set_source(cr, p.get());
-        apply(stroke);
-        cairo_stroke(cr);
-        cairo_append_path(cr, pending.get());
-        check(cr);
+        TextRun run = layout_text(page(), utf8, x, y, style, m_settings.hinting);
+        draw([font = page_font(), glyphs = std::move(run.glyphs), p = shared_pattern(paint),
+              stroke](cairo_t* cr) {
+            cairo_set_scaled_font(cr, font.get());
+            // The outlines are stroked alone: a path being built stays for the call that paints it.
+            std::unique_ptr<cairo_path_t, void (*)(cairo_path_t*)> pending(cairo_copy_path(cr),
+                                                                           cairo_path_destroy);
+            cairo_new_path(cr);
+            cairo_glyph_path(cr, glyphs.data(), int(glyphs.size()));
+            cairo_set_source(cr, p.get());
+            apply(cr, stroke);
+            cairo_stroke(cr);
+            cairo_append_path(cr, pending.get());
+            check(cr);
+        });
         return std::move(run.placed);
     }
 
     void draw_image(const Bytes& data, const Rect& r) override {
-        cairo_t* cr = page();
+        page();
         if (!(r.width > 0 && r.height > 0))
             return;
         if (looks_like_svg(data)) {
@@ -278,25 +303,27 @@ public:
             draw_svg(*svg, r);
             return;
         }
-        Surface image = decode_raster(data);
-        if (m_settings.format == OutputFormat::Pdf && opaque(image.get())) {
+        std::shared_ptr<cairo_surface_t> image(decode_raster(data).release(), cairo_surface_destroy);
+        if (pdf() && opaque(image.get())) {
             // PDF pages keep opaque images as JPEG at the quality asked for.
             auto* jpeg = new Bytes(encode_jpeg(image.get(), m_settings.jpeg_quality));
             cairo_surface_set_mime_data(
                 image.get(), CAIRO_MIME_TYPE_JPEG, jpeg->data(), jpeg->size(),
                 [](void* p) { delete static_cast<Bytes*>(p); }, jpeg);
         }
-        double w = cairo_image_surface_get_width(image.get()),
-               h = cairo_image_surface_get_height(image.get());
-        cairo_save(cr);
-        cairo_rectangle(cr, r.x, r.y, r.width, r.height);
-        cairo_clip(cr);
-        cairo_translate(cr, r.x, r.y);
-        cairo_scale(cr, r.width / w, r.height / h);
-        cairo_set_source_surface(cr, image.get(), 0, 0);
-        cairo_paint(cr);
-        cairo_restore(cr);
-        check(cr);
+        draw([image, r](cairo_t* cr) {
+            double w = cairo_image_surface_get_width(image.get()),
+                   h = cairo_image_surface_get_height(image.get());
+            cairo_save(cr);
+            cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+            cairo_clip(cr);
+            cairo_translate(cr, r.x, r.y);
+            cairo_scale(cr, r.width / w, r.height / h);
+            cairo_set_source_surface(cr, image.get(), 0, 0);
+            cairo_paint(cr);
+            cairo_restore(cr);
+            check(cr);
+        });
     }
 
     void draw_svg(const SvgImage& image, const Rect& viewport) override {
@@ -309,25 +336,49 @@ public:
         if (target.width <= 0 || target.height <= 0)
             return; // clipped away
         Bytes drawing = host_draw(static_cast<const HostedSvg&>(image), viewport, target);
-        Surface layer = target.vector ? replay_script(drawing) : pixel_surface(drawing, target);
-        if (!layer)
+        Surface made = target.vector ? replay_script(drawing) : pixel_surface(drawing, target);
+        if (!made)
             return;
-        cairo_save(cr);
-        cairo_identity_matrix(cr);
-        cairo_set_source_surface(cr, layer.get(), target.x, target.y);
-        cairo_paint(cr);
-        cairo_restore(cr);
-        check(cr);
+        std::shared_ptr<cairo_surface_t> layer(made.release(), cairo_surface_destroy);
+        draw([layer, x = target.x, y = target.y](cairo_t* cr) {
+            cairo_save(cr);
+            cairo_identity_matrix(cr);
+            cairo_set_source_surface(cr, layer.get(), x, y);
+            cairo_paint(cr);
+            cairo_restore(cr);
+            check(cr);
+        });
     }
 
 private:
+    using Call = std::function<void(cairo_t*)>;
+
+    // A PDF page is kept as the calls that drew it, and drawn again onto every file made of it. A page
+    // recorded on a recording surface and painted from there would be copied by cairo, whose copy of the
+    // tags that links leave there is broken (the copy crashes when it is freed); drawn again, the tags
+    // reach the file's own surface.
     struct PdfPage {
         double width = 0, height = 0; // points
-        Surface recording;            // null for the open page, which is m_page
+        std::shared_ptr<const std::vector<Call>> calls;
     };
 
-    // A PDF file of the recorded pages.
-    Bytes write_pdf(const std::vector<const PdfPage*>& pages) {
+    bool pdf() const { return m_settings.format == OutputFormat::Pdf; }
+
+    // Runs `call` on the open page and keeps it for the PDF file. A call that fails is not kept.
+    template <class F> void draw(F&& call) {
+        cairo_t* cr = page();
+        call(cr);
+        if (pdf())
+            m_calls->emplace_back(std::forward<F>(call));
+    }
+
+    // The font the open page's context holds, for the calls that show glyphs laid out in it.
+    std::shared_ptr<cairo_scaled_font_t> page_font() {
+        return {cairo_scaled_font_reference(cairo_get_scaled_font(m_cr.get())), cairo_scaled_font_destroy};
+    }
+
+    // A PDF file of the pages.
+    Bytes write_pdf(const std::vector<PdfPage>& pages) {
         Bytes bytes;
         Surface pdf(cairo_pdf_surface_create_for_stream(append_bytes, &bytes, 1, 1));
         check_surface(pdf.get());
@@ -344,13 +395,11 @@ private:
         set(CAIRO_PDF_METADATA_CREATOR, info.creator);
         set(CAIRO_PDF_METADATA_CREATE_DATE, info.creation_date);
         set(CAIRO_PDF_METADATA_MOD_DATE, info.modification_date);
-        for (const PdfPage* page : pages) {
-            cairo_surface_t* recording = page->recording ? page->recording.get() : m_page.get();
-            cairo_surface_flush(recording);
-            cairo_pdf_surface_set_size(pdf.get(), page->width, page->height);
+        for (const PdfPage& page : pages) {
+            cairo_pdf_surface_set_size(pdf.get(), page.width, page.height);
             Context cr(cairo_create(pdf.get()));
-            cairo_set_source_surface(cr.get(), recording, 0, 0);
-            cairo_paint(cr.get());
+            for (const Call& call : *page.calls)
+                call(cr.get());
             cairo_show_page(cr.get());
             check(cr.get());
         }
@@ -365,8 +414,7 @@ private:
         return m_cr.get();
     }
 
-    void apply(const StrokeStyle& style) {
-        cairo_t* cr = m_cr.get();
+    static void apply(cairo_t* cr, const StrokeStyle& style) {
         cairo_set_line_width(cr, std::max(0.0, style.width));
         static constexpr cairo_line_cap_t caps[] = {CAIRO_LINE_CAP_BUTT, CAIRO_LINE_CAP_ROUND,
                                                     CAIRO_LINE_CAP_SQUARE};
@@ -428,6 +476,7 @@ private:
 
     OutputSettings m_settings;
     std::vector<PdfPage> m_pdf_pages;
+    std::shared_ptr<std::vector<Call>> m_calls; // of the open PDF page
     Surface m_page;
     Context m_cr;
     Affine m_base;
