@@ -3,12 +3,10 @@
 #include "standin/engines/datauri/datauri_engine.h"
 #include "standin/runtime/engines.h"
 #include "standin/runtime/errors.h"
+#include "standin/runtime/local_files.h"
 
-#include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace pexalo::standin::builder {
 
@@ -47,19 +45,8 @@ void check_media_type(const std::string& media_type) {
 }
 
 std::vector<std::uint8_t> read_file(const std::string& path) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
-        if (!std::filesystem::exists(path, error))
-            throw FileNotFound("Could not find file '" + path + "'.");
-        throw IOError("'" + path + "' is not a file that can be read.");
-    }
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        throw IOError("Could not read file '" + path + "': " + std::strerror(errno));
-    std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad())
-        throw IOError("Could not read file '" + path + "'.");
-    return data;
+    std::string bytes = read_local_file(path);
+    return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
 
 } // namespace

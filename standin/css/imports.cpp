@@ -3,10 +3,10 @@
 #include "standin/css/import_paths.h"
 #include "standin/css/sheets.h"
 #include "standin/dom/document.h"
+#include "standin/runtime/errors.h"
+#include "standin/runtime/local_files.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace pexalo::standin::css {
 
@@ -39,14 +39,11 @@ std::string resolve_sheet(const std::string& base, const std::string& href,
     for (const std::string& on_chain : chain)
         if (file_path(on_chain) == path)
             return resolved; // a cycle: the sheet is already being imported
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(*path, ec) ||
-        std::filesystem::file_size(*path, ec) > kMaxSheetBytes)
-        return resolved;
-    std::ifstream in(*path, std::ios::binary);
-    if (!in)
-        return resolved;
-    text = std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    try {
+        text = read_local_file(path->string(), kMaxSheetBytes);
+    } catch (const ManagedError&) {
+        // a sheet that is no regular file, can't be read or is too large is not imported
+    }
     return resolved;
 }
 

@@ -3,13 +3,10 @@
 #include "standin/engines/xml/xml_engine.h"
 #include "standin/runtime/engines.h"
 #include "standin/runtime/file_replacement.h"
+#include "standin/runtime/local_files.h"
 #include "standin/url/url.h"
 #include "standin_api/svg.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <unistd.h>
 #include <unordered_map>
 #include <vector>
 
@@ -309,14 +306,6 @@ private:
     unsigned m_generated = 0;
 };
 
-std::string errno_text(int error) {
-    return std::strerror(error);
-}
-
-} // namespace
-
-namespace {
-
 std::shared_ptr<Document> parse(std::string_view bytes, const std::string& base_uri,
                                 const TypeInfo& document_type, bool utf8_text) {
     std::shared_ptr<Document> document = Document::create(document_type);
@@ -389,24 +378,7 @@ std::shared_ptr<DocumentFragment> parse_fragment(std::string_view markup, const 
 }
 
 std::string read_file(const std::string& path) {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        const int error = errno;
-        if (error == ENOENT)
-            throw FileNotFound("Could not find file '" + path + "'.");
-        throw IOError("The file '" + path + "' can't be read: " + errno_text(error) + ".");
-    }
-    std::string bytes;
-    char chunk[65536];
-    std::size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        bytes.append(chunk, n);
-    const bool failed = std::ferror(file) != 0;
-    const int error = errno;
-    std::fclose(file);
-    if (failed)
-        throw IOError("The file '" + path + "' can't be read: " + errno_text(error) + ".");
-    return bytes;
+    return read_local_file(path);
 }
 
 std::shared_ptr<Document> load_document(const std::string& path) {

@@ -2,14 +2,13 @@
 #include "standin/drawing/fonts.h"
 #include "standin/interop/streams.h"
 #include "standin/runtime/engines.h"
+#include "standin/runtime/local_files.h"
 #include "standin/runtime/marshal.h"
 #include "standin/runtime/pyvalue.h"
 #include "standin/runtime/test_hooks.h"
 #include "standin_api/svg.drawing.h"
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 namespace pexalo::standin::drawing {
 
@@ -38,11 +37,8 @@ float metric(float size, double value) {
 
 // A font read from a file, for the tests: no member hands one out but the graphic contexts.
 const TestFactory font_for_tests{"drawing.font", [](const std::string& path) -> std::shared_ptr<Object> {
-                                     std::ifstream in(path, std::ios::binary);
-                                     if (!in)
-                                         throw FileNotFound("Could not find file '" + path + "'.");
-                                     return load_font(
-                                         std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {}));
+                                     std::string bytes = read_local_file(path);
+                                     return load_font(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
                                  }};
 
 } // namespace

@@ -3,16 +3,12 @@
 #include "standin/engines/net/net_engine.h"
 #include "standin/net/addresses.h"
 #include "standin/runtime/engines.h"
+#include "standin/runtime/local_files.h"
 #include "standin_api/svg.net.h"
 #include "standin_api/svg.net.messagefilters.h"
 #include "standin_api/svg.net.messagehandlers.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 
 namespace pexalo::standin::net {
 
@@ -54,29 +50,8 @@ std::shared_ptr<ResponseMessage> respond(const std::shared_ptr<RequestMessage>& 
 }
 
 Bytes read_file(const std::string& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR)
-            throw FileNotFound("Could not find file '" + path + "'.");
-        throw IOError("Cannot read '" + path + "': " + std::strerror(errno) + ".");
-    }
-    if (!S_ISREG(info.st_mode))
-        throw IOError("'" + path + "' is not a regular file.");
-    if (static_cast<std::uint64_t>(info.st_size) > kMaxBodyBytes)
-        throw IOError("'" + path + "' is larger than " + std::to_string(kMaxBodyBytes) + " bytes.");
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        throw IOError("Cannot open '" + path + "': " + std::strerror(errno) + ".");
-    Bytes bytes;
-    char buffer[65536];
-    while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
-        if (bytes.size() + std::size_t(file.gcount()) > kMaxBodyBytes)
-            throw IOError("'" + path + "' is larger than " + std::to_string(kMaxBodyBytes) + " bytes.");
-        bytes.insert(bytes.end(), buffer, buffer + file.gcount());
-    }
-    if (file.bad())
-        throw IOError("Reading '" + path + "' failed.");
-    return bytes;
+    std::string text = read_local_file(path, kMaxBodyBytes);
+    return Bytes(text.begin(), text.end());
 }
 
 Transfer transfer_of(const RequestMessage& request, const std::string& protocols) {

@@ -2,15 +2,11 @@
 
 #include "standin/runtime/errors.h"
 #include "standin/runtime/handles.h"
+#include "standin/runtime/local_files.h"
 #include "standin_api/svg.saving.h"
 
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <sstream>
-#include <sys/stat.h>
 
 namespace pexalo::standin::rendering {
 
@@ -35,20 +31,9 @@ std::string stem(const std::string& path) {
 SvgSource source_from_path(const std::string& path) {
     if (path.empty())
         throw ArgumentError("The path is empty. (Parameter 'path')");
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0)
-        throw FileNotFound("Could not find file '" + path + "'.");
-    if (S_ISDIR(info.st_mode))
-        throw IOError("The path '" + path + "' is a folder, not a file.");
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw IOError("Access to the path '" + path + "' is denied.");
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad())
-        throw IOError("The file '" + path + "' can't be read: " + std::strerror(errno));
+    std::string text = read_local_file(path);
     SvgSource source;
-    source.data = text.str();
+    source.data = std::move(text);
     source.base = absolute(path);
     source.name = stem(path);
     return source;

@@ -5,14 +5,13 @@
 #include "standin/engines/fontmatch/fontmatch_engine.h"
 #include "standin/interop/generic/collections.h"
 #include "standin/runtime/engines.h"
+#include "standin/runtime/local_files.h"
 #include "standin/runtime/marshal.h"
 #include "standin/runtime/pyvalue.h"
 #include "standin/runtime/test_hooks.h"
 #include "standin_api/svg.rendering.fonts.h"
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 namespace pexalo::standin::rendering {
@@ -28,10 +27,8 @@ fonts::Slant slant_of(const std::string& style) {
 }
 
 std::vector<std::uint8_t> read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw FileNotFound("Could not find file '" + path + "'.");
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+    std::string bytes = read_local_file(path);
+    return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
 
 } // namespace

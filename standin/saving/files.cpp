@@ -2,6 +2,7 @@
 // of files. Nothing in the library hands them out yet; the tests make them from files on disk.
 #include "standin/interop/generic/collections.h"
 #include "standin/runtime/handles.h"
+#include "standin/runtime/local_files.h"
 #include "standin/runtime/marshal.h"
 #include "standin/runtime/pyvalue.h"
 #include "standin/runtime/test_hooks.h"
@@ -10,7 +11,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 namespace pexalo::standin::saving {
@@ -68,16 +68,13 @@ private:
 
 std::shared_ptr<File> file_of(const std::string& path) {
     namespace fs = std::filesystem;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw FileNotFound("Could not find file '" + path + "'.");
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
+    std::string bytes = read_local_file(path);
     auto modified = fs::last_write_time(path);
     auto since_epoch = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::file_clock::to_sys(modified).time_since_epoch());
     std::string name = fs::path(path).filename().string();
-    return std::make_shared<File>(name, since_epoch.count(), std::make_shared<const std::string>(bytes.str()),
+    return std::make_shared<File>(name, since_epoch.count(),
+                                  std::make_shared<const std::string>(std::move(bytes)),
                                   url::media_type_of_extension(name).value_or(""));
 }
 

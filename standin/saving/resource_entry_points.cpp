@@ -1,5 +1,6 @@
 // Entry points of Resource, ResourceHandlingContext and the resource handlers.
 #include "standin/runtime/handles.h"
+#include "standin/runtime/local_files.h"
 #include "standin/runtime/marshal.h"
 #include "standin/runtime/pyvalue.h"
 #include "standin/runtime/test_hooks.h"
@@ -7,9 +8,6 @@
 #include "standin/url/url.h"
 #include "standin_api/svg.saving.h"
 #include "standin_api/svg.saving.resourcehandlers.h"
-
-#include <fstream>
-#include <sstream>
 
 using namespace pexalo::standin;
 using saving::FileSystemResourceHandler;
@@ -42,20 +40,11 @@ void handle(ClrHandle self, ClrHandle resource, ClrHandle context) {
     handler->handle_resource(*resource_of(resource), context_of(context, keep));
 }
 
-std::string read_whole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw FileNotFound("Could not find file '" + path + "'.");
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
 // Resources and contexts are made by saving only; the tests make them from a file path.
 std::shared_ptr<Resource> resource_of_file(const std::string& path) {
     std::string name = path.substr(path.rfind('/') + 1);
     return std::make_shared<Resource>(url::make_url(url::file_url(path)), name,
-                                      [path] { return read_whole(path); });
+                                      [path] { return read_local_file(path); });
 }
 
 const TestFactory resource_factory{"resource",

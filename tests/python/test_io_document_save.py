@@ -5,6 +5,7 @@ import gzip
 import io
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -14,7 +15,8 @@ import pexalo.svg as svg
 import pexalo.svg.net as net
 import pexalo.svg.saving as saving
 import pexalo.svg.saving.resourcehandlers as handlers
-from pexalo.svg import SVGDocument, Url
+from pexalo.svg import SVGDocument, Url, builder, imagevectorization
+from pexalo.svg.converters import Converter
 
 PNG = b"\x89PNG\r\n\x1a\n" + b"\0" * 24
 
@@ -262,6 +264,38 @@ class ConstructorTest(unittest.TestCase):
                 self.assertEqual(doc.url, url.href)
             with self.assertRaisesRegex(RuntimeError, r"ArgumentNullException"):
                 SVGDocument(markup, Url("file:///x/"), None)
+
+
+class LocalReadTest(unittest.TestCase):
+    """Every reader of a local file reads regular files only, and 64 MiB of them at most: a device, a FIFO
+    with no writer or a huge file is refused at once rather than read without end or waited on."""
+
+    def test_what_no_reader_reads(self):
+        folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, folder)
+        fifo = os.path.join(folder, "fifo")
+        os.mkfifo(fifo)
+        big = os.path.join(folder, "big.svg")
+        with open(big, "wb") as f:
+            f.truncate((64 << 20) + 1)  # sparse: nothing is written
+        readers = [
+            ("document", SVGDocument),
+            ("document from a file: URL", lambda path: SVGDocument(Url("file://" + path))),
+            ("converter", lambda path: Converter.convert_svg(path, saving.ImageSaveOptions(),
+                                                             os.path.join(folder, "o.png"))),
+            ("vectorizer", lambda path: imagevectorization.ImageVectorizer().vectorize(path)),
+            ("image builder",
+             lambda path: builder.SVGImageElementBuilder().href_base_64_from_file(path, "image/png")),
+        ]
+        sources = [("/dev/zero", "The path '/dev/zero' is not a regular file"),
+                   (fifo, "is not a regular file"), (big, "is larger than 67108864 bytes"),
+                   (folder, "is a folder, not a file")]
+        for name, read in readers:
+            for path, message in sources:
+                with self.subTest(reader=name, path=path):
+                    refused = r"^Proxy error\(IOException\): .*" + re.escape(message)
+                    with self.assertRaisesRegex(RuntimeError, refused):
+                        read(path)
 
 
 # A static file server of its own process (the library holds the interpreter lock while it waits for an

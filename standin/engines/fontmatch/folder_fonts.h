@@ -4,6 +4,7 @@
 #pragma once
 
 #include "standin/runtime/errors.h"
+#include "standin/runtime/local_files.h"
 
 #include <fontconfig/fontconfig.h>
 
@@ -20,11 +21,13 @@ inline void add_folder_fonts(FcConfig* config, const std::vector<std::string>& f
     for (const std::string& folder : folders) {
         std::error_code ec;
         // A folder that can't be read holds no fonts; the others still count. Files that are no fonts
-        // are passed over by fontconfig.
+        // are passed over by fontconfig, and files larger than any local file read are not offered.
         for (fs::directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
-             !ec && it != end; it.increment(ec))
-            if (it->is_regular_file(ec))
+             !ec && it != end; it.increment(ec)) {
+            std::error_code entry;
+            if (it->is_regular_file(entry) && it->file_size(entry) <= kMaxLocalFileBytes && !entry)
                 FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(it->path().c_str()));
+        }
     }
 }
 
