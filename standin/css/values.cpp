@@ -1,6 +1,7 @@
 #include "standin/css/values.h"
 
 #include "standin/runtime/errors.h"
+#include "standin/runtime/numeric.h"
 
 #include <algorithm>
 #include <charconv>
@@ -353,14 +354,14 @@ void RGBColorValue::to_bytes(std::uint8_t& r, std::uint8_t& g, std::uint8_t& b, 
     auto channel = [](const CssValue& v, double scale) {
         double x = v.primitive_type() == unit::Percentage ? v.get_float(unit::Percentage) * 2.55
                                                           : v.get_float(unit::Number) * scale;
-        return std::uint8_t(std::clamp(std::lround(x), 0L, 255L));
+        return rounded_within<std::uint8_t>(x, 0, 255);
     };
     r = channel(*channels[0], 1);
     g = channel(*channels[1], 1);
     b = channel(*channels[2], 1);
     a = channels[3]->primitive_type() == unit::Percentage
             ? channel(*channels[3], 1)
-            : std::uint8_t(std::clamp(std::lround(channels[3]->get_float(unit::Number) * 255), 0L, 255L));
+            : rounded_within<std::uint8_t>(channels[3]->get_float(unit::Number) * 255, 0, 255);
 }
 
 std::u16string RGBColorValue::to_string() const {

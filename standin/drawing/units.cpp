@@ -2,11 +2,13 @@
 
 #include "standin/drawing/color_text.h"
 #include "standin/runtime/errors.h"
+#include "standin/runtime/numeric.h"
 #include "standin_api/svg.drawing.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <numbers>
 
@@ -138,7 +140,8 @@ bool Measure::equals(const Object& other) const {
 std::int32_t Measure::hash_code() const {
     // Equal values may differ in their last bits after conversion: the hash looks at a rounded value.
     double canonical = m_unit->relative() ? m_value : m_value * m_unit->factor();
-    auto rounded = static_cast<std::int64_t>(std::llround(canonical * 1e4));
+    constexpr std::int64_t most = std::numeric_limits<std::int64_t>::max();
+    std::int64_t rounded = rounded_within<std::int64_t>(canonical * 1e4, -most, most);
     return static_cast<std::int32_t>(rounded ^ (rounded >> 32)) ^
            static_cast<std::int32_t>(m_unit->quantity());
 }

@@ -2,6 +2,7 @@
 
 #include "standin/drawing/color_text.h"
 #include "standin/runtime/errors.h"
+#include "standin/runtime/numeric.h"
 #include "standin_api/svg.imagevectorization.h"
 
 #include <potracelib.h>
@@ -435,8 +436,9 @@ std::string vectorize_image(const RasterImage& image, const VectorizerConfigurat
     if (config.max_nodes > 0)
         node_limit = std::size_t(config.max_nodes);
     if (config.max_nodes_per_megapixel > 0)
-        node_limit =
-            std::min(node_limit, std::size_t(std::max(1.0, config.max_nodes_per_megapixel * megapixels)));
+        node_limit = std::min(
+            node_limit, to_integer<std::size_t>(std::max(1.0, config.max_nodes_per_megapixel * megapixels))
+                            .value_or(node_limit));
     std::size_t byte_limit = config.max_output_bytes > 0 ? std::size_t(config.max_output_bytes)
                                                          : std::numeric_limits<std::size_t>::max();
     Attempt last;

@@ -131,9 +131,12 @@ std::u16string BoxedValue::to_string() const {
         return *text;
     if (auto* b = std::get_if<bool>(&value))
         return *b ? u"True" : u"False";
-    long double number = 0;
-    if (as_number(value, &number) && !std::holds_alternative<double>(value))
-        return to_u16(std::to_string(static_cast<long long>(number)));
+    if (auto* i = std::get_if<std::int32_t>(&value))
+        return to_u16(std::to_string(*i));
+    if (auto* l = std::get_if<std::int64_t>(&value))
+        return to_u16(std::to_string(*l));
+    if (auto* u = std::get_if<std::uint64_t>(&value))
+        return to_u16(std::to_string(*u));
     return Object::to_string();
 }
 

@@ -148,7 +148,8 @@ class InlineStyleTest(unittest.TestCase):
     def test_values_of_each_kind(self):
         _, r = rect('a: inherit; b: "s"; c: attr(x); d: counter(n, roman); e: counters(n, ".");'
                     " f: rect(1px, 2px, auto, 4px); g: #0f08; h: rgb(10%, 20, 30); i: hsl(120, 100%, 50%);"
-                    " j: red; k: 1px 2px 3px; l: a, b c")
+                    " j: red; k: 1px 2px 3px; l: a, b c;"
+                    " n: rgb(1e30, -1e30, 50); o: rgba(0, 0, 0, 1e30); q: rgb(1e30%, 0, 0)")
         style = r.style
         value = style.get_property_css_value
         self.assertEqual(value("a").css_value_type, CSSValue.CSS_INHERIT)
@@ -162,7 +163,8 @@ class InlineStyleTest(unittest.TestCase):
                          ["1px", "2px", "auto", "4px"])
         self.assertEqual(box.bottom.primitive_type, P.CSS_IDENT)
         for name, rgba in [("g", (0, 255, 0, 136)), ("h", (26, 20, 30, 255)), ("i", (0, 255, 0, 255)),
-                           ("j", (255, 0, 0, 255))]:
+                           ("j", (255, 0, 0, 255)), ("n", (255, 0, 50, 255)), ("o", (0, 0, 0, 255)),
+                           ("q", (255, 0, 0, 255))]:  # channels far out of range are clamped
             with self.subTest(colour=name):
                 c = P._cast_to(value(name)).value.get_rgb_color_value()
                 native = c.to_native()

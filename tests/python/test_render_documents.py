@@ -2,6 +2,7 @@
 set-up, resolutions, brushes and matrices of the drawing values."""
 import io
 import os
+import re
 import shutil
 import tempfile
 import unittest
@@ -142,6 +143,15 @@ class DocumentRenderingTest(unittest.TestCase):
         Converter.convert_svg(SHAPES, options, self.out("p.png"))
         with open(self.out("p.png"), "rb") as f:
             self.assertEqual(read_png(f.read())[:2], (50, 40))
+
+    def test_pages_too_large_for_a_raster_say_their_size(self):
+        for side, shown in [(3e9, "3000000000"), (1e30, "1e+30"), (1e300, "1e+300")]:
+            with self.subTest(side=side):
+                options = ImageSaveOptions()
+                options.page_setup.any_page = Page(Size(px(side), px(side)))
+                with self.assertRaisesRegex(RuntimeError, r"The page of %s x %s pixels is too large" % (
+                        re.escape(shown), re.escape(shown))):
+                    Converter.convert_svg(SHAPES, options, self.out("big.png"))
 
     def test_margins_that_leave_no_room(self):
         options = ImageSaveOptions()

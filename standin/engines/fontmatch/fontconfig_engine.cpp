@@ -3,10 +3,12 @@
 #include "standin/engines/fontmatch/folder_fonts.h"
 #include "standin/engines/fontmatch/fontmatch_engine.h"
 #include "standin/runtime/errors.h"
+#include "standin/runtime/numeric.h"
 
 #include <fontconfig/fontconfig.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <mutex>
 
@@ -49,7 +51,8 @@ Pattern request_pattern(FcConfig* config, const FontRequest& request) {
         FcPatternAddString(p, FC_FAMILY, text(family));
     FcPatternAddInteger(p, FC_SLANT, fc_slant(request.slant));
     FcPatternAddDouble(p, FC_WEIGHT, FcWeightFromOpenTypeDouble(request.weight));
-    FcPatternAddInteger(p, FC_WIDTH, int(std::lround(request.stretch * 100)));
+    FcPatternAddInteger(p, FC_WIDTH,
+                        rounded_within(request.stretch * 100, 0, std::numeric_limits<int>::max()));
     FcPatternAddBool(p, FC_SCALABLE, FcTrue);
     FcConfigSubstitute(config, p, FcMatchPattern);
     FcDefaultSubstitute(p);

@@ -5,6 +5,7 @@
 #include "standin/engines/geometry/boolean_ops.h"
 
 #include "standin/runtime/errors.h"
+#include "standin/runtime/numeric.h"
 
 #include <2geom/path.h>
 #include <clipper.hpp>
@@ -32,7 +33,7 @@ void flatten(const Geom::Curve& curve, ClipperLib::Path& polygon) {
     int chords = 1;
     if (!curve.isLineSegment()) {
         double length = curve.length(1e-3);
-        chords = std::clamp(static_cast<int>(std::ceil(length / kChordLength)), 4, kMaxChords);
+        chords = rounded_within(std::ceil(length / kChordLength), 4, kMaxChords);
     }
     for (int k = 1; k <= chords; ++k)
         polygon.push_back(fixed(curve.pointAt(static_cast<double>(k) / chords)));

@@ -3,24 +3,38 @@
 #include "standin/engines/raster/pixbuf_formats.h"
 #include "standin/engines/render/internal.h"
 #include "standin/runtime/errors.h"
+#include "standin/runtime/numeric.h"
 
 #include <gif_lib.h>
 #include <webp/encode.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <limits>
 
 namespace pexalo::standin::render {
+
+namespace {
+
+// A whole count of pixels for a message, however large.
+std::string pixels(double n) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.15g", n);
+    return text;
+}
+
+} // namespace
 
 Surface raster_surface(double width, double height) {
     if (!(std::isfinite(width) && std::isfinite(height) && width > 0 && height > 0))
         throw ArgumentOutOfRange("The page size must be a positive, finite number of pixels.");
-    int w = int(std::ceil(width - 1e-6)), h = int(std::ceil(height - 1e-6));
-    if (width > max_raster_side || height > max_raster_side || double(w) * double(h) > max_raster_area)
-        throw ArgumentOutOfRange("The page of " + std::to_string(w) + " x " + std::to_string(h) +
+    double w = std::ceil(width - 1e-6), h = std::ceil(height - 1e-6);
+    if (w > max_raster_side || h > max_raster_side || w * h > max_raster_area)
+        throw ArgumentOutOfRange("The page of " + pixels(w) + " x " + pixels(h) +
                                  " pixels is too large for a raster image.");
-    Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+    Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(w), int(h)));
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
         throw InvalidOperation(std::string("The raster page can't be made: ") +
                                cairo_status_to_string(cairo_surface_status(surface.get())));
@@ -98,8 +112,9 @@ Bytes encode_pixbuf(cairo_surface_t* surface, const char* type, bool alpha, cons
     GError* error = nullptr;
     gboolean ok;
     std::string quality = std::to_string(std::clamp(settings.jpeg_quality, 0, 100));
-    std::string xdpi = std::to_string(int(std::lround(settings.dpi_x)));
-    std::string ydpi = std::to_string(int(std::lround(settings.dpi_y)));
+    constexpr int most = std::numeric_limits<int>::max();
+    std::string xdpi = std::to_string(rounded_within(settings.dpi_x, 0, most));
+    std::string ydpi = std::to_string(rounded_within(settings.dpi_y, 0, most));
     if (std::strcmp(type, "jpeg") == 0)
         ok = gdk_pixbuf_save_to_buffer(saved, &buffer, &size, type, &error, "quality", quality.c_str(),
                                        "x-dpi", xdpi.c_str(), "y-dpi", ydpi.c_str(), nullptr);
