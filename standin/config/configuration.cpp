@@ -39,7 +39,7 @@ const TypeInfo& Configuration::type() const {
 void Configuration::dispose() {
     for (auto& [name, service] : m_services)
         if (service)
-            service->dispose();
+            service->dispose_when_unused();
     Object::dispose();
 }
 

@@ -38,7 +38,7 @@ int64_t position(void* handle) {
 int32_t close(void* handle) {
     // Closing twice is harmless, as with any managed stream.
     return guarded("SiApiStream.Close", 0, [&] {
-        unwrap<Stream>(handle, true)->dispose();
+        unwrap<Stream>(handle, true)->dispose_when_unused();
         return 0;
     });
 }

@@ -100,17 +100,29 @@ StreamContent::StreamContent(std::shared_ptr<interop::Stream> stream)
 const Bytes& StreamContent::bytes() {
     if (m_read)
         return m_bytes;
-    if (m_stream->disposed())
-        throw ObjectDisposed("Cannot access a closed Stream.");
-    if (!m_stream->can_read())
+    // Each read may run Python, which may dispose this content or its stream, or read the content
+    // itself: the stream is held here, and all of that is looked for after every read.
+    std::shared_ptr<interop::Stream> stream = m_stream;
+    auto check_open = [&] {
+        if (!stream || stream->disposed() || m_stream != stream)
+            throw ObjectDisposed("Cannot access a closed Stream.");
+    };
+    check_open();
+    if (!stream->can_read())
         throw NotSupported("The stream of this content does not support reading.");
     Bytes data;
     char buffer[65536];
-    while (std::int32_t n = m_stream->read(buffer, sizeof buffer)) {
+    while (std::int32_t n = stream->read(buffer, sizeof buffer)) {
+        if (m_read)
+            return m_bytes; // read to its end meanwhile
+        check_open();
         if (data.size() + std::size_t(n) > kMaxBodyBytes)
             throw IOError("The stream holds more than " + std::to_string(kMaxBodyBytes) + " bytes.");
         data.insert(data.end(), buffer, buffer + n);
     }
+    if (m_read)
+        return m_bytes;
+    check_open();
     m_bytes = std::move(data);
     m_read = true;
     m_stream.reset(); // read once: the Python file is let go
@@ -119,7 +131,7 @@ const Bytes& StreamContent::bytes() {
 
 void StreamContent::dispose() {
     if (m_stream)
-        m_stream->dispose();
+        m_stream->dispose_when_unused();
     m_stream.reset();
     Content::dispose();
 }
@@ -179,7 +191,9 @@ void MultipartContent::write(Bytes& out, int depth) {
     if (depth > kMaxMultipartDepth)
         throw InvalidOperation("Multipart contents are nested more than " +
                                std::to_string(kMaxMultipartDepth) + " deep.");
-    for (const auto& part : m_parts) {
+    // The parts as they are now: reading a part may run Python, which may add parts.
+    std::vector<std::shared_ptr<Content>> parts = m_parts;
+    for (const auto& part : parts) {
         append(out, "--" + m_boundary + "\r\n");
         for (const auto& field : part->headers()->fields())
             append(out, field->name() + ": " + field->value() + "\r\n");

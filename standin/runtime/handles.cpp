@@ -1,7 +1,13 @@
 #include "standin/runtime/handles.h"
 
+#include "standin/runtime/marshal.h"
+#include "standin/runtime/python.h"
+
+#include <algorithm>
+#include <exception>
 #include <mutex>
 #include <unordered_set>
+#include <vector>
 
 namespace pexalo::standin {
 
@@ -12,6 +18,8 @@ namespace {
 struct LiveBoxes {
     std::mutex lock;
     std::unordered_set<const HandleBox*> boxes;
+    // Objects whose last handle was freed while a call used them (see CallScope).
+    std::vector<std::shared_ptr<Object>> kept;
 };
 
 LiveBoxes& live() {
@@ -23,6 +31,26 @@ bool is_live(ClrHandle handle) {
     LiveBoxes& l = live();
     std::lock_guard guard(l.lock);
     return l.boxes.count(static_cast<const HandleBox*>(handle)) != 0;
+}
+
+// What the calls in progress on this thread hold (see CallScope).
+// The objects are held by plain pointers, so that a call costs no reference counting: each came from a
+// live handle, and a handle freed meanwhile hands its object to `kept` (see free_handle).
+struct Uses {
+    std::vector<Object*> held;
+    std::vector<std::shared_ptr<Object>> due; // disposals waiting for a scope to end
+    int depth = 0;
+};
+// Reached on every call, so kept cheap to reach: a plain pointer (a thread-local object with a
+// constructor is reached through a function that checks it was made), of the initial-exec model, which
+// spares the look-up that a library loaded at run time otherwise makes on each access. Made on a thread's
+// first call and never freed: a thread that ends with calls in progress (see thread_ending) leaves it.
+__attribute__((tls_model("initial-exec"))) thread_local Uses* t_uses = nullptr;
+
+Uses& uses_of_thread() {
+    if (t_uses == nullptr)
+        t_uses = new Uses;
+    return *t_uses;
 }
 
 } // namespace
@@ -47,6 +75,11 @@ void free_handle(ClrHandle handle) {
         std::lock_guard guard(l.lock);
         if (l.boxes.erase(box) == 0)
             return; // already freed, or never ours
+        for (std::shared_ptr<Object>* owner : {&box->object, &box->keepalive})
+            if (*owner && (*owner)->m_uses > 0 && !(*owner)->m_kept) {
+                (*owner)->m_kept = true;
+                l.kept.push_back(std::move(*owner));
+            }
     }
     delete box; // the object may run its destructor here, outside the lock
 }
@@ -68,11 +101,101 @@ std::shared_ptr<Object> checked_object(ClrHandle handle, bool allow_disposed) {
         throw NullReference("Object reference not set to an instance of an object.");
     if (!is_live(handle))
         throw InvalidOperation("The handle does not refer to a live object.");
-    const std::shared_ptr<Object>& object = static_cast<HandleBox*>(handle)->object;
+    const HandleBox& box = *static_cast<HandleBox*>(handle);
+    const std::shared_ptr<Object>& object = box.object;
     if (!allow_disposed && object->disposed())
         throw ObjectDisposed("Cannot access a disposed object. Object name: '" + object->type().full_name +
                              "'.");
+    CallScope::hold(object.get());
+    CallScope::hold(box.keepalive.get());
     return object;
+}
+
+void CallScope::hold(Object* object) {
+    Uses* uses = t_uses;
+    if (uses == nullptr || uses->depth == 0 || object == nullptr)
+        return;
+    uses->held.push_back(object);
+    ++object->m_uses;
+}
+
+CallScope::CallScope() noexcept {
+    Uses& uses = uses_of_thread();
+    m_mark = uses.held.size();
+    ++uses.depth;
+}
+
+CallScope::~CallScope() {
+    if (m_open) // the thread is being ended: what the scope holds is let go, and nothing more runs
+        release();
+}
+
+void CallScope::release() {
+    m_open = false;
+    Uses& uses = *t_uses;
+    --uses.depth;
+    // One at a time from the top: letting go of an object may run Python, whose calls open scopes above
+    // this one and close them again before it returns.
+    while (uses.held.size() > m_mark) {
+        Object* object = uses.held.back();
+        uses.held.pop_back();
+        if (--object->m_uses > 0)
+            continue;
+        std::shared_ptr<Object> owner;
+        if (object->m_kept) { // its last handle is gone: this was its last owner
+            LiveBoxes& l = live();
+            std::lock_guard guard(l.lock);
+            auto found = std::find_if(l.kept.begin(), l.kept.end(),
+                                      [&](const std::shared_ptr<Object>& o) { return o.get() == object; });
+            owner = std::move(*found);
+            l.kept.erase(found);
+            object->m_kept = false;
+        }
+        if (object->m_dispose_due)
+            uses.due.push_back(owner ? std::move(owner) : object->shared_from_this());
+    }
+}
+
+bool CallScope::run_due(bool report) {
+    bool ok = true;
+    Uses& uses = *t_uses;
+    while (!uses.due.empty()) {
+        std::shared_ptr<Object> object = std::move(uses.due.back());
+        uses.due.pop_back();
+        if (!object->m_dispose_due)
+            continue; // disposed meanwhile
+        object->m_dispose_due = false;
+        try {
+            object->dispose();
+        } catch (...) {
+            if (!std::current_exception())
+                throw; // the thread is being ended
+            if (report && ok)
+                report_current_exception();
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+bool CallScope::end() {
+    release();
+    return run_due(true);
+}
+
+void CallScope::end_failed() {
+    release();
+    try {
+        throw;
+    } catch (const PythonErrorPending&) {
+        return; // what became due waits
+    } catch (...) {
+    }
+    run_due(false);
+}
+
+void discard(struct _object* object) {
+    py::decref(object);
 }
 
 } // namespace pexalo::standin

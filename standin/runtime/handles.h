@@ -28,8 +28,46 @@ std::int64_t live_handle_count();
 Object* peek(ClrHandle handle);
 
 // The object behind a handle, checked: null (NullReferenceException), not of type T (InvalidCastException),
-// disposed (ObjectDisposedException, unless `allow_disposed`).
+// disposed (ObjectDisposedException, unless `allow_disposed`). Inside a call it is held by the call's
+// scope until the call ends (see CallScope).
 std::shared_ptr<Object> checked_object(ClrHandle handle, bool allow_disposed = false);
+
+// The objects that the entry-point calls in progress on this thread use. Each call opens a scope, and
+// checked_object() holds every object it hands out, with what its handle keeps alive (a node's
+// document), in the innermost scope until that call ends, counted as in use. So whatever the Python that
+// a member calls does (let go of the object, dispose it, from this thread or another), the object stays
+// whole under the member: it is freed, and a disposal asked for meanwhile runs, once no call uses it.
+class CallScope {
+public:
+    CallScope() noexcept;
+    CallScope(const CallScope&) = delete;
+    CallScope& operator=(const CallScope&) = delete;
+    ~CallScope();
+
+    // Ends the scope of a call whose body returned: lets go of its objects and runs the disposals that
+    // became due. False when one failed; its error has been reported to Python.
+    bool end();
+    // Ends the scope of a call whose body failed, from inside the handler of its exception. A disposal
+    // that became due runs now, its error left out for the call's own, unless a Python error is set:
+    // then it waits for the next scope on this thread to end, since no Python may run meanwhile.
+    void end_failed();
+
+    // Holds `object` in the innermost scope of this thread, if a call is in progress.
+    static void hold(Object* object);
+
+private:
+    void release();
+    static bool run_due(bool report);
+    std::size_t m_mark = 0;
+    bool m_open = true;
+};
+
+// Releases what a call was about to return, when a disposal at its end failed instead.
+inline void discard(ClrHandle handle) {
+    free_handle(handle);
+}
+void discard(struct _object* object);
+template <class T> void discard(const T&) {}
 
 template <class T> std::shared_ptr<T> unwrap(ClrHandle handle, bool allow_disposed = false) {
     std::shared_ptr<Object> object = checked_object(handle, allow_disposed);

@@ -139,7 +139,7 @@ template <bool Value> int type_of(ClrHandle handle, ClrHandle* out) {
 }
 
 void dispose(ClrHandle handle) {
-    guarded("ObjectHost.Dispose", [&] { checked_object(handle, true)->dispose(); });
+    guarded("ObjectHost.Dispose", [&] { checked_object(handle, true)->dispose_when_unused(); });
 }
 
 const EntryPoints::Registrar registrar{[](EntryPoints& e) {

@@ -1,5 +1,6 @@
-// The one layer between entry points and behaviour: runs the body, and turns every C++ exception into the
-// exception callback, so that no exception ever leaves an entry point. The one exception is the unwinding
+// The one layer between entry points and behaviour: runs the body in a scope that holds the objects it uses
+// (CallScope), and turns every C++ exception into the exception callback, so that no exception ever leaves
+// an entry point. The one exception is the unwinding
 // that ends a thread: a thread that wakes in a Python callback after the interpreter began to exit is
 // ended by the interpreter, and its stack unwinds through the entry point back to the thread's start.
 #pragma once
@@ -44,31 +45,43 @@ inline bool thread_ending() noexcept {
     return !std::current_exception();
 }
 
-// Runs `body` for the entry point `entry` ("Type.Method"). On any exception the error is reported to Python
-// and `failed` is returned instead.
-template <class Body, class Result = decltype(std::declval<Body>()())>
-Result guarded(const char* entry, Result failed, Body&& body) {
-    record_call(entry);
+namespace detail {
+
+template <class Body, class Result> Result run_guarded(Result failed, Body& body) {
+    CallScope scope;
     try {
-        return body();
+        Result result = body();
+        if (scope.end())
+            return result;
+        discard(result);
+        return failed;
     } catch (...) {
         if (thread_ending())
             throw;
+        scope.end_failed();
         report_current_exception();
         return failed;
     }
 }
 
+} // namespace detail
+
+// Runs `body` for the entry point `entry` ("Type.Method") in a scope of its own (see CallScope). On any
+// exception the error is reported to Python and `failed` is returned instead.
+template <class Body, class Result = decltype(std::declval<Body>()())>
+Result guarded(const char* entry, Result failed, Body&& body) {
+    record_call(entry);
+    return detail::run_guarded(failed, body);
+}
+
 // The same for entry points that return nothing.
 template <class Body> void guarded(const char* entry, Body&& body) {
     record_call(entry);
-    try {
+    auto run = [&] {
         body();
-    } catch (...) {
-        if (thread_ending())
-            throw;
-        report_current_exception();
-    }
+        return true;
+    };
+    detail::run_guarded(false, run);
 }
 
 // guarded() for entry points that neither read nor write the document behind a deferred write, so that
@@ -76,24 +89,15 @@ template <class Body> void guarded(const char* entry, Body&& body) {
 template <class Body, class Result = decltype(std::declval<Body>()())>
 Result guarded_keeping_deferred(const char* entry, Result failed, Body&& body) {
     record_call_keeping_deferred(entry);
-    try {
-        return body();
-    } catch (...) {
-        if (thread_ending())
-            throw;
-        report_current_exception();
-        return failed;
-    }
+    return detail::run_guarded(failed, body);
 }
 template <class Body> void guarded_keeping_deferred(const char* entry, Body&& body) {
     record_call_keeping_deferred(entry);
-    try {
+    auto run = [&] {
         body();
-    } catch (...) {
-        if (thread_ending())
-            throw;
-        report_current_exception();
-    }
+        return true;
+    };
+    detail::run_guarded(false, run);
 }
 
 } // namespace pexalo::standin

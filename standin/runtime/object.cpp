@@ -16,6 +16,16 @@ std::int32_t Object::hash_code() const {
     return static_cast<std::int32_t>(bits ^ (bits >> 32));
 }
 
+void Object::dispose_when_unused() {
+    if (m_uses > 0) {
+        m_dispose_due = true;
+        return;
+    }
+    // The object is held while it disposes itself: what it runs may let go of its last owner.
+    std::shared_ptr<Object> keep = weak_from_this().lock();
+    dispose();
+}
+
 void throw_null(const std::string& parameter) {
     throw ArgumentNull("Value cannot be null. (Parameter '" + parameter + "')");
 }

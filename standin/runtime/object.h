@@ -24,7 +24,12 @@ public:
     // IDisposable, for the types that implement it. After dispose() every member but dispose() itself
     // refuses with ObjectDisposedException (the marshalling layer checks it).
     virtual void dispose() { m_disposed = true; }
-    virtual bool disposed() const { return m_disposed; }
+    virtual bool disposed() const { return m_disposed || m_dispose_due; }
+    // What every request to dispose goes through. A member that runs Python may be asked, from there, to
+    // dispose the very object it works on (or one it uses): while any call in progress uses the object
+    // (see CallScope), it only counts as disposed at once, and dispose() runs when the last such call
+    // ends, so that no member finds its state gone when Python returns.
+    void dispose_when_unused();
 
     // What a handle to this object must keep alive besides the object itself (for a node, its document),
     // so that owners further up never need a pointer down to their parts.
@@ -34,7 +39,14 @@ protected:
     Object() = default;
 
 private:
+    friend class CallScope;
+    friend void free_handle(void* handle);
     bool m_disposed = false;
+    bool m_dispose_due = false; // asked for while in use
+    bool m_kept = false;        // its last handle went while in use, and a call's scope owns it
+    // The calls in progress that use the object, on any thread. Entry points run with the interpreter
+    // lock held, and only they change it.
+    std::uint32_t m_uses = 0;
 };
 
 // An object of a fixed type and no behaviour of its own: what the test controls hand out, and a base for

@@ -17,7 +17,7 @@ const TypeInfo& FileCreateStreamProvider::type() const {
 void FileCreateStreamProvider::dispose() {
     std::vector<std::shared_ptr<FileOutputStream>> open = std::move(m_open);
     for (const auto& stream : open)
-        stream->dispose();
+        stream->dispose_when_unused();
     Object::dispose();
 }
 
@@ -52,7 +52,7 @@ void FileCreateStreamProvider::release_stream(const std::shared_ptr<interop::Str
     }
     std::shared_ptr<FileOutputStream> mine = *found;
     m_open.erase(found);
-    mine->dispose();
+    mine->dispose_when_unused();
 }
 
 } // namespace pexalo::standin::saving

@@ -55,6 +55,9 @@ std::int16_t Traversal::filter_node(Node& node) {
         return FilterSkip;
     if (!m_filter)
         return FilterAccept;
+    // The walks go on from the node the filter saw, by a plain pointer: it is held until the next node
+    // is filtered, even when the filter takes it out of the tree and lets go of it.
+    m_filtered = node.shared();
     m_active = true;
     struct Reset {
         bool& flag;

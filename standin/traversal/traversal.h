@@ -38,6 +38,7 @@ private:
     std::int64_t m_what_to_show;
     std::shared_ptr<NodeFilter> m_filter;
     bool m_active = false;
+    std::shared_ptr<dom::Node> m_filtered; // the last node given to the filter
 };
 
 class NodeIterator : public Traversal {

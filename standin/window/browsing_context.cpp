@@ -28,7 +28,7 @@ bool BrowsingContext::disposed() const {
 void BrowsingContext::dispose() {
     Object::dispose();
     if (m_network)
-        m_network->dispose();
+        m_network->dispose_when_unused();
     m_network.reset();
 }
 

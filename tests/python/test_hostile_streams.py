@@ -6,6 +6,7 @@ import gc
 import io
 import os
 import tempfile
+import threading
 import unittest
 import zipfile
 
@@ -16,7 +17,7 @@ from pexalo.svg.converters import Converter
 from pexalo.svg.datatypes import SVGStringList
 from pexalo.svg.drawing import FillRule
 from pexalo.svg.imagevectorization import BezierPathBuilder, ImageVectorizer, ImageVectorizerConfiguration
-from pexalo.svg.net import StreamContent
+from pexalo.svg.net import MultipartContent, StreamContent
 from pexalo.svg.rendering import SvgRenderer
 from pexalo.svg.rendering.image import ImageDevice
 from pexalo.svg.rendering.pdf import PdfDevice
@@ -222,6 +223,69 @@ class MisbehavingFileTest(unittest.TestCase):
         del device
         gc.collect()
         self.assertEqual(f.getvalue(), b"")
+
+
+def dispose(owner):
+    owner.__exit__(None, None, None)
+
+
+def dispose_from_a_thread(owner):
+    thread = threading.Thread(target=dispose, args=(owner,))
+    thread.start()
+    thread.join()  # the calling thread waits here without the interpreter lock
+
+
+class DisposedFromItsOwnCallbackTest(unittest.TestCase):
+    """An object disposed from inside a Python callback of its own member (here the file it reads or
+    writes), on the calling thread or on another while the callback waits: the member ends in a result or
+    ObjectDisposedException, and every later use of the object raises ObjectDisposedException."""
+
+    # name, the owner of a file, the member that drives the file, the file's method that disposes the
+    # owner, a later use
+    CASES = [
+        ("stream content bytes", StreamContent, lambda o, f: o.read_as_byte_array(), "readinto",
+         lambda o: o.read_as_byte_array()),
+        ("stream content stream", StreamContent, lambda o, f: o.read_as_stream(), "readinto",
+         lambda o: o.read_as_stream()),
+        ("stream content text", StreamContent, lambda o, f: o.read_as_string(), "readinto",
+         lambda o: o.read_as_string()),
+        ("multipart part", StreamContent, lambda o, f: multipart(o).read_as_byte_array(), "readinto",
+         lambda o: o.read_as_byte_array()),
+        ("document navigating", lambda f: svg.SVGDocument(), lambda o, f: o.navigate(f, "."), "readinto",
+         lambda o: o.document_element),
+        ("renderer", lambda f: SvgRenderer(), lambda o, f: o.render(PdfDevice(f), document()), "write",
+         lambda o: o.render(PdfDevice(io.BytesIO()), document())),
+        ("pdf device", PdfDevice, lambda o, f: draw(o), "write", lambda o: o.begin_page(SizeF(1.0, 1.0))),
+    ]
+
+    def test_owners_disposed_by_their_own_file(self):
+        for name, make, use, method, later in self.CASES:
+            for how in (dispose, dispose_from_a_thread):
+                with self.subTest(owner=name, how=how.__name__):
+                    for _ in range(3):  # what a fault touches depends on the heap
+                        owner = []
+
+                        def hook(f, own):
+                            if owner:
+                                how(owner.pop())
+                            return own()
+
+                        f = HostileFile(SVG.encode() if method == "readinto" else b"", **{method: hook})
+                        made = make(f)
+                        owner.append(made)
+                        try:
+                            use(made, f)
+                        except RuntimeError as e:
+                            self.assertIn("ObjectDisposedException", str(e))
+                        with self.assertRaisesRegex(RuntimeError, "ObjectDisposedException"):
+                            later(made)
+
+
+def multipart(*parts):
+    whole = MultipartContent()
+    for part in parts:
+        whole.add(part)
+    return whole
 
 
 class Items:
