@@ -42,7 +42,15 @@ std::string StyleDeclaration::css_text() const {
 
 void StyleDeclaration::set_css_text(std::string_view text) {
     check_writable();
-    store(DeclarationBlock::parse(text));
+    DeclarationBlock parsed = DeclarationBlock::parse(text);
+    if (!takes_important()) {
+        DeclarationBlock kept;
+        for (const PropertyEntry& e : parsed.entries())
+            if (!e.important)
+                kept.add_parsed(e);
+        parsed = std::move(kept);
+    }
+    store(std::move(parsed));
     bump();
 }
 
@@ -112,6 +120,8 @@ void StyleDeclaration::set_property(std::string_view name, std::string_view valu
         remove_property(name);
         return;
     }
+    if (!priority.empty() && !takes_important())
+        return; // ignored, as a priority that is not "important" is
     DeclarationBlock block = current();
     if (block.set(name, value, priority)) {
         store(std::move(block));

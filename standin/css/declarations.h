@@ -85,6 +85,8 @@ protected:
     // Replaces the block and stores it where it lives.
     virtual void store(DeclarationBlock block) = 0;
     virtual bool read_only() const { return false; }
+    // Whether declarations may be important: not in a keyframe, where CSS Animations ignores them.
+    virtual bool takes_important() const { return true; }
     // What equality compares: the place the block lives.
     virtual const void* identity() const = 0;
     // The block was replaced or read again.
@@ -123,9 +125,11 @@ public:
         m_block = std::move(block);
         bump();
     }
+    void refuse_important() { m_takes_important = false; }
 
 protected:
     const DeclarationBlock& current() const override { return m_block; }
+    bool takes_important() const override { return m_takes_important; }
     void store(DeclarationBlock block) override;
     const void* identity() const override { return this; }
 
@@ -133,6 +137,7 @@ private:
     DeclarationBlock m_block;
     std::weak_ptr<Object> m_rule;
     std::function<void()> m_changed;
+    bool m_takes_important = true;
 };
 
 } // namespace pexalo::standin::css

@@ -585,6 +585,8 @@ std::shared_ptr<BlockRule> BlockRule::make(std::int16_t kind, std::string keywor
         if (auto r = weak.lock())
             r->changed();
     });
+    if (kind == rule_type::Keyframe)
+        rule->m_style->refuse_important();
     return rule;
 }
 

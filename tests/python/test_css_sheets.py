@@ -5,7 +5,8 @@ import tempfile
 import unittest
 
 from pexalo.svg import SVGDocument
-from pexalo.svg.dom.css import ICSSImportRule, ICSSMediaRule, ICSSStyleRule, ICSSStyleSheet, ICSSPageRule
+from pexalo.svg.dom.css import (ICSSImportRule, ICSSKeyframeRule, ICSSKeyframesRule, ICSSMediaRule, ICSSPageRule,
+                                ICSSStyleRule, ICSSStyleSheet)
 
 FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures", "css")
 SVG = '<svg xmlns="http://www.w3.org/2000/svg"><style>%s</style><rect id="r"/></svg>'
@@ -79,6 +80,17 @@ class SheetTest(unittest.TestCase):
         page.selector_text = ":left"
         self.assertEqual(doc.style_sheets[0].css_rules[0].css_text,
                          '@page :left { margin: 1in; color: red; @top-left { content: "x"; } }')
+
+    def test_a_keyframe_ignores_important_declarations(self):
+        doc, sheet = sheet_of("@keyframes k { from { top: 1px } }")
+        frame = ICSSKeyframesRule._cast_to(sheet.css_rules[0]).value.css_rules[0]
+        style = ICSSKeyframeRule._cast_to(frame).value.style
+        style.set_property("top", "2px", "important")
+        style.set_property("left", "3px", "important")
+        self.assertEqual(style.css_text, "top: 1px;")
+        style.css_text = "top: 4px !important; left: 5px"
+        self.assertEqual(style.css_text, "left: 5px;")
+        self.assertIn("from { left: 5px; }", style_text(doc))
 
     def test_misplaced_imports_and_namespaces_are_ignored(self):
         # (sheet, the kinds of the rules kept): 2 charset, 3 import, 10 namespace, 1 style, 4 media.
