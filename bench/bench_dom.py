@@ -3,8 +3,9 @@
 Each side runs in a process of its own, so that its peak memory is its own: the document is generated
 once, then loaded and saved by pexalo.svg and by lxml (Debian's python3-lxml, run with the interpreter
 that has it). Time is the best of a few runs; memory is the growth of the peak resident size over the
-process before loading. Walking times children by next sibling, by index and by iterator for growing N,
-so that a step cost that grows with N shows as a rising time per child.
+process before loading. Walking times children by next sibling, by index, by iterator, and by iterator
+while setting an attribute of each, for growing N, so that a step cost that grows with N shows as a rising
+time per child.
 
 Run with `PYTHONPATH=build/python python3 bench/bench_dom.py`; it prints ratios from one run."""
 import json
@@ -67,7 +68,11 @@ WALK = textwrap.dedent("""
         for child in children:
             pass
         iterator = time.perf_counter() - start
-        out[n] = {"sibling": sibling, "index": index, "iterator": iterator}
+        start = time.perf_counter()
+        for child in root.children:
+            child.set_attribute("a", "1")
+        editing = time.perf_counter() - start
+        out[n] = {"sibling": sibling, "index": index, "iterator": iterator, "editing": editing}
     print(json.dumps(out))
 """)
 
@@ -126,7 +131,7 @@ def main():
     walk = json.loads(subprocess.run([sys.executable, "-c", WALK] + [str(n) for n in sizes], capture_output=True,
                                      text=True, check=True).stdout)
     print("walking N children, microseconds per child:")
-    for way in ("sibling", "index", "iterator"):
+    for way in ("sibling", "index", "iterator", "editing"):
         per = [walk[str(n)][way] / n * 1e6 for n in sizes]
         print("  %-8s " % way + "  ".join("N=%d: %.3f" % (n, p) for n, p in zip(sizes, per)) +
               "  (growth %.2fx over %dx more children)" % (per[-1] / per[0], sizes[-1] // sizes[0]))

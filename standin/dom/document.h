@@ -98,6 +98,9 @@ public:
 
     // Bumped on every change anywhere in the tree: children, attributes, character data.
     std::uint64_t tree_version() const { return m_tree_version; }
+    // Bumped whenever a class attribute changes: what the collections by class name go by.
+    std::uint64_t class_version() const { return m_class_version; }
+    void class_changed() { ++m_class_version; }
 
     // Listeners are called synchronously after each change; the id removes one again.
     std::uint64_t add_mutation_listener(Listener listener);
@@ -118,6 +121,7 @@ private:
     int m_xml_standalone = -1;
     bool m_strict_error_checking = true;
     std::uint64_t m_tree_version = 0;
+    std::uint64_t m_class_version = 0;
     std::uint64_t m_next_listener = 1;
     std::vector<std::pair<std::uint64_t, Listener>> m_listeners;
     Timeline m_timeline;

@@ -104,6 +104,8 @@ std::shared_ptr<Attr> Element::attribute_node_ns(std::string_view namespace_uri,
 void Element::attribute_changed(const Attr& attr, const std::optional<std::string>& old_value) {
     ++m_attributes_version;
     if (Document* document = owner_document()) {
+        if (attr.name().local_name == "class" && attr.name().namespace_uri.empty())
+            document->class_changed();
         Mutation m{Mutation::Kind::Attributes, this};
         m.attribute_name = &attr.name();
         m.old_value = &old_value;

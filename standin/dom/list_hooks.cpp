@@ -47,7 +47,7 @@ ClrHandle by_class_name(ClrHandle h, const PyStringArg* names) {
     return guarded("GetElementsByClassName", ClrHandle{}, [&] {
         std::shared_ptr<Node> root = self(h);
         return list_handle(std::make_shared<ElementCollection>(
-            root, true, class_name_filter(py::read_string(names, "classNames"))));
+            root, true, class_name_filter(py::read_string(names, "classNames")), true));
     });
 }
 

@@ -8,9 +8,9 @@ namespace pexalo::standin::dom {
 
 namespace {
 
-std::uint64_t version_of(const Node& node) {
+std::uint64_t class_version_of(const Node& node) {
     Document* document = node.owner_document();
-    return document != nullptr ? document->tree_version() : 0;
+    return document != nullptr ? document->class_version() : 0;
 }
 
 bool is_ascii_space(char c) {
@@ -36,7 +36,7 @@ Node* ChildNodeList::item(std::size_t index) const {
     const std::size_t count = m_parent->child_count();
     if (index >= count)
         return nullptr;
-    const std::uint64_t version = version_of(*m_parent);
+    const std::uint64_t version = m_parent->children_version();
     if (version != m_version || m_node == nullptr) {
         m_version = version;
         m_index = 0;
@@ -66,8 +66,28 @@ const TypeInfo& ElementCollection::type() const {
     return api::pexalo_ti_74F4272F_HTMLCollection();
 }
 
-std::uint64_t ElementCollection::source_version() const {
+// The members are looked at again only when elements came or went under the root, so a walk through other
+// edits costs nothing more; a walk through such edits pays a pass over the collection for each.
+std::uint64_t ElementCollection::structure_version() const {
     return m_descendants ? m_root->element_subtree_version() : m_root->element_children_version();
+}
+
+std::uint64_t ElementCollection::source_version() const {
+    const std::uint64_t structure = structure_version();
+    if (structure == m_structure_seen)
+        return m_members_version;
+    m_structure_seen = structure;
+    std::vector<std::weak_ptr<Node>> members;
+    for (Element* e = next_match(m_root.get()); e != nullptr; e = next_match(e))
+        members.push_back(e->shared());
+    // Compared by owner, so that a node freed meanwhile never passes for one made at its address.
+    auto same = [](const std::weak_ptr<Node>& a, const std::weak_ptr<Node>& b) {
+        return !a.owner_before(b) && !b.owner_before(a);
+    };
+    if (!std::equal(members.begin(), members.end(), m_members.begin(), m_members.end(), same))
+        ++m_members_version;
+    m_members = std::move(members);
+    return m_members_version;
 }
 
 Node* ElementCollection::step(Node* node) const {
@@ -84,7 +104,10 @@ Element* ElementCollection::next_match(Node* from) const {
 }
 
 void ElementCollection::refresh() const {
-    const std::uint64_t version = version_of(*m_root);
+    // Both counters only grow, so their sum moves whenever either does.
+    std::uint64_t version = structure_version();
+    if (m_reads_classes)
+        version += class_version_of(*m_root);
     if (version == m_version)
         return;
     m_version = version;

@@ -1,7 +1,8 @@
 // The DOM's lists: live child lists and element collections, static node lists, attribute maps and token
-// lists. Live lists remember where they were for the tree version they last saw, so walking one in order
-// costs O(1) a step. A walk (an enumerator) goes on through every edit that leaves the nodes or tokens of
-// its list as they were, and refuses to go on once they changed.
+// lists. Live lists remember where they were for the state of their members they last saw (the children,
+// the elements under the root and, for a filter by class, the class attributes), so walking one in order
+// costs O(1) a step, whatever else is edited meanwhile. A walk (an enumerator) goes on through every edit
+// that leaves the nodes or tokens of its list as they were, and refuses to go on once they changed.
 #pragma once
 
 #include "standin/dom/document.h"
@@ -58,12 +59,13 @@ private:
 };
 
 // HTMLCollection: the elements under a root (its children only, or all its descendants) that a filter
-// accepts, live.
+// accepts, live. A filter reads names only, or else class attributes (`reads_classes`).
 class ElementCollection : public Object, public NodeSource {
 public:
     using Filter = std::function<bool(const Element&)>;
-    ElementCollection(std::shared_ptr<Node> root, bool descendants, Filter filter)
-        : m_root(std::move(root)), m_descendants(descendants), m_filter(std::move(filter)) {}
+    ElementCollection(std::shared_ptr<Node> root, bool descendants, Filter filter, bool reads_classes = false)
+        : m_root(std::move(root)), m_descendants(descendants), m_filter(std::move(filter)),
+          m_reads_classes(reads_classes) {}
     const TypeInfo& type() const override;
     std::shared_ptr<Object> keepalive() const override { return m_root->keepalive(); }
 
@@ -80,16 +82,22 @@ private:
     // The next node after `node` in this collection's walk (children or descendants), any type.
     Node* step(Node* node) const;
     Element* next_match(Node* from) const;
+    std::uint64_t structure_version() const;
     void refresh() const;
 
     std::shared_ptr<Node> m_root;
     bool m_descendants;
     Filter m_filter;
+    bool m_reads_classes;
     mutable std::uint64_t m_version = ~0ull;
     mutable std::size_t m_index = 0;
     mutable Element* m_element = nullptr;
     mutable std::size_t m_length = 0;
     mutable bool m_length_known = false;
+    // What a walk goes by: the members when elements last came or went, and a count of their changes.
+    mutable std::uint64_t m_structure_seen = ~0ull;
+    mutable std::vector<std::weak_ptr<Node>> m_members;
+    mutable std::uint64_t m_members_version = 0;
 };
 
 // getElementsByTagName(NS) and getElementsByClassName as filters.

@@ -206,12 +206,14 @@ class ListTest(unittest.TestCase):
             def text_node(self):
                 return self.doc.create_text_node("x")
 
-        # The walk, its length, whether an element added outside g leaves its members, and an edit of them.
+        # The walk, its length, whether an element x added outside g leaves its members, and an edit of them.
         walks = [("child_nodes", lambda t: t.g.child_nodes, 3, True, lambda t: t.g.append_child(t.text_node())),
                  ("children", lambda t: t.g.children, 2, True, lambda t: t.g.insert_before(t.element(), t.rect)),
                  ("by tag", lambda t: t.doc.get_elements_by_tag_name("*"), 5, False,
                   lambda t: t.defs.append_child(t.element())),
-                 ("by class", lambda t: t.doc.get_elements_by_class_name("a"), 2, False, lambda t: t.rect.remove()),
+                 ("by tag rect", lambda t: t.doc.get_elements_by_tag_name("rect"), 1, True,
+                  lambda t: t.defs.append_child(t.doc.create_element_ns(SVG_NS, "rect"))),
+                 ("by class", lambda t: t.doc.get_elements_by_class_name("a"), 2, True, lambda t: t.rect.remove()),
                  ("class_list", lambda t: t.rect.class_list, 1, True, lambda t: t.rect.set_attribute("class", "b"))]
         edits = [("attribute", lambda t, i: t.rect.set_attribute("data-n", str(i))),
                  ("other attribute", lambda t, i: t.root.set_attribute("id", "r%d" % i)),
@@ -254,7 +256,11 @@ class ListTest(unittest.TestCase):
         self.assertEqual(doc.get_elements_by_tag_name_ns("*", "rect").length, 3)
         self.assertEqual(doc.get_elements_by_tag_name_ns(SVG_NS, "*").length, 5)
         self.assertEqual([e.node_name for e in doc.get_elements_by_class_name("b a")], ["g"])
-        self.assertEqual(doc.get_elements_by_class_name("b").length, 2)
+        by_class = doc.get_elements_by_class_name("b")
+        self.assertEqual((by_class.length, by_class[1].node_name), (2, "rect"))
+        element(root.first_child).set_attribute("class", "a")  # a class edit, no element added or removed
+        self.assertEqual((by_class.length, by_class[0].node_name), (1, "rect"))
+        element(root.first_child).set_attribute("class", "a b")
         kids = element(root.first_child).children
         self.assertEqual([e.local_name for e in kids], ["rect", "circle"])
         root.append_child(doc.create_element("rect"))
