@@ -15,12 +15,6 @@ namespace {
 // The largest PDF page: 200 inches on a side, in CSS pixels.
 constexpr double max_pdf_side = 200 * 96;
 
-cairo_status_t append_bytes(void* closure, const unsigned char* data, unsigned int length) {
-    auto* out = static_cast<Bytes*>(closure);
-    out->insert(out->end(), data, data + length);
-    return CAIRO_STATUS_SUCCESS;
-}
-
 cairo_matrix_t to_cairo(const Affine& m) {
     cairo_matrix_t c;
     cairo_matrix_init(&c, m.a, m.b, m.c, m.d, m.e, m.f);

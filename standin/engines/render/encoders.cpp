@@ -43,12 +43,6 @@ Surface raster_surface(double width, double height) {
 
 namespace {
 
-cairo_status_t append_bytes(void* closure, const unsigned char* data, unsigned int length) {
-    auto* out = static_cast<Bytes*>(closure);
-    out->insert(out->end(), data, data + length);
-    return CAIRO_STATUS_SUCCESS;
-}
-
 // Straight (not premultiplied) RGBA rows of an ARGB32 surface.
 std::vector<std::uint8_t> straight_rgba(cairo_surface_t* surface) {
     cairo_surface_flush(surface);

@@ -1,5 +1,6 @@
 // The drawing host's drawings as surfaces of this process: pixels copied into an image surface, a cairo
-// script replayed into a recording surface, and SVG images drawn at their own size for the decoder.
+// script replayed into a recording surface, and SVG images drawn at their own size for the decoder; and
+// the write function that cairo's writers share.
 #include "standin/engines/render/internal.h"
 #include "standin/runtime/errors.h"
 
@@ -10,6 +11,12 @@
 #include <cstring>
 
 namespace pexalo::standin::render {
+
+cairo_status_t append_bytes(void* closure, const unsigned char* data, unsigned int length) {
+    auto* out = static_cast<Bytes*>(closure);
+    out->insert(out->end(), data, data + length);
+    return CAIRO_STATUS_SUCCESS;
+}
 
 bool looks_like_svg(const Bytes& data) {
     std::string_view head(reinterpret_cast<const char*>(data.data()),

@@ -17,12 +17,6 @@
 namespace pexalo::standin::render {
 namespace {
 
-cairo_status_t append_bytes(void* closure, const unsigned char* data, unsigned int length) {
-    auto* out = static_cast<Bytes*>(closure);
-    out->insert(out->end(), data, data + length);
-    return CAIRO_STATUS_SUCCESS;
-}
-
 struct DeviceFree {
     void operator()(cairo_device_t* d) const {
         cairo_device_finish(d);
@@ -60,12 +54,11 @@ Bytes draw(const RsvgImage& svg, const std::vector<std::string>& font_folders, c
     fonts::FontFolderScope fonts(font_folders);
     Bytes out;
     std::unique_ptr<cairo_device_t, DeviceFree> script;
-    Surface recording, surface;
+    Surface surface;
     if (target.vector) {
         script.reset(cairo_script_create_for_stream(append_bytes, &out));
-        cairo_rectangle_t extents{0, 0, double(target.width), double(target.height)};
-        recording.reset(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents));
-        surface.reset(cairo_script_surface_create_for_target(script.get(), recording.get()));
+        surface.reset(cairo_script_surface_create(script.get(), CAIRO_CONTENT_COLOR_ALPHA, target.width,
+                                                  target.height));
     } else {
         surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, target.width, target.height));
     }

@@ -30,6 +30,9 @@ using Context = std::unique_ptr<cairo_t, ContextFree>;
 using Pattern = std::unique_ptr<cairo_pattern_t, PatternFree>;
 template <class T> using GPtr = std::unique_ptr<T, GObjectFree>;
 
+// A cairo write function that appends to the Bytes its closure points to.
+cairo_status_t append_bytes(void* closure, const unsigned char* data, unsigned int length);
+
 // The message of a GLib error, which is freed.
 std::string take_message(GError* error);
 
