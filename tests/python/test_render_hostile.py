@@ -170,6 +170,28 @@ class HostileDocumentTest(unittest.TestCase):
                 with open("out.png", "rb") as f:
                     self.assertEqual(read_png(f.read())[2][1][1], colour + (255,))
 
+    def test_a_process_without_standard_streams(self):
+        # With 0 and 2 closed, the host's socket could take their numbers, and the warnings and panic
+        # messages of the libraries would land in it. A font too large for FreeType draws with warnings.
+        program = """if True:
+            import io, os
+            os.close(0)
+            os.close(2)
+            from pexalo.svg import SVGDocument
+            from pexalo.svg.converters import Converter
+            from pexalo.svg.saving import ImageSaveOptions
+            for markup in (%r, %r, %r):
+                try:
+                    Converter.convert_svg(SVGDocument(markup, "."), ImageSaveOptions(), os.devnull)
+                    print("drawn")
+                except RuntimeError as e:
+                    print(e)
+        """ % (HOSTILE[1][1], BLUE, BLUE.replace("</svg>", '<text y="5" font-size="100000">A</text></svg>'))
+        run = subprocess.run([sys.executable, "-c", program], capture_output=True, text=True, timeout=120)
+        self.assertEqual(run.returncode, 0)
+        self.assertRegex(run.stdout.splitlines()[0], REFUSED)
+        self.assertEqual(run.stdout.splitlines()[1:], ["drawn", "drawn"])
+
     @unittest.skipIf("libasan" in os.environ.get("LD_PRELOAD", ""),
                      "the address sanitizer reserves more address space than the limit")
     def test_running_out_of_memory(self):

@@ -65,14 +65,14 @@ namespace {
 // The child's start: nothing of the caller's process is left open in it but its socket and stderr, where
 // the libraries' warnings go as before.
 [[noreturn]] void start_child(int fd) {
+    int kept = fcntl(fd, F_DUPFD_CLOEXEC, 3);
+    if (kept < 0)
+        _exit(1);
     int null = open("/dev/null", O_RDWR | O_CLOEXEC);
     if (null >= 0) {
         dup2(null, 0);
         dup2(null, 1);
     }
-    int kept = fcntl(fd, F_DUPFD_CLOEXEC, 3);
-    if (kept < 0)
-        _exit(1);
     if (kept > 3)
         close_range(3, unsigned(kept) - 1, 0);
     close_range(unsigned(kept) + 1, ~0U, 0);
@@ -125,6 +125,16 @@ private:
         int fds[2];
         if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0)
             throw InvalidOperation("The drawing host can't be started: " + std::string(strerror(errno)));
+        // Where a standard stream was closed, a socket would take its number and receive what the
+        // libraries write to it.
+        for (int& end : fds)
+            if (end <= 2) {
+                int moved = fcntl(end, F_DUPFD_CLOEXEC, 3);
+                if (moved >= 0) {
+                    close(end);
+                    end = moved;
+                }
+            }
         pid_t pid = fork();
         if (pid < 0) {
             int error = errno;
