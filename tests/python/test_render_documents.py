@@ -46,6 +46,16 @@ class DocumentRenderingTest(unittest.TestCase):
             for data in (f.read(), buffer.getvalue()):
                 self.assertEqual(read_png(data)[2][40][60], PURPLE)
 
+    def test_svg_images_inside_a_document_are_drawn(self):
+        inner = ('%3Csvg xmlns=%22http://www.w3.org/2000/svg%22 width=%222%22 height=%222%22%3E'
+                 '%3Crect width=%222%22 height=%222%22 fill=%22purple%22/%3E%3C/svg%3E')
+        doc = SVGDocument('<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8">'
+                          '<image width="8" height="8" href="data:image/svg+xml,%s"/></svg>' % inner, ".")
+        buffer = io.BytesIO()
+        with ImageDevice(buffer) as device:
+            doc.render_to(device)
+        self.assertEqual(read_png(buffer.getvalue())[2][4][4], PURPLE)
+
     def test_several_documents_make_several_pages(self):
         wide = SVGDocument('<svg xmlns="http://www.w3.org/2000/svg" width="192" height="96"/>', ".")
         with PdfDevice(self.out("two.pdf")) as device:

@@ -10,21 +10,18 @@
 namespace pexalo::standin {
 
 // gdk-pixbuf reads SVG through librsvg, which can abort the process on hostile documents; SVG is drawn in
-// the drawing host alone (standin/engines/render/drawing_host.cpp).
-inline void disable_svg_pixbuf_loader() {
-    static const bool done = [] {
-        GSList* formats = gdk_pixbuf_get_formats();
-        for (GSList* f = formats; f != nullptr; f = f->next) {
-            auto* format = static_cast<GdkPixbufFormat*>(f->data);
-            gchar* name = gdk_pixbuf_format_get_name(format);
-            if (name != nullptr && std::strcmp(name, "svg") == 0)
-                gdk_pixbuf_format_set_disabled(format, TRUE);
-            g_free(name);
-        }
-        g_slist_free(formats);
-        return true;
-    }();
-    (void)done;
+// the drawing host alone (standin/engines/render/drawing_host.cpp), where librsvg reads SVG images inside
+// documents through it. The engines that read rasters in the caller's process turn it off.
+inline void set_svg_pixbuf_loader(bool enabled) {
+    GSList* formats = gdk_pixbuf_get_formats();
+    for (GSList* f = formats; f != nullptr; f = f->next) {
+        auto* format = static_cast<GdkPixbufFormat*>(f->data);
+        gchar* name = gdk_pixbuf_format_get_name(format);
+        if (name != nullptr && std::strcmp(name, "svg") == 0)
+            gdk_pixbuf_format_set_disabled(format, !enabled);
+        g_free(name);
+    }
+    g_slist_free(formats);
 }
 
 // Refuses an image of more than `max_pixels` as soon as its size is known, before any pixel is allocated

@@ -28,7 +28,7 @@ std::string message_of(GError* error) {
 
 class PixbufRaster : public RasterEngine {
 public:
-    PixbufRaster() { disable_svg_pixbuf_loader(); }
+    PixbufRaster() { set_svg_pixbuf_loader(false); }
     RasterImage decode(const std::uint8_t* data, std::size_t size, std::int64_t max_pixels) override {
         if (size == 0)
             throw ArgumentError("The image is empty.");

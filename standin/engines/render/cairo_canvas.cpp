@@ -329,15 +329,20 @@ public:
         HostTarget target = target_of(cr);
         if (target.width <= 0 || target.height <= 0)
             return; // clipped away
-        Bytes drawing = host_draw(static_cast<const HostedSvg&>(image), viewport, target);
-        Surface made = target.vector ? replay_script(drawing) : pixel_surface(drawing, target);
+        HostDrawing drawing = host_draw(static_cast<const HostedSvg&>(image), viewport, target);
+        const int scale = drawing.scale;
+        Surface made = drawing.script
+                           ? replay_script(drawing.data)
+                           : pixel_surface(drawing.data, target.width * scale, target.height * scale);
         if (!made)
             return;
         std::shared_ptr<cairo_surface_t> layer(made.release(), cairo_surface_destroy);
-        draw([layer, x = target.x, y = target.y](cairo_t* cr) {
+        draw([layer, x = target.x, y = target.y, scale](cairo_t* cr) {
             cairo_save(cr);
             cairo_identity_matrix(cr);
-            cairo_set_source_surface(cr, layer.get(), x, y);
+            cairo_translate(cr, x, y);
+            cairo_scale(cr, 1.0 / scale, 1.0 / scale);
+            cairo_set_source_surface(cr, layer.get(), 0, 0);
             cairo_paint(cr);
             cairo_restore(cr);
             check(cr);
@@ -482,7 +487,7 @@ private:
 
 class CairoRenderEngine : public RenderEngine {
 public:
-    CairoRenderEngine() { disable_svg_pixbuf_loader(); }
+    CairoRenderEngine() { set_svg_pixbuf_loader(false); }
     std::unique_ptr<SvgImage> load_svg(std::string_view data, const std::string& base,
                                        const std::vector<std::string>& font_folders) override {
         return host_load(data, base, font_folders);

@@ -6,6 +6,7 @@
 //
 // The child runs no Python and holds none of the caller's files: it only answers requests on its socket
 // and ends when the socket closes, that is when the caller's process ends or forks without it.
+#include "standin/engines/raster/pixbuf_formats.h"
 #include "standin/engines/render/host_protocol.h"
 #include "standin/engines/render/host_wire.h"
 #include "standin/engines/render/internal.h"
@@ -80,7 +81,8 @@ namespace {
     signal(SIGINT, SIG_IGN);
     signal(SIGQUIT, SIG_IGN);
     for (int s : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP, SIGTERM})
-        signal(s, SIG_DFL); // the caller's fault handlers report on a process that isn't this one
+        signal(s, SIG_DFL);      // the caller's fault handlers report on a process that isn't this one
+    set_svg_pixbuf_loader(true); // librsvg reads SVG images inside documents through it
     serve_host(kept);
 }
 
@@ -223,14 +225,17 @@ std::unique_ptr<HostedSvg> host_load(std::string_view data, const std::string& b
     return image;
 }
 
-Bytes host_draw(const HostedSvg& image, const Rect& viewport, const HostTarget& target) {
+HostDrawing host_draw(const HostedSvg& image, const Rect& viewport, const HostTarget& target) {
     wire::Writer out = request(host::Draw, image);
     out.put(viewport.x).put(viewport.y).put(viewport.width).put(viewport.height);
     host::write_target(out, target);
     Bytes answer = drawing_host().call(out.bytes(), "The SVG document can't be drawn", false);
     wire::Reader in = open_answer(answer);
-    Bytes drawing = in.bytes();
-    if (in.failed())
+    HostDrawing drawing;
+    drawing.script = in.get<std::uint8_t>() != 0;
+    drawing.scale = in.get<std::int32_t>();
+    drawing.data = in.bytes();
+    if (in.failed() || drawing.scale < 1 || drawing.scale > host::max_scale)
         throw InvalidOperation("The drawing host gave a broken answer.");
     return drawing;
 }

@@ -24,17 +24,17 @@ bool looks_like_svg(const Bytes& data) {
     return head.find("<svg") != std::string_view::npos;
 }
 
-Surface pixel_surface(const Bytes& pixels, const HostTarget& target) {
-    const std::size_t row = std::size_t(target.width) * 4;
-    if (pixels.size() != row * std::size_t(target.height))
+Surface pixel_surface(const Bytes& pixels, int width, int height) {
+    const std::size_t row = std::size_t(width) * 4;
+    if (width <= 0 || height <= 0 || pixels.size() != row * std::size_t(height))
         throw InvalidOperation("The drawing host gave a broken answer.");
-    Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, target.width, target.height));
+    Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
         throw InvalidOperation(std::string("The drawing can't be kept: ") +
                                cairo_status_to_string(cairo_surface_status(surface.get())));
     unsigned char* out = cairo_image_surface_get_data(surface.get());
     const int stride = cairo_image_surface_get_stride(surface.get());
-    for (int y = 0; y < target.height; ++y)
+    for (int y = 0; y < height; ++y)
         std::memcpy(out + std::size_t(y) * stride, pixels.data() + row * std::size_t(y), row);
     cairo_surface_mark_dirty(surface.get());
     return surface;
@@ -81,7 +81,8 @@ Surface rasterize_svg(const Bytes& data) {
     target.width = cairo_image_surface_get_width(size_check.get());
     target.height = cairo_image_surface_get_height(size_check.get());
     size_check.reset();
-    return pixel_surface(host_draw(*svg, {0, 0, svg->width(), svg->height()}, target), target);
+    HostDrawing drawing = host_draw(*svg, {0, 0, svg->width(), svg->height()}, target);
+    return pixel_surface(drawing.data, target.width, target.height);
 }
 
 } // namespace pexalo::standin::render

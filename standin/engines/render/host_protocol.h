@@ -2,7 +2,8 @@
 //
 // A request: its operation, the caller's working folder, the document's text, its base, its font folders; a
 // drawing adds the viewport (x, y, width, height) and the target. An answer: Ok and the size (two numbers) or
-// the drawing (a byte string), or Failed with the managed error's type name and message.
+// the drawing (its pixels to a unit, a byte string), or Failed with the managed error's type name and
+// message.
 #pragma once
 
 #include "standin/engines/render/host_wire.h"
@@ -15,6 +16,9 @@ namespace pexalo::standin::render::host {
 enum Op : std::uint8_t { Measure = 1, Draw = 2 };
 enum Status : std::uint8_t { Ok = 0, Failed = 1 };
 
+// The most pixels to a unit of a vector target, and the most pixels of its drawing.
+constexpr int max_scale = 4;
+constexpr double max_vector_pixels = 1 << 24;
 // Bounds that only a broken message exceeds.
 constexpr std::uint64_t max_message = std::uint64_t(1) << 36;
 

@@ -8,7 +8,6 @@
 #include "standin/runtime/errors.h"
 
 #include <cairo-script.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,13 +15,6 @@
 
 namespace pexalo::standin::render {
 namespace {
-
-struct DeviceFree {
-    void operator()(cairo_device_t* d) const {
-        cairo_device_finish(d);
-        cairo_device_destroy(d);
-    }
-};
 
 // The last document parsed: a document is measured and then drawn, often more than once.
 struct LastDocument {
@@ -47,48 +39,77 @@ void check(cairo_status_t status) {
         throw InvalidOperation(std::string("Drawing failed: ") + cairo_status_to_string(status));
 }
 
-Bytes draw(const RsvgImage& svg, const std::vector<std::string>& font_folders, const RsvgRectangle& viewport,
-           const HostTarget& target) {
-    if (target.width <= 0 || target.height <= 0 || double(target.width) * target.height > max_raster_area)
-        throw ArgumentOutOfRange("The drawing is too large.");
-    fonts::FontFolderScope fonts(font_folders);
-    Bytes out;
-    std::unique_ptr<cairo_device_t, DeviceFree> script;
-    Surface surface;
-    if (target.vector) {
-        script.reset(cairo_script_create_for_stream(append_bytes, &out));
-        surface.reset(cairo_script_surface_create(script.get(), CAIRO_CONTENT_COLOR_ALPHA, target.width,
-                                                  target.height));
-    } else {
-        surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, target.width, target.height));
+struct DeviceFree {
+    void operator()(cairo_device_t* d) const {
+        cairo_device_finish(d);
+        cairo_device_destroy(d);
     }
-    check(cairo_surface_status(surface.get()));
-    Context cr(cairo_create(surface.get()));
+};
+
+// True when a script draws an image: a dictionary of the image's pixels, then the operator.
+bool holds_image(const Bytes& script) {
+    std::string_view text(reinterpret_cast<const char*>(script.data()), script.size());
+    return text.find(">> image") != std::string_view::npos;
+}
+
+// librsvg's drawing onto `surface`, whose origin lies at the target's corner, `scale` units to the target's.
+void render(const RsvgImage& svg, const RsvgRectangle& viewport, const HostTarget& target,
+            cairo_surface_t* surface, int scale) {
+    check(cairo_surface_status(surface));
+    Context cr(cairo_create(surface));
     cairo_set_antialias(cr.get(), target.antialias);
+    cairo_scale(cr.get(), scale, scale);
     cairo_matrix_t m = target.matrix;
     m.x0 -= target.x;
     m.y0 -= target.y;
-    cairo_set_matrix(cr.get(), &m);
+    cairo_transform(cr.get(), &m); // after the scale, which is in the target's device units
     if (target.antialias == CAIRO_ANTIALIAS_NONE)
         svg.make_crisp();
     GError* error = nullptr;
     if (!rsvg_handle_render_document(svg.handle(), cr.get(), &viewport, &error))
         throw InvalidOperation("The SVG document can't be drawn: " + take_message(error));
     check(cairo_status(cr.get()));
-    cr.reset();
-    if (target.vector) {
-        surface.reset();
-        script.reset(); // finishing the device writes the end of the script
-        return out;
-    }
-    cairo_surface_flush(surface.get());
-    const unsigned char* data = cairo_image_surface_get_data(surface.get());
-    const int stride = cairo_image_surface_get_stride(surface.get());
-    const std::size_t row = std::size_t(target.width) * 4;
-    out.resize(row * std::size_t(target.height));
-    for (int y = 0; y < target.height; ++y)
+}
+
+Bytes pixels_of(cairo_surface_t* image) {
+    cairo_surface_flush(image);
+    const int width = cairo_image_surface_get_width(image), height = cairo_image_surface_get_height(image);
+    const unsigned char* data = cairo_image_surface_get_data(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    const std::size_t row = std::size_t(width) * 4;
+    Bytes out(row * std::size_t(height));
+    for (int y = 0; y < height; ++y)
         std::copy_n(data + std::size_t(y) * stride, row, out.data() + row * std::size_t(y));
     return out;
+}
+
+HostDrawing draw(const RsvgImage& svg, const std::vector<std::string>& font_folders,
+                 const RsvgRectangle& viewport, const HostTarget& target) {
+    const int w = target.width, h = target.height;
+    if (w <= 0 || h <= 0 || double(w) * h > max_raster_area)
+        throw ArgumentOutOfRange("The drawing is too large.");
+    fonts::FontFolderScope fonts(font_folders);
+    int scale = 1;
+    if (target.vector) {
+        Bytes script;
+        {
+            std::unique_ptr<cairo_device_t, DeviceFree> device(
+                cairo_script_create_for_stream(append_bytes, &script));
+            Surface surface(cairo_script_surface_create(device.get(), CAIRO_CONTENT_COLOR_ALPHA, w, h));
+            render(svg, viewport, target, surface.get(), 1);
+        } // finishing the device writes the end of the script
+        // librsvg reads back the pixels of masks and filter results, which a script has not; a drawing
+        // that holds an image reaches the page as an image itself, of four pixels to the unit (288 dpi on a
+        // PDF page), or fewer where that would be too large.
+        if (!holds_image(script))
+            return {true, 1, std::move(script)};
+        scale = host::max_scale;
+        while (scale > 1 && double(scale) * scale * w * h > host::max_vector_pixels)
+            scale /= 2;
+    }
+    Surface image(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w * scale, h * scale));
+    render(svg, viewport, target, image.get(), scale);
+    return {false, scale, pixels_of(image.get())};
 }
 
 void answer(LastDocument& last, wire::Reader& in, wire::Writer& out) {
@@ -117,8 +138,9 @@ void answer(LastDocument& last, wire::Reader& in, wire::Writer& out) {
         throw InvalidOperation("The drawing host received a broken request.");
     const RsvgImage& image =
         last.get(std::move(data), std::move(base), folders, target.antialias != CAIRO_ANTIALIAS_NONE);
-    Bytes drawing = draw(image, folders, viewport, target);
-    out.put(host::Ok).text({reinterpret_cast<const char*>(drawing.data()), drawing.size()});
+    HostDrawing drawing = draw(image, folders, viewport, target);
+    out.put(host::Ok).put<std::uint8_t>(drawing.script).put<std::int32_t>(drawing.scale);
+    out.text({reinterpret_cast<const char*>(drawing.data.data()), drawing.data.size()});
 }
 
 } // namespace

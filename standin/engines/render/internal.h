@@ -80,8 +80,8 @@ private:
 };
 
 // Where the host draws a document: a surface of `width` x `height` device units, whose origin lies at
-// (`x`, `y`) of the page's device space, under the page's matrix. A raster target gives premultiplied
-// ARGB32 pixels in rows of `width` * 4 bytes, a vector target a cairo script of the drawing.
+// (`x`, `y`) of the page's device space, under the page's matrix. A raster target gets pixels, one to the
+// unit; a vector target (a PDF page, in points) a script, or pixels where a script can't hold the drawing.
 struct HostTarget {
     bool vector = false;
     int x = 0, y = 0, width = 0, height = 0;
@@ -89,11 +89,19 @@ struct HostTarget {
     cairo_antialias_t antialias = CAIRO_ANTIALIAS_DEFAULT;
 };
 
+// What the host drew: a cairo script of the drawing, or premultiplied ARGB32 pixels, `scale` to the
+// target's unit, in rows of `width` * `scale` * 4 bytes.
+struct HostDrawing {
+    bool script = false;
+    int scale = 1;
+    Bytes data;
+};
+
 // Parses a document in the host and gives its size; FormatError when it can't be read.
 std::unique_ptr<HostedSvg> host_load(std::string_view data, const std::string& base,
                                      const std::vector<std::string>& font_folders);
 // Draws a document in the host into `viewport`; InvalidOperation when it can't be drawn.
-Bytes host_draw(const HostedSvg& image, const Rect& viewport, const HostTarget& target);
+HostDrawing host_draw(const HostedSvg& image, const Rect& viewport, const HostTarget& target);
 // The drawing host's side: answers requests on `fd` until the other end closes it, then ends the process.
 [[noreturn]] void serve_host(int fd);
 
@@ -106,6 +114,8 @@ struct TextRun {
 TextRun layout_text(cairo_t* cr, std::string_view utf8, double x, double y, const TextStyle& style,
                     bool hinting);
 
+// The surface that a cairo script draws; null when it draws nothing.
+Surface replay_script(const Bytes& script);
 // An image surface of `width` x `height` pixels, refused when too large for memory.
 Surface raster_surface(double width, double height);
 // The largest side and area of a raster page in pixels.
@@ -120,10 +130,11 @@ Bytes encode_jpeg(cairo_surface_t* surface, int quality);
 bool opaque(cairo_surface_t* surface);
 // True when encoded image data looks like an SVG document.
 bool looks_like_svg(const Bytes& data);
-// An image surface over the pixels of a raster target's drawing, which it copies.
-Surface pixel_surface(const Bytes& pixels, const HostTarget& target);
-// The surface that a vector target's drawing, a cairo script, draws; null when it draws nothing.
+// The surface that a cairo script draws; null when it draws nothing.
 Surface replay_script(const Bytes& script);
+// An image surface of `width` x `height` pixels, premultiplied ARGB32 in rows of `width` * 4 bytes,
+// which it copies.
+Surface pixel_surface(const Bytes& pixels, int width, int height);
 
 // An SVG image drawn at its own size, for the decoder.
 Surface rasterize_svg(const Bytes& data);
