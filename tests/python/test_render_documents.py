@@ -17,7 +17,7 @@ from pexalo.svg.rendering.image import ImageDevice, ImageRenderingOptions
 from pexalo.svg.rendering.pdf import PdfDevice
 from pexalo.svg.saving import ImageSaveOptions, PdfSaveOptions
 
-from render_support import fixture, pdf_pages, read_png
+from render_support import fixture, pdf_page_png, pdf_pages, read_png
 
 SHAPES = fixture("shapes.svg")
 ORANGE, PURPLE, GREEN, CLEAR = (255, 165, 0, 255), (128, 0, 128, 255), (0x33, 0xAA, 0x77, 255), (0, 0, 0, 0)
@@ -55,6 +55,29 @@ class DocumentRenderingTest(unittest.TestCase):
         with ImageDevice(buffer) as device:
             doc.render_to(device)
         self.assertEqual(read_png(buffer.getvalue())[2][4][4], PURPLE)
+
+    def test_masks_and_filters_on_pdf_pages(self):
+        # The upper half of each square shows: masked, or shifted into place by a filter.
+        cases = [
+            ("mask", '<mask id="m"><rect width="8" height="4" fill="#fff"/></mask>'
+                     '<rect width="8" height="8" fill="purple" mask="url(#m)"/>'),
+            ("filter", '<filter id="f" filterUnits="userSpaceOnUse" x="0" y="0" width="8" height="8">'
+                       '<feOffset dy="-4"/></filter>'
+                       '<rect y="4" width="8" height="4" fill="purple" filter="url(#f)"/>'),
+        ]
+        for name, body in cases:
+            with self.subTest(case=name):
+                doc = SVGDocument('<svg xmlns="http://www.w3.org/2000/svg" width="72" height="72" '
+                                  'viewBox="0 0 8 8">%s</svg>' % body, ".")
+                path = self.out(name + ".pdf")
+                with PdfDevice(path) as device:
+                    doc.render_to(device)
+                page = pdf_page_png(path)
+                if page is None:
+                    self.skipTest("pdftoppm is not installed")
+                rows = read_png(page)[2]  # 96 dpi: the page is 72 x 72 px, drawn as an image
+                for (x, y), want in [((36, 18), PURPLE[:3]), ((36, 54), (255, 255, 255))]:
+                    self.assertLessEqual(max(abs(a - b) for a, b in zip(rows[y][x][:3], want)), 2, (x, y))
 
     def test_several_documents_make_several_pages(self):
         wide = SVGDocument('<svg xmlns="http://www.w3.org/2000/svg" width="192" height="96"/>', ".")
