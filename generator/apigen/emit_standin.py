@@ -105,7 +105,10 @@ def type_graph(t):
     name = c_str(registry_key(t))
     if t.kind == "interface":
         body = "TypeGraph::instance().define_interface(%s, {%s})" % (name, args)
-    elif t.kind in ("struct", "enum"):
+    elif t.kind == "enum":
+        members = ", ".join("{%d, %s}" % (m.value, c_str(m.managed)) for m in t.members)
+        body = "TypeGraph::instance().define_enum(%s, {%s})" % (name, members)
+    elif t.kind == "struct":
         body = "TypeGraph::instance().define_value(%s, {%s})" % (name, args)
     else:
         base = ("&%s()" % graph_fn(t.base)) if t.base is not None else "nullptr"

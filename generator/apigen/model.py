@@ -84,6 +84,7 @@ class Member:
     pyname_override: Optional[str] = None
     source: Optional[str] = None  # "use": the interface named
     value: Optional[int] = None  # "enum"
+    managed: Optional[str] = None  # "enum": the managed name, where it is not the Python name in Pascal case
     # Filled by the resolver:
     number: int = 0  # overload number within its member
     owner: object = None  # the type that declares the member

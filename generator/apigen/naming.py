@@ -50,6 +50,12 @@ def upper_snake(name):
     return "_".join(w.upper() for w in words(name))
 
 
+def enum_managed_name(python_name):
+    """Managed name of an enumeration member that the description does not give: its Python name in Pascal
+    case, each word capitalised (`TEXT_BOTTOM` gives `TextBottom`)."""
+    return "".join(w.capitalize() for w in python_name.split("_"))
+
+
 def cut8(name):
     return name[:8]
 

@@ -408,8 +408,9 @@ class Parser:
                 value = int(tok, 0)
             except ValueError:
                 cur.fail("'%s' is not an integer" % tok)
+        managed = cur.ident("the member's managed name") if cur.take("managed") else None
         cur.end()
-        self.type.members.append(Member("enum", name, cur.where, value=value))
+        self.type.members.append(Member("enum", name, cur.where, value=value, managed=managed))
 
 
 def read_tree(root):

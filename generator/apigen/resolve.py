@@ -266,6 +266,16 @@ class Resolver:
                 m.value = next_value
             if not lo <= m.value <= hi:
                 fail(m.where, "%d does not fit the enumeration's %s" % (m.value, t.width))
+            if m.managed is None:
+                m.managed = naming.enum_managed_name(m.name)
+                if naming.upper_snake(m.managed) != m.name:
+                    fail(m.where, "the managed name %s gives %s, not %s: give the member's managed name with "
+                         "'managed'" % (m.managed, naming.upper_snake(m.managed), m.name))
+            elif naming.upper_snake(m.managed) != m.name:
+                fail(m.where, "the managed name %s gives %s, not %s" % (m.managed, naming.upper_snake(m.managed),
+                                                                       m.name))
+            elif m.managed == naming.enum_managed_name(m.name):
+                fail(m.where, "the managed name %s goes without saying" % m.managed)
             next_value = m.value + 1
             m.owner = t
         if not t.members:

@@ -169,6 +169,53 @@ std::int32_t builtin_CastFrom(const TypeInfo& type, ClrHandle self, ClrHandle ta
     });
 }
 
+namespace {
+
+// A boxed enumeration value: its text is the member's managed name (the number when no member has the value),
+// its hash code the value, and it equals a box of the same enumeration and value.
+class BoxedEnum : public Object {
+public:
+    BoxedEnum(const TypeInfo& type, std::int64_t value) : m_type(type), m_value(value) {}
+    const TypeInfo& type() const override { return m_type; }
+    std::int64_t value() const { return m_value; }
+    std::u16string to_string() const override {
+        for (const EnumName& member : m_type.enum_members)
+            if (member.value == m_value)
+                return to_u16(member.name);
+        return to_u16(std::to_string(m_value));
+    }
+    std::int32_t hash_code() const override { return static_cast<std::int32_t>(m_value); }
+    bool by_reference() const override { return true; }
+    bool equals(const Object& other) const override {
+        auto* box = dynamic_cast<const BoxedEnum*>(&other);
+        return box != nullptr && &box->m_type == &m_type && box->m_value == m_value;
+    }
+
+private:
+    const TypeInfo& m_type;
+    std::int64_t m_value;
+};
+
+} // namespace
+
+std::int32_t box_enum(const TypeInfo& type, std::int64_t value, ClrHandle* out) {
+    *out = make_handle(std::make_shared<BoxedEnum>(type, value));
+    return 1;
+}
+
+std::int32_t unbox_enum(const TypeInfo& type, ClrHandle source, std::int64_t* out) {
+    *out = 0;
+    return guarded((type.full_name + ".ReInterpretObj").c_str(), std::int32_t(0), [&] {
+        std::shared_ptr<Object> object = checked_object(source, true);
+        auto* box = dynamic_cast<const BoxedEnum*>(object.get());
+        if (box == nullptr || &box->type() != &type)
+            throw InvalidCast("Unable to cast object of type '" + object->type().full_name + "' to type '" +
+                              type.full_name + "'.");
+        *out = box->value();
+        return std::int32_t(1);
+    });
+}
+
 std::int32_t enum_not_castable(const TypeInfo& type, const char* entry) {
     (void)type;
     (void)entry;

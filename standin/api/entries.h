@@ -72,8 +72,8 @@ std::int32_t builtin_CastFrom(const TypeInfo& type, ClrHandle self, ClrHandle ta
 // elements implements.
 const TypeInfo& generic_enumerable(const char* element);
 
-// Enumerations: no managed object is an enumeration value here, so casts find nothing; the type and the
-// boxing of a value are not supported.
+// Enumerations. A value boxed as a managed object is what `_as_uni_enum` hands out and `_reinterpret_obj`
+// takes back; no wrapper object holds one, so the casts find nothing.
 std::int32_t enum_not_castable(const TypeInfo& type, const char* entry);
 template <class E> std::int32_t builtin_CastTo(const TypeInfo& type, const VariantArg*, E* out) {
     *out = 0;
@@ -83,15 +83,19 @@ template <class E> std::int32_t builtin_CastAs(const TypeInfo& type, ClrHandle, 
     *out = 0;
     return enum_not_castable(type, "btp_CastAs");
 }
-template <class E> std::int32_t builtin_ReInterpretObj(const TypeInfo& type, ClrHandle, E* out) {
-    *out = 0;
-    refuse(type.full_name.c_str(), "ReInterpretObj");
-    return 0;
+// A new boxed value of the enumeration `type` (status 1).
+std::int32_t box_enum(const TypeInfo& type, std::int64_t value, ClrHandle* out);
+// The value of a boxed value of exactly the enumeration `type` (status 1); InvalidCastException for any
+// other object (status 0).
+std::int32_t unbox_enum(const TypeInfo& type, ClrHandle source, std::int64_t* out);
+template <class E> std::int32_t builtin_ReInterpretObj(const TypeInfo& type, ClrHandle source, E* out) {
+    std::int64_t value = 0;
+    std::int32_t status = unbox_enum(type, source, &value);
+    *out = static_cast<E>(value);
+    return status;
 }
-template <class E> std::int32_t builtin_AsUniEnum(const TypeInfo& type, E, ClrHandle* out) {
-    *out = nullptr;
-    refuse(type.full_name.c_str(), "AsUniEnum");
-    return 0;
+template <class E> std::int32_t builtin_AsUniEnum(const TypeInfo& type, E value, ClrHandle* out) {
+    return box_enum(type, static_cast<std::int64_t>(value), out);
 }
 template <class E> std::int32_t builtin_GetType(const TypeInfo& type, E, ClrHandle* out) {
     return builtin_TypeOf(type, out);

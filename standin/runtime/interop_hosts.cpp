@@ -89,7 +89,7 @@ ClrHandle box_stc_target(ClrHandle handle) {
 // The object behind a handle of the expected kind (reference or value).
 std::shared_ptr<Object> object_of_kind(ClrHandle handle, bool value_kind) {
     std::shared_ptr<Object> object = checked_object(handle, true);
-    if (object->type().value_type != value_kind)
+    if (object->by_reference() == value_kind)
         throw InvalidCast(std::string("expected a ") + (value_kind ? "value" : "reference") +
                           " object, got '" + object->type().full_name + "'");
     return object;

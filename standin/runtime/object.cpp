@@ -11,6 +11,10 @@ std::u16string Object::to_string() const {
     return to_u16(type().full_name);
 }
 
+bool Object::by_reference() const {
+    return !type().value_type;
+}
+
 std::int32_t Object::hash_code() const {
     auto bits = reinterpret_cast<std::uintptr_t>(this);
     return static_cast<std::int32_t>(bits ^ (bits >> 32));

@@ -21,6 +21,10 @@ public:
     virtual std::int32_t hash_code() const;
     virtual bool equals(const Object& other) const { return this == &other; }
 
+    // Whether handles to the object are reference handles: those of classes and interfaces, and of values
+    // boxed as objects (a boxed enumeration value); the plain objects of value types have value handles.
+    virtual bool by_reference() const;
+
     // IDisposable, for the types that implement it. After dispose() every member but dispose() itself
     // refuses with ObjectDisposedException (the marshalling layer checks it).
     virtual void dispose() { m_disposed = true; }

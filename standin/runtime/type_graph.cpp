@@ -81,6 +81,15 @@ const TypeInfo& TypeGraph::define_value(const std::string& full_name,
     return t;
 }
 
+const TypeInfo& TypeGraph::define_enum(const std::string& full_name,
+                                       std::initializer_list<EnumName> members) {
+    if (const TypeInfo* t = find(full_name))
+        return *t;
+    auto& t = const_cast<TypeInfo&>(define_value(full_name));
+    t.enum_members = members;
+    return t;
+}
+
 const TypeInfo& TypeGraph::define_interface(const std::string& full_name,
                                             std::initializer_list<const TypeInfo*> interfaces) {
     if (const TypeInfo* t = find(full_name))

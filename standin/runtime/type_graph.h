@@ -10,6 +10,12 @@
 
 namespace pexalo::standin {
 
+// A member of a managed enumeration: its value and its managed name.
+struct EnumName {
+    std::int64_t value;
+    const char* name;
+};
+
 struct TypeInfo {
     std::string full_name; // namespace and name, nested types after "+"
     const TypeInfo* base = nullptr;
@@ -17,6 +23,7 @@ struct TypeInfo {
     bool value_type = false;
     bool interface = false;
     std::int64_t key = 0; // the runtime-type key handed to Python with every object of this type
+    std::vector<EnumName> enum_members; // an enumeration's, in declaration order
 
     // True when an object of this type can stand where `target` is expected.
     bool is_assignable_to(const TypeInfo& target) const;
@@ -31,6 +38,8 @@ public:
                                  std::initializer_list<const TypeInfo*> interfaces = {});
     const TypeInfo& define_value(const std::string& full_name,
                                  std::initializer_list<const TypeInfo*> interfaces = {});
+    // An enumeration: a value type with its members.
+    const TypeInfo& define_enum(const std::string& full_name, std::initializer_list<EnumName> members);
     const TypeInfo& define_interface(const std::string& full_name,
                                      std::initializer_list<const TypeInfo*> interfaces = {});
     // Records that `type` implements `interface` too: for managed interfaces that the type's Python

@@ -67,6 +67,8 @@ ROOT_API = """\
         A
         B = 4
         C
+        TEXT_BOTTOM
+        RC4_40 managed RC4_40
     interface IBase hash 00000003 wrapper 00000013
         Name: string get
         Ping(x: int32)
@@ -113,7 +115,12 @@ class DerivedTest(unittest.TestCase):
         self.assertEqual(value[-1].params, ["const VariantArg*"])
 
     def test_enumeration_values_count_on(self):
-        self.assertEqual([(m.name, m.value) for m in self.types["Mode"].members], [("A", 0), ("B", 4), ("C", 5)])
+        self.assertEqual([(m.name, m.value) for m in self.types["Mode"].members],
+                         [("A", 0), ("B", 4), ("C", 5), ("TEXT_BOTTOM", 6), ("RC4_40", 7)])
+
+    def test_enumeration_members_managed_names(self):
+        # Pascal case of the Python name, unless the line gives the name
+        self.assertEqual([m.managed for m in self.types["Mode"].members], ["A", "B", "C", "TextBottom", "RC4_40"])
 
     def test_shared_members_stand_where_used(self):
         table = [(m.owner.name, m.pyname) for m in self.types["IDerived"].table]
@@ -158,6 +165,9 @@ class MistakeTest(unittest.TestCase):
             ("class A hash 00000001 wrapper 00000011\n    F(x: Missing)\n", 3, "no type named Missing"),
             ("class A hash 00000001 wrapper 00000011\n    marks _IDisposableWrapper\n", 2, "disposable"),
             ("enum E : uint8 hash 00000001 wrapper 00000011\n    X = 256\n", 3, "does not fit"),
+            ("enum E : int32 hash 00000001 wrapper 00000011\n    RC4_128\n", 3, "give the member's managed name"),
+            ("enum E : int32 hash 00000001 wrapper 00000011\n    A_B managed ABee\n", 3, "gives A_BEE, not A_B"),
+            ("enum E : int32 hash 00000001 wrapper 00000011\n    TEXT_BOTTOM managed TextBottom\n", 3, "goes without saying"),
             ("interface I hash 00000001 wrapper 00000011\n    new()\n", 3, "no constructor"),
             ("class A hash 00000001 wrapper 00000011\n    iter iterable\n", 3, "_IterableWrapper"),
             ("class A hash 00000001 wrapper 00000011\n    GetType() -> string\n", 3, "builtin"),

@@ -310,6 +310,53 @@ class IntrospexManagedTest(unittest.TestCase):
         self.assertEqual(handle_of(plain, ctypes.byref(handle)), 0)
 
 
+class BoxedEnumerationTest(unittest.TestCase):
+    """`_as_uni_enum()` boxes a member's value as a managed object of its enumeration; `_reinterpret_obj` reads a
+    member back from such an object."""
+
+    def test_boxes_round_trip_through_reinterpret(self):
+        import pexalo.svg as svg
+        from pexalo.svg.rendering.pdf.encryption import PdfEncryptionAlgorithm
+
+        cases = [
+            (svg.SVGUnitTypes.SVG_UNIT_TYPE_OBJECTBOUNDINGBOX, "SvgUnitTypeObjectboundingbox"),
+            (svg.builder.AlignmentBaseline.TEXT_BOTTOM, "TextBottom"),
+            (svg.Sandbox.NAVIGATION | svg.Sandbox.IMAGES, "2049"),  # no member has the value: its number
+            (svg.SVGZoomAndPan.SVG_ZOOMANDPAN_MAGNIFY, "SvgZoomandpanMagnify"),  # unsigned 16-bit
+            (svg.dom.attributes.Accessors.SETTER, "Setter"),  # unsigned 8-bit
+            (PdfEncryptionAlgorithm.RC4_128, "RC4_128"),  # a managed name the description gives
+        ]
+        for member, text in cases:
+            cls = type(member)
+            with self.subTest(member=member):
+                boxed = member._as_uni_enum()
+                self.assertIs(type(boxed), introspex.Enum)
+                self.assertIsInstance(boxed, introspex.Object)
+                self.assertEqual(str(boxed), text)
+                self.assertEqual(hash(boxed), int(member))
+                back = cls._reinterpret_obj(boxed)
+                self.assertIs(type(back), cls)
+                self.assertEqual(back, member)
+                self.assertEqual(boxed, member._as_uni_enum())  # managed equality: same type and value
+                self.assertNotEqual(boxed, cls(int(member) ^ 1)._as_uni_enum())
+                self.assertEqual(str(cls._type_of()), str(member.get_type()))
+
+    def test_only_a_box_of_the_same_enumeration_reads_back(self):
+        import pexalo.svg as svg
+
+        box = svg.SVGUnitTypes(1)._as_uni_enum()
+        for cls, obj, expected in (
+            (svg.Sandbox, box, "Unable to cast object of type 'Pexalo.Svg.SVGUnitTypes' to type 'Pexalo.Svg.Sandbox'."),
+            (svg.Sandbox, svg.Sandbox._type_of(), "Unable to cast object of type 'System.RuntimeType' to type "
+                                                  "'Pexalo.Svg.Sandbox'."),
+        ):
+            with self.assertRaises(RuntimeError) as caught:
+                cls._reinterpret_obj(obj)
+            self.assertEqual(str(caught.exception), "Proxy error(InvalidCastException): " + expected)
+        with self.assertRaisesRegex(TypeError, r"^_reinterpret_obj\(\) expects a \.Net Object argument, got a int object$"):
+            svg.Sandbox._reinterpret_obj(1)
+
+
 class BytesAsStreamTest(unittest.TestCase):
     def test_behaves_like_an_in_memory_binary_file(self):
         # The same operations on a BytesAsStream and on io.BytesIO give the same results.
