@@ -5,17 +5,20 @@ namespace pexalo::standin::dom {
 double Timeline::now() const {
     if (m_paused)
         return m_held;
-    return std::chrono::duration<double>(Clock::now() - m_zero).count();
+    return m_offset + std::chrono::duration<double>(Clock::now() - m_zero).count();
 }
 
 void Timeline::seek(double seconds) {
     if (!(seconds > 0))
         seconds = 0;
-    if (m_paused)
+    if (m_paused) {
         m_held = seconds;
-    else
-        m_zero = Clock::now() -
-                 std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+        return;
+    }
+    // Kept as seconds beside the wall time it was set at: any time a double holds, which the clock's
+    // whole ticks would not.
+    m_zero = Clock::now();
+    m_offset = seconds;
 }
 
 void Timeline::pause() {
@@ -34,6 +37,7 @@ void Timeline::unpause() {
 
 void Timeline::restart() {
     m_zero = Clock::now();
+    m_offset = 0;
     m_paused = false;
     m_held = 0;
 }

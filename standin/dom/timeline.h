@@ -20,7 +20,8 @@ public:
 
 private:
     using Clock = std::chrono::steady_clock;
-    Clock::time_point m_zero = Clock::now(); // the wall time at which the document time was 0
+    Clock::time_point m_zero = Clock::now(); // the wall time at which the document time was m_offset
+    double m_offset = 0;
     bool m_paused = false;
     double m_held = 0; // the document time while paused
 };

@@ -66,7 +66,12 @@ std::optional<std::chrono::steady_clock::time_point> deadline(std::int64_t milli
     if (milliseconds < 0)
         throw ArgumentOutOfRange(
             "The timeout must be -1 or a non-negative number of milliseconds. (Parameter 'timeout')");
-    return std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    // A limit further off than the clock can count is none.
+    auto now = std::chrono::steady_clock::now();
+    if (milliseconds >=
+        std::chrono::duration_cast<std::chrono::milliseconds>(decltype(now)::max() - now).count())
+        return std::nullopt;
+    return now + std::chrono::milliseconds(milliseconds);
 }
 
 std::int64_t timespan_milliseconds(std::int64_t ticks) {

@@ -1,5 +1,6 @@
 """Documents as they now stand rendered through render_to, the renderer and the converter, with the page
 set-up, resolutions, brushes and matrices of the drawing values."""
+import datetime
 import io
 import os
 import re
@@ -96,6 +97,7 @@ class DocumentRenderingTest(unittest.TestCase):
             with self.assertRaisesRegex(RuntimeError, r"ArgumentOutOfRangeException"):
                 SvgRenderer().render(device, doc, -5)
             SvgRenderer().render(device, doc, 10_000)
+            SvgRenderer().render(device, doc, datetime.timedelta(days=10_000_000))  # further than the clock counts
         self.assertTrue(os.path.exists(self.out("t.png")))
 
     def test_resolution_scales_raster_pages(self):

@@ -401,8 +401,9 @@ class TimelineTest(unittest.TestCase):
         time.sleep(0.02)
         self.assertFalse(root.animations_paused())
         self.assertGreaterEqual(root.get_current_time(), 2.5 + 0.015)
-        root.set_current_time(100.0)  # while running: from the new time on
-        self.assertGreaterEqual(root.get_current_time(), 100.0)
+        for seconds in (100.0, 2.0 ** 64, 2.0 ** 100):  # while running: from the new time on, however far
+            root.set_current_time(seconds)
+            self.assertGreaterEqual(root.get_current_time(), seconds)
 
     def test_one_clock_per_document(self):
         root = self.root()
