@@ -48,7 +48,7 @@ class XPathTest(unittest.TestCase):
             ("string(1000000 * 1000000)", "1000000000000"), ("string(0.000001)", "0.000001"),
             ("string(1 div 3)", "0.3333333333333333"), ("string(0.1 + 0.2)", "0.30000000000000004"),
             ("string(-1 div 8)", "-0.125"), ("string(-0)", "0"), ("string(1 div 0)", "Infinity"),
-            ("string(-1 div 0)", "-Infinity"), ("string(0 div 0)", "NaN"), ("string(2.5e0 * 4)", "10"),
+            ("string(-1 div 0)", "-Infinity"), ("string(0 div 0)", "NaN"), ("string(2.5 * 4)", "10"), ("string(1div 2)", "0.5"),
             ("concat(1 div 4, '|', 1000000 * 10000000)", "0.25|10000000000000"),
             ("translate(1 div 4, '.', ',')", "0,25"), ("substring-before(1 div 8, '5')", "0.12"),
             ("string(number('1e3'))", "NaN"), ("string(number('+1'))", "NaN"), ("string(number(' -.5 '))", "-0.5"),
@@ -119,7 +119,8 @@ class XPathTest(unittest.TestCase):
         cases = [("//", "InvalidExpressionError"), ("1) or (2", "InvalidExpressionError"),
                  ("count(", "InvalidExpressionError"), ("nothing()", "InvalidExpressionError"),
                  ("$v", "InvalidExpressionError"), ("//y:rect", "NamespaceError"),
-                 ("1 = 1\0 and false()", "InvalidExpressionError"), ("id()", "InvalidExpressionError")]
+                 ("1 = 1\0 and false()", "InvalidExpressionError"), ("id()", "InvalidExpressionError"),
+                 ("1e3", "InvalidExpressionError"), ("count(//*) + .5E1", "InvalidExpressionError")]
         for expression, error in cases:
             for type_ in (T.ANY, T.NUMBER):
                 with self.subTest(expression=expression, type=type_):

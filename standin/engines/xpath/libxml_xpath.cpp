@@ -68,6 +68,35 @@ bool name_char(char c) {
     return name_start(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
 }
 
+bool digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Whether a number of the expression has an exponent, which libxml2 reads and XPath 1.0 has not: there
+// "1e3" is the number 1 and then the name e3, where only an operator may stand. Names (which may hold
+// digits) and string literals are skipped.
+bool has_exponent(std::string_view e) {
+    for (std::size_t i = 0; i < e.size();) {
+        const char c = e[i];
+        if (c == '"' || c == '\'') {
+            const std::size_t end = e.find(c, i + 1);
+            i = end == std::string_view::npos ? e.size() : end + 1;
+        } else if (name_start(c) || c == '$') {
+            ++i;
+            while (i < e.size() && name_char(e[i]))
+                ++i;
+        } else if (digit(c) || (c == '.' && i + 1 < e.size() && digit(e[i + 1]))) {
+            while (i < e.size() && (digit(e[i]) || e[i] == '.'))
+                ++i;
+            if (i < e.size() && (e[i] == 'e' || e[i] == 'E'))
+                return true;
+        } else {
+            ++i;
+        }
+    }
+    return false;
+}
+
 // The prefixes of the qualified names in an expression: a name followed by one colon (two make an
 // axis) and then a name or "*"; string literals are skipped.
 std::set<std::string> prefixes_of(std::string_view e) {
@@ -181,6 +210,9 @@ private:
         if (expression.find('\0') != std::string_view::npos)
             invalid("The expression '" + std::string(expression) +
                     "' is not a valid XPath expression: it holds a NUL character.");
+        if (has_exponent(expression))
+            invalid("The expression '" + std::string(expression) +
+                    "' is not a valid XPath expression: a number has no exponent.");
         const std::string text(expression);
         xmlXPathCompExpr* comp = xmlXPathCtxtCompile(ctx, x(text));
         if (comp == nullptr)
