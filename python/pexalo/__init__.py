@@ -6,7 +6,6 @@ Importing ``pexalo.svg`` starts the managed runtime named by the variables ``NET
 set, they point at the runtime bundled with this package.
 """
 
-import importlib.machinery
 import os
 import sys
 import types
@@ -36,6 +35,8 @@ class _SubmoduleFinder:
         module = getattr(parent, child, None)
         if not isinstance(module, types.ModuleType):
             return None
+        import importlib.machinery  # here: the package's own import does without it
+
         return importlib.machinery.ModuleSpec(fullname, self, origin=getattr(parent, "__file__", None),
                                               is_package=False)
 
