@@ -26,6 +26,8 @@ from hostile import FINDING  # noqa: E402
 
 SANITIZER = re.compile(r"ERROR: (?:Address|Leak|Memory|Thread)Sanitizer|runtime error:|SUMMARY: \w+Sanitizer")
 HANG = re.compile(r"Timeout \(\d+:\d\d:\d\d\)!")
+NAME = re.compile(r"\bv\d+\b")
+MADE = re.compile(r"^\s*(v\d+) = ", re.M)
 CALL = re.compile(r"\.(\w+)\(|^\s*v\d+ = (\w+)\(", re.M)
 
 
@@ -100,9 +102,25 @@ def reproduces(prelude, blocks, expected, folder, timeout, tries=1):
     return False
 
 
+def related(blocks):
+    """A first guess at what a fault needs, before dropping blocks one chunk at a time: going back from the
+    last block, the blocks that make a name it needs, and those that act on such a name without making one
+    (aiming, disposing, setting a property); the names these use are needed too."""
+    needed = set(NAME.findall(blocks[-1]))
+    keep = [blocks[-1]]
+    for block in reversed(blocks[:-1]):
+        made = set(MADE.findall(block))
+        names = set(NAME.findall(block))
+        if made & needed or (not made and names & needed):
+            keep.append(block)
+            needed |= names
+    return keep[::-1]
+
+
 def minimise(path, out, timeout, budget):
     """Drops blocks while the program still ends the same way (delta debugging over blocks); gives up after
     `budget` seconds and keeps what it has."""
+    path = os.path.abspath(path)
     with open(path) as f:
         prelude, blocks = split(f.read())
     folder = tempfile.mkdtemp(prefix="apifuzz-min-")
@@ -111,6 +129,9 @@ def minimise(path, out, timeout, budget):
     if expected[0] == "ok":
         return None
     deadline = time.monotonic() + budget
+    guess = related(blocks)
+    if len(guess) < len(blocks) and reproduces(prelude, guess, expected, folder, timeout, tries=2):
+        blocks = guess
     chunk = max(1, len(blocks) // 2)
     while chunk >= 1 and time.monotonic() < deadline:
         start, changed = 0, False

@@ -87,6 +87,14 @@ class Generator:
         self._type_names = {}
         self.argument_types = []
         self.static_classes = [e for e, c in self.surface.classes if self.statics(c)]
+        # A batch builds a few classes often, so that their objects get deep into their states; other
+        # seeds pick others.
+        buildable = [e for e, c in self.surface.classes if c.__name__ + ".__init__" not in self.learned.unbuildable]
+        self.focus = self.rng.sample(buildable, min(6, len(buildable)))
+        # Half of them take streams, where the package calls back, if earlier batches found such classes.
+        takers = self.learned.takers("Stream")
+        takers = [e for e in buildable if e.rpartition(".")[2] in takers]
+        self.focus += self.rng.sample(takers, min(6, len(takers)))
         self.live = []  # names of live values, oldest first
         self.counter = 0
         self.called = set()  # members that a block named
@@ -264,10 +272,13 @@ class Generator:
 
     def call_static(self):
         pick = self.rng.random()
-        if pick < 0.25:
+        if pick < 0.2:
             expr = self.rng.choice(self.static_classes)
             cls = self.surface.by_expression[expr]
-        elif self.wanted_classes and pick < 0.6:
+        elif pick < 0.5:
+            expr = self.rng.choice(self.focus)
+            cls = self.surface.by_expression[expr]
+        elif self.wanted_classes and pick < 0.8:
             expr = self.rng.choice(sorted(self.wanted_classes))
             cls = self.surface.by_expression[expr]
         else:

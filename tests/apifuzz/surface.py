@@ -146,6 +146,14 @@ class Learned:
         self.unbuildable.update(data.get("unbuildable", ()))
         self.readonly.update(data.get("readonly", ()))
 
+    def takers(self, want):
+        """The names of the classes of members found to want an argument of type `want`."""
+        found = set()
+        for key, wants in self.wants.items():
+            if want in wants:
+                found.add((key if isinstance(key, str) else key[0]).partition(".")[0])
+        return found
+
     def count(self, key, rng):
         known = self.counts.get(key)
         if known and rng.random() < 0.85:
