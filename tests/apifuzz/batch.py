@@ -27,6 +27,7 @@ import io
 import sys
 sys.path.insert(0, %r)
 from hostile import *  # noqa: F401,F403
+import pexalo.graphix as graphix
 import pexalo.svg as svg
 """ % HERE
 
@@ -173,8 +174,10 @@ class Generator:
                 return repr(rng.choice([n for n in NUMBERS if isinstance(n, int)] + [2 ** 31, 2 ** 63]))
             if want in FLOAT_TYPES:
                 return repr(rng.choice([n for n in NUMBERS if isinstance(n, float)])).replace("inf", "1e999")
-            if want == "Boolean":
+            if want in ("Boolean", "bool"):
                 return rng.choice(("True", "False"))
+            if want in self.surface.enums and rng.random() < 0.8:
+                return rng.choice(self.surface.enums[want])
             if "Stream" in want:
                 streams = [n for n in self.objects() if type(self.ns[n]).__name__ == "Stream"]
                 if streams and rng.random() < 0.4:
@@ -234,7 +237,8 @@ class Generator:
             else:
                 try:
                     name = type(eval(expression, {"deep_list": hostile.deep_list, "out": hostile.out,
-                                                  "io": hostile.io, "svg": self.ns["svg"]})).__name__
+                                                  "io": hostile.io, "svg": self.ns["svg"],
+                                                  "graphix": self.ns["graphix"]})).__name__
                 except Exception:
                     name = "?"
             self._type_names[expression] = name

@@ -38,9 +38,13 @@ class Surface:
         self.enum_values = []  # expressions of enumeration members
         self._by_type = {}
         self._seen = set()
-        import pexalo.svg  # here, so that the driver, which only reads what batches learnt, never loads it
+        # Imported here, so that the driver, which only reads what batches learnt, never loads the package.
+        import pexalo.graphix
+        import pexalo.svg
 
-        self._walk(pexalo.svg, "svg")
+        self.enums = {}  # enumeration class names to the expressions of their members
+        self._walk(pexalo.svg, "svg", "pexalo.svg")
+        self._walk(pexalo.graphix, "graphix", "pexalo.graphix")
         self.classes.sort(key=lambda c: c[0])
         self.enum_values.sort()
         self.by_expression = dict(self.classes)
@@ -52,21 +56,23 @@ class Surface:
             for name in kind_names(cls):
                 self.kinds.setdefault(name, []).append(expr)
 
-    def _walk(self, module, path):
+    def _walk(self, module, path, package):
         for name in sorted(vars(module)):
             if name.startswith("_"):
                 continue
             value = vars(module)[name]
             if isinstance(value, types.ModuleType):
-                if id(value) not in self._seen and value.__name__.startswith("pexalo.svg"):
+                if id(value) not in self._seen and value.__name__.startswith(package):
                     self._seen.add(id(value))
-                    self._walk(value, path + "." + name)
+                    self._walk(value, path + "." + name, package)
             elif isinstance(value, type) and id(value) not in self._seen:
                 self._seen.add(id(value))
                 expr = path + "." + name
                 self.classes.append((expr, value))
                 if issubclass(value, enum.Enum):
-                    self.enum_values.extend(expr + "." + m for m in value.__members__)
+                    members = [expr + "." + m for m in value.__members__]
+                    self.enum_values.extend(members)
+                    self.enums[value.__name__] = members
 
     def members(self, cls):
         found = self._by_type.get(cls)
