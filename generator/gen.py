@@ -32,6 +32,8 @@ def outputs(api):
         me = emit_bridge.ModuleEmitter(api, m)
         folder = "modules/%s" % emit_bridge.rel_name(m)
         yield "abi/%s.h" % emit_bridge.rel_name(m), lambda m=m: emit_bridge.emit_abi(m)
+        for t in m.types:
+            yield emit_bridge.abi_type_header(t), lambda t=t: emit_bridge.emit_abi_type(t)
         yield "%s/%s.h" % (folder, emit_bridge.module_file(m)), me.module_header
         yield "%s/%s.cpp" % (folder, emit_bridge.module_file(m)), lambda me=me: emit_bridge.emit_module(me)
         for t in m.types:
@@ -43,6 +45,9 @@ def outputs(api):
                 yield "%s/%s.cpp" % (folder, emit_bridge.type_file(t, "PyT")), \
                     lambda t=t, me=me: emit_bridge.emit_type(me, t)
         yield "standin_api/%s.h" % emit_bridge.rel_name(m), lambda m=m: emit_standin.declare_hooks(m)
+        yield emit_standin.types_header(m), lambda m=m: emit_standin.declare_types(m)
+        for t in m.types:
+            yield emit_standin.type_hooks_header(t), lambda t=t: emit_standin.declare_type_hooks(t)
         yield "standin/%s.cpp" % emit_bridge.rel_name(m), lambda m=m: emit_standin.emit_standin(api, m)
 
 

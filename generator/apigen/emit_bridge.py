@@ -181,7 +181,7 @@ class ModuleEmitter:
         es = entries(t)
         cls = host_class(t)
         out = [HEADER, "#pragma once\n", '#include "bridge/templates/host.h"',
-               '#include "abi/%s.h"\n' % rel_name(t.module)]
+               '#include "%s"\n' % abi_type_header(t)]
         out.append("// Binds the entry points of %s on first use; see bridge/templates/host.h." % t.name)
         out.append("class %s {\npublic:" % cls)
         out.append("    static const %s& get_instance() {" % cls)
@@ -812,20 +812,30 @@ def emit_module(me):
     return "\n".join(out) + "\n"
 
 
+def abi_type_header(t):
+    """The entry-point signatures of one type: what its host class includes, so that a member added to one
+    type recompiles that type's files alone."""
+    return "abi/%s/%s.h" % (rel_name(t.module), t.simple)
+
+
+def emit_abi_type(t):
+    out = [HEADER, "// Entry points of the managed wrapper type %s, as both sides see them.\n#pragma once\n"
+           % t.name, '#include "bridge/abi/records.h"', '#include "bridge/abi/siblings.h"\n',
+           "#include <cstdint>\n", "namespace pexalo::abi::api {\n", "struct T_%s_%s {" % (t.hash, t.simple),
+           "    static constexpr const char* wrapper_type = %s;"
+           % c_str(naming.managed_wrapper_name(t.module.namespace, t.simple, t.wrapper)),
+           "    static constexpr const char* managed_name = %s;" % c_str(registry_key(t))]
+    for e in entries(t):
+        out.append("    using %s = %s;" % (e.name, e.signature()))
+    out.append("};\n\n}  // namespace pexalo::abi::api")
+    return "\n".join(out) + "\n"
+
+
 def emit_abi(module):
-    """The entry-point signatures of a module's types, shared by the host classes and the stand-in."""
+    """The entry-point signatures of all of a module's types."""
     out = [HEADER, "// Entry points of the managed wrapper types of %s, as both sides see them.\n#pragma once\n"
-           % module.python_name, '#include "bridge/abi/records.h"', '#include "bridge/abi/siblings.h"\n',
-           "#include <cstdint>\n", "namespace pexalo::abi::api {\n"]
-    for t in module.types:
-        out.append("struct T_%s_%s {" % (t.hash, t.simple))
-        out.append("    static constexpr const char* wrapper_type = %s;"
-                   % c_str(naming.managed_wrapper_name(t.module.namespace, t.simple, t.wrapper)))
-        out.append("    static constexpr const char* managed_name = %s;" % c_str(registry_key(t)))
-        for e in entries(t):
-            out.append("    using %s = %s;" % (e.name, e.signature()))
-        out.append("};\n")
-    out.append("}  // namespace pexalo::abi::api")
+           % module.python_name]
+    out.extend('#include "%s"' % abi_type_header(t) for t in module.types)
     return "\n".join(out) + "\n"
 
 

@@ -1,7 +1,7 @@
 """Emits the stand-in side of one module: the types of its type graph and every entry point, bound to the
 behaviour that the stand-in defines for it or else to the not-supported default."""
 from . import naming
-from .emit_bridge import HEADER, abi_struct, c_str, registry_key, rel_name
+from .emit_bridge import HEADER, abi_struct, abi_type_header, c_str, registry_key, rel_name
 from .entries import entries
 
 
@@ -32,23 +32,112 @@ def failed_value(e):
     return "%s{}" % e.ret
 
 
-def declare_hooks(module):
-    """The header that behaviour code includes: one weak C function per entry point. A behaviour function whose
-    signature disagrees with the description conflicts with its declaration here and fails to compile."""
-    out = [HEADER, "// Behaviour hooks of %s. Define `extern \"C\"` functions of these names to give an entry point"
-           % module.python_name, "// its behaviour; the rest raise NotSupportedException.\n#pragma once\n",
-           '#include "abi/%s.h"' % rel_name(module), '#include "standin/runtime/type_graph.h"\n', 'extern "C" {']
-    for t in module.types:
-        for e in entries(t):
-            if e.role == "builtin":
-                continue
-            params = ", ".join("%s a%d" % (p, i) for i, p in enumerate(e.params))
-            out.append("%s %s(%s) __attribute__((weak));" % (e.ret, hook(t, e), params))
-    out.append("}")
-    out.append("\nnamespace pexalo::standin::api {")
+# Names a parameter may not take in C++ (and ours): a description name among them gets a trailing '_'.
+CXX_WORDS = {"alignas", "alignof", "and", "asm", "auto", "bool", "break", "case", "catch", "char", "class", "const",
+             "constexpr", "continue", "default", "delete", "do", "double", "else", "enum", "explicit", "export",
+             "extern", "false", "float", "for", "friend", "goto", "if", "inline", "int", "long", "mutable",
+             "namespace", "new", "noexcept", "not", "nullptr", "operator", "or", "private", "protected", "public",
+             "register", "requires", "return", "short", "signed", "sizeof", "static", "struct", "switch",
+             "template", "this", "throw", "true", "try", "typedef", "typename", "union", "unsigned", "using",
+             "virtual", "void", "volatile", "while", "xor"}
+
+
+def ref_names(ref, name):
+    """The C parameter names of one described parameter: a nullable passes `has_<name>` before its value, a
+    by-reference parameter `<name>_out` after it."""
+    if ref.form == "nullable":
+        return ["has_" + name] + ref_names(ref.arg, name)
+    if ref.form == "byref":
+        return ref_names(ref.arg, name) + [name + "_out"]
+    return [name]
+
+
+def hook_params(e):
+    """The hook's parameters as (C type, name): `self`, then the description's names; a setter's value is
+    `value`, an item slot's position `index`, and an out record `result`."""
+    m = e.member
+    names = []
+    if e.role in ("sq_get", "sq_set"):
+        names = ["self", "index"] + (["result"] if e.role == "sq_get" else ["value"] * (len(e.params) - 2))
+    else:
+        if len(e.params) > len(names) and not (m.static or m.kind in ("ctor", "const")):
+            names.append("self")
+        if e.role == "set":
+            names += ref_names(m.result, "value")
+        else:
+            for p in m.params:
+                names += ref_names(p.type, p.keyword)
+        if e.out:
+            names.append("result")
+    assert len(names) == len(e.params), (e.name, names, e.params)
+    seen, out = set(), []
+    for ctype, name in zip(e.params, names):
+        while name in CXX_WORDS or name in seen:
+            name += "_"
+        seen.add(name)
+        out.append((ctype, name))
+    return out
+
+
+def hook_name(t, e):
+    return "%s_%s" % (t.simple, e.name)
+
+
+def hook_namespace(module):
+    return "pexalo::hooks::" + rel_name(module).replace(".", "_")
+
+
+def types_header(module):
+    return "standin_types/%s.h" % rel_name(module)
+
+
+def type_hooks_header(t):
+    return "standin_api/%s/%s.h" % (rel_name(t.module), t.simple)
+
+
+def declare_types(module):
+    """The type graph's accessors of a module and the records that cross between the two sides: all that
+    behaviour code needs to name a type. It changes only when a type is added or removed."""
+    out = [HEADER, "// The types of %s in the stand-in's type graph.\n#pragma once\n" % module.python_name,
+           '#include "bridge/abi/records.h"', '#include "bridge/abi/siblings.h"',
+           '#include "standin/runtime/type_graph.h"\n', "namespace pexalo::standin::api {"]
     for t in module.types:
         out.append("const TypeInfo& %s();" % graph_fn(t))
     out.append("}  // namespace pexalo::standin::api")
+    return "\n".join(out) + "\n"
+
+
+def hooked(t):
+    return [e for e in entries(t) if e.role != "builtin"]
+
+
+def declare_type_hooks(t):
+    """The behaviour hooks of one type, `<Type>_<entry>` in the module's hook namespace. A hook is defined by
+    its qualified name in a `<subject>_hooks.cpp` file, so that one whose name or signature disagrees with
+    the description does not compile; its entry point runs it under the one guard. An entry point without
+    a hook raises NotSupportedException. The `extern "C"` functions are the earlier form, which guards
+    itself."""
+    ns = hook_namespace(t.module)
+    out = [HEADER, "// Behaviour hooks of %s (%s)." % (t.name, t.module.python_name), "#pragma once\n",
+           '#include "%s"' % abi_type_header(t), '#include "%s"\n' % types_header(t.module),
+           "namespace %s {\n" % ns]
+    for e in hooked(t):
+        params = ", ".join("%s %s" % p for p in hook_params(e))
+        out.append("[[gnu::weak]] %s %s(%s);" % (e.ret, hook_name(t, e), params))
+    out.append("\n}  // namespace %s\n" % ns)
+    out.append('extern "C" {')
+    for e in hooked(t):
+        params = ", ".join("%s %s" % p for p in hook_params(e))
+        out.append("%s %s(%s) __attribute__((weak));" % (e.ret, hook(t, e), params))
+    out.append("}")
+    return "\n".join(out) + "\n"
+
+
+def declare_hooks(module):
+    """The hooks of every type of a module, and its types."""
+    out = [HEADER, "// Behaviour hooks of %s.\n#pragma once\n" % module.python_name,
+           '#include "abi/%s.h"' % rel_name(module), '#include "%s"' % types_header(module)]
+    out.extend('#include "%s"' % type_hooks_header(t) for t in module.types)
     return "\n".join(out) + "\n"
 
 
@@ -62,7 +151,7 @@ def emit_standin(api, module):
             if mark.resolved[0] == "type":
                 deps.add(mark.resolved[1].module)
     for d in sorted(deps - {module}, key=lambda x: x.namespace):
-        out.append('#include "standin_api/%s.h"' % rel_name(d))
+        out.append('#include "%s"' % types_header(d))
     out.append('#include "standin/api/entries.h"\n')
     out.append("namespace pexalo::standin::api {\n")
     for t in module.types:
@@ -70,13 +159,15 @@ def emit_standin(api, module):
     out.append("namespace {\n")
     for t in module.types:
         out.extend(type_entries(t))
+        out.extend(type_guards(t))
     out.append("const EntryPoints::Registrar registrar{[]([[maybe_unused]] EntryPoints& e) {")
     for t in module.types:
         out.append("    %s(); // every type is in the graph from the start" % graph_fn(t))
     for t in module.types:
         for e in entries(t):
-            fn = ("%s, &d_%s_%s" % (hook(t, e), t.hash, e.name)) if e.role != "builtin" \
-                else "&d_%s_%s" % (t.hash, e.name)
+            fn = ("&%s::%s ? &h_%s_%s : %s, &d_%s_%s" % (hook_namespace(module), hook_name(t, e), t.hash,
+                                                         e.name, hook(t, e), t.hash, e.name)) \
+                if e.role != "builtin" else "&d_%s_%s" % (t.hash, e.name)
             out.append("    e.add<%s::%s>(%s::wrapper_type, %s, %s);" % (abi_struct(t), e.name, abi_struct(t),
                                                                        c_str(e.name), fn))
     out.append("}};\n\n}  // namespace\n}  // namespace pexalo::standin::api")
@@ -133,5 +224,23 @@ def type_entries(t):
                 out.append("    unsupported_void(%s%s);" % (what, (", " + args) if args else ""))
             else:
                 out.append("    return unsupported(%s, %s%s);" % (fv, what, (", " + args) if args else ""))
+        out.append("}\n")
+    return out
+
+
+def type_guards(t):
+    """The entry point of each hook: the hook under the one guard, which records its call and turns any
+    exception into the managed error."""
+    out = []
+    for e in hooked(t):
+        params = hook_params(e)
+        call = "%s::%s(%s)" % (hook_namespace(t.module), hook_name(t, e), ", ".join(n for _, n in params))
+        what = c_str("%s.%s" % (t.simple, e.name))
+        out.append("%s h_%s_%s(%s) {" % (e.ret, t.hash, e.name, ", ".join("%s %s" % p for p in params)))
+        fv = failed_value(e)
+        if fv is None:
+            out.append("    guarded(%s, [&] { %s; });" % (what, call))
+        else:
+            out.append("    return guarded(%s, %s, [&] { return %s; });" % (what, fv, call))
         out.append("}\n")
     return out

@@ -4,10 +4,12 @@
 #include "standin/runtime/marshal.h"
 #include "standin/runtime/type_object.h"
 
-#include "standin_api/svg.collections.h"
-#include "standin_api/svg.dom.css.h"
-#include "standin_api/svg.dom.h"
-#include "standin_api/svg.dom.traversal.filters.h"
+#include "standin_api/svg.collections/HTMLCollection.h"
+#include "standin_api/svg.collections/NodeList.h"
+#include "standin_api/svg.dom.css/CSSValue.h"
+#include "standin_api/svg.dom.css/CSSValueList.h"
+#include "standin_api/svg.dom.traversal.filters/NodeFilter.h"
+#include "standin_api/svg.dom/DOMObject.h"
 
 using namespace pexalo::standin;
 

@@ -6,7 +6,7 @@
 #include "standin/dom/document.h"
 #include "standin/dom/element.h"
 
-#include "standin_api/svg.builder.h"
+#include "standin_api/svg.builder/ISVGElementBuilder.h"
 
 namespace pexalo::standin::builder {
 

@@ -3,7 +3,7 @@
 #include "standin/builder/element_table.h"
 #include "standin/builder/fluent.h"
 
-#include "standin_api/svg.builder.h"
+#include "standin_types/svg.builder.h"
 
 using namespace pexalo::standin::api;
 

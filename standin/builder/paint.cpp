@@ -4,7 +4,11 @@
 #include "standin/builder/keywords.h"
 #include "standin/builder/text.h"
 
-#include "standin_api/svg.builder.h"
+#include "standin_api/svg.builder/ClipPathBuilder.h"
+#include "standin_api/svg.builder/ColorBuilder.h"
+#include "standin_api/svg.builder/FilterValueListBuilder.h"
+#include "standin_api/svg.builder/MaskBuilder.h"
+#include "standin_api/svg.builder/PaintBuilder.h"
 
 using namespace pexalo::standin::api;
 

@@ -2,7 +2,8 @@
 #include "standin/builder/fluent.h"
 #include "standin/builder/text.h"
 
-#include "standin_api/svg.builder.h"
+#include "standin_api/svg.builder/PathBuilder.h"
+#include "standin_api/svg.builder/TransformBuilder.h"
 
 using namespace pexalo::standin::api;
 

@@ -4,7 +4,9 @@
 #include "standin/builder/fluent.h"
 #include "standin/builder/text.h"
 
-#include "standin_api/svg.builder.h"
+#include "standin_api/svg.builder/IAttributeSetter.h"
+#include "standin_api/svg.builder/RuleBuilder.h"
+#include "standin_api/svg.builder/SVGBuilderExtensions.h"
 
 using namespace pexalo::standin::api;
 

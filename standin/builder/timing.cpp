@@ -2,7 +2,8 @@
 #include "standin/builder/fluent.h"
 #include "standin/builder/text.h"
 
-#include "standin_api/svg.builder.h"
+#include "standin_api/svg.builder/AnimationSplineBuilder.h"
+#include "standin_api/svg.builder/TimingValueBuilder.h"
 
 using namespace pexalo::standin::api;
 

@@ -9,9 +9,10 @@
 #include "standin/runtime/pyvalue.h"
 #include "standin/runtime/test_hooks.h"
 #include "standin/runtime/type_object.h"
-#include "standin_api/svg.diagnostics.h"
-#include "standin_api/svg.h"
-#include "standin_api/svg.rendering.fonts.h"
+#include "standin_api/svg.diagnostics/IDiagnosticsBuilder.h"
+#include "standin_api/svg/Configuration.h"
+#include "standin_api/svg/FontsSettings.h"
+#include "standin_types/svg.rendering.fonts.h"
 
 #include <filesystem>
 #include <system_error>

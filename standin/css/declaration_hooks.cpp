@@ -4,8 +4,10 @@
 #include "standin/css/properties.h"
 #include "standin/dom/element.h"
 
-#include "standin_api/svg.dom.css.h"
-#include "standin_api/svg.h"
+#include "standin_api/svg.dom.css/ICSS2Properties.h"
+#include "standin_api/svg.dom.css/ICSSStyleDeclaration.h"
+#include "standin_api/svg.dom.css/IElementCSSInlineStyle.h"
+#include "standin_api/svg/SVGElement.h"
 
 using namespace pexalo::standin;
 using namespace pexalo::standin::css;

@@ -3,7 +3,7 @@
 #include "standin/dom/element.h"
 #include "standin/runtime/errors.h"
 
-#include "standin_api/svg.dom.css.h"
+#include "standin_types/svg.dom.css.h"
 
 namespace pexalo::standin::css {
 

@@ -6,7 +6,10 @@
 #include "standin/dom/lists.h"
 #include "standin/runtime/errors.h"
 
-#include "standin_api/svg.dom.h"
+#include "standin_api/svg.dom/Document.h"
+#include "standin_api/svg.dom/DocumentFragment.h"
+#include "standin_api/svg.dom/Element.h"
+#include "standin_api/svg.dom/IParentNode.h"
 
 using namespace pexalo::standin;
 using namespace pexalo::standin::css;

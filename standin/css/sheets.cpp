@@ -4,7 +4,7 @@
 #include "standin/dom/document.h"
 #include "standin/runtime/errors.h"
 
-#include "standin_api/svg.dom.css.h"
+#include "standin_types/svg.dom.css.h"
 
 #include <algorithm>
 #include <unordered_map>

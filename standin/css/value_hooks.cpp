@@ -3,7 +3,13 @@
 #include "standin/css/values.h"
 #include "standin/interop/generic/python_side.h"
 
-#include "standin_api/svg.dom.css.h"
+#include "standin_api/svg.dom.css/CSSPrimitiveValue.h"
+#include "standin_api/svg.dom.css/CSSValue.h"
+#include "standin_api/svg.dom.css/CSSValueList.h"
+#include "standin_api/svg.dom.css/Counter.h"
+#include "standin_api/svg.dom.css/ICSSValueList.h"
+#include "standin_api/svg.dom.css/RGBColor.h"
+#include "standin_api/svg.dom.css/Rect.h"
 
 using namespace pexalo::standin;
 using namespace pexalo::standin::css;

@@ -1,7 +1,7 @@
 // The managed types of the CSS values, apart from their text so that the values build without the API.
 #include "standin/css/values.h"
 
-#include "standin_api/svg.dom.css.h"
+#include "standin_types/svg.dom.css.h"
 
 namespace pexalo::standin::css {
 

@@ -5,10 +5,13 @@
 #include "standin/css/hook_support.h"
 #include "standin/dom/document.h"
 
-#include "standin_api/svg.dom.css.h"
-#include "standin_api/svg.dom.h"
-#include "standin_api/svg.dom.views.h"
-#include "standin_api/svg.window.h"
+#include "standin_api/svg.dom.css/IDocumentCSS.h"
+#include "standin_api/svg.dom.css/IViewCSS.h"
+#include "standin_api/svg.dom.views/IAbstractView.h"
+#include "standin_api/svg.dom.views/IDocumentView.h"
+#include "standin_api/svg.dom/Document.h"
+#include "standin_api/svg/SVGDocument.h"
+#include "standin_types/svg.window.h"
 
 #include <unordered_map>
 

@@ -1,7 +1,13 @@
 // The DOM's annotation classes (constructor, name, named getter, no interface object, nullable, object,
 // treat-null-as): plain objects holding what they were made with.
 #include "standin/dom/hooks.h"
-#include "standin_api/svg.dom.attributes.h"
+#include "standin_api/svg.dom.attributes/DOMConstructorAttribute.h"
+#include "standin_api/svg.dom.attributes/DOMNameAttribute.h"
+#include "standin_api/svg.dom.attributes/DOMNamedPropertyGetterAttribute.h"
+#include "standin_api/svg.dom.attributes/DOMNoInterfaceObjectAttribute.h"
+#include "standin_api/svg.dom.attributes/DOMNullableAttribute.h"
+#include "standin_api/svg.dom.attributes/DOMObjectAttribute.h"
+#include "standin_api/svg.dom.attributes/DOMTreatNullAsAttribute.h"
 
 using namespace pexalo::standin;
 using namespace pexalo::standin::dom::hooks;

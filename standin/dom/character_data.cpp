@@ -1,7 +1,7 @@
 #include "standin/dom/character_data.h"
 
 #include "standin/dom/document.h"
-#include "standin_api/svg.dom.h"
+#include "standin_types/svg.dom.h"
 
 namespace pexalo::standin::dom {
 

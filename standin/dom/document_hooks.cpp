@@ -1,6 +1,7 @@
 // Entry points of Document: factories, the document element and the document's own properties.
 #include "standin/dom/hooks.h"
-#include "standin_api/svg.dom.h"
+#include "standin_api/svg.dom/DOMObject.h"
+#include "standin_api/svg.dom/Document.h"
 
 using namespace pexalo::standin;
 using namespace pexalo::standin::dom;

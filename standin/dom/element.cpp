@@ -1,7 +1,7 @@
 #include "standin/dom/element.h"
 
 #include "standin/dom/document.h"
-#include "standin_api/svg.dom.h"
+#include "standin_types/svg.dom.h"
 
 #include <mutex>
 #include <unordered_map>

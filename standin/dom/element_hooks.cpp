@@ -1,7 +1,9 @@
 // Entry points of Element and Attr.
 #include "standin/dom/hooks.h"
 #include "standin/dom/xml_io.h"
-#include "standin_api/svg.dom.h"
+#include "standin_api/svg.dom/Attr.h"
+#include "standin_api/svg.dom/Element.h"
+#include "standin_api/svg.dom/IChildNode.h"
 
 using namespace pexalo::standin;
 using namespace pexalo::standin::dom;

@@ -1,9 +1,9 @@
 // The element class of each SVG tag, from the managed type graph.
 #include "standin/dom/element.h"
 
-#include "standin_api/svg.dom.h"
-#include "standin_api/svg.filters.h"
-#include "standin_api/svg.h"
+#include "standin_types/svg.dom.h"
+#include "standin_types/svg.filters.h"
+#include "standin_types/svg.h"
 
 #include <string>
 #include <unordered_map>

@@ -1,7 +1,8 @@
 // The exception classes that Python can make and read: PlatformException, SVGException and DOMException.
 #include "standin/dom/hooks.h"
-#include "standin_api/svg.dom.h"
-#include "standin_api/svg.h"
+#include "standin_api/svg.dom/DOMException.h"
+#include "standin_api/svg/PlatformException.h"
+#include "standin_api/svg/SVGException.h"
 
 using namespace pexalo::standin;
 using namespace pexalo::standin::dom;

@@ -2,8 +2,15 @@
 #include "standin/dom/hooks.h"
 #include "standin/dom/lists.h"
 #include "standin/interop/generic/python_side.h"
-#include "standin_api/svg.collections.h"
-#include "standin_api/svg.dom.h"
+#include "standin_api/svg.collections/DOMTokenList.h"
+#include "standin_api/svg.collections/HTMLCollection.h"
+#include "standin_api/svg.collections/NamedNodeMap.h"
+#include "standin_api/svg.collections/NodeList.h"
+#include "standin_api/svg.dom/Document.h"
+#include "standin_api/svg.dom/DocumentFragment.h"
+#include "standin_api/svg.dom/Element.h"
+#include "standin_api/svg.dom/IParentNode.h"
+#include "standin_api/svg.dom/Node.h"
 
 using namespace pexalo::standin;
 using namespace pexalo::standin::dom;

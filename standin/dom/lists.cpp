@@ -1,6 +1,6 @@
 #include "standin/dom/lists.h"
 
-#include "standin_api/svg.collections.h"
+#include "standin_types/svg.collections.h"
 
 #include <algorithm>
 

@@ -3,8 +3,15 @@
 #include "standin/dom/hooks.h"
 #include "standin/dom/implementation.h"
 #include "standin/runtime/test_hooks.h"
-#include "standin_api/svg.dom.h"
-#include "standin_api/svg.h"
+#include "standin_api/svg.dom/Document.h"
+#include "standin_api/svg.dom/Element.h"
+#include "standin_api/svg.dom/Entity.h"
+#include "standin_api/svg.dom/IDOMImplementation.h"
+#include "standin_api/svg.dom/INonElementParentNode.h"
+#include "standin_api/svg.dom/Notation.h"
+#include "standin_api/svg.dom/QualifiedName.h"
+#include "standin_api/svg.dom/TypeInfo.h"
+#include "standin_types/svg.h"
 
 using namespace pexalo::standin;
 using namespace pexalo::standin::dom;

@@ -1,6 +1,16 @@
 // Entry points of Node and of the members its subclasses declare again (node name, type, value, text).
 #include "standin/dom/hooks.h"
-#include "standin_api/svg.dom.h"
+#include "standin_api/svg.dom/Attr.h"
+#include "standin_api/svg.dom/CDATASection.h"
+#include "standin_api/svg.dom/Comment.h"
+#include "standin_api/svg.dom/Document.h"
+#include "standin_api/svg.dom/DocumentFragment.h"
+#include "standin_api/svg.dom/DocumentType.h"
+#include "standin_api/svg.dom/Element.h"
+#include "standin_api/svg.dom/EntityReference.h"
+#include "standin_api/svg.dom/Node.h"
+#include "standin_api/svg.dom/ProcessingInstruction.h"
+#include "standin_api/svg.dom/Text.h"
 
 using namespace pexalo::standin;
 using namespace pexalo::standin::dom;

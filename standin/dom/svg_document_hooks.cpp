@@ -3,7 +3,7 @@
 #include "standin/dom/xml_io.h"
 #include "standin/interop/streams.h"
 #include "standin/url/url.h"
-#include "standin_api/svg.h"
+#include "standin_api/svg/SVGDocument.h"
 
 using namespace pexalo::standin;
 using namespace pexalo::standin::dom;

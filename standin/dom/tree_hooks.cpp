@@ -3,8 +3,19 @@
 #include "standin/dom/hooks.h"
 #include "standin/dom/node_ops.h"
 #include "standin/dom/xml_io.h"
-#include "standin_api/svg.dom.h"
-#include "standin_api/svg.h"
+#include "standin_api/svg.dom/Attr.h"
+#include "standin_api/svg.dom/CharacterData.h"
+#include "standin_api/svg.dom/Document.h"
+#include "standin_api/svg.dom/DocumentFragment.h"
+#include "standin_api/svg.dom/DocumentType.h"
+#include "standin_api/svg.dom/Element.h"
+#include "standin_api/svg.dom/INonDocumentTypeChildNode.h"
+#include "standin_api/svg.dom/IParentNode.h"
+#include "standin_api/svg.dom/Node.h"
+#include "standin_api/svg.dom/ProcessingInstruction.h"
+#include "standin_api/svg.dom/ShadowRoot.h"
+#include "standin_api/svg.dom/Text.h"
+#include "standin_types/svg.h"
 
 using namespace pexalo::standin;
 using namespace pexalo::standin::dom;

@@ -5,7 +5,7 @@
 #include "standin/runtime/file_replacement.h"
 #include "standin/runtime/local_files.h"
 #include "standin/url/url.h"
-#include "standin_api/svg.h"
+#include "standin_types/svg.h"
 
 #include <unordered_map>
 #include <vector>

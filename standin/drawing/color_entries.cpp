@@ -6,7 +6,8 @@
 #include "standin/drawing/drawing_support.h"
 #include "standin/runtime/entry_macros.h"
 #include "standin/runtime/pyvalue.h"
-#include "standin_api/svg.drawing.h"
+#include "standin_api/svg.drawing/Color.h"
+#include "standin_api/svg.drawing/IColorComponents.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include "standin/runtime/marshal.h"
 #include "standin/runtime/pyvalue.h"
 #include "standin/runtime/test_hooks.h"
-#include "standin_api/svg.drawing.h"
+#include "standin_api/svg.drawing/ITrueTypeFont.h"
 
 #include <cmath>
 

@@ -9,7 +9,15 @@
 #include "standin/runtime/entry_macros.h"
 #include "standin/runtime/pyvalue.h"
 #include "standin/runtime/test_hooks.h"
-#include "standin_api/svg.drawing.h"
+#include "standin_api/svg.drawing/IBrush.h"
+#include "standin_api/svg.drawing/IDrawingFactory.h"
+#include "standin_api/svg.drawing/IGradientBrush.h"
+#include "standin_api/svg.drawing/IInterpolationColor.h"
+#include "standin_api/svg.drawing/ILinearGradientBrush.h"
+#include "standin_api/svg.drawing/IMatrix.h"
+#include "standin_api/svg.drawing/ISolidBrush.h"
+#include "standin_api/svg.drawing/ITextureBrush.h"
+#include "standin_api/svg.drawing/ITransformableBrush.h"
 
 #include <cmath>
 #include <numbers>

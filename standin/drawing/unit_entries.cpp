@@ -2,7 +2,13 @@
 // any of them stands for its default: 0 px, a zero margin, a 0 x 0 size, and "auto" for a length or auto.
 #include "standin/drawing/units.h"
 #include "standin/runtime/entry_macros.h"
-#include "standin_api/svg.drawing.h"
+#include "standin_api/svg.drawing/LengthOrAuto.h"
+#include "standin_api/svg.drawing/Margin.h"
+#include "standin_api/svg.drawing/Numeric.h"
+#include "standin_api/svg.drawing/Page.h"
+#include "standin_api/svg.drawing/Size.h"
+#include "standin_api/svg.drawing/Unit.h"
+#include "standin_api/svg.drawing/UnitType.h"
 
 namespace pexalo::standin::drawing {
 namespace {

@@ -3,7 +3,7 @@
 #include "standin/drawing/color_text.h"
 #include "standin/runtime/errors.h"
 #include "standin/runtime/numeric.h"
-#include "standin_api/svg.drawing.h"
+#include "standin_types/svg.drawing.h"
 
 #include <algorithm>
 #include <charconv>

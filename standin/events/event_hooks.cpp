@@ -1,9 +1,21 @@
 // Entry points of the event classes, the event target, listener and document-event interfaces.
 #include "standin/dom/hooks.h"
 #include "standin/events/events.h"
-#include "standin_api/svg.dom.events.h"
-#include "standin_api/svg.dom.h"
-#include "standin_api/svg.h"
+#include "standin_api/svg.dom.events/CustomEvent.h"
+#include "standin_api/svg.dom.events/ErrorEvent.h"
+#include "standin_api/svg.dom.events/Event.h"
+#include "standin_api/svg.dom.events/FocusEvent.h"
+#include "standin_api/svg.dom.events/IDocumentEvent.h"
+#include "standin_api/svg.dom.events/IEventListener.h"
+#include "standin_api/svg.dom.events/IEventTarget.h"
+#include "standin_api/svg.dom.events/InputEvent.h"
+#include "standin_api/svg.dom.events/KeyboardEvent.h"
+#include "standin_api/svg.dom.events/MouseEvent.h"
+#include "standin_api/svg.dom.events/UIEvent.h"
+#include "standin_api/svg.dom.events/WheelEvent.h"
+#include "standin_api/svg.dom/Document.h"
+#include "standin_api/svg.dom/EventTarget.h"
+#include "standin_api/svg/SVGSVGElement.h"
 
 using namespace pexalo::standin;
 using namespace pexalo::standin::events;

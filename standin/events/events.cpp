@@ -1,8 +1,8 @@
 #include "standin/events/events.h"
 #include "standin/dom/node.h"
-#include "standin_api/svg.dom.events.h"
-#include "standin_api/svg.dom.h"
-#include "standin_api/svg.events.h"
+#include "standin_types/svg.dom.events.h"
+#include "standin_types/svg.dom.h"
+#include "standin_types/svg.events.h"
 
 #include <algorithm>
 #include <cctype>

@@ -5,7 +5,8 @@
 #include "standin/events/events.h"
 #include "standin/svg/objects.h"
 #include "standin/svg/values.h"
-#include "standin_api/svg.events.h"
+#include "standin_api/svg.events/SVGZoomEvent.h"
+#include "standin_api/svg.events/TimeEvent.h"
 
 using namespace pexalo::standin;
 using namespace pexalo::standin::events;

@@ -4,7 +4,7 @@
 #include "standin/mutations/mutations.h"
 #include "standin/runtime/test_hooks.h"
 #include "standin/traversal/traversal.h"
-#include "standin_api/svg.dom.events.h"
+#include "standin_types/svg.dom.events.h"
 
 #include <map>
 #include <sstream>

@@ -6,7 +6,7 @@
 #include "standin/runtime/entry_macros.h"
 #include "standin/runtime/pyvalue.h"
 #include "standin/url/url.h"
-#include "standin_api/svg.imagevectorization.h"
+#include "standin_api/svg.imagevectorization/ImageVectorizer.h"
 
 namespace pexalo::standin::vectorize {
 

@@ -6,7 +6,7 @@
 #include "standin/interop/generic/python_side.h"
 #include "standin/runtime/engines.h"
 #include "standin/runtime/errors.h"
-#include "standin_api/svg.imagevectorization.h"
+#include "standin_types/svg.imagevectorization.h"
 
 #include <cmath>
 #include <numbers>

@@ -5,7 +5,13 @@
 #include "standin/imagevectorization/tracing.h"
 #include "standin/runtime/entry_macros.h"
 #include "standin/runtime/pyvalue.h"
-#include "standin_api/svg.imagevectorization.h"
+#include "standin_api/svg.imagevectorization/BezierPathBuilder.h"
+#include "standin_api/svg.imagevectorization/IImageTraceSimplifier.h"
+#include "standin_api/svg.imagevectorization/IImageTraceSmoother.h"
+#include "standin_api/svg.imagevectorization/IPathBuilder.h"
+#include "standin_api/svg.imagevectorization/ImageTraceSimplifier.h"
+#include "standin_api/svg.imagevectorization/ImageTraceSmoother.h"
+#include "standin_api/svg.imagevectorization/SplinePathBuilder.h"
 
 namespace pexalo::standin::vectorize {
 namespace {

@@ -3,7 +3,7 @@
 #include "standin/drawing/color_text.h"
 #include "standin/runtime/errors.h"
 #include "standin/runtime/numeric.h"
-#include "standin_api/svg.imagevectorization.h"
+#include "standin_types/svg.imagevectorization.h"
 
 #include <potracelib.h>
 

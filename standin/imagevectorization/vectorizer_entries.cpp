@@ -4,7 +4,8 @@
 #include "standin/drawing/drawing_support.h"
 #include "standin/imagevectorization/vectorizer.h"
 #include "standin/runtime/entry_macros.h"
-#include "standin_api/svg.imagevectorization.h"
+#include "standin_api/svg.imagevectorization/ImageVectorizerConfiguration.h"
+#include "standin_api/svg.imagevectorization/StencilConfiguration.h"
 
 namespace pexalo::standin::vectorize {
 namespace {

@@ -4,7 +4,9 @@
 #include "standin/interop/generic/collections.h"
 #include "standin/interop/generic/python_side.h"
 #include "standin/mutations/mutations.h"
-#include "standin_api/svg.dom.mutations.h"
+#include "standin_api/svg.dom.mutations/MutationObserver.h"
+#include "standin_api/svg.dom.mutations/MutationObserverInit.h"
+#include "standin_api/svg.dom.mutations/MutationRecord.h"
 
 using namespace pexalo::standin;
 using namespace pexalo::standin::mutations;

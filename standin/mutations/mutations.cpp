@@ -1,6 +1,6 @@
 #include "standin/mutations/mutations.h"
 #include "standin/interop/collection_objects.h"
-#include "standin_api/svg.dom.mutations.h"
+#include "standin_types/svg.dom.mutations.h"
 
 #include <algorithm>
 #include <utility>

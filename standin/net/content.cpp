@@ -1,6 +1,6 @@
 #include "standin/net/content.h"
 
-#include "standin_api/svg.net.h"
+#include "standin_types/svg.net.h"
 
 #include <algorithm>
 #include <cctype>

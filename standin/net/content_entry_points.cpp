@@ -5,8 +5,18 @@
 #include "standin/runtime/marshal.h"
 #include "standin/runtime/pyvalue.h"
 #include "standin/url/mime_type.h"
-#include "standin_api/svg.net.h"
-#include "standin_api/svg.net.headers.h"
+#include "standin_api/svg.net.headers/ContentDispositionHeaderValue.h"
+#include "standin_api/svg.net.headers/ContentTypeHeaderValue.h"
+#include "standin_api/svg.net.headers/NameValueHeaderValue.h"
+#include "standin_api/svg.net/ByteArrayContent.h"
+#include "standin_api/svg.net/Content.h"
+#include "standin_api/svg.net/ContentHeaders.h"
+#include "standin_api/svg.net/MultipartContent.h"
+#include "standin_api/svg.net/MultipartFormDataContent.h"
+#include "standin_api/svg.net/RequestHeaders.h"
+#include "standin_api/svg.net/ResponseHeaders.h"
+#include "standin_api/svg.net/StreamContent.h"
+#include "standin_api/svg.net/StringContent.h"
 
 using namespace pexalo::standin;
 using namespace pexalo::standin::net;

@@ -3,8 +3,8 @@
 #include "standin/config/configuration.h"
 #include "standin/dom/xml_io.h"
 #include "standin/net/addresses.h"
-#include "standin_api/svg.net.h"
-#include "standin_api/svg.services.h"
+#include "standin_types/svg.net.h"
+#include "standin_types/svg.services.h"
 
 namespace pexalo::standin::net {
 

@@ -4,9 +4,9 @@
 #include "standin/net/addresses.h"
 #include "standin/runtime/engines.h"
 #include "standin/runtime/local_files.h"
-#include "standin_api/svg.net.h"
-#include "standin_api/svg.net.messagefilters.h"
-#include "standin_api/svg.net.messagehandlers.h"
+#include "standin_types/svg.net.h"
+#include "standin_types/svg.net.messagefilters.h"
+#include "standin_types/svg.net.messagehandlers.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "standin/net/headers.h"
 
-#include "standin_api/svg.net.h"
-#include "standin_api/svg.net.headers.h"
+#include "standin_types/svg.net.h"
+#include "standin_types/svg.net.headers.h"
 
 #include <algorithm>
 #include <cctype>

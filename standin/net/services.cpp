@@ -2,7 +2,7 @@
 
 #include "standin/config/configuration.h"
 #include "standin/drawing/units.h"
-#include "standin_api/svg.services.h"
+#include "standin_types/svg.services.h"
 
 namespace pexalo::standin::net {
 

@@ -3,11 +3,11 @@
 
 #include "standin/drawing/drawing_support.h"
 #include "standin/runtime/marshal.h"
-#include "standin_api/svg.rendering.h"
-#include "standin_api/svg.rendering.image.h"
-#include "standin_api/svg.rendering.pdf.h"
-#include "standin_api/svg.rendering.skia.h"
-#include "standin_api/svg.rendering.xps.h"
+#include "standin_api/svg.rendering.image/ImageGraphicContext.h"
+#include "standin_api/svg.rendering.pdf/PdfGraphicContext.h"
+#include "standin_api/svg.rendering.skia/SkiaCanvasGraphicContext.h"
+#include "standin_api/svg.rendering.xps/XpsGraphicContext.h"
+#include "standin_api/svg.rendering/GraphicContext.h"
 
 #include <cmath>
 

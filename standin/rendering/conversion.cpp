@@ -3,7 +3,7 @@
 #include "standin/runtime/errors.h"
 #include "standin/runtime/handles.h"
 #include "standin/runtime/local_files.h"
-#include "standin_api/svg.saving.h"
+#include "standin_types/svg.saving.h"
 
 #include <climits>
 #include <cstdlib>

@@ -5,7 +5,7 @@
 
 #include "standin/runtime/marshal.h"
 #include "standin/runtime/pyvalue.h"
-#include "standin_api/svg.converters.h"
+#include "standin_api/svg.converters/Converter.h"
 
 using namespace pexalo::standin;
 using namespace pexalo::standin::rendering;

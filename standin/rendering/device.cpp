@@ -3,8 +3,8 @@
 #include "standin/engines/pdf/pdf_engine.h"
 #include "standin/runtime/engines.h"
 #include "standin/runtime/errors.h"
-#include "standin_api/svg.drawing.h"
-#include "standin_api/svg.rendering.h"
+#include "standin_types/svg.drawing.h"
+#include "standin_types/svg.rendering.h"
 
 #include <algorithm>
 #include <cmath>

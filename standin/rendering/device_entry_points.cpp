@@ -6,11 +6,11 @@
 #include "standin/runtime/marshal.h"
 #include "standin/runtime/pyvalue.h"
 #include "standin/runtime/test_hooks.h"
-#include "standin_api/svg.rendering.h"
-#include "standin_api/svg.rendering.image.h"
-#include "standin_api/svg.rendering.pdf.h"
-#include "standin_api/svg.rendering.skia.h"
-#include "standin_api/svg.rendering.xps.h"
+#include "standin_api/svg.rendering.image/ImageDevice.h"
+#include "standin_api/svg.rendering.pdf/PdfDevice.h"
+#include "standin_api/svg.rendering.skia/SkiaCanvasDevice.h"
+#include "standin_api/svg.rendering.xps/XpsDevice.h"
+#include "standin_api/svg.rendering/IDevice.h"
 
 #include <cmath>
 

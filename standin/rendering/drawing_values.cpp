@@ -6,8 +6,10 @@
 #include "standin/drawing/paint.h"
 #include "standin/drawing/units.h"
 #include "standin/runtime/marshal.h"
-#include "standin_api/svg.rendering.h"
-#include "standin_api/svg.rendering.image.h"
+#include "standin_api/svg.rendering.image/ImageRenderingOptions.h"
+#include "standin_api/svg.rendering/GraphicContext.h"
+#include "standin_api/svg.rendering/PageSetup.h"
+#include "standin_api/svg.rendering/RenderingOptions.h"
 
 #include <cmath>
 

@@ -9,7 +9,8 @@
 #include "standin/runtime/marshal.h"
 #include "standin/runtime/pyvalue.h"
 #include "standin/runtime/test_hooks.h"
-#include "standin_api/svg.rendering.fonts.h"
+#include "standin_api/svg.rendering.fonts/FontMatcher.h"
+#include "standin_api/svg.rendering.fonts/FontMatchingProperties.h"
 
 #include <cmath>
 #include <sstream>

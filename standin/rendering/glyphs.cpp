@@ -4,7 +4,8 @@
 #include "standin/interop/generic/collections.h"
 #include "standin/runtime/marshal.h"
 #include "standin/runtime/pyvalue.h"
-#include "standin_api/svg.rendering.h"
+#include "standin_api/svg.rendering/GlyphInfo.h"
+#include "standin_api/svg.rendering/TextInfo.h"
 
 #include <cstring>
 #include <functional>

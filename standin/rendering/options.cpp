@@ -1,10 +1,10 @@
 #include "standin/rendering/options.h"
 
 #include "standin/runtime/errors.h"
-#include "standin_api/svg.rendering.h"
-#include "standin_api/svg.rendering.image.h"
-#include "standin_api/svg.rendering.pdf.encryption.h"
-#include "standin_api/svg.rendering.pdf.h"
+#include "standin_types/svg.rendering.h"
+#include "standin_types/svg.rendering.image.h"
+#include "standin_types/svg.rendering.pdf.encryption.h"
+#include "standin_types/svg.rendering.pdf.h"
 
 #include <chrono>
 #include <cstdio>

@@ -4,13 +4,19 @@
 
 #include "standin/runtime/marshal.h"
 #include "standin/runtime/pyvalue.h"
-#include "standin_api/svg.rendering.h"
-#include "standin_api/svg.rendering.image.h"
-#include "standin_api/svg.rendering.pdf.encryption.h"
-#include "standin_api/svg.rendering.pdf.h"
-#include "standin_api/svg.rendering.skia.h"
-#include "standin_api/svg.rendering.xps.h"
-#include "standin_api/svg.saving.h"
+#include "standin_api/svg.rendering.image/ImageRenderingOptions.h"
+#include "standin_api/svg.rendering.image/TextOptions.h"
+#include "standin_api/svg.rendering.pdf.encryption/PdfEncryptionInfo.h"
+#include "standin_api/svg.rendering.pdf/PdfDocumentInfo.h"
+#include "standin_api/svg.rendering.pdf/PdfRenderingOptions.h"
+#include "standin_api/svg.rendering.skia/SkiaCanvasRenderingOptions.h"
+#include "standin_api/svg.rendering.xps/XpsRenderingOptions.h"
+#include "standin_api/svg.rendering/CssOptions.h"
+#include "standin_api/svg.rendering/PageSetup.h"
+#include "standin_api/svg.rendering/RenderingOptions.h"
+#include "standin_api/svg.saving/ImageSaveOptions.h"
+#include "standin_api/svg.saving/PdfSaveOptions.h"
+#include "standin_api/svg.saving/XpsSaveOptions.h"
 
 using namespace pexalo::standin;
 using namespace pexalo::standin::rendering;

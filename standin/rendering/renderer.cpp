@@ -6,9 +6,10 @@
 #include "standin/interop/generic/collections.h"
 #include "standin/interop/generic/python_side.h"
 #include "standin/runtime/marshal.h"
-#include "standin_api/svg.dom.h"
-#include "standin_api/svg.h"
-#include "standin_api/svg.rendering.h"
+#include "standin_api/svg.dom/Document.h"
+#include "standin_api/svg.rendering/Renderer.h"
+#include "standin_api/svg.rendering/SvgRenderer.h"
+#include "standin_api/svg/SVGDocument.h"
 
 #include <chrono>
 #include <limits>

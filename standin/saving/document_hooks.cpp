@@ -9,8 +9,8 @@
 #include "standin/saving/document_save.h"
 #include "standin/url/url.h"
 #include "standin/window/window.h"
-#include "standin_api/svg.dom.h"
-#include "standin_api/svg.h"
+#include "standin_api/svg.dom/Document.h"
+#include "standin_api/svg/SVGDocument.h"
 
 #include <functional>
 

@@ -7,7 +7,9 @@
 #include "standin/runtime/pyvalue.h"
 #include "standin/runtime/test_hooks.h"
 #include "standin/url/mime_type.h"
-#include "standin_api/svg.io.h"
+#include "standin_api/svg.io/IBlob.h"
+#include "standin_api/svg.io/IFile.h"
+#include "standin_api/svg.io/IFileList.h"
 
 #include <chrono>
 #include <filesystem>

@@ -2,7 +2,10 @@
 
 #include "standin/runtime/handles.h"
 #include "standin/runtime/marshal.h"
-#include "standin_api/svg.saving.h"
+#include "standin_api/svg.saving/ResourceHandlingOptions.h"
+#include "standin_api/svg.saving/SVGSaveOptions.h"
+#include "standin_api/svg.saving/SVGZSaveOptions.h"
+#include "standin_api/svg.saving/SaveOptions.h"
 
 namespace pexalo::standin::saving {
 

@@ -6,8 +6,10 @@
 #include "standin/runtime/test_hooks.h"
 #include "standin/saving/resources.h"
 #include "standin/url/url.h"
-#include "standin_api/svg.saving.h"
-#include "standin_api/svg.saving.resourcehandlers.h"
+#include "standin_api/svg.saving.resourcehandlers/FileSystemResourceHandler.h"
+#include "standin_api/svg.saving.resourcehandlers/ResourceHandler.h"
+#include "standin_api/svg.saving/Resource.h"
+#include "standin_api/svg.saving/ResourceHandlingContext.h"
 
 using namespace pexalo::standin;
 using saving::FileSystemResourceHandler;

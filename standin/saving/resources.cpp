@@ -5,8 +5,8 @@
 #include "standin/runtime/engines.h"
 #include "standin/runtime/errors.h"
 #include "standin/saving/output_files.h"
-#include "standin_api/svg.saving.h"
-#include "standin_api/svg.saving.resourcehandlers.h"
+#include "standin_types/svg.saving.h"
+#include "standin_types/svg.saving.resourcehandlers.h"
 
 #include <filesystem>
 

@@ -3,7 +3,8 @@
 #include "standin/runtime/handles.h"
 #include "standin/runtime/marshal.h"
 #include "standin/runtime/pyvalue.h"
-#include "standin_api/svg.io.h"
+#include "standin_api/svg.io/FileCreateStreamProvider.h"
+#include "standin_api/svg.io/ICreateStreamProvider.h"
 
 #include <algorithm>
 #include <filesystem>

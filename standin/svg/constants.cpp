@@ -2,10 +2,23 @@
 // gives them.
 #include "standin/svg/entry_support.h"
 
-#include "standin_api/svg.datatypes.h"
-#include "standin_api/svg.filters.h"
-#include "standin_api/svg.h"
-#include "standin_api/svg.paths.h"
+#include "standin_api/svg.datatypes/SVGAngle.h"
+#include "standin_api/svg.datatypes/SVGLength.h"
+#include "standin_api/svg.datatypes/SVGPreserveAspectRatio.h"
+#include "standin_api/svg.datatypes/SVGTransform.h"
+#include "standin_api/svg.filters/SVGFEBlendElement.h"
+#include "standin_api/svg.filters/SVGFEColorMatrixElement.h"
+#include "standin_api/svg.filters/SVGFECompositeElement.h"
+#include "standin_api/svg.filters/SVGFEConvolveMatrixElement.h"
+#include "standin_api/svg.filters/SVGFEDisplacementMapElement.h"
+#include "standin_api/svg.filters/SVGFEMorphologyElement.h"
+#include "standin_api/svg.filters/SVGFETurbulenceElement.h"
+#include "standin_api/svg.paths/SVGPathSeg.h"
+#include "standin_api/svg/SVGComponentTransferFunctionElement.h"
+#include "standin_api/svg/SVGGradientElement.h"
+#include "standin_api/svg/SVGMarkerElement.h"
+#include "standin_api/svg/SVGTextContentElement.h"
+#include "standin_api/svg/SVGTextPathElement.h"
 
 PEXALO_SVG_CONST(0A4AAD26, SVGAngle, SVG_ANGLETYPE_UNKNOWN, 0)
 PEXALO_SVG_CONST(0A4AAD26, SVGAngle, SVG_ANGLETYPE_UNSPECIFIED, 1)

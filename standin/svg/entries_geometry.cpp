@@ -4,7 +4,9 @@
 #include "standin/svg/entry_support.h"
 #include "standin/svg/geometry.h"
 
-#include "standin_api/svg.h"
+#include "standin_api/svg/SVGGeometryElement.h"
+#include "standin_api/svg/SVGGraphicsElement.h"
+#include "standin_api/svg/SVGTextContentElement.h"
 
 using namespace pexalo::standin;
 using namespace pexalo::standin::svg;

@@ -2,7 +2,18 @@
 #include "standin/svg/entry_support.h"
 #include "standin/svg/holders.h"
 
-#include "standin_api/svg.datatypes.h"
+#include "standin_api/svg.datatypes/SVGAnimatedAngle.h"
+#include "standin_api/svg.datatypes/SVGAnimatedBoolean.h"
+#include "standin_api/svg.datatypes/SVGAnimatedEnumeration.h"
+#include "standin_api/svg.datatypes/SVGAnimatedInteger.h"
+#include "standin_api/svg.datatypes/SVGAnimatedLength.h"
+#include "standin_api/svg.datatypes/SVGAnimatedLengthList.h"
+#include "standin_api/svg.datatypes/SVGAnimatedNumber.h"
+#include "standin_api/svg.datatypes/SVGAnimatedNumberList.h"
+#include "standin_api/svg.datatypes/SVGAnimatedPreserveAspectRatio.h"
+#include "standin_api/svg.datatypes/SVGAnimatedRect.h"
+#include "standin_api/svg.datatypes/SVGAnimatedString.h"
+#include "standin_api/svg.datatypes/SVGAnimatedTransformList.h"
 
 using namespace pexalo::standin;
 using namespace pexalo::standin::svg;

@@ -1,7 +1,26 @@
 // Entry points of the path segments and of the segment list.
 #include "standin/svg/entry_support.h"
 
-#include "standin_api/svg.paths.h"
+#include "standin_api/svg.paths/SVGPathSeg.h"
+#include "standin_api/svg.paths/SVGPathSegArcAbs.h"
+#include "standin_api/svg.paths/SVGPathSegArcRel.h"
+#include "standin_api/svg.paths/SVGPathSegCurvetoCubicAbs.h"
+#include "standin_api/svg.paths/SVGPathSegCurvetoCubicRel.h"
+#include "standin_api/svg.paths/SVGPathSegCurvetoCubicSmoothAbs.h"
+#include "standin_api/svg.paths/SVGPathSegCurvetoCubicSmoothRel.h"
+#include "standin_api/svg.paths/SVGPathSegCurvetoQuadraticAbs.h"
+#include "standin_api/svg.paths/SVGPathSegCurvetoQuadraticRel.h"
+#include "standin_api/svg.paths/SVGPathSegCurvetoQuadraticSmoothAbs.h"
+#include "standin_api/svg.paths/SVGPathSegCurvetoQuadraticSmoothRel.h"
+#include "standin_api/svg.paths/SVGPathSegLinetoAbs.h"
+#include "standin_api/svg.paths/SVGPathSegLinetoHorizontalAbs.h"
+#include "standin_api/svg.paths/SVGPathSegLinetoHorizontalRel.h"
+#include "standin_api/svg.paths/SVGPathSegLinetoRel.h"
+#include "standin_api/svg.paths/SVGPathSegLinetoVerticalAbs.h"
+#include "standin_api/svg.paths/SVGPathSegLinetoVerticalRel.h"
+#include "standin_api/svg.paths/SVGPathSegList.h"
+#include "standin_api/svg.paths/SVGPathSegMovetoAbs.h"
+#include "standin_api/svg.paths/SVGPathSegMovetoRel.h"
 
 using namespace pexalo::standin;
 using namespace pexalo::standin::svg;

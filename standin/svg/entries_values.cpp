@@ -4,7 +4,19 @@
 #include "standin/svg/holders.h"
 
 #include "standin/interop/generic/python_side.h"
-#include "standin_api/svg.datatypes.h"
+#include "standin_api/svg.datatypes/SVGAngle.h"
+#include "standin_api/svg.datatypes/SVGLength.h"
+#include "standin_api/svg.datatypes/SVGLengthList.h"
+#include "standin_api/svg.datatypes/SVGMatrix.h"
+#include "standin_api/svg.datatypes/SVGNumber.h"
+#include "standin_api/svg.datatypes/SVGNumberList.h"
+#include "standin_api/svg.datatypes/SVGPoint.h"
+#include "standin_api/svg.datatypes/SVGPointList.h"
+#include "standin_api/svg.datatypes/SVGPreserveAspectRatio.h"
+#include "standin_api/svg.datatypes/SVGRect.h"
+#include "standin_api/svg.datatypes/SVGStringList.h"
+#include "standin_api/svg.datatypes/SVGTransform.h"
+#include "standin_api/svg.datatypes/SVGTransformList.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "standin/svg/lists.h"
 
-#include "standin_api/svg.datatypes.h"
-#include "standin_api/svg.paths.h"
+#include "standin_types/svg.datatypes.h"
+#include "standin_types/svg.paths.h"
 
 namespace pexalo::standin::svg {
 using namespace pexalo::standin::api;

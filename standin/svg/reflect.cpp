@@ -6,8 +6,8 @@
 #include "standin/svg/holders.h"
 #include "standin/svg/text.h"
 
-#include "standin_api/svg.datatypes.h"
-#include "standin_api/svg.paths.h"
+#include "standin_types/svg.datatypes.h"
+#include "standin_types/svg.paths.h"
 
 #include <charconv>
 #include <cmath>

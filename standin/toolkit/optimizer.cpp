@@ -4,7 +4,7 @@
 #include "standin/runtime/decimal.h"
 #include "standin/svg/values.h"
 #include "standin/toolkit/number_list.h"
-#include "standin_api/svg.toolkit.optimizers.h"
+#include "standin_types/svg.toolkit.optimizers.h"
 
 #include <algorithm>
 #include <charconv>

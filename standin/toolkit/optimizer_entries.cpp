@@ -1,7 +1,8 @@
 // The SVG optimizer and its options. Every switch is on by default.
 #include "standin/runtime/marshal.h"
 #include "standin/toolkit/optimizer.h"
-#include "standin_api/svg.toolkit.optimizers.h"
+#include "standin_api/svg.toolkit.optimizers/SVGOptimizationOptions.h"
+#include "standin_api/svg.toolkit.optimizers/SVGOptimizer.h"
 
 using namespace pexalo::standin;
 using namespace pexalo::standin::toolkit;

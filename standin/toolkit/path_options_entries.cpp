@@ -1,7 +1,7 @@
 // The path options of the optimizer.
 #include "standin/runtime/marshal.h"
 #include "standin/toolkit/path_data.h"
-#include "standin_api/svg.toolkit.optimizers.h"
+#include "standin_api/svg.toolkit.optimizers/SVGPathOptimizationOptions.h"
 
 #include <cmath>
 

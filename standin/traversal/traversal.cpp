@@ -1,6 +1,6 @@
 #include "standin/traversal/traversal.h"
-#include "standin_api/svg.dom.traversal.filters.h"
-#include "standin_api/svg.dom.traversal.h"
+#include "standin_types/svg.dom.traversal.filters.h"
+#include "standin_types/svg.dom.traversal.h"
 
 namespace pexalo::standin::traversal {
 

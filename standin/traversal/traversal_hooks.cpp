@@ -1,9 +1,14 @@
 // Entry points of node iterators, tree walkers, node filters and the document's traversal factories.
 #include "standin/dom/hooks.h"
 #include "standin/traversal/traversal.h"
-#include "standin_api/svg.dom.h"
-#include "standin_api/svg.dom.traversal.filters.h"
-#include "standin_api/svg.dom.traversal.h"
+#include "standin_api/svg.dom.traversal.filters/NodeFilter.h"
+#include "standin_api/svg.dom.traversal/IDocumentTraversal.h"
+#include "standin_api/svg.dom.traversal/IElementTraversal.h"
+#include "standin_api/svg.dom.traversal/INodeFilter.h"
+#include "standin_api/svg.dom.traversal/INodeIterator.h"
+#include "standin_api/svg.dom.traversal/ITraversal.h"
+#include "standin_api/svg.dom.traversal/ITreeWalker.h"
+#include "standin_api/svg.dom/Document.h"
 
 using namespace pexalo::standin;
 using namespace pexalo::standin::traversal;

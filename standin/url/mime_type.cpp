@@ -3,7 +3,7 @@
 #include "standin/runtime/handles.h"
 #include "standin/runtime/marshal.h"
 #include "standin/runtime/pyvalue.h"
-#include "standin_api/svg.h"
+#include "standin_api/svg/MimeType.h"
 
 #include <functional>
 

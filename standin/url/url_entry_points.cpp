@@ -4,7 +4,8 @@
 #include "standin/runtime/marshal.h"
 #include "standin/runtime/pyvalue.h"
 #include "standin/url/url_object.h"
-#include "standin_api/svg.h"
+#include "standin_api/svg/IUrlSearchParams.h"
+#include "standin_api/svg/Url.h"
 
 using namespace pexalo::standin;
 using pexalo::standin::url::Url;

@@ -1,7 +1,7 @@
 #include "standin/url/url_object.h"
 
 #include "standin/runtime/errors.h"
-#include "standin_api/svg.h"
+#include "standin_types/svg.h"
 
 #include <algorithm>
 

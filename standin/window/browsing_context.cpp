@@ -4,7 +4,7 @@
 #include "standin/css/view.h"
 #include "standin/dom/implementation.h"
 #include "standin/runtime/errors.h"
-#include "standin_api/svg.dom.h"
+#include "standin_types/svg.dom.h"
 
 #include <unordered_map>
 

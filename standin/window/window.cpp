@@ -3,8 +3,8 @@
 #include "standin/css/sheets.h"
 #include "standin/dom/xml_io.h"
 #include "standin/net/fetch.h"
-#include "standin_api/svg.dom.h"
-#include "standin_api/svg.window.h"
+#include "standin_types/svg.dom.h"
+#include "standin_types/svg.window.h"
 
 #include <algorithm>
 #include <unordered_map>

@@ -4,8 +4,13 @@
 #include "standin/events/events.h"
 #include "standin/window/browsing_context.h"
 #include "standin/window/window.h"
-#include "standin_api/svg.dom.h"
-#include "standin_api/svg.window.h"
+#include "standin_api/svg.dom/Document.h"
+#include "standin_api/svg.dom/IBrowsingContext.h"
+#include "standin_api/svg.dom/IStorage.h"
+#include "standin_api/svg.window/IWindow.h"
+#include "standin_api/svg.window/IWindowTimers.h"
+#include "standin_api/svg.window/Location.h"
+#include "standin_api/svg.window/MediaQueryList.h"
 
 using namespace pexalo::standin;
 using namespace pexalo::standin::window;

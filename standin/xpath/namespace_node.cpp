@@ -1,6 +1,6 @@
 #include "standin/xpath/namespace_node.h"
-#include "standin_api/svg.dom.h"
-#include "standin_api/svg.dom.xpath.h"
+#include "standin_types/svg.dom.h"
+#include "standin_types/svg.dom.xpath.h"
 
 namespace pexalo::standin::xpath {
 

@@ -3,7 +3,7 @@
 #include "standin/engines/xpath/xpath_engine.h"
 #include "standin/runtime/engines.h"
 #include "standin/xpath/namespace_node.h"
-#include "standin_api/svg.dom.xpath.h"
+#include "standin_types/svg.dom.xpath.h"
 
 #include <climits>
 

@@ -3,8 +3,12 @@
 #include "standin/runtime/pyvalue.h"
 #include "standin/xpath/namespace_node.h"
 #include "standin/xpath/xpath.h"
-#include "standin_api/svg.dom.h"
-#include "standin_api/svg.dom.xpath.h"
+#include "standin_api/svg.dom.xpath/IXPathEvaluator.h"
+#include "standin_api/svg.dom.xpath/IXPathExpression.h"
+#include "standin_api/svg.dom.xpath/IXPathNSResolver.h"
+#include "standin_api/svg.dom.xpath/IXPathNamespace.h"
+#include "standin_api/svg.dom.xpath/IXPathResult.h"
+#include "standin_api/svg.dom/Document.h"
 
 using namespace pexalo::standin;
 using namespace pexalo::standin::xpath;
