@@ -115,6 +115,21 @@ class MakeDocumentTest(unittest.TestCase):
                 with self.assertRaisesRegex(RuntimeError, r"^Proxy error\(" + pattern):
                     make()
 
+    def test_attributes_keep_their_order_namespaces_and_references(self):
+        # A long run of attributes, some namespaced and some holding references, arrives whole and in order.
+        plain = ['a%d="%d"' % (i, i) for i in range(3000)]
+        special = ['my:k="v"', 'r="x &who; y"', 'c="&#38;&#60;"', 'xml:lang="en"']
+        text = ('<!DOCTYPE svg [<!ENTITY who "world">]><svg xmlns="%s" xmlns:my="urn:my"><g %s/></svg>'
+                % (SVG_NS, " ".join(plain[:1500] + special + plain[1500:])))
+        g = SVGDocument(text, "x").document_element.first_element_child
+        names = [g.attributes[i].name for i in range(g.attributes.length)]
+        self.assertEqual(names, ["a%d" % i for i in range(1500)] + ["my:k", "r", "c", "xml:lang"] +
+                         ["a%d" % i for i in range(1500, 3000)])
+        self.assertEqual([g.get_attribute("a2999"), g.get_attribute_ns("urn:my", "k"), g.get_attribute("r"),
+                          g.get_attribute("c")], ["2999", "v", "x world y", "&<"])
+        with self.assertRaisesRegex(RuntimeError, r"^Proxy error\(XmlException\)"):
+            SVGDocument('<svg xmlns="%s" %s a7="again"/>' % (SVG_NS, " ".join(plain)), "x")
+
     def test_no_external_entity_is_loaded(self):
         doc = SVGDocument(fixture("external_entity.svg"))
         self.assertNotIn("TOP-SECRET", doc.document_element.text_content)

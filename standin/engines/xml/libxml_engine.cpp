@@ -5,6 +5,7 @@
 #include "standin/runtime/engines.h"
 #include "standin/runtime/errors.h"
 
+#include <libxml/SAX2.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <zlib.h>
@@ -81,6 +82,51 @@ std::string internal_subset(xmlDocPtr doc, xmlDtdPtr dtd) {
     }
     xmlBufferFree(buffer);
     return subset;
+}
+
+// libxml2's own start-element handler appends each attribute by walking the element's list of attributes
+// from its head, which makes an element with many attributes quadratic to load. This one lets libxml2 make
+// the element and its namespaces, then links the attributes itself, each after the last. A value that the
+// parser left holding references (only such a value holds '&') is split into texts and references as
+// libxml2 does; any other is one text. IDs are not registered: nothing here reads them from libxml2.
+void start_element_ns(void* context, const xmlChar* local_name, const xmlChar* prefix, const xmlChar* uri,
+                      int namespace_count, const xmlChar** namespaces, int attribute_count, int defaulted,
+                      const xmlChar** attributes) {
+    auto* ctxt = static_cast<xmlParserCtxtPtr>(context);
+    xmlNodePtr parent = ctxt->node;
+    xmlSAX2StartElementNs(context, local_name, prefix, uri, namespace_count, namespaces, 0, 0, nullptr);
+    xmlNodePtr element = ctxt->node;
+    if (element == nullptr || element == parent || element->type != XML_ELEMENT_NODE)
+        return; // libxml2 ran out of memory and has stopped the parse
+    // Attributes defaulted by the document type are not added, as without this handler.
+    const int count = attribute_count - defaulted;
+    xmlAttrPtr last = nullptr;
+    for (int i = 0; i < count; ++i) {
+        const xmlChar* const* a = attributes + 5 * i; // local name, prefix, URI, value, end of value
+        xmlAttrPtr attr = xmlNewDocProp(ctxt->myDoc, a[0], nullptr);
+        if (attr == nullptr) {
+            xmlStopParser(ctxt);
+            return;
+        }
+        attr->parent = element;
+        attr->ns = a[1] != nullptr ? xmlSearchNs(ctxt->myDoc, element, a[1]) : nullptr;
+        const int length = static_cast<int>(a[4] - a[3]);
+        if (std::memchr(a[3], '&', static_cast<std::size_t>(length)) != nullptr)
+            attr->children = xmlStringLenGetNodeList(ctxt->myDoc, a[3], length);
+        else
+            attr->children = xmlNewDocTextLen(ctxt->myDoc, a[3], length);
+        for (xmlNodePtr child = attr->children; child != nullptr; child = child->next) {
+            child->parent = reinterpret_cast<xmlNodePtr>(attr);
+            attr->last = child;
+        }
+        if (last == nullptr)
+            element->properties = attr;
+        else {
+            last->next = attr;
+            attr->prev = last;
+        }
+        last = attr;
+    }
 }
 
 class Walker {
@@ -457,6 +503,7 @@ public:
         ContextOwner context{xmlNewParserCtxt()};
         if (context.ctxt == nullptr)
             throw std::bad_alloc();
+        context.ctxt->sax->startElementNs = start_element_ns;
         // No entity substitution and no network; neither the external subset nor any external entity is
         // loaded. Errors are read from the context rather than printed.
         int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
