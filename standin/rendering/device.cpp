@@ -85,7 +85,7 @@ void Device::flush() {
     std::vector<render::Bytes> files = m_canvas->snapshot();
     if (files.empty())
         return; // no page yet: nothing to show
-    m_sink.write(seal_files(std::move(files), *m_options, m_format), m_format, m_name,
+    m_sink.write(seal_files(std::move(files), m_canvas->links(), *m_options, m_format), m_format, m_name,
                  OutputSink::Write::Partial);
 }
 
@@ -235,15 +235,20 @@ void Device::render_page(const SvgSource& source) {
 
 std::vector<render::Bytes> finish_document(render::Canvas& canvas, const RenderingOptions& options,
                                            render::OutputFormat format) {
-    return seal_files(canvas.finish(), options, format);
+    std::vector<render::Bytes> files = canvas.finish();
+    return seal_files(std::move(files), canvas.links(), options, format);
 }
 
-std::vector<render::Bytes> seal_files(std::vector<render::Bytes> files, const RenderingOptions& options,
-                                      render::OutputFormat format) {
-    if (format != render::OutputFormat::Pdf || (!options.encryption && !options.document_info->producer))
+std::vector<render::Bytes> seal_files(std::vector<render::Bytes> files,
+                                      const std::vector<render::PageLink>& links,
+                                      const RenderingOptions& options, render::OutputFormat format) {
+    if (format != render::OutputFormat::Pdf ||
+        (!options.encryption && !options.document_info->producer && links.empty()))
         return files;
     pdf::Finish finish;
     finish.producer = options.document_info->producer;
+    for (const render::PageLink& l : links)
+        finish.links.push_back({l.page, l.x1, l.y1, l.x2, l.y2, l.uri});
     if (const auto& e = options.encryption) {
         finish.encryption = pdf::Encryption{e->user_password.value_or(""), e->owner_password.value_or(""),
                                             std::uint32_t(e->permissions), e->algorithm == 1};

@@ -110,11 +110,12 @@ render::Paint brush_paint(const Object* brush, const render::Paint& fallback);
 render::Affine context_matrix(const Object* matrix);
 std::shared_ptr<Object> copy_matrix(const std::shared_ptr<Object>& matrix);
 
-// Ends a document and hands back the engine's files, encrypted first when the PDF options ask for it.
+// Ends a document and hands back the engine's files, sealed (see seal_files).
 std::vector<render::Bytes> finish_document(render::Canvas& canvas, const RenderingOptions& options,
                                            render::OutputFormat format);
-// The engine's files as written out: a PDF file with its producer and encryption applied.
-std::vector<render::Bytes> seal_files(std::vector<render::Bytes> files, const RenderingOptions& options,
-                                      render::OutputFormat format);
+// The engine's files as written out: a PDF file with its links, producer and encryption applied.
+std::vector<render::Bytes> seal_files(std::vector<render::Bytes> files,
+                                      const std::vector<render::PageLink>& links,
+                                      const RenderingOptions& options, render::OutputFormat format);
 
 } // namespace pexalo::standin::rendering

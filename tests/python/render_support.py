@@ -1,5 +1,7 @@
 """What the rendering tests share: a small PNG reader, the sizes that image headers state, fixtures, and
 independent readers of the output when the machine has them."""
+import glob
+import json
 import os
 import shutil
 import struct
@@ -132,3 +134,91 @@ def pdf_page_png(path, resolution=96, password=None):
     args += ["-upw", password] if password is not None else []
     out = subprocess.run(args + [path], capture_output=True, check=True)
     return out.stdout
+
+
+def font_file(name):
+    found = glob.glob("/usr/share/fonts/**/" + name, recursive=True)
+    return found[0] if found else None
+
+
+def renamed_font(folder, source, old, new):
+    """A copy of a font file in `folder` whose names say `new` where they said `old` (of the same length, so
+    that no table moves): a family that no system has."""
+    assert len(old) == len(new)
+    with open(source, "rb") as f:
+        data = f.read()
+    data = data.replace(old.encode("utf-16-be"), new.encode("utf-16-be")).replace(old.encode(), new.encode())
+    path = os.path.join(folder, new.replace(" ", "") + ".ttf")
+    with open(path, "wb") as f:
+        f.write(data)
+    return path
+
+
+def pdf_fonts(path):
+    """The names of the fonts a PDF uses, subset prefixes dropped, with whether each is embedded; None without
+    pdffonts."""
+    if not shutil.which("pdffonts"):
+        return None
+    out = subprocess.run(["pdffonts", path], capture_output=True, text=True, check=True).stdout
+    fonts = set()
+    for line in out.splitlines()[2:]:
+        fields = line.split()  # the name and type, then encoding, emb, sub, uni, object and generation
+        fonts.add((fields[0].split("+", 1)[-1], fields[-5] == "yes"))
+    return fonts
+
+
+def pdf_text(path):
+    """The text pdftotext finds in a PDF, or None without pdftotext."""
+    if not shutil.which("pdftotext"):
+        return None
+    return subprocess.run(["pdftotext", path, "-"], capture_output=True, text=True, check=True).stdout
+
+
+def page_difference(png, other, block=8):
+    """How far two PNG pages of the same size are apart, both laid over white: the largest difference of a
+    colour channel's mean over any square of `block` pixels (0 to 255). Edges that move by part of a pixel
+    stay well under 32; a shape or a word missing or in another font goes far over."""
+    def blocks(data):
+        width, height, rows = read_png(data)
+        means = {}
+        for y in range(0, height - height % block, block):
+            for x in range(0, width - width % block, block):
+                sums = [0, 0, 0]
+                for row in rows[y:y + block]:
+                    for r, g, b, a in row[x:x + block]:
+                        for c, v in enumerate((r, g, b)):
+                            sums[c] += (v * a + 255 * (255 - a)) / 255
+                means[x, y] = [s / (block * block) for s in sums]
+        return (width, height), means
+    size, mine = blocks(png)
+    other_size, theirs = blocks(other)
+    assert size == other_size, "pages of %s and %s pixels" % (size, other_size)
+    return max(max(abs(p - q) for p, q in zip(mine[k], theirs[k])) for k in mine)
+
+
+def qpdf_check(path, password=None):
+    """qpdf's check of a PDF: its exit status and what it said, or None without qpdf."""
+    if not shutil.which("qpdf"):
+        return None
+    args = ["qpdf", "--check"] + (["--password=" + password] if password is not None else []) + [path]
+    out = subprocess.run(args, capture_output=True, text=True)
+    return out.returncode, out.stdout + out.stderr
+
+
+def pdf_links(path, password=None):
+    """[(page index, URI, [x1, y1, x2, y2] rounded to 0.1 pt)] of a PDF's link annotations as qpdf reads
+    them, or None without qpdf."""
+    if not shutil.which("qpdf"):
+        return None
+    args = ["qpdf", "--json=1", "--json-key=pages", "--json-key=objects"]
+    args += ["--password=" + password] if password is not None else []
+    data = json.loads(subprocess.run(args + [path], capture_output=True, text=True).stdout)
+    objects = data["objects"]
+    links = []
+    for index, page in enumerate(data["pages"]):
+        annots = objects[page["object"]].get("/Annots", [])
+        for ref in objects.get(annots, annots) if isinstance(annots, str) else annots:
+            a = objects[ref]
+            if a.get("/Subtype") == "/Link" and a.get("/A", {}).get("/S") == "/URI":
+                links.append((index, a["/A"]["/URI"], [round(v, 1) for v in a["/Rect"]]))
+    return links

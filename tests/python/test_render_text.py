@@ -1,6 +1,5 @@
 """Text and lines on the devices: fonts picked by the fonts settings' matcher, the glyphs a device drew, dash
 patterns, and documents whose text uses the fonts in a configuration's folders."""
-import glob
 import io
 import os
 import shutil
@@ -18,25 +17,7 @@ from pexalo.svg.rendering.fonts import FontMatcher, FontMatchingProperties
 from pexalo.svg.rendering.image import ImageDevice
 from pexalo.svg.rendering.pdf import PdfDevice
 
-from render_support import read_png
-
-
-def font_file(name):
-    found = glob.glob("/usr/share/fonts/**/" + name, recursive=True)
-    return found[0] if found else None
-
-
-def renamed_font(folder, source, old, new):
-    """A copy of a font file in `folder` whose names say `new` where they said `old` (of the same length, so
-    that no table moves): a family that no system has."""
-    assert len(old) == len(new)
-    with open(source, "rb") as f:
-        data = f.read()
-    data = data.replace(old.encode("utf-16-be"), new.encode("utf-16-be")).replace(old.encode(), new.encode())
-    path = os.path.join(folder, new.replace(" ", "") + ".ttf")
-    with open(path, "wb") as f:
-        f.write(data)
-    return path
+from render_support import font_file, read_png, renamed_font
 
 
 def properties(text):

@@ -1,6 +1,6 @@
-// The PDF finishing engine: fills in document information that the drawing library can't write and
-// encrypts a finished PDF with the standard security handler. Works on bytes in memory only, so a request
-// for encryption never puts a clear file anywhere.
+// The PDF finishing engine: fills in document information and link annotations that the drawing library
+// can't write, and encrypts a finished PDF with the standard security handler. Works on bytes in memory only,
+// so a request for encryption never puts a clear file anywhere.
 #pragma once
 
 #include <cstdint>
@@ -19,9 +19,17 @@ struct Encryption {
     bool key_128 = true;           // RC4 with a 128-bit key (revision 3), else 40 bits (revision 2)
 };
 
+// A link annotation to add: the index of its page, its area in the page's default space, and its URI.
+struct Link {
+    std::size_t page = 0;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    std::string uri;
+};
+
 struct Finish {
     std::optional<std::string> producer;
     std::optional<Encryption> encryption;
+    std::vector<Link> links;
 };
 
 class PdfEngine {

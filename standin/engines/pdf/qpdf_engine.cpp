@@ -6,6 +6,8 @@
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 #include <qpdf/QUtil.hh>
 
@@ -49,6 +51,7 @@ public:
                 }
                 info.replaceKey("/Producer", QPDFObjectHandle::newUnicodeString(*finish.producer));
             }
+            add_links(pdf, finish.links);
             QPDFWriter writer(pdf);
             writer.setOutputMemory();
             if (finish.encryption)
@@ -66,6 +69,51 @@ public:
     }
 
 private:
+    // Each link as a link annotation over its area, with a URI action and no border, as readers expect.
+    static void add_links(QPDF& pdf, const std::vector<Link>& links) {
+        if (links.empty())
+            return;
+        std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
+        for (const Link& link : links) {
+            if (link.page >= pages.size())
+                continue;
+            QPDFObjectHandle page = pages[link.page].getObjectHandle();
+            QPDFObjectHandle action = QPDFObjectHandle::newDictionary();
+            action.replaceKey("/S", QPDFObjectHandle::newName("/URI"));
+            action.replaceKey("/URI", QPDFObjectHandle::newString(uri_of(link.uri)));
+            QPDFObjectHandle annotation = QPDFObjectHandle::newDictionary();
+            annotation.replaceKey("/Type", QPDFObjectHandle::newName("/Annot"));
+            annotation.replaceKey("/Subtype", QPDFObjectHandle::newName("/Link"));
+            annotation.replaceKey("/Rect", QPDFObjectHandle::newArray(QPDFObjectHandle::Rectangle(
+                                               link.x1, link.y1, link.x2, link.y2)));
+            annotation.replaceKey("/Border", QPDFObjectHandle::parse("[0 0 0]"));
+            annotation.replaceKey("/A", action);
+            annotation.replaceKey("/P", page);
+            QPDFObjectHandle annots = page.getKey("/Annots");
+            if (!annots.isArray()) {
+                annots = QPDFObjectHandle::newArray();
+                page.replaceKey("/Annots", annots);
+            }
+            annots.appendItem(pdf.makeIndirectObject(annotation));
+        }
+    }
+
+    // A URI action's target is 7-bit ASCII: an IRI's other bytes are percent-encoded, as URIs carry them.
+    static std::string uri_of(const std::string& iri) {
+        static const char hex[] = "0123456789ABCDEF";
+        std::string out;
+        for (unsigned char c : iri) {
+            if (c > 0x20 && c < 0x7F) {
+                out += char(c);
+            } else {
+                out += '%';
+                out += hex[c >> 4];
+                out += hex[c & 15];
+            }
+        }
+        return out;
+    }
+
     // The user access bits of a revision 3 handler: bits 7, 8 and 13 to 32 set, bits 1 and 2 clear, and
     // of the eight permission bits those asked for (the PdfPermissions values are those bits).
     static int r3_permissions(std::uint32_t asked) {

@@ -83,6 +83,7 @@ public:
             cairo_rectangle_t extents{0, 0, width * 0.75, height * 0.75};
             m_page.reset(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents));
             m_calls = std::make_shared<std::vector<Call>>();
+            m_links.clear();
         } else {
             m_page = raster_surface(width * m_settings.dpi_x / 96, height * m_settings.dpi_y / 96);
         }
@@ -111,7 +112,9 @@ public:
         check(cr);
         m_cr.reset();
         if (pdf()) {
-            m_pdf_pages.push_back({m_page_width * 0.75, m_page_height * 0.75, std::move(m_calls)});
+            m_pdf_pages.push_back(
+                {m_page_width * 0.75, m_page_height * 0.75, std::move(m_calls), std::move(m_links)});
+            m_links.clear();
             m_page.reset();
             return;
         }
@@ -145,9 +148,16 @@ public:
         if (m_settings.format == OutputFormat::Pdf) {
             std::vector<PdfPage> pages = m_pdf_pages;
             if (m_cr)
-                pages.push_back({m_page_width * 0.75, m_page_height * 0.75, m_calls});
+                pages.push_back({m_page_width * 0.75, m_page_height * 0.75, m_calls, m_links});
             if (pages.empty())
                 return {};
+            m_written_links.clear();
+            for (std::size_t i = 0; i < pages.size(); ++i)
+                for (const HostLink& link : pages[i].links) {
+                    const Rect& a = link.area; // points from the top left corner
+                    m_written_links.push_back({i, a.x, pages[i].height - a.y - a.height, a.x + a.width,
+                                               pages[i].height - a.y, link.uri});
+                }
             return {write_pdf(pages)};
         }
         std::vector<Bytes> files = m_settings.format == OutputFormat::Xps ? std::vector<Bytes>{} : m_outputs;
@@ -167,6 +177,8 @@ public:
             files.push_back(write_xps(xps));
         return files;
     }
+
+    std::vector<PageLink> links() const override { return m_written_links; }
 
     void save() override {
         draw(cairo_save);
@@ -347,6 +359,10 @@ public:
             cairo_restore(cr);
             check(cr);
         });
+        for (HostLink& link : drawing.links) {
+            link.area.x += target.x, link.area.y += target.y;
+            m_links.push_back(std::move(link));
+        }
     }
 
 private:
@@ -359,6 +375,7 @@ private:
     struct PdfPage {
         double width = 0, height = 0; // points
         std::shared_ptr<const std::vector<Call>> calls;
+        std::vector<HostLink> links; // areas in points from the top left corner
     };
 
     bool pdf() const { return m_settings.format == OutputFormat::Pdf; }
@@ -476,6 +493,8 @@ private:
     OutputSettings m_settings;
     std::vector<PdfPage> m_pdf_pages;
     std::shared_ptr<std::vector<Call>> m_calls; // of the open PDF page
+    std::vector<HostLink> m_links;              // of the open PDF page
+    std::vector<PageLink> m_written_links;      // of the last PDF file made
     Surface m_page;
     Context m_cr;
     Affine m_base;

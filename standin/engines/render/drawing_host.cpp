@@ -235,6 +235,7 @@ HostDrawing host_draw(const HostedSvg& image, const Rect& viewport, const HostTa
     drawing.script = in.get<std::uint8_t>() != 0;
     drawing.scale = in.get<std::int32_t>();
     drawing.data = in.bytes();
+    drawing.links = host::read_links(in);
     if (in.failed() || drawing.scale < 1 || drawing.scale > host::max_scale)
         throw InvalidOperation("The drawing host gave a broken answer.");
     return drawing;

@@ -2,11 +2,13 @@
 // drawing goes back as pixels or as a cairo script. Whatever librsvg and the libraries under it do with a
 // document (a panic, a stack overflow, an allocation abort) ends this process alone.
 #include "standin/engines/fontmatch/pango_font_folders.h"
+#include "standin/engines/render/host_links.h"
 #include "standin/engines/render/host_protocol.h"
 #include "standin/engines/render/host_wire.h"
 #include "standin/engines/render/internal.h"
 #include "standin/runtime/errors.h"
 
+#include <cairo-pdf.h>
 #include <cairo-script.h>
 #include <unistd.h>
 
@@ -16,18 +18,32 @@
 namespace pexalo::standin::render {
 namespace {
 
+// What a document is parsed for: its size or raster pixels, or a PDF page, for which its links are taken out
+// of it (see host_links.cpp).
+enum class Use { Measure, Raster, Pdf };
+
 // The last document parsed: a document is measured and then drawn, often more than once.
 struct LastDocument {
     std::string folder; // the caller's working folder, this process's too
     std::string data, base;
     std::vector<std::string> font_folders;
     std::unique_ptr<RsvgImage> image;
+    bool unlinked = false;           // parsed for a PDF page
+    std::vector<DocumentLink> links; // the links taken out of it then
 
     // `smooth`: to be drawn with antialiasing, which a document once drawn crisp can't be.
-    const RsvgImage& get(std::string d, std::string b, std::vector<std::string> f, bool smooth = false) {
-        if (!image || d != data || b != base || f != font_folders || (smooth && image->crisp())) {
+    const RsvgImage& get(std::string d, std::string b, std::vector<std::string> f, Use use,
+                         bool smooth = false) {
+        const bool fits = use == Use::Measure || unlinked == (use == Use::Pdf);
+        if (!image || d != data || b != base || f != font_folders || (smooth && image->crisp()) || !fits) {
             image.reset();
-            image = parse_svg(d, b, f);
+            links.clear();
+            std::optional<UnlinkedDocument> linkless =
+                use == Use::Pdf ? unlink_document(d) : std::optional<UnlinkedDocument>();
+            image = parse_svg(linkless ? linkless->text : d, b, f);
+            if (linkless)
+                links = std::move(linkless->links);
+            unlinked = use == Use::Pdf;
             data = std::move(d), base = std::move(b), font_folders = std::move(f);
         }
         return *image;
@@ -46,29 +62,33 @@ struct DeviceFree {
     }
 };
 
+// The matrix from the document's user space to the target's, whose corner is its origin.
+cairo_matrix_t target_matrix(const HostTarget& target) {
+    cairo_matrix_t m = target.matrix;
+    m.x0 -= target.x;
+    m.y0 -= target.y;
+    return m;
+}
+
 // True when a script draws an image: a dictionary of the image's pixels, then the operator.
 bool holds_image(const Bytes& script) {
     std::string_view text(reinterpret_cast<const char*>(script.data()), script.size());
     return text.find(">> image") != std::string_view::npos;
 }
 
-// librsvg's drawing onto `surface`, whose origin lies at the target's corner, `scale` units to the target's.
-void render(const RsvgImage& svg, const RsvgRectangle& viewport, const HostTarget& target,
-            cairo_surface_t* surface, int scale) {
-    check(cairo_surface_status(surface));
-    Context cr(cairo_create(surface));
-    cairo_set_antialias(cr.get(), target.antialias);
-    cairo_scale(cr.get(), scale, scale);
-    cairo_matrix_t m = target.matrix;
-    m.x0 -= target.x;
-    m.y0 -= target.y;
-    cairo_transform(cr.get(), &m); // after the scale, which is in the target's device units
+// librsvg's drawing onto `cr`, whose origin lies at the target's corner, `scale` units to the target's.
+void render(const RsvgImage& svg, const RsvgRectangle& viewport, const HostTarget& target, cairo_t* cr,
+            int scale) {
+    cairo_set_antialias(cr, target.antialias);
+    cairo_scale(cr, scale, scale);
+    cairo_matrix_t m = target_matrix(target);
+    cairo_transform(cr, &m); // after the scale, which is in the target's device units
     if (target.antialias == CAIRO_ANTIALIAS_NONE)
         svg.make_crisp();
     GError* error = nullptr;
-    if (!rsvg_handle_render_document(svg.handle(), cr.get(), &viewport, &error))
+    if (!rsvg_handle_render_document(svg.handle(), cr, &viewport, &error))
         throw InvalidOperation("The SVG document can't be drawn: " + take_message(error));
-    check(cairo_status(cr.get()));
+    check(cairo_status(cr));
 }
 
 Bytes pixels_of(cairo_surface_t* image) {
@@ -83,33 +103,69 @@ Bytes pixels_of(cairo_surface_t* image) {
     return out;
 }
 
-HostDrawing draw(const RsvgImage& svg, const std::vector<std::string>& font_folders,
-                 const RsvgRectangle& viewport, const HostTarget& target) {
+// A cairo script of what `paint` draws onto a surface of the target's size; nothing when the surface is left
+// in error.
+template <class Paint> std::optional<Bytes> script_of(const HostTarget& target, Paint paint) {
+    Bytes script;
+    std::unique_ptr<cairo_device_t, DeviceFree> device(cairo_script_create_for_stream(append_bytes, &script));
+    Surface surface(
+        cairo_script_surface_create(device.get(), CAIRO_CONTENT_COLOR_ALPHA, target.width, target.height));
+    check(cairo_surface_status(surface.get()));
+    Context cr(cairo_create(surface.get()));
+    paint(cr.get());
+    if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS)
+        return std::nullopt;
+    cr.reset();
+    surface.reset();
+    device.reset(); // finishing the device writes the end of the script
+    return script;
+}
+
+// The drawing for a PDF page as a cairo script. librsvg keeps text as text only on a PDF surface and draws
+// outlines elsewhere; so it draws onto a PDF surface that writes nothing, into a group, which that surface
+// records, and the recording is written out as a script. Nothing when cairo can't write the recording out
+// (a path that ends in a lone move, which librsvg can't draw onto a script surface either).
+std::optional<Bytes> vector_drawing(const RsvgImage& svg, const RsvgRectangle& viewport,
+                                    const HostTarget& target) {
+    Surface pdf(cairo_pdf_surface_create_for_stream(nullptr, nullptr, target.width, target.height));
+    check(cairo_surface_status(pdf.get()));
+    Context cr(cairo_create(pdf.get()));
+    cairo_push_group(cr.get());
+    render(svg, viewport, target, cr.get(), 1);
+    Pattern drawing(cairo_pop_group(cr.get()));
+    check(cairo_status(cr.get()));
+    return script_of(target, [&](cairo_t* out) {
+        cairo_set_source(out, drawing.get());
+        cairo_paint(out);
+    });
+}
+
+HostDrawing draw(const LastDocument& document, const RsvgRectangle& viewport, const HostTarget& target) {
     const int w = target.width, h = target.height;
     if (w <= 0 || h <= 0 || double(w) * h > max_raster_area)
         throw ArgumentOutOfRange("The drawing is too large.");
-    fonts::FontFolderScope fonts(font_folders);
+    fonts::FontFolderScope fonts(document.font_folders);
+    const RsvgImage& svg = *document.image;
     int scale = 1;
+    std::vector<HostLink> links;
     if (target.vector) {
-        Bytes script;
-        {
-            std::unique_ptr<cairo_device_t, DeviceFree> device(
-                cairo_script_create_for_stream(append_bytes, &script));
-            Surface surface(cairo_script_surface_create(device.get(), CAIRO_CONTENT_COLOR_ALPHA, w, h));
-            render(svg, viewport, target, surface.get(), 1);
-        } // finishing the device writes the end of the script
-        // librsvg reads back the pixels of masks and filter results, which a script has not; a drawing
-        // that holds an image reaches the page as an image itself, of four pixels to the unit (288 dpi on a
-        // PDF page), or fewer where that would be too large.
-        if (!holds_image(script))
-            return {true, 1, std::move(script)};
+        links = link_areas(svg.handle(), document.links, viewport, target_matrix(target), w, h);
+        std::optional<Bytes> script = vector_drawing(svg, viewport, target);
+        // A script loses the pixels of the masks and filter results in it; a drawing that holds an image,
+        // or that has no script, reaches the page as an image itself, of four pixels to the unit (288 dpi
+        // on a PDF page), or fewer where that would be too large.
+        if (script && !holds_image(*script))
+            return {true, 1, std::move(*script), std::move(links)};
         scale = host::max_scale;
         while (scale > 1 && double(scale) * scale * w * h > host::max_vector_pixels)
             scale /= 2;
     }
     Surface image(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w * scale, h * scale));
-    render(svg, viewport, target, image.get(), scale);
-    return {false, scale, pixels_of(image.get())};
+    check(cairo_surface_status(image.get()));
+    Context cr(cairo_create(image.get()));
+    render(svg, viewport, target, cr.get(), scale);
+    cr.reset();
+    return {false, scale, pixels_of(image.get()), std::move(links)};
 }
 
 void answer(LastDocument& last, wire::Reader& in, wire::Writer& out) {
@@ -126,7 +182,7 @@ void answer(LastDocument& last, wire::Reader& in, wire::Writer& out) {
     if (op == host::Measure) {
         if (in.failed())
             throw InvalidOperation("The drawing host received a broken request.");
-        const RsvgImage& image = last.get(std::move(data), std::move(base), folders);
+        const RsvgImage& image = last.get(std::move(data), std::move(base), folders, Use::Measure);
         out.put(host::Ok).put(image.width()).put(image.height());
         return;
     }
@@ -136,11 +192,12 @@ void answer(LastDocument& last, wire::Reader& in, wire::Writer& out) {
     HostTarget target = host::read_target(in);
     if (op != host::Draw || in.failed())
         throw InvalidOperation("The drawing host received a broken request.");
-    const RsvgImage& image =
-        last.get(std::move(data), std::move(base), folders, target.antialias != CAIRO_ANTIALIAS_NONE);
-    HostDrawing drawing = draw(image, folders, viewport, target);
+    last.get(std::move(data), std::move(base), folders, target.vector ? Use::Pdf : Use::Raster,
+             target.antialias != CAIRO_ANTIALIAS_NONE);
+    HostDrawing drawing = draw(last, viewport, target);
     out.put(host::Ok).put<std::uint8_t>(drawing.script).put<std::int32_t>(drawing.scale);
     out.text({reinterpret_cast<const char*>(drawing.data.data()), drawing.data.size()});
+    host::write_links(out, drawing.links);
 }
 
 } // namespace

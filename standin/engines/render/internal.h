@@ -89,12 +89,19 @@ struct HostTarget {
     cairo_antialias_t antialias = CAIRO_ANTIALIAS_DEFAULT;
 };
 
+// A link of a drawing: the area it covers, in the target's units from its corner, and its target.
+struct HostLink {
+    Rect area;
+    std::string uri;
+};
+
 // What the host drew: a cairo script of the drawing, or premultiplied ARGB32 pixels, `scale` to the
-// target's unit, in rows of `width` * `scale` * 4 bytes.
+// target's unit, in rows of `width` * `scale` * 4 bytes; and on a vector target, its links.
 struct HostDrawing {
     bool script = false;
     int scale = 1;
     Bytes data;
+    std::vector<HostLink> links;
 };
 
 // Parses a document in the host and gives its size; FormatError when it can't be read.

@@ -98,6 +98,14 @@ struct GlyphPlacement {
     std::string text; // UTF-8
 };
 
+// A link on a page of a PDF file: the page's index, the area it covers as PDF gives areas (points from the
+// page's lower left corner), and its target.
+struct PageLink {
+    std::size_t page = 0;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    std::string uri;
+};
+
 // One output document made of pages. The drawing calls act on the current page in CSS pixels, under the
 // current transformation; a page is encoded when it ends. Errors throw the managed error types.
 class Canvas {
@@ -112,6 +120,9 @@ public:
     // The files the document would give if it ended now, the open page as it stands included, without
     // ending it; none before the first page.
     virtual std::vector<Bytes> snapshot() = 0;
+    // The links on the pages of the PDF file that the last finish() or snapshot() gave, which the file
+    // doesn't hold yet: they become its link annotations.
+    virtual std::vector<PageLink> links() const = 0;
 
     virtual void save() = 0;
     virtual void restore() = 0;

@@ -1,0 +1,160 @@
+"""PDF output as independent readers see it: text kept as text in embedded subset fonts, pages that look as
+the PNG of the same document does, links as link annotations, and files that qpdf finds sound."""
+import os
+import shutil
+import tempfile
+import unittest
+
+import pexalo.svg as svg
+from pexalo.svg import services
+from pexalo.svg.converters import Converter
+from pexalo.svg.rendering import SvgRenderer
+from pexalo.svg.rendering.pdf import PdfDevice, PdfRenderingOptions
+from pexalo.svg.rendering.pdf.encryption import PdfEncryptionAlgorithm, PdfEncryptionInfo, PdfPermissions
+from pexalo.svg.saving import ImageSaveOptions, PdfSaveOptions
+
+from render_support import (font_file, page_difference, pdf_fonts, pdf_links, pdf_page_png, pdf_text, qpdf_check,
+                            renamed_font)
+
+SVG = '<svg xmlns="http://www.w3.org/2000/svg" width="240" height="60">%s</svg>'
+
+# name, the document's content, the fonts its PDF embeds, the words pdftotext finds in it
+TEXT_DOCUMENTS = [
+    ("plain", '<text x="10" y="30" font-family="DejaVu Sans" font-size="20">Hello text</text>',
+     {"DejaVuSans"}, "Hello text"),
+    ("tspans", '<text x="6" y="30" font-family="DejaVu Sans" font-size="16">One <tspan font-weight="bold">two'
+     '</tspan> <tspan font-style="italic" fill="#c00">three</tspan> <tspan dy="12" font-size="10">four</tspan>'
+     '</text>', {"DejaVuSans", "DejaVuSans-Bold", "DejaVuSans-Oblique"}, "One two three four"),
+    ("two fonts", '<text x="6" y="24" font-family="DejaVu Sans" font-size="16">Sans line</text>'
+     '<text x="6" y="50" font-family="DejaVu Serif" font-size="16" fill="#036">Serif line</text>',
+     {"DejaVuSans", "DejaVuSerif"}, "Sans line\nSerif line"),
+    ("non-Latin", '<text x="6" y="36" font-family="DejaVu Sans" font-size="18">Привет, κόσμε</text>',
+     {"DejaVuSans"}, "Привет, κόσμε"),
+    ("turned and stroked", '<g transform="rotate(5 120 30)"><text x="20" y="36" font-family="DejaVu Sans Mono" '
+     'font-size="18" stroke="#06c" stroke-width="0.5">Turned</text></g>',
+     {"DejaVuSansMono"}, "Turned"),
+]
+
+
+class PdfTextTest(unittest.TestCase):
+    def setUp(self):
+        if not (font_file("DejaVuSans.ttf") and font_file("DejaVuSerif.ttf")):
+            self.skipTest("the DejaVu fonts are not installed")
+        if not (shutil.which("pdffonts") and shutil.which("pdftotext") and shutil.which("pdftoppm")):
+            self.skipTest("poppler's tools are not installed")
+        self.dir = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, self.dir)
+
+    def out(self, name):
+        return os.path.join(self.dir, name)
+
+    def check_pdf(self, path, fonts, words, png):
+        """The PDF embeds exactly `fonts`, has `words` as its text and looks like `png`."""
+        self.assertEqual(pdf_fonts(path), {(name, True) for name in fonts})
+        self.assertEqual(pdf_text(path).split(), words.split())
+        self.assertLess(page_difference(png, pdf_page_png(path)), 32)
+
+    def png_of(self, content, configuration=None):
+        path = self.out("page.png")
+        if configuration:
+            Converter.convert_svg(content, self.dir, configuration, ImageSaveOptions(), path)
+        else:
+            Converter.convert_svg(content, self.dir, ImageSaveOptions(), path)
+        with open(path, "rb") as f:
+            return f.read()
+
+    def test_converted_text_stays_text_in_embedded_fonts(self):
+        for name, content, fonts, words in TEXT_DOCUMENTS:
+            with self.subTest(document=name):
+                document = SVG % content
+                Converter.convert_svg(document, self.dir, PdfSaveOptions(), self.out("text.pdf"))
+                self.check_pdf(self.out("text.pdf"), fonts, words, self.png_of(document))
+
+    def test_a_font_from_the_configurations_folder_is_embedded(self):
+        folder = os.path.join(self.dir, "fonts")
+        os.mkdir(folder)
+        renamed_font(folder, font_file("DejaVuSerif.ttf"), "DejaVu Serif", "Pexalo Serif")
+        configuration = svg.Configuration()
+        agent = configuration.get_service(services.IUserAgentService._type_of())
+        agent.fonts_settings.set_fonts_lookup_folder(folder)
+        document = SVG % '<text x="10" y="36" font-family="Pexalo Serif" font-size="20">Folder font</text>'
+        Converter.convert_svg(document, self.dir, configuration, PdfSaveOptions(), self.out("folder.pdf"))
+        # Its outlines are DejaVu Serif's, under that name; without the folder the text would be in the
+        # system's sans-serif.
+        self.check_pdf(self.out("folder.pdf"), {"DejaVuSerif"}, "Folder font", self.png_of(document, configuration))
+
+    def test_documents_rendered_on_a_pdf_device_keep_their_text(self):
+        name, content, fonts, words = TEXT_DOCUMENTS[1]
+        document = SVG % content
+        png = self.png_of(document)
+        renders = [("render_to", lambda doc, device: doc.render_to(device)),
+                   ("renderer", lambda doc, device: SvgRenderer().render(device, doc))]
+        for how, render in renders:
+            with self.subTest(how=how):
+                doc = svg.SVGDocument(document, self.dir)
+                with PdfDevice(self.out(how + ".pdf")) as device:
+                    render(doc, device)
+                self.check_pdf(self.out(how + ".pdf"), fonts, words, png)
+
+
+LINKED = ('<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="200" '
+          'height="100">%s</svg>')
+SQUARE = '<rect x="10" y="10" width="50" height="30" fill="#36c"/>'
+# name, the document's content, its link annotations: page, URI and area in points from the lower left corner
+# (the page is 150 x 75 points)
+LINK_DOCUMENTS = [
+    ("href", '<a href="https://example.org/a">%s</a>' % SQUARE, [(0, "https://example.org/a", [7.5, 45, 45, 67.5])]),
+    ("xlink:href under a transform", '<g transform="translate(100 20)"><a xlink:href="https://example.org/b">'
+     '<rect width="40" height="40"/></a></g>', [(0, "https://example.org/b", [75, 30, 105, 60])]),
+    ("href over xlink:href, a non-ASCII target", '<a href="https://example.org/\u00fc b" '
+     'xlink:href="https://example.org/other">%s</a>' % SQUARE,
+     [(0, "https://example.org/%C3%BC%20b", [7.5, 45, 45, 67.5])]),
+    ("cut at the page's edge", '<a href="https://example.org/edge"><rect x="180" width="60" height="20"/></a>',
+     [(0, "https://example.org/edge", [135, 60, 150, 75])]),
+    ("over a mask, drawn as an image", '<mask id="m"><rect width="200" height="25" fill="#fff"/></mask>'
+     '<a id="known" href="https://example.org/masked"><rect x="10" y="10" width="50" height="30" mask="url(#m)"/>'
+     '</a>', [(0, "https://example.org/masked", [7.5, 45, 45, 67.5])]),
+    ("none: an empty target, text, an id given twice, only in defs",
+     '<a href="">%s</a><text x="100" y="40">go <a href="https://example.org/t">here</a></text>'
+     '<a id="twice" href="https://example.org/twice">%s</a><g id="twice"/>'
+     '<defs><a href="https://example.org/defs"><rect width="9" height="9"/></a></defs>' % (SQUARE, SQUARE), []),
+]
+
+
+class PdfLinkTest(unittest.TestCase):
+    def setUp(self):
+        if not shutil.which("qpdf"):
+            self.skipTest("qpdf is not installed")
+        self.dir = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, self.dir)
+
+    def out(self, name):
+        return os.path.join(self.dir, name)
+
+    def assert_sound(self, path, password=None):
+        status, said = qpdf_check(path, password)
+        self.assertEqual(status, 0, said)
+        self.assertNotIn("WARNING", said.upper())
+
+    def test_links_become_link_annotations(self):
+        for name, content, links in LINK_DOCUMENTS:
+            with self.subTest(document=name):
+                Converter.convert_svg(LINKED % content, self.dir, PdfSaveOptions(), self.out("links.pdf"))
+                self.assert_sound(self.out("links.pdf"))
+                self.assertEqual(pdf_links(self.out("links.pdf")), links)
+
+    def test_links_of_several_pages_and_encrypted_files(self):
+        name, content, links = LINK_DOCUMENTS[0]
+        options = PdfRenderingOptions()
+        options.encryption = PdfEncryptionInfo("user", "owner", PdfPermissions.PRINT_DOCUMENT,
+                                               PdfEncryptionAlgorithm.RC4_128)
+        doc = svg.SVGDocument(LINKED % content, self.dir)
+        path = self.out("two.pdf")
+        with PdfDevice(options, path) as device:
+            SvgRenderer().render(device, [doc, doc])  # the same document twice, on two pages
+        self.assert_sound(path, "user")
+        self.assertEqual(pdf_links(path, "user"), [(page,) + links[0][1:] for page in (0, 1)])
+
+
+if __name__ == "__main__":
+    unittest.main()
