@@ -119,8 +119,8 @@ def declare_type_hooks(t):
     itself."""
     ns = hook_namespace(t.module)
     out = [HEADER, "// Behaviour hooks of %s (%s)." % (t.name, t.module.python_name), "#pragma once\n",
-           '#include "%s"' % abi_type_header(t), '#include "%s"\n' % types_header(t.module),
-           "namespace %s {\n" % ns]
+           '#include "%s"' % abi_type_header(t), '#include "%s"' % types_header(t.module),
+           '#include "standin/runtime/marshal.h"\n', "namespace %s {\n" % ns]
     for e in hooked(t):
         params = ", ".join("%s %s" % p for p in hook_params(e))
         out.append("[[gnu::weak]] %s %s(%s);" % (e.ret, hook_name(t, e), params))

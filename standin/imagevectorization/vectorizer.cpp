@@ -1,6 +1,8 @@
 #include "standin/imagevectorization/vectorizer.h"
 
 #include "standin/drawing/color_text.h"
+#include "standin/drawing/raster.h"
+#include "standin/interop/streams.h"
 #include "standin/runtime/errors.h"
 #include "standin/runtime/numeric.h"
 #include "standin_types/svg.imagevectorization.h"
@@ -455,6 +457,31 @@ std::string vectorize_image(const RasterImage& image, const VectorizerConfigurat
     throw InvalidOperation("The vectorised image takes " + std::to_string(last.markup.size()) +
                            " bytes even at its coarsest, more than the limit of " +
                            std::to_string(byte_limit) + ".");
+}
+
+const TypeInfo& ImageVectorizer::type() const {
+    return api::pexalo_ti_68C1E25F_ImageVectorizer();
+}
+
+std::string vectorize_data(const std::vector<std::uint8_t>& data, const VectorizerConfiguration& config) {
+    return vectorize_image(drawing::decode_raster(data), config);
+}
+
+std::vector<std::uint8_t> read_image_stream(interop::Stream& stream) {
+    if (!stream.can_read())
+        throw ArgumentError("The stream can't be read. (Parameter 'imageStream')");
+    std::vector<std::uint8_t> data;
+    std::uint8_t buffer[65536];
+    // Encoded images beyond 1 GiB are refused rather than read into memory.
+    constexpr std::size_t kLimit = std::size_t(1) << 30;
+    while (true) {
+        std::int32_t n = stream.read(buffer, sizeof buffer);
+        if (n <= 0)
+            return data;
+        data.insert(data.end(), buffer, buffer + n);
+        if (data.size() > kLimit)
+            throw ArgumentError("The image stream holds more than 1 GiB. (Parameter 'imageStream')");
+    }
 }
 
 } // namespace pexalo::standin::vectorize

@@ -8,6 +8,7 @@
 
 using namespace pexalo::standin;
 using namespace pexalo::standin::vectorize;
+namespace hook = pexalo::hooks::svg_converters;
 
 namespace {
 
@@ -22,24 +23,15 @@ void convert(ClrHandle configuration, const std::vector<std::uint8_t>& image, co
 
 } // namespace
 
-extern "C" {
-
-void pxs_E10B3989_Converter_call_000_ConvertImageToSVG(ClrHandle configuration, const PyStringArg* image_file,
-                                                       const PyStringArg* output) {
-    guarded("Converter.ConvertImageToSVG", [&] {
-        std::string bytes = dom::read_file(py::read_string(*image_file, "imageFile"));
-        convert(configuration, std::vector<std::uint8_t>(bytes.begin(), bytes.end()), output);
-    });
+void hook::Converter_call_000_ConvertImageToSVG(ClrHandle configuration, const PyStringArg* image_file,
+                                                const PyStringArg* output_path) {
+    std::string bytes = dom::read_file(py::read_string(*image_file, "imageFile"));
+    convert(configuration, std::vector<std::uint8_t>(bytes.begin(), bytes.end()), output_path);
 }
-void pxs_E10B3989_Converter_call_001_ConvertImageToSVG(ClrHandle configuration,
-                                                       const VariantArg* image_stream,
-                                                       const PyStringArg* output) {
-    guarded("Converter.ConvertImageToSVG", [&] {
-        std::shared_ptr<interop::Stream> s = image_stream ? interop::stream_argument(*image_stream) : nullptr;
-        if (!s)
-            throw_null("imageStream");
-        convert(configuration, read_image_stream(*s), output);
-    });
+void hook::Converter_call_001_ConvertImageToSVG(ClrHandle configuration, const VariantArg* image_stream,
+                                                const PyStringArg* output_path) {
+    std::shared_ptr<interop::Stream> s = image_stream ? interop::stream_argument(*image_stream) : nullptr;
+    if (!s)
+        throw_null("imageStream");
+    convert(configuration, read_image_stream(*s), output_path);
 }
-
-} // extern "C"
