@@ -593,8 +593,8 @@ bool try_builder(Library& lib) {
         return false;
     PyRef built = build(lib, module_name.get(), "Trial", members);
     lib.builder_holds = built && same_class(expected.get(), built.get()) ? 1 : 0;
-    PyErr_Clear(); // a build or a comparison that failed is a difference: the functional call makes the
-                   // classes
+    // A build or a comparison that failed is a difference: the functional call makes the classes.
+    PyErr_Clear();
     return true;
 }
 
