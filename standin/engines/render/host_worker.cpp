@@ -103,30 +103,19 @@ Bytes pixels_of(cairo_surface_t* image) {
     return out;
 }
 
-// A cairo script of what `paint` draws onto a surface of the target's size; nothing when the surface is left
-// in error.
-template <class Paint> std::optional<Bytes> script_of(const HostTarget& target, Paint paint) {
+// The drawing for a PDF page as a cairo script. librsvg keeps text as text only on a PDF surface and draws
+// outlines elsewhere; so it draws onto a PDF surface that writes nothing, into a group, which that surface
+// records, and the recording is written out as a script. The script keeps what it wrote of the recording
+// with the recording and writes to the script again when the recording goes, so the recording goes first.
+// Nothing when cairo can't write the recording out (a path that ends in a lone move, which librsvg can't
+// draw onto a script surface either).
+std::optional<Bytes> vector_drawing(const RsvgImage& svg, const RsvgRectangle& viewport,
+                                    const HostTarget& target) {
     Bytes script;
     std::unique_ptr<cairo_device_t, DeviceFree> device(cairo_script_create_for_stream(append_bytes, &script));
     Surface surface(
         cairo_script_surface_create(device.get(), CAIRO_CONTENT_COLOR_ALPHA, target.width, target.height));
     check(cairo_surface_status(surface.get()));
-    Context cr(cairo_create(surface.get()));
-    paint(cr.get());
-    if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS)
-        return std::nullopt;
-    cr.reset();
-    surface.reset();
-    device.reset(); // finishing the device writes the end of the script
-    return script;
-}
-
-// The drawing for a PDF page as a cairo script. librsvg keeps text as text only on a PDF surface and draws
-// outlines elsewhere; so it draws onto a PDF surface that writes nothing, into a group, which that surface
-// records, and the recording is written out as a script. Nothing when cairo can't write the recording out
-// (a path that ends in a lone move, which librsvg can't draw onto a script surface either).
-std::optional<Bytes> vector_drawing(const RsvgImage& svg, const RsvgRectangle& viewport,
-                                    const HostTarget& target) {
     Surface pdf(cairo_pdf_surface_create_for_stream(nullptr, nullptr, target.width, target.height));
     check(cairo_surface_status(pdf.get()));
     Context cr(cairo_create(pdf.get()));
@@ -134,10 +123,18 @@ std::optional<Bytes> vector_drawing(const RsvgImage& svg, const RsvgRectangle& v
     render(svg, viewport, target, cr.get(), 1);
     Pattern drawing(cairo_pop_group(cr.get()));
     check(cairo_status(cr.get()));
-    return script_of(target, [&](cairo_t* out) {
-        cairo_set_source(out, drawing.get());
-        cairo_paint(out);
-    });
+    cr.reset();
+    Context out(cairo_create(surface.get()));
+    cairo_set_source(out.get(), drawing.get());
+    cairo_paint(out.get());
+    const bool written = cairo_status(out.get()) == CAIRO_STATUS_SUCCESS;
+    out.reset();
+    drawing.reset();
+    surface.reset();
+    device.reset(); // finishing the device writes the end of the script
+    if (!written)
+        return std::nullopt;
+    return script;
 }
 
 HostDrawing draw(const LastDocument& document, const RsvgRectangle& viewport, const HostTarget& target) {
