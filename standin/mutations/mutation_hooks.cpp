@@ -10,6 +10,7 @@
 
 using namespace pexalo::standin;
 using namespace pexalo::standin::mutations;
+namespace hook = pexalo::hooks::svg_dom_mutations;
 using dom::hooks::handle;
 using dom::hooks::opt_str;
 
@@ -47,70 +48,56 @@ std::string key_arg(const PyStringArg* a) {
 
 } // namespace
 
-extern "C" {
-
-void pxs_7974088D_MutationObserver_call_000_Observe(ClrHandle a0, ClrHandle a1) {
-    guarded("MutationObserver.Observe",
-            [&] { unwrap<Observer>(a0)->observe(dom::hooks::node_arg(a1, "target"), ObserverInit()); });
+void hook::MutationObserver_call_000_Observe(ClrHandle self, ClrHandle a1) {
+    unwrap<Observer>(self)->observe(dom::hooks::node_arg(a1, "target"), ObserverInit());
 }
-void pxs_7974088D_MutationObserver_call_001_Observe(ClrHandle a0, ClrHandle a1, ClrHandle a2) {
-    guarded("MutationObserver.Observe", [&] {
-        std::shared_ptr<Observer> observer = unwrap<Observer>(a0);
-        std::shared_ptr<dom::Node> target = dom::hooks::node_arg(a1, "target");
-        observer->observe(target, a2 == nullptr ? ObserverInit() : *init(a2));
-    });
+void hook::MutationObserver_call_001_Observe(ClrHandle self, ClrHandle a1, ClrHandle options) {
+    std::shared_ptr<Observer> observer = unwrap<Observer>(self);
+    std::shared_ptr<dom::Node> target = dom::hooks::node_arg(a1, "target");
+    observer->observe(target, options == nullptr ? ObserverInit() : *init(options));
 }
-void pxs_7974088D_MutationObserver_call_000_Disconnect(ClrHandle a0) {
-    guarded("MutationObserver.Disconnect", [&] { unwrap<Observer>(a0)->disconnect(); });
+void hook::MutationObserver_call_000_Disconnect(ClrHandle self) {
+    unwrap<Observer>(self)->disconnect();
 }
-void pxs_7974088D_MutationObserver_call_000_TakeRecords(ClrHandle a0, PyCollectionArg* a1) {
-    guarded("MutationObserver.TakeRecords", [&] {
-        std::vector<Handles::Value> items;
-        for (std::shared_ptr<Record>& r : unwrap<Observer>(a0)->take_records())
-            items.push_back(std::move(r));
-        hand_out(a1, std::make_shared<Handles>(
+void hook::MutationObserver_call_000_TakeRecords(ClrHandle self, PyCollectionArg* result) {
+    std::vector<Handles::Value> items;
+    for (std::shared_ptr<Record>& r : unwrap<Observer>(self)->take_records())
+        items.push_back(std::move(r));
+    hand_out(result, std::make_shared<Handles>(
                          generic::generic_types("Pexalo.Svg.Dom.Mutations.MutationRecord").list_class,
                          generic::Shape::List, std::move(items)));
-    });
 }
 
-ClrHandle pxs_C30257C6_MutationObserverInit_ctor_000_MutationObserverInit() {
-    return guarded("MutationObserverInit.ctor", ClrHandle{},
-                   [&] { return make_handle(std::make_shared<ObserverInit>()); });
+ClrHandle hook::MutationObserverInit_ctor_000_MutationObserverInit() {
+    return make_handle(std::make_shared<ObserverInit>());
 }
-void pxs_C30257C6_MutationObserverInit_call_000_Clear(ClrHandle a0) {
-    guarded("MutationObserverInit.Clear", [&] { init(a0)->clear(); });
+void hook::MutationObserverInit_call_000_Clear(ClrHandle self) {
+    init(self)->clear();
 }
-bool pxs_C30257C6_MutationObserverInit_call_000_ContainsKey(ClrHandle a0, const PyStringArg* a1) {
-    return guarded("MutationObserverInit.ContainsKey", false,
-                   [&] { return init(a0)->find(key_arg(a1)) != nullptr; });
+bool hook::MutationObserverInit_call_000_ContainsKey(ClrHandle self, const PyStringArg* key) {
+    return init(self)->find(key_arg(key)) != nullptr;
 }
-void pxs_C30257C6_MutationObserverInit_call_000_Add(ClrHandle a0, const PyStringArg* a1,
-                                                    const VariantArg* a2) {
-    guarded("MutationObserverInit.Add", [&] {
-        std::shared_ptr<ObserverInit> self = init(a0);
-        std::string key = key_arg(a1);
-        self->add(key, a2 == nullptr ? nullptr : read_element(*a2));
-    });
+void hook::MutationObserverInit_call_000_Add(ClrHandle a0, const PyStringArg* a1, const VariantArg* value) {
+    std::shared_ptr<ObserverInit> self = init(a0);
+    std::string key = key_arg(a1);
+    self->add(key, value == nullptr ? nullptr : read_element(*value));
 }
-bool pxs_C30257C6_MutationObserverInit_call_000_Remove(ClrHandle a0, const PyStringArg* a1) {
-    return guarded("MutationObserverInit.Remove", false, [&] { return init(a0)->remove(key_arg(a1)); });
+bool hook::MutationObserverInit_call_000_Remove(ClrHandle self, const PyStringArg* key) {
+    return init(self)->remove(key_arg(key));
 }
-bool pxs_C30257C6_MutationObserverInit_call_000_TryGetValue(ClrHandle a0, const PyStringArg* a1,
-                                                            const VariantArg*, _object** a3) {
-    return guarded("MutationObserverInit.TryGetValue", false, [&] {
-        const ManagedValue* value = init(a0)->find(key_arg(a1));
-        *a3 = write_element(value != nullptr ? *value : nullptr);
-        return value != nullptr;
-    });
+bool hook::MutationObserverInit_call_000_TryGetValue(ClrHandle self, const PyStringArg* key,
+                                                     const VariantArg*, _object** value_out) {
+    const ManagedValue* value = init(self)->find(key_arg(key));
+    *value_out = write_element(value != nullptr ? *value : nullptr);
+    return value != nullptr;
 }
 
 #define PEXALO_OPTION(Name, field)                                                                           \
-    bool pxs_C30257C6_MutationObserverInit_get_##Name(ClrHandle a0) {                                        \
-        return guarded("MutationObserverInit." #Name, false, [&] { return init(a0)->field; });               \
+    bool hook::MutationObserverInit_get_##Name(ClrHandle self) {                                             \
+        return init(self)->field;                                                                            \
     }                                                                                                        \
-    void pxs_C30257C6_MutationObserverInit_set_##Name(ClrHandle a0, bool a1) {                               \
-        guarded("MutationObserverInit." #Name, [&] { init(a0)->field = a1; });                               \
+    void hook::MutationObserverInit_set_##Name(ClrHandle self, bool value) {                                 \
+        init(self)->field = value;                                                                           \
     }
 PEXALO_OPTION(ChildList, child_list)
 PEXALO_OPTION(Attributes, attributes)
@@ -121,78 +108,62 @@ PEXALO_OPTION(CharacterDataOldValue, character_data_old_value)
 #undef PEXALO_OPTION
 
 // The filter comes back as a copy: editing it changes nothing until it is set again.
-void pxs_C30257C6_MutationObserverInit_get_AttributeFilter(ClrHandle a0, PyCollectionArg* a1) {
-    guarded("MutationObserverInit.AttributeFilter", [&] {
-        std::vector<Strings::Value> items;
-        for (const std::string& name : init(a0)->attribute_filter)
-            items.emplace_back(to_u16(name));
-        hand_out(a1, std::make_shared<Strings>(generic::generic_types("System.String").list_class,
+void hook::MutationObserverInit_get_AttributeFilter(ClrHandle self, PyCollectionArg* result) {
+    std::vector<Strings::Value> items;
+    for (const std::string& name : init(self)->attribute_filter)
+        items.emplace_back(to_u16(name));
+    hand_out(result, std::make_shared<Strings>(generic::generic_types("System.String").list_class,
                                                generic::Shape::List, std::move(items)));
-    });
 }
-void pxs_C30257C6_MutationObserverInit_set_AttributeFilter(ClrHandle a0, const VariantArg* a1) {
-    guarded("MutationObserverInit.AttributeFilter", [&] {
-        std::shared_ptr<ObserverInit> self = init(a0);
-        self->attribute_filter = strings_arg(a1);
-    });
+void hook::MutationObserverInit_set_AttributeFilter(ClrHandle a0, const VariantArg* value) {
+    std::shared_ptr<ObserverInit> self = init(a0);
+    self->attribute_filter = strings_arg(value);
 }
-std::int32_t pxs_C30257C6_MutationObserverInit_get_Count(ClrHandle a0) {
-    return guarded("MutationObserverInit.Count", std::int32_t{},
-                   [&] { return static_cast<std::int32_t>(init(a0)->entries().size()); });
+std::int32_t hook::MutationObserverInit_get_Count(ClrHandle self) {
+    return static_cast<std::int32_t>(init(self)->entries().size());
 }
-bool pxs_C30257C6_MutationObserverInit_get_IsReadOnly(ClrHandle a0) {
-    return guarded("MutationObserverInit.IsReadOnly", false, [&] { return !init(a0); });
+bool hook::MutationObserverInit_get_IsReadOnly(ClrHandle self) {
+    return !init(self);
 }
-void pxs_C30257C6_MutationObserverInit_get_Keys(ClrHandle a0, PyCollectionArg* a1) {
-    guarded("MutationObserverInit.Keys", [&] {
-        std::vector<Strings::Value> items;
-        for (const auto& e : init(a0)->entries())
-            items.emplace_back(to_u16(e.first));
-        hand_out(a1, std::make_shared<Strings>(generic::generic_types("System.String").collection_class,
+void hook::MutationObserverInit_get_Keys(ClrHandle self, PyCollectionArg* result) {
+    std::vector<Strings::Value> items;
+    for (const auto& e : init(self)->entries())
+        items.emplace_back(to_u16(e.first));
+    hand_out(result, std::make_shared<Strings>(generic::generic_types("System.String").collection_class,
                                                generic::Shape::List, std::move(items)));
-    });
 }
-void pxs_C30257C6_MutationObserverInit_get_Values(ClrHandle a0, PyCollectionArg* a1) {
-    guarded("MutationObserverInit.Values", [&] {
-        std::vector<Objects::Value> items;
-        for (const auto& e : init(a0)->entries())
-            items.push_back(e.second);
-        hand_out(a1, std::make_shared<Objects>(generic::generic_types("System.Object").collection_class,
+void hook::MutationObserverInit_get_Values(ClrHandle self, PyCollectionArg* result) {
+    std::vector<Objects::Value> items;
+    for (const auto& e : init(self)->entries())
+        items.push_back(e.second);
+    hand_out(result, std::make_shared<Objects>(generic::generic_types("System.Object").collection_class,
                                                generic::Shape::List, std::move(items)));
-    });
 }
 
-_object* pxs_34B7C6B4_MutationRecord_get_Type(ClrHandle a0) {
-    return guarded("MutationRecord.Type", kNoStr, [&] { return py::make_str(record(a0)->kind); });
+_object* hook::MutationRecord_get_Type(ClrHandle self) {
+    return py::make_str(record(self)->kind);
 }
-ClrHandle pxs_34B7C6B4_MutationRecord_get_Target(ClrHandle a0) {
-    return guarded("MutationRecord.Target", ClrHandle{}, [&] { return handle(record(a0)->target); });
+ClrHandle hook::MutationRecord_get_Target(ClrHandle self) {
+    return handle(record(self)->target);
 }
-ClrHandle pxs_34B7C6B4_MutationRecord_get_AddedNodes(ClrHandle a0) {
-    return guarded("MutationRecord.AddedNodes", ClrHandle{}, [&] { return node_list(record(a0)->added); });
+ClrHandle hook::MutationRecord_get_AddedNodes(ClrHandle self) {
+    return node_list(record(self)->added);
 }
-ClrHandle pxs_34B7C6B4_MutationRecord_get_RemovedNodes(ClrHandle a0) {
-    return guarded("MutationRecord.RemovedNodes", ClrHandle{},
-                   [&] { return node_list(record(a0)->removed); });
+ClrHandle hook::MutationRecord_get_RemovedNodes(ClrHandle self) {
+    return node_list(record(self)->removed);
 }
-ClrHandle pxs_34B7C6B4_MutationRecord_get_PreviousSibling(ClrHandle a0) {
-    return guarded("MutationRecord.PreviousSibling", ClrHandle{},
-                   [&] { return handle(record(a0)->previous_sibling); });
+ClrHandle hook::MutationRecord_get_PreviousSibling(ClrHandle self) {
+    return handle(record(self)->previous_sibling);
 }
-ClrHandle pxs_34B7C6B4_MutationRecord_get_NextSibling(ClrHandle a0) {
-    return guarded("MutationRecord.NextSibling", ClrHandle{},
-                   [&] { return handle(record(a0)->next_sibling); });
+ClrHandle hook::MutationRecord_get_NextSibling(ClrHandle self) {
+    return handle(record(self)->next_sibling);
 }
-_object* pxs_34B7C6B4_MutationRecord_get_AttributeName(ClrHandle a0) {
-    return guarded("MutationRecord.AttributeName", kNoStr,
-                   [&] { return opt_str(record(a0)->attribute_name); });
+_object* hook::MutationRecord_get_AttributeName(ClrHandle self) {
+    return opt_str(record(self)->attribute_name);
 }
-_object* pxs_34B7C6B4_MutationRecord_get_AttributeNamespace(ClrHandle a0) {
-    return guarded("MutationRecord.AttributeNamespace", kNoStr,
-                   [&] { return opt_str(record(a0)->attribute_namespace); });
+_object* hook::MutationRecord_get_AttributeNamespace(ClrHandle self) {
+    return opt_str(record(self)->attribute_namespace);
 }
-_object* pxs_34B7C6B4_MutationRecord_get_OldValue(ClrHandle a0) {
-    return guarded("MutationRecord.OldValue", kNoStr, [&] { return opt_str(record(a0)->old_value); });
+_object* hook::MutationRecord_get_OldValue(ClrHandle self) {
+    return opt_str(record(self)->old_value);
 }
-
-} // extern "C"

@@ -12,6 +12,9 @@
 
 using namespace pexalo::standin;
 using namespace pexalo::standin::traversal;
+namespace dom_hook = pexalo::hooks::svg_dom;
+namespace traversal_hook = pexalo::hooks::svg_dom_traversal;
+namespace filters_hook = pexalo::hooks::svg_dom_traversal_filters;
 using dom::hooks::handle;
 
 namespace {
@@ -52,162 +55,151 @@ std::shared_ptr<TreeWalker> walker(ClrHandle h) {
 
 } // namespace
 
-extern "C" {
-
-void pxs_E3E8772F_Document_call_000_CreateNodeIterator(ClrHandle a0, ClrHandle a1, PyObjectOutArg* a2) {
-    guarded("Document.CreateNodeIterator", [&] { create<NodeIterator>(a0, a1, kShowAll, nullptr, a2); });
+void dom_hook::Document_call_000_CreateNodeIterator(ClrHandle self, ClrHandle root, PyObjectOutArg* result) {
+    create<NodeIterator>(self, root, kShowAll, nullptr, result);
 }
-void pxs_E3E8772F_Document_call_001_CreateNodeIterator(ClrHandle a0, ClrHandle a1, std::int64_t a2,
-                                                       PyObjectOutArg* a3) {
-    guarded("Document.CreateNodeIterator", [&] { create<NodeIterator>(a0, a1, a2, nullptr, a3); });
+void dom_hook::Document_call_001_CreateNodeIterator(ClrHandle self, ClrHandle root, std::int64_t what_to_show,
+                                                    PyObjectOutArg* result) {
+    create<NodeIterator>(self, root, what_to_show, nullptr, result);
 }
-void pxs_E3E8772F_Document_call_002_CreateNodeIterator(ClrHandle a0, ClrHandle a1, std::int64_t a2,
-                                                       const VariantArg* a3, PyObjectOutArg* a4) {
-    guarded("Document.CreateNodeIterator", [&] { create<NodeIterator>(a0, a1, a2, a3, a4); });
+void dom_hook::Document_call_002_CreateNodeIterator(ClrHandle self, ClrHandle root, std::int64_t what_to_show,
+                                                    const VariantArg* filter, PyObjectOutArg* result) {
+    create<NodeIterator>(self, root, what_to_show, filter, result);
 }
-void pxs_E3E8772F_Document_call_000_CreateTreeWalker(ClrHandle a0, ClrHandle a1, PyObjectOutArg* a2) {
-    guarded("Document.CreateTreeWalker", [&] { create<TreeWalker>(a0, a1, kShowAll, nullptr, a2); });
+void dom_hook::Document_call_000_CreateTreeWalker(ClrHandle self, ClrHandle root, PyObjectOutArg* result) {
+    create<TreeWalker>(self, root, kShowAll, nullptr, result);
 }
-void pxs_E3E8772F_Document_call_001_CreateTreeWalker(ClrHandle a0, ClrHandle a1, std::int64_t a2,
-                                                     PyObjectOutArg* a3) {
-    guarded("Document.CreateTreeWalker", [&] { create<TreeWalker>(a0, a1, a2, nullptr, a3); });
+void dom_hook::Document_call_001_CreateTreeWalker(ClrHandle self, ClrHandle root, std::int64_t what_to_show,
+                                                  PyObjectOutArg* result) {
+    create<TreeWalker>(self, root, what_to_show, nullptr, result);
 }
-void pxs_E3E8772F_Document_call_002_CreateTreeWalker(ClrHandle a0, ClrHandle a1, std::int64_t a2,
-                                                     const VariantArg* a3, PyObjectOutArg* a4) {
-    guarded("Document.CreateTreeWalker", [&] { create<TreeWalker>(a0, a1, a2, a3, a4); });
+void dom_hook::Document_call_002_CreateTreeWalker(ClrHandle self, ClrHandle root, std::int64_t what_to_show,
+                                                  const VariantArg* filter, PyObjectOutArg* result) {
+    create<TreeWalker>(self, root, what_to_show, filter, result);
 }
-void pxs_AC34B5F5_IDocumentTraversal_call_000_CreateNodeIterator(ClrHandle a0, ClrHandle a1,
-                                                                 PyObjectOutArg* a2) {
-    guarded("IDocumentTraversal.CreateNodeIterator",
-            [&] { create<NodeIterator>(a0, a1, kShowAll, nullptr, a2); });
+void traversal_hook::IDocumentTraversal_call_000_CreateNodeIterator(ClrHandle self, ClrHandle root,
+                                                                    PyObjectOutArg* result) {
+    create<NodeIterator>(self, root, kShowAll, nullptr, result);
 }
-void pxs_AC34B5F5_IDocumentTraversal_call_001_CreateNodeIterator(ClrHandle a0, ClrHandle a1, std::int64_t a2,
-                                                                 PyObjectOutArg* a3) {
-    guarded("IDocumentTraversal.CreateNodeIterator", [&] { create<NodeIterator>(a0, a1, a2, nullptr, a3); });
+void traversal_hook::IDocumentTraversal_call_001_CreateNodeIterator(ClrHandle self, ClrHandle root,
+                                                                    std::int64_t what_to_show,
+                                                                    PyObjectOutArg* result) {
+    create<NodeIterator>(self, root, what_to_show, nullptr, result);
 }
-void pxs_AC34B5F5_IDocumentTraversal_call_002_CreateNodeIterator(ClrHandle a0, ClrHandle a1, std::int64_t a2,
-                                                                 const VariantArg* a3, PyObjectOutArg* a4) {
-    guarded("IDocumentTraversal.CreateNodeIterator", [&] { create<NodeIterator>(a0, a1, a2, a3, a4); });
+void traversal_hook::IDocumentTraversal_call_002_CreateNodeIterator(ClrHandle self, ClrHandle root,
+                                                                    std::int64_t what_to_show,
+                                                                    const VariantArg* filter,
+                                                                    PyObjectOutArg* result) {
+    create<NodeIterator>(self, root, what_to_show, filter, result);
 }
-void pxs_AC34B5F5_IDocumentTraversal_call_000_CreateTreeWalker(ClrHandle a0, ClrHandle a1,
-                                                               PyObjectOutArg* a2) {
-    guarded("IDocumentTraversal.CreateTreeWalker",
-            [&] { create<TreeWalker>(a0, a1, kShowAll, nullptr, a2); });
+void traversal_hook::IDocumentTraversal_call_000_CreateTreeWalker(ClrHandle self, ClrHandle root,
+                                                                  PyObjectOutArg* result) {
+    create<TreeWalker>(self, root, kShowAll, nullptr, result);
 }
-void pxs_AC34B5F5_IDocumentTraversal_call_001_CreateTreeWalker(ClrHandle a0, ClrHandle a1, std::int64_t a2,
-                                                               PyObjectOutArg* a3) {
-    guarded("IDocumentTraversal.CreateTreeWalker", [&] { create<TreeWalker>(a0, a1, a2, nullptr, a3); });
+void traversal_hook::IDocumentTraversal_call_001_CreateTreeWalker(ClrHandle self, ClrHandle root,
+                                                                  std::int64_t what_to_show,
+                                                                  PyObjectOutArg* result) {
+    create<TreeWalker>(self, root, what_to_show, nullptr, result);
 }
-void pxs_AC34B5F5_IDocumentTraversal_call_002_CreateTreeWalker(ClrHandle a0, ClrHandle a1, std::int64_t a2,
-                                                               const VariantArg* a3, PyObjectOutArg* a4) {
-    guarded("IDocumentTraversal.CreateTreeWalker", [&] { create<TreeWalker>(a0, a1, a2, a3, a4); });
-}
-
-ClrHandle pxs_5DB530F8_IElementTraversal_get_FirstElementChild(ClrHandle a0) {
-    return guarded("IElementTraversal.FirstElementChild", ClrHandle{},
-                   [&] { return handle(dom::hooks::first_element_child(*unwrap<dom::Node>(a0))); });
-}
-ClrHandle pxs_5DB530F8_IElementTraversal_get_LastElementChild(ClrHandle a0) {
-    return guarded("IElementTraversal.LastElementChild", ClrHandle{},
-                   [&] { return handle(dom::hooks::last_element_child(*unwrap<dom::Node>(a0))); });
-}
-ClrHandle pxs_5DB530F8_IElementTraversal_get_PreviousElementSibling(ClrHandle a0) {
-    return guarded("IElementTraversal.PreviousElementSibling", ClrHandle{},
-                   [&] { return handle(dom::hooks::previous_element_sibling(*unwrap<dom::Node>(a0))); });
-}
-ClrHandle pxs_5DB530F8_IElementTraversal_get_NextElementSibling(ClrHandle a0) {
-    return guarded("IElementTraversal.NextElementSibling", ClrHandle{},
-                   [&] { return handle(dom::hooks::next_element_sibling(*unwrap<dom::Node>(a0))); });
-}
-std::int32_t pxs_5DB530F8_IElementTraversal_get_ChildElementCount(ClrHandle a0) {
-    return guarded("IElementTraversal.ChildElementCount", std::int32_t{},
-                   [&] { return dom::hooks::child_element_count(*unwrap<dom::Node>(a0)); });
+void traversal_hook::IDocumentTraversal_call_002_CreateTreeWalker(ClrHandle self, ClrHandle root,
+                                                                  std::int64_t what_to_show,
+                                                                  const VariantArg* filter,
+                                                                  PyObjectOutArg* result) {
+    create<TreeWalker>(self, root, what_to_show, filter, result);
 }
 
-std::int16_t pxs_4325090F_INodeFilter_call_000_AcceptNode(ClrHandle a0, ClrHandle a1) {
-    return guarded("INodeFilter.AcceptNode", std::int16_t{},
-                   [&] { return unwrap<NodeFilter>(a0)->accept_node(*dom::hooks::node_arg(a1, "n")); });
+ClrHandle traversal_hook::IElementTraversal_get_FirstElementChild(ClrHandle self) {
+    return handle(dom::hooks::first_element_child(*unwrap<dom::Node>(self)));
 }
-std::int16_t pxs_B72F8246_NodeFilter_call_000_AcceptNode(ClrHandle a0, ClrHandle a1) {
-    return guarded("NodeFilter.AcceptNode", std::int16_t{},
-                   [&] { return unwrap<NodeFilter>(a0)->accept_node(*dom::hooks::node_arg(a1, "n")); });
+ClrHandle traversal_hook::IElementTraversal_get_LastElementChild(ClrHandle self) {
+    return handle(dom::hooks::last_element_child(*unwrap<dom::Node>(self)));
 }
-
-ClrHandle pxs_33E98267_ITraversal_get_Root(ClrHandle a0) {
-    return guarded("ITraversal.Root", ClrHandle{}, [&] { return handle(traversal_of(a0)->root()); });
+ClrHandle traversal_hook::IElementTraversal_get_PreviousElementSibling(ClrHandle self) {
+    return handle(dom::hooks::previous_element_sibling(*unwrap<dom::Node>(self)));
 }
-std::int64_t pxs_33E98267_ITraversal_get_WhatToShow(ClrHandle a0) {
-    return guarded("ITraversal.WhatToShow", std::int64_t{}, [&] { return traversal_of(a0)->what_to_show(); });
+ClrHandle traversal_hook::IElementTraversal_get_NextElementSibling(ClrHandle self) {
+    return handle(dom::hooks::next_element_sibling(*unwrap<dom::Node>(self)));
 }
-void pxs_33E98267_ITraversal_get_Filter(ClrHandle a0, PyObjectOutArg* a1) {
-    guarded("ITraversal.Filter", [&] { write(a1, traversal_of(a0)->filter()); });
+std::int32_t traversal_hook::IElementTraversal_get_ChildElementCount(ClrHandle self) {
+    return dom::hooks::child_element_count(*unwrap<dom::Node>(self));
 }
 
-ClrHandle pxs_3948F65B_INodeIterator_call_000_NextNode(ClrHandle a0) {
-    return guarded("INodeIterator.NextNode", ClrHandle{}, [&] { return handle(iterator(a0)->next_node()); });
+std::int16_t traversal_hook::INodeFilter_call_000_AcceptNode(ClrHandle self, ClrHandle a1) {
+    return unwrap<NodeFilter>(self)->accept_node(*dom::hooks::node_arg(a1, "n"));
 }
-ClrHandle pxs_3948F65B_INodeIterator_call_000_PreviousNode(ClrHandle a0) {
-    return guarded("INodeIterator.PreviousNode", ClrHandle{},
-                   [&] { return handle(iterator(a0)->previous_node()); });
+std::int16_t filters_hook::NodeFilter_call_000_AcceptNode(ClrHandle self, ClrHandle a1) {
+    return unwrap<NodeFilter>(self)->accept_node(*dom::hooks::node_arg(a1, "n"));
+}
+
+ClrHandle traversal_hook::ITraversal_get_Root(ClrHandle self) {
+    return handle(traversal_of(self)->root());
+}
+std::int64_t traversal_hook::ITraversal_get_WhatToShow(ClrHandle self) {
+    return traversal_of(self)->what_to_show();
+}
+void traversal_hook::ITraversal_get_Filter(ClrHandle self, PyObjectOutArg* result) {
+    write(result, traversal_of(self)->filter());
+}
+
+ClrHandle traversal_hook::INodeIterator_call_000_NextNode(ClrHandle self) {
+    return handle(iterator(self)->next_node());
+}
+ClrHandle traversal_hook::INodeIterator_call_000_PreviousNode(ClrHandle self) {
+    return handle(iterator(self)->previous_node());
 }
 // Detaching does nothing, as the standard now has it: iterators stay usable.
-void pxs_3948F65B_INodeIterator_call_000_Detach(ClrHandle a0) {
-    guarded("INodeIterator.Detach", [&] { iterator(a0); });
+void traversal_hook::INodeIterator_call_000_Detach(ClrHandle self) {
+    iterator(self);
 }
-ClrHandle pxs_3948F65B_INodeIterator_get_ReferenceNode(ClrHandle a0) {
-    return guarded("INodeIterator.ReferenceNode", ClrHandle{},
-                   [&] { return handle(iterator(a0)->reference()); });
+ClrHandle traversal_hook::INodeIterator_get_ReferenceNode(ClrHandle self) {
+    return handle(iterator(self)->reference());
 }
-bool pxs_3948F65B_INodeIterator_get_PointerBeforeReferenceNode(ClrHandle a0) {
-    return guarded("INodeIterator.PointerBeforeReferenceNode", false,
-                   [&] { return iterator(a0)->pointer_before_reference(); });
+bool traversal_hook::INodeIterator_get_PointerBeforeReferenceNode(ClrHandle self) {
+    return iterator(self)->pointer_before_reference();
 }
 
-ClrHandle pxs_03FE4A33_ITreeWalker_call_000_ParentNode(ClrHandle a0) {
-    return guarded("ITreeWalker.ParentNode", ClrHandle{}, [&] { return handle(walker(a0)->parent_node()); });
+ClrHandle traversal_hook::ITreeWalker_call_000_ParentNode(ClrHandle self) {
+    return handle(walker(self)->parent_node());
 }
-ClrHandle pxs_03FE4A33_ITreeWalker_call_000_FirstChild(ClrHandle a0) {
-    return guarded("ITreeWalker.FirstChild", ClrHandle{}, [&] { return handle(walker(a0)->first_child()); });
+ClrHandle traversal_hook::ITreeWalker_call_000_FirstChild(ClrHandle self) {
+    return handle(walker(self)->first_child());
 }
-ClrHandle pxs_03FE4A33_ITreeWalker_call_000_LastChild(ClrHandle a0) {
-    return guarded("ITreeWalker.LastChild", ClrHandle{}, [&] { return handle(walker(a0)->last_child()); });
+ClrHandle traversal_hook::ITreeWalker_call_000_LastChild(ClrHandle self) {
+    return handle(walker(self)->last_child());
 }
-ClrHandle pxs_03FE4A33_ITreeWalker_call_000_PreviousSibling(ClrHandle a0) {
-    return guarded("ITreeWalker.PreviousSibling", ClrHandle{},
-                   [&] { return handle(walker(a0)->previous_sibling()); });
+ClrHandle traversal_hook::ITreeWalker_call_000_PreviousSibling(ClrHandle self) {
+    return handle(walker(self)->previous_sibling());
 }
-ClrHandle pxs_03FE4A33_ITreeWalker_call_000_NextSibling(ClrHandle a0) {
-    return guarded("ITreeWalker.NextSibling", ClrHandle{},
-                   [&] { return handle(walker(a0)->next_sibling()); });
+ClrHandle traversal_hook::ITreeWalker_call_000_NextSibling(ClrHandle self) {
+    return handle(walker(self)->next_sibling());
 }
-ClrHandle pxs_03FE4A33_ITreeWalker_call_000_PreviousNode(ClrHandle a0) {
-    return guarded("ITreeWalker.PreviousNode", ClrHandle{},
-                   [&] { return handle(walker(a0)->previous_node()); });
+ClrHandle traversal_hook::ITreeWalker_call_000_PreviousNode(ClrHandle self) {
+    return handle(walker(self)->previous_node());
 }
-ClrHandle pxs_03FE4A33_ITreeWalker_call_000_NextNode(ClrHandle a0) {
-    return guarded("ITreeWalker.NextNode", ClrHandle{}, [&] { return handle(walker(a0)->next_node()); });
+ClrHandle traversal_hook::ITreeWalker_call_000_NextNode(ClrHandle self) {
+    return handle(walker(self)->next_node());
 }
-ClrHandle pxs_03FE4A33_ITreeWalker_get_CurrentNode(ClrHandle a0) {
-    return guarded("ITreeWalker.CurrentNode", ClrHandle{}, [&] { return handle(walker(a0)->current()); });
+ClrHandle traversal_hook::ITreeWalker_get_CurrentNode(ClrHandle self) {
+    return handle(walker(self)->current());
 }
-void pxs_03FE4A33_ITreeWalker_set_CurrentNode(ClrHandle a0, ClrHandle a1) {
-    guarded("ITreeWalker.CurrentNode", [&] { walker(a0)->set_current(dom::hooks::node_arg(a1, "value")); });
+void traversal_hook::ITreeWalker_set_CurrentNode(ClrHandle self, ClrHandle a1) {
+    walker(self)->set_current(dom::hooks::node_arg(a1, "value"));
 }
 
-std::int16_t pxs_B72F8246_NodeFilter_getsa_FILTER_ACCEPT() {
+std::int16_t filters_hook::NodeFilter_getsa_FILTER_ACCEPT() {
     return FilterAccept;
 }
-std::int16_t pxs_B72F8246_NodeFilter_getsa_FILTER_REJECT() {
+std::int16_t filters_hook::NodeFilter_getsa_FILTER_REJECT() {
     return FilterReject;
 }
-std::int16_t pxs_B72F8246_NodeFilter_getsa_FILTER_SKIP() {
+std::int16_t filters_hook::NodeFilter_getsa_FILTER_SKIP() {
     return FilterSkip;
 }
-std::int64_t pxs_B72F8246_NodeFilter_getsa_SHOW_ALL() {
+std::int64_t filters_hook::NodeFilter_getsa_SHOW_ALL() {
     return kShowAll;
 }
 #define PEXALO_SHOW(Name, bit)                                                                               \
-    std::int64_t pxs_B72F8246_NodeFilter_getsa_SHOW_##Name() {                                               \
+    std::int64_t filters_hook::NodeFilter_getsa_SHOW_##Name() {                                              \
         return std::int64_t{1} << (bit);                                                                     \
     }
 PEXALO_SHOW(ELEMENT, 0)
@@ -223,5 +215,3 @@ PEXALO_SHOW(DOCUMENT_TYPE, 9)
 PEXALO_SHOW(DOCUMENT_FRAGMENT, 10)
 PEXALO_SHOW(NOTATION, 11)
 #undef PEXALO_SHOW
-
-} // extern "C"

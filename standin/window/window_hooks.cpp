@@ -14,6 +14,8 @@
 
 using namespace pexalo::standin;
 using namespace pexalo::standin::window;
+namespace dom_hook = pexalo::hooks::svg_dom;
+namespace window_hook = pexalo::hooks::svg_window;
 using dom::hooks::opt_str;
 
 namespace {
@@ -64,175 +66,155 @@ std::shared_ptr<BrowsingContext> context(ClrHandle h) {
 
 } // namespace
 
-extern "C" {
-
-void pxs_E3E8772F_Document_get_Context(ClrHandle a0, PyObjectOutArg* a1) {
-    guarded("Document.Context", [&] { put(a1, context_of(unwrap<dom::Document>(a0))); });
+void dom_hook::Document_get_Context(ClrHandle self, PyObjectOutArg* result) {
+    put(result, context_of(unwrap<dom::Document>(self)));
 }
-std::int32_t pxs_A9D9150C_IBrowsingContext_get_Security(ClrHandle a0) {
-    return guarded("IBrowsingContext.Security", std::int32_t{}, [&] { return context(a0)->security(); });
+std::int32_t dom_hook::IBrowsingContext_get_Security(ClrHandle self) {
+    return context(self)->security();
 }
 // A document's context is a top-level one.
-void pxs_A9D9150C_IBrowsingContext_get_Parent(ClrHandle a0, PyObjectOutArg* a1) {
-    guarded("IBrowsingContext.Parent", [&] {
-        context(a0);
-        put(a1, nullptr);
-    });
+void dom_hook::IBrowsingContext_get_Parent(ClrHandle self, PyObjectOutArg* result) {
+    context(self);
+    put(result, nullptr);
 }
-ClrHandle pxs_A9D9150C_IBrowsingContext_get_ActiveDocument(ClrHandle a0) {
-    return guarded("IBrowsingContext.ActiveDocument", ClrHandle{}, [&] {
-        return dom::hooks::handle(std::shared_ptr<dom::Node>(context(a0)->active_document()));
-    });
+ClrHandle dom_hook::IBrowsingContext_get_ActiveDocument(ClrHandle self) {
+    return dom::hooks::handle(std::shared_ptr<dom::Node>(context(self)->active_document()));
 }
-void pxs_A9D9150C_IBrowsingContext_get_Window(ClrHandle a0, PyObjectOutArg* a1) {
-    guarded("IBrowsingContext.Window", [&] { put(a1, context(a0)->window()); });
+void dom_hook::IBrowsingContext_get_Window(ClrHandle self, PyObjectOutArg* result) {
+    put(result, context(self)->window());
 }
-void pxs_A9D9150C_IBrowsingContext_get_Network(ClrHandle a0, PyObjectOutArg* a1) {
-    guarded("IBrowsingContext.Network", [&] { put(a1, context(a0)->network()); });
+void dom_hook::IBrowsingContext_get_Network(ClrHandle self, PyObjectOutArg* result) {
+    put(result, context(self)->network());
 }
-void pxs_A9D9150C_IBrowsingContext_get_DOMImplementation(ClrHandle a0, PyObjectOutArg* a1) {
-    guarded("IBrowsingContext.DOMImplementation", [&] { put(a1, context(a0)->dom_implementation()); });
+void dom_hook::IBrowsingContext_get_DOMImplementation(ClrHandle self, PyObjectOutArg* result) {
+    put(result, context(self)->dom_implementation());
 }
 
 // No dialog is ever shown: alert does nothing, confirm answers no and prompt gives null, as the standard
 // has it for a window that can't show dialogs.
-void pxs_5BFB2768_IWindow_call_000_Alert(ClrHandle a0, const PyStringArg*) {
-    guarded("IWindow.Alert", [&] { view(a0); });
+void window_hook::IWindow_call_000_Alert(ClrHandle self, const PyStringArg*) {
+    view(self);
 }
-bool pxs_5BFB2768_IWindow_call_000_Confirm(ClrHandle a0, const PyStringArg*) {
-    return guarded("IWindow.Confirm", false, [&] { return !view(a0); });
+bool window_hook::IWindow_call_000_Confirm(ClrHandle self, const PyStringArg*) {
+    return !view(self);
 }
-_object* pxs_5BFB2768_IWindow_call_000_Prompt(ClrHandle a0, const PyStringArg*, const PyStringArg*) {
-    return guarded("IWindow.Prompt", kNoStr, [&] {
-        view(a0);
-        return kNoStr;
-    });
+_object* window_hook::IWindow_call_000_Prompt(ClrHandle self, const PyStringArg*, const PyStringArg*) {
+    view(self);
+    return kNoStr;
 }
-_object* pxs_5BFB2768_IWindow_call_000_Btoa(ClrHandle a0, const PyStringArg* a1) {
-    return guarded("IWindow.Btoa", kNoStr, [&] {
-        view(a0);
-        return py::make_str(to_base64(text_arg(a1)));
-    });
+_object* window_hook::IWindow_call_000_Btoa(ClrHandle self, const PyStringArg* data) {
+    view(self);
+    return py::make_str(to_base64(text_arg(data)));
 }
-_object* pxs_5BFB2768_IWindow_call_000_Atob(ClrHandle a0, const PyStringArg* a1) {
-    return guarded("IWindow.Atob", kNoStr, [&] {
-        view(a0);
-        return py::make_str(from_base64(text_arg(a1)));
-    });
+_object* window_hook::IWindow_call_000_Atob(ClrHandle self, const PyStringArg* data) {
+    view(self);
+    return py::make_str(from_base64(text_arg(data)));
 }
-void pxs_5BFB2768_IWindow_get_Window(ClrHandle a0, PyObjectOutArg* a1) {
-    guarded("IWindow.Window", [&] { put(a1, view(a0)); });
+void window_hook::IWindow_get_Window(ClrHandle self, PyObjectOutArg* result) {
+    put(result, view(self));
 }
-void pxs_5BFB2768_IWindow_get_Self(ClrHandle a0, PyObjectOutArg* a1) {
-    guarded("IWindow.Self", [&] { put(a1, view(a0)); });
+void window_hook::IWindow_get_Self(ClrHandle self, PyObjectOutArg* result) {
+    put(result, view(self));
 }
 // A document's window is a top-level one: it is its own top and parent, and has no opener or frame.
-void pxs_5BFB2768_IWindow_get_Top(ClrHandle a0, PyObjectOutArg* a1) {
-    guarded("IWindow.Top", [&] { put(a1, view(a0)); });
+void window_hook::IWindow_get_Top(ClrHandle self, PyObjectOutArg* result) {
+    put(result, view(self));
 }
-void pxs_5BFB2768_IWindow_get_Parent(ClrHandle a0, PyObjectOutArg* a1) {
-    guarded("IWindow.Parent", [&] { put(a1, view(a0)); });
+void window_hook::IWindow_get_Parent(ClrHandle self, PyObjectOutArg* result) {
+    put(result, view(self));
 }
-void pxs_5BFB2768_IWindow_get_Opener(ClrHandle a0, PyObjectOutArg* a1) {
-    guarded("IWindow.Opener", [&] {
-        view(a0);
-        put(a1, nullptr);
-    });
+void window_hook::IWindow_get_Opener(ClrHandle self, PyObjectOutArg* result) {
+    view(self);
+    put(result, nullptr);
 }
-ClrHandle pxs_5BFB2768_IWindow_get_FrameElement(ClrHandle a0) {
-    return guarded("IWindow.FrameElement", ClrHandle{}, [&] {
-        view(a0);
-        return ClrHandle{};
-    });
+ClrHandle window_hook::IWindow_get_FrameElement(ClrHandle self) {
+    view(self);
+    return ClrHandle{};
 }
-ClrHandle pxs_5BFB2768_IWindow_get_Document(ClrHandle a0) {
-    return guarded("IWindow.Document", ClrHandle{}, [&] { return make_handle(document_of(a0)); });
+ClrHandle window_hook::IWindow_get_Document(ClrHandle self) {
+    return make_handle(document_of(self));
 }
-_object* pxs_5BFB2768_IWindow_get_Name(ClrHandle a0) {
-    return guarded("IWindow.Name", kNoStr, [&] { return py::make_str(state_of(*view(a0)).name); });
+_object* window_hook::IWindow_get_Name(ClrHandle self) {
+    return py::make_str(state_of(*view(self)).name);
 }
-void pxs_5BFB2768_IWindow_set_Name(ClrHandle a0, const PyStringArg* a1) {
-    guarded("IWindow.Name", [&] { state_of(*view(a0)).name = text_arg(a1); });
+void window_hook::IWindow_set_Name(ClrHandle self, const PyStringArg* value) {
+    state_of(*view(self)).name = text_arg(value);
 }
-ClrHandle pxs_5BFB2768_IWindow_get_Location(ClrHandle a0) {
-    return guarded("IWindow.Location", ClrHandle{},
-                   [&] { return make_handle(std::make_shared<Location>(document_of(a0))); });
+ClrHandle window_hook::IWindow_get_Location(ClrHandle self) {
+    return make_handle(std::make_shared<Location>(document_of(self)));
 }
-ClrHandle pxs_E3E8772F_Document_get_Location(ClrHandle a0) {
-    return guarded("Document.Location", ClrHandle{},
-                   [&] { return make_handle(std::make_shared<Location>(unwrap<dom::Document>(a0))); });
+ClrHandle dom_hook::Document_get_Location(ClrHandle self) {
+    return make_handle(std::make_shared<Location>(unwrap<dom::Document>(self)));
 }
-void pxs_5BFB2768_IWindow_get_LocalStorage(ClrHandle a0, PyObjectOutArg* a1) {
-    guarded("IWindow.LocalStorage", [&] { put(a1, Storage::for_document(*document_of(a0))); });
+void window_hook::IWindow_get_LocalStorage(ClrHandle self, PyObjectOutArg* result) {
+    put(result, Storage::for_document(*document_of(self)));
 }
 
 // Timers hand out ids; their handlers never run, since scripts never do.
-std::int32_t pxs_97766860_IWindowTimers_call_000_SetTimeout(ClrHandle a0, const VariantArg*, std::int32_t,
+std::int32_t window_hook::IWindowTimers_call_000_SetTimeout(ClrHandle self, const VariantArg*, std::int32_t,
                                                             const VariantArg*) {
-    return guarded("IWindowTimers.SetTimeout", std::int32_t{}, [&] { return start_timer(a0); });
+    return start_timer(self);
 }
-void pxs_97766860_IWindowTimers_call_000_ClearTimeout(ClrHandle a0, std::int32_t a1) {
-    guarded("IWindowTimers.ClearTimeout", [&] { clear_timer(a0, a1); });
+void window_hook::IWindowTimers_call_000_ClearTimeout(ClrHandle self, std::int32_t handle) {
+    clear_timer(self, handle);
 }
-std::int32_t pxs_97766860_IWindowTimers_call_000_SetInterval(ClrHandle a0, const VariantArg*, std::int32_t,
+std::int32_t window_hook::IWindowTimers_call_000_SetInterval(ClrHandle self, const VariantArg*, std::int32_t,
                                                              const VariantArg*) {
-    return guarded("IWindowTimers.SetInterval", std::int32_t{}, [&] { return start_timer(a0); });
+    return start_timer(self);
 }
-void pxs_97766860_IWindowTimers_call_000_ClearInterval(ClrHandle a0, std::int32_t a1) {
-    guarded("IWindowTimers.ClearInterval", [&] { clear_timer(a0, a1); });
+void window_hook::IWindowTimers_call_000_ClearInterval(ClrHandle self, std::int32_t handle) {
+    clear_timer(self, handle);
 }
 
-void pxs_E309B007_Location_call_000_Assign(ClrHandle a0, const PyStringArg* a1) {
-    guarded("Location.Assign", [&] { unwrap<Location>(a0)->navigate(py::read_string(*a1, "url")); });
+void window_hook::Location_call_000_Assign(ClrHandle self, const PyStringArg* a1) {
+    unwrap<Location>(self)->navigate(py::read_string(*a1, "url"));
 }
 // There is no session history, so replacing is assigning.
-void pxs_E309B007_Location_call_000_Replace(ClrHandle a0, const PyStringArg* a1) {
-    guarded("Location.Replace", [&] { unwrap<Location>(a0)->navigate(py::read_string(*a1, "url")); });
+void window_hook::Location_call_000_Replace(ClrHandle self, const PyStringArg* a1) {
+    unwrap<Location>(self)->navigate(py::read_string(*a1, "url"));
 }
-void pxs_E309B007_Location_call_000_Reload(ClrHandle a0) {
-    guarded("Location.Reload", [&] { unwrap<Location>(a0)->reload(); });
+void window_hook::Location_call_000_Reload(ClrHandle self) {
+    unwrap<Location>(self)->reload();
 }
-void pxs_E309B007_Location_set_Href(ClrHandle a0, const PyStringArg* a1) {
-    guarded("Location.Href", [&] { unwrap<Location>(a0)->navigate(py::read_string(*a1, "value")); });
+void window_hook::Location_set_Href(ClrHandle self, const PyStringArg* a1) {
+    unwrap<Location>(self)->navigate(py::read_string(*a1, "value"));
 }
 
-_object* pxs_E309B007_Location_get_Href(ClrHandle a0) {
-    return guarded("Location.Href", kNoStr, [&] { return py::make_str(location(a0).href()); });
+_object* window_hook::Location_get_Href(ClrHandle self) {
+    return py::make_str(location(self).href());
 }
-_object* pxs_E309B007_Location_get_Origin(ClrHandle a0) {
-    return guarded("Location.Origin", kNoStr, [&] { return py::make_str(location(a0).origin()); });
+_object* window_hook::Location_get_Origin(ClrHandle self) {
+    return py::make_str(location(self).origin());
 }
-_object* pxs_E309B007_Location_get_Protocol(ClrHandle a0) {
-    return guarded("Location.Protocol", kNoStr, [&] { return py::make_str(url::protocol(location(a0))); });
+_object* window_hook::Location_get_Protocol(ClrHandle self) {
+    return py::make_str(url::protocol(location(self)));
 }
-_object* pxs_E309B007_Location_get_Host(ClrHandle a0) {
-    return guarded("Location.Host", kNoStr, [&] { return py::make_str(url::host(location(a0))); });
+_object* window_hook::Location_get_Host(ClrHandle self) {
+    return py::make_str(url::host(location(self)));
 }
-_object* pxs_E309B007_Location_get_Hostname(ClrHandle a0) {
-    return guarded("Location.Hostname", kNoStr, [&] { return py::make_str(url::hostname(location(a0))); });
+_object* window_hook::Location_get_Hostname(ClrHandle self) {
+    return py::make_str(url::hostname(location(self)));
 }
-_object* pxs_E309B007_Location_get_Port(ClrHandle a0) {
-    return guarded("Location.Port", kNoStr, [&] { return py::make_str(url::port(location(a0))); });
+_object* window_hook::Location_get_Port(ClrHandle self) {
+    return py::make_str(url::port(location(self)));
 }
-_object* pxs_E309B007_Location_get_Pathname(ClrHandle a0) {
-    return guarded("Location.Pathname", kNoStr, [&] { return py::make_str(url::pathname(location(a0))); });
+_object* window_hook::Location_get_Pathname(ClrHandle self) {
+    return py::make_str(url::pathname(location(self)));
 }
-_object* pxs_E309B007_Location_get_Search(ClrHandle a0) {
-    return guarded("Location.Search", kNoStr, [&] { return py::make_str(url::search(location(a0))); });
+_object* window_hook::Location_get_Search(ClrHandle self) {
+    return py::make_str(url::search(location(self)));
 }
-_object* pxs_E309B007_Location_get_Hash(ClrHandle a0) {
-    return guarded("Location.Hash", kNoStr, [&] { return py::make_str(url::hash(location(a0))); });
+_object* window_hook::Location_get_Hash(ClrHandle self) {
+    return py::make_str(url::hash(location(self)));
 }
 
 // A part's setter navigates to the address it makes, as the standard's setters do.
 #define PEXALO_LOCATION_SETTER(Name, setter)                                                                 \
-    void pxs_E309B007_Location_set_##Name(ClrHandle a0, const PyStringArg* a1) {                             \
-        guarded("Location." #Name, [&] {                                                                     \
-            std::shared_ptr<Location> self = unwrap<Location>(a0);                                           \
-            url::UrlRecord target = self->record();                                                          \
-            url::setter(target, py::read_optional_string(*a1).value_or(""));                                 \
-            self->navigate(target);                                                                          \
-        });                                                                                                  \
+    void window_hook::Location_set_##Name(ClrHandle self, const PyStringArg* value) {                        \
+        std::shared_ptr<Location> location = unwrap<Location>(self);                                         \
+        url::UrlRecord target = location->record();                                                          \
+        url::setter(target, py::read_optional_string(*value).value_or(""));                                  \
+        location->navigate(target);                                                                          \
     }
 PEXALO_LOCATION_SETTER(Protocol, set_protocol)
 PEXALO_LOCATION_SETTER(Host, set_host)
@@ -243,55 +225,45 @@ PEXALO_LOCATION_SETTER(Search, set_search)
 PEXALO_LOCATION_SETTER(Hash, set_hash)
 #undef PEXALO_LOCATION_SETTER
 
-_object* pxs_F45356DF_IStorage_call_000_Key(ClrHandle a0, std::int64_t a1) {
-    return guarded("IStorage.Key", kNoStr, [&] { return opt_str(storage(a0)->key(a1)); });
+_object* dom_hook::IStorage_call_000_Key(ClrHandle self, std::int64_t n) {
+    return opt_str(storage(self)->key(n));
 }
-_object* pxs_F45356DF_IStorage_call_000_GetItem(ClrHandle a0, const PyStringArg* a1) {
-    return guarded("IStorage.GetItem", kNoStr, [&] { return opt_str(storage(a0)->get(text_arg(a1))); });
+_object* dom_hook::IStorage_call_000_GetItem(ClrHandle self, const PyStringArg* key) {
+    return opt_str(storage(self)->get(text_arg(key)));
 }
-void pxs_F45356DF_IStorage_call_000_SetItem(ClrHandle a0, const PyStringArg* a1, const PyStringArg* a2) {
-    guarded("IStorage.SetItem", [&] { storage(a0)->set(text_arg(a1), text_arg(a2)); });
+void dom_hook::IStorage_call_000_SetItem(ClrHandle self, const PyStringArg* key, const PyStringArg* value) {
+    storage(self)->set(text_arg(key), text_arg(value));
 }
-void pxs_F45356DF_IStorage_call_000_RemoveItem(ClrHandle a0, const PyStringArg* a1) {
-    guarded("IStorage.RemoveItem", [&] { storage(a0)->remove(text_arg(a1)); });
+void dom_hook::IStorage_call_000_RemoveItem(ClrHandle self, const PyStringArg* key) {
+    storage(self)->remove(text_arg(key));
 }
-void pxs_F45356DF_IStorage_call_000_Clear(ClrHandle a0) {
-    guarded("IStorage.Clear", [&] { storage(a0)->clear(); });
+void dom_hook::IStorage_call_000_Clear(ClrHandle self) {
+    storage(self)->clear();
 }
-std::int64_t pxs_F45356DF_IStorage_get_Length(ClrHandle a0) {
-    return guarded("IStorage.Length", std::int64_t{0}, [&] { return storage(a0)->length(); });
+std::int64_t dom_hook::IStorage_get_Length(ClrHandle self) {
+    return storage(self)->length();
 }
 
-ClrHandle pxs_5BFB2768_IWindow_call_000_MatchMedia(ClrHandle a0, const PyStringArg* a1) {
-    return guarded("IWindow.MatchMedia", ClrHandle{},
-                   [&] { return make_handle(match_media(document_of(a0), text_arg(a1))); });
+ClrHandle window_hook::IWindow_call_000_MatchMedia(ClrHandle self, const PyStringArg* query) {
+    return make_handle(match_media(document_of(self), text_arg(query)));
 }
 // Change listeners are listeners of "change" events on the list.
-void pxs_1A40D2F5_MediaQueryList_call_000_AddListener(ClrHandle a0, const VariantArg* a1) {
-    guarded("MediaQueryList.AddListener", [&] {
-        std::shared_ptr<MediaQueryList> list = unwrap<MediaQueryList>(a0);
-        if (a1 != nullptr && a1->value != nullptr)
-            events::add_listener(*list, "change", unwrap<events::Listener>(a1->value), false);
-    });
+void window_hook::MediaQueryList_call_000_AddListener(ClrHandle self, const VariantArg* listener) {
+    std::shared_ptr<MediaQueryList> list = unwrap<MediaQueryList>(self);
+    if (listener != nullptr && listener->value != nullptr)
+        events::add_listener(*list, "change", unwrap<events::Listener>(listener->value), false);
 }
-void pxs_1A40D2F5_MediaQueryList_call_000_RemoveListener(ClrHandle a0, const VariantArg* a1) {
-    guarded("MediaQueryList.RemoveListener", [&] {
-        std::shared_ptr<MediaQueryList> list = unwrap<MediaQueryList>(a0);
-        if (a1 != nullptr && a1->value != nullptr)
-            events::remove_listener(*list, "change", unwrap<events::Listener>(a1->value).get(), false);
-    });
+void window_hook::MediaQueryList_call_000_RemoveListener(ClrHandle self, const VariantArg* listener) {
+    std::shared_ptr<MediaQueryList> list = unwrap<MediaQueryList>(self);
+    if (listener != nullptr && listener->value != nullptr)
+        events::remove_listener(*list, "change", unwrap<events::Listener>(listener->value).get(), false);
 }
-ClrHandle pxs_1A40D2F5_MediaQueryList_get_Document(ClrHandle a0) {
-    return guarded("MediaQueryList.Document", ClrHandle{}, [&] {
-        return dom::hooks::handle(std::shared_ptr<dom::Node>(unwrap<MediaQueryList>(a0)->document()));
-    });
+ClrHandle window_hook::MediaQueryList_get_Document(ClrHandle self) {
+    return dom::hooks::handle(std::shared_ptr<dom::Node>(unwrap<MediaQueryList>(self)->document()));
 }
-_object* pxs_1A40D2F5_MediaQueryList_get_Media(ClrHandle a0) {
-    return guarded("MediaQueryList.Media", kNoStr,
-                   [&] { return py::make_str(unwrap<MediaQueryList>(a0)->media()); });
+_object* window_hook::MediaQueryList_get_Media(ClrHandle self) {
+    return py::make_str(unwrap<MediaQueryList>(self)->media());
 }
-bool pxs_1A40D2F5_MediaQueryList_get_Matches(ClrHandle a0) {
-    return guarded("MediaQueryList.Matches", false, [&] { return unwrap<MediaQueryList>(a0)->matches(); });
+bool window_hook::MediaQueryList_get_Matches(ClrHandle self) {
+    return unwrap<MediaQueryList>(self)->matches();
 }
-
-} // extern "C"

@@ -12,6 +12,8 @@
 
 using namespace pexalo::standin;
 using namespace pexalo::standin::xpath;
+namespace dom_hook = pexalo::hooks::svg_dom;
+namespace xpath_hook = pexalo::hooks::svg_dom_xpath;
 using dom::hooks::handle;
 
 namespace {
@@ -72,87 +74,76 @@ std::shared_ptr<XPathResult> result(ClrHandle h) {
 
 } // namespace
 
-extern "C" {
-
-void pxs_E3E8772F_Document_call_000_CreateExpression(ClrHandle a0, const PyStringArg* a1,
-                                                     const VariantArg* a2, PyObjectOutArg* a3) {
-    guarded("Document.CreateExpression", [&] { create_expression(a0, a1, a2, a3); });
+void dom_hook::Document_call_000_CreateExpression(ClrHandle self, const PyStringArg* expression,
+                                                  const VariantArg* resolver, PyObjectOutArg* result) {
+    create_expression(self, expression, resolver, result);
 }
-void pxs_E3E8772F_Document_call_000_CreateNSResolver(ClrHandle a0, ClrHandle a1, PyObjectOutArg* a2) {
-    guarded("Document.CreateNSResolver", [&] { create_resolver(a0, a1, a2); });
+void dom_hook::Document_call_000_CreateNSResolver(ClrHandle self, ClrHandle node_resolver,
+                                                  PyObjectOutArg* result) {
+    create_resolver(self, node_resolver, result);
 }
-void pxs_E3E8772F_Document_call_000_Evaluate(ClrHandle a0, const PyStringArg* a1, ClrHandle a2,
-                                             const VariantArg* a3, std::int32_t a4, const VariantArg* a5,
-                                             PyObjectOutArg* a6) {
-    guarded("Document.Evaluate", [&] { evaluate(a0, a1, a2, a3, a4, a5, a6); });
+void dom_hook::Document_call_000_Evaluate(ClrHandle self, const PyStringArg* expression,
+                                          ClrHandle context_node, const VariantArg* resolver,
+                                          std::int32_t type, const VariantArg* result,
+                                          PyObjectOutArg* result_) {
+    evaluate(self, expression, context_node, resolver, type, result, result_);
 }
-void pxs_58B67252_IXPathEvaluator_call_000_CreateExpression(ClrHandle a0, const PyStringArg* a1,
-                                                            const VariantArg* a2, PyObjectOutArg* a3) {
-    guarded("IXPathEvaluator.CreateExpression", [&] { create_expression(a0, a1, a2, a3); });
+void xpath_hook::IXPathEvaluator_call_000_CreateExpression(ClrHandle self, const PyStringArg* expression,
+                                                           const VariantArg* resolver,
+                                                           PyObjectOutArg* result) {
+    create_expression(self, expression, resolver, result);
 }
-void pxs_58B67252_IXPathEvaluator_call_000_CreateNSResolver(ClrHandle a0, ClrHandle a1, PyObjectOutArg* a2) {
-    guarded("IXPathEvaluator.CreateNSResolver", [&] { create_resolver(a0, a1, a2); });
+void xpath_hook::IXPathEvaluator_call_000_CreateNSResolver(ClrHandle self, ClrHandle node_resolver,
+                                                           PyObjectOutArg* result) {
+    create_resolver(self, node_resolver, result);
 }
-void pxs_58B67252_IXPathEvaluator_call_000_Evaluate(ClrHandle a0, const PyStringArg* a1, ClrHandle a2,
-                                                    const VariantArg* a3, std::int32_t a4,
-                                                    const VariantArg* a5, PyObjectOutArg* a6) {
-    guarded("IXPathEvaluator.Evaluate", [&] { evaluate(a0, a1, a2, a3, a4, a5, a6); });
+void xpath_hook::IXPathEvaluator_call_000_Evaluate(ClrHandle self, const PyStringArg* expression,
+                                                   ClrHandle context_node, const VariantArg* resolver,
+                                                   std::int32_t type, const VariantArg* result,
+                                                   PyObjectOutArg* result_) {
+    evaluate(self, expression, context_node, resolver, type, result, result_);
 }
-void pxs_B996DF0C_IXPathExpression_call_000_Evaluate(ClrHandle a0, ClrHandle a1, std::int32_t a2,
-                                                     const VariantArg* a3, PyObjectOutArg* a4) {
-    guarded("IXPathExpression.Evaluate", [&] {
-        std::shared_ptr<XPathExpression> expression = unwrap<XPathExpression>(a0);
-        const ResultType t = type_arg(a2);
-        write(a4, expression->evaluate(*context_arg(a1), t, reuse_arg(a3)));
-    });
-}
-
-ClrHandle pxs_30138E34_IXPathNamespace_get_OwnerElement(ClrHandle a0) {
-    return guarded("IXPathNamespace.OwnerElement", ClrHandle{},
-                   [&] { return handle(unwrap<NamespaceNode>(a0)->owner_element()); });
+void xpath_hook::IXPathExpression_call_000_Evaluate(ClrHandle self, ClrHandle context_node, std::int32_t type,
+                                                    const VariantArg* result, PyObjectOutArg* result_) {
+    std::shared_ptr<XPathExpression> expression = unwrap<XPathExpression>(self);
+    const ResultType t = type_arg(type);
+    write(result_, expression->evaluate(*context_arg(context_node), t, reuse_arg(result)));
 }
 
-_object* pxs_A8DBAE79_IXPathNSResolver_call_000_LookupNamespaceURI(ClrHandle a0, const PyStringArg* a1) {
-    return guarded("IXPathNSResolver.LookupNamespaceURI", kNoStr, [&] {
-        NamespaceScope scope = scope_of(checked_object(a0));
-        std::optional<std::string> prefix = py::read_optional_string(*a1);
-        return dom::hooks::opt_str(scope.lookup(prefix.value_or("")));
-    });
+ClrHandle xpath_hook::IXPathNamespace_get_OwnerElement(ClrHandle self) {
+    return handle(unwrap<NamespaceNode>(self)->owner_element());
 }
 
-ClrHandle pxs_529A189B_IXPathResult_call_000_IterateNext(ClrHandle a0) {
-    return guarded("IXPathResult.IterateNext", ClrHandle{},
-                   [&] { return handle(result(a0)->iterate_next()); });
-}
-ClrHandle pxs_529A189B_IXPathResult_call_000_SnapshotItem(ClrHandle a0, std::int32_t a1) {
-    return guarded("IXPathResult.SnapshotItem", ClrHandle{},
-                   [&] { return handle(result(a0)->snapshot_item(a1)); });
-}
-std::int32_t pxs_529A189B_IXPathResult_get_ResultType(ClrHandle a0) {
-    return guarded("IXPathResult.ResultType", std::int32_t{},
-                   [&] { return std::int32_t{result(a0)->result_type()}; });
-}
-double pxs_529A189B_IXPathResult_get_NumberValue(ClrHandle a0) {
-    return guarded("IXPathResult.NumberValue", 0.0, [&] { return result(a0)->number_value(); });
-}
-_object* pxs_529A189B_IXPathResult_get_StringValue(ClrHandle a0) {
-    return guarded("IXPathResult.StringValue", kNoStr,
-                   [&] { return py::make_str(result(a0)->string_value()); });
-}
-bool pxs_529A189B_IXPathResult_get_BooleanValue(ClrHandle a0) {
-    return guarded("IXPathResult.BooleanValue", false, [&] { return result(a0)->boolean_value(); });
-}
-ClrHandle pxs_529A189B_IXPathResult_get_SingleNodeValue(ClrHandle a0) {
-    return guarded("IXPathResult.SingleNodeValue", ClrHandle{},
-                   [&] { return handle(result(a0)->single_node_value()); });
-}
-bool pxs_529A189B_IXPathResult_get_InvalidIteratorState(ClrHandle a0) {
-    return guarded("IXPathResult.InvalidIteratorState", false,
-                   [&] { return result(a0)->invalid_iterator_state(); });
-}
-std::int32_t pxs_529A189B_IXPathResult_get_SnapshotLength(ClrHandle a0) {
-    return guarded("IXPathResult.SnapshotLength", std::int32_t{},
-                   [&] { return result(a0)->snapshot_length(); });
+_object* xpath_hook::IXPathNSResolver_call_000_LookupNamespaceURI(ClrHandle self, const PyStringArg* a1) {
+    NamespaceScope scope = scope_of(checked_object(self));
+    std::optional<std::string> prefix = py::read_optional_string(*a1);
+    return dom::hooks::opt_str(scope.lookup(prefix.value_or("")));
 }
 
-} // extern "C"
+ClrHandle xpath_hook::IXPathResult_call_000_IterateNext(ClrHandle self) {
+    return handle(result(self)->iterate_next());
+}
+ClrHandle xpath_hook::IXPathResult_call_000_SnapshotItem(ClrHandle self, std::int32_t index) {
+    return handle(result(self)->snapshot_item(index));
+}
+std::int32_t xpath_hook::IXPathResult_get_ResultType(ClrHandle self) {
+    return std::int32_t{result(self)->result_type()};
+}
+double xpath_hook::IXPathResult_get_NumberValue(ClrHandle self) {
+    return result(self)->number_value();
+}
+_object* xpath_hook::IXPathResult_get_StringValue(ClrHandle self) {
+    return py::make_str(result(self)->string_value());
+}
+bool xpath_hook::IXPathResult_get_BooleanValue(ClrHandle self) {
+    return result(self)->boolean_value();
+}
+ClrHandle xpath_hook::IXPathResult_get_SingleNodeValue(ClrHandle self) {
+    return handle(result(self)->single_node_value());
+}
+bool xpath_hook::IXPathResult_get_InvalidIteratorState(ClrHandle self) {
+    return result(self)->invalid_iterator_state();
+}
+std::int32_t xpath_hook::IXPathResult_get_SnapshotLength(ClrHandle self) {
+    return result(self)->snapshot_length();
+}
