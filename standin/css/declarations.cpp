@@ -106,10 +106,20 @@ std::shared_ptr<CssValue> StyleDeclaration::css_value(std::string_view name) {
         v->set_read_only(true);
         return v;
     }
-    // The value keeps its declaration, which may have no other owner left; nothing points back.
+    // The value keeps its declaration, which may have no other owner left; nothing points back. It writes
+    // back while the declaration still holds the text it last saw: once the property was removed or set by
+    // other means, the value is detached and keeps its changes to itself, as a removed list item does.
     auto self = std::static_pointer_cast<StyleDeclaration>(shared_from_this());
     std::string key = normalize_property_name(name);
-    v->set_sink([self, key](const std::string& text) { self->set_property(key, text, self->priority(key)); });
+    v->set_sink([self, key, seen = std::optional<std::string>(e->value)](const std::string& text) mutable {
+        const PropertyEntry* now = self->current().find(key);
+        if (!seen || !now || now->value != *seen) {
+            seen.reset();
+            return;
+        }
+        self->set_property(key, text, self->priority(key));
+        seen = self->value(key);
+    });
     return v;
 }
 

@@ -231,6 +231,47 @@ class InlineStyleTest(unittest.TestCase):
         box.bottom.set_float_value(P.CSS_PX, 8.0)
         self.assertEqual(r.style.get_property_value("clip"), "rect(1px, 2px, 8px, 4px)")
 
+    def test_values_of_a_declaration_set_anew_or_removed_are_detached(self):
+        def width(r):
+            return P._cast_to(r.style.get_property_css_value("width")).value
+
+        def top(r):
+            return P._cast_to(r.style.get_property_css_value("clip")).value.get_rect_value().top
+
+        def family(r):
+            return P._cast_to(CSSValueList._cast_to(r.style.get_property_css_value("font-family")).value[0]).value
+
+        style = "clip: rect(1px, 2px, 3px, 4px); width: 5px; font-family: a, b"
+        edits = [
+            ("set_property", lambda r, name: r.style.set_property(name, "auto")),
+            ("remove_property", lambda r, name: r.style.remove_property(name)),
+            ("attribute", lambda r, name: r.set_attribute("style", "%s: auto" % name)),
+            ("css_text", lambda r, name: setattr(r.style, "css_text", "%s: inherit" % name)),
+        ]
+        for name, read in [("width", width), ("clip", top), ("font-family", family)]:
+            for label, edit in edits:
+                with self.subTest(name=name, edit=label):
+                    _, r = rect(style)
+                    part = read(r)
+                    edit(r, name)
+                    after = r.get_attribute("style")
+                    if name == "font-family":
+                        part.set_string_value(P.CSS_IDENT, "z")
+                    else:
+                        part.set_float_value(P.CSS_PX, 9.0)
+                    self.assertEqual(r.get_attribute("style"), after)
+                    r.style.set_property(name, "inherit")
+                    r.style.set_property(name, "rect(1px, 2px, 3px, 4px)" if name == "clip" else "7px")
+                    after = r.get_attribute("style")
+                    part.css_text = "6px" if name == "width" else part.css_text
+                    self.assertEqual(r.get_attribute("style"), after)  # detached for good
+        _, r = rect(style)
+        a, b = width(r), width(r)
+        a.set_float_value(P.CSS_PX, 8.0)  # two reads of one declaration: the first write wins
+        b.set_float_value(P.CSS_PX, 1.0)
+        a.set_float_value(P.CSS_PX, 2.0)
+        self.assertEqual(r.style.get_property_value("width"), "2px")
+
     def test_a_walk_of_a_value_list_goes_on_through_edits_of_its_items(self):
         _, r = rect("margin: 1px 2px 3px")
         margin = CSSValueList._cast_to(r.style.get_property_css_value("margin")).value
