@@ -138,11 +138,42 @@ std::vector<Declaration> without_important(std::vector<Declaration> list) {
     return list;
 }
 
+// A keyframe's selector list as CSS Animations reads it: `from`, `to` or percentages from 0% to 100%, joined
+// by commas, as the positions they name (from is 0, to 100); none for anything else.
+std::optional<std::vector<double>> keyframe_positions(const Components& prelude) {
+    std::vector<double> positions;
+    bool want_key = true;
+    for (const ComponentValue& cv : prelude) {
+        if (cv.is_whitespace())
+            continue;
+        if (want_key && cv.is(TokenType::Ident) &&
+            (iequals(cv.token.value, "from") || iequals(cv.token.value, "to")))
+            positions.push_back(iequals(cv.token.value, "from") ? 0.0 : 100.0);
+        else if (want_key && cv.is(TokenType::Percentage) && !cv.token.out_of_range && cv.token.number >= 0 &&
+                 cv.token.number <= 100)
+            positions.push_back(cv.token.number);
+        else if (!want_key && cv.is(TokenType::Comma))
+            ;
+        else
+            return std::nullopt;
+        want_key = !want_key;
+    }
+    if (positions.empty() || want_key)
+        return std::nullopt;
+    return positions;
+}
+
+std::optional<std::vector<double>> keyframe_positions(std::string_view key) {
+    return keyframe_positions(Parser(key).component_values());
+}
+
 RulePtr build_rule(const Source& source, const Rule& rule, const NamespaceMap* ns, bool in_keyframes) {
     if (!rule.at) {
         std::string head =
             in_keyframes ? serialize(source, rule.prelude) : selector_text(source, rule.prelude);
         if (in_keyframes) {
+            if (!keyframe_positions(rule.prelude))
+                return nullptr; // ignored, as a style rule with a bad selector is
             std::string key = ascii_lower(head);
             return BlockRule::make(
                 rule_type::Keyframe, "", key,
@@ -680,21 +711,12 @@ void GroupRule::append_keyframe(std::string_view text) {
     changed();
 }
 
-namespace {
-std::string normalize_key(std::string_view key) {
-    std::string k = ascii_lower(normalize_value(key).value_or(""));
-    std::string out;
-    for (char c : k)
-        if (c != ' ')
-            out += c;
-    return out;
-}
-} // namespace
-
 void GroupRule::delete_keyframe(std::string_view key) {
-    std::string k = normalize_key(key);
+    std::optional<std::vector<double>> k = keyframe_positions(key);
+    if (!k)
+        return;
     for (auto it = m_rules.rbegin(); it != m_rules.rend(); ++it)
-        if (normalize_key(static_cast<BlockRule&>(**it).head()) == k) {
+        if (keyframe_positions(static_cast<BlockRule&>(**it).head()) == k) {
             (*it)->detach();
             m_rules.erase(std::next(it).base());
             ++m_rules_version;
@@ -704,9 +726,11 @@ void GroupRule::delete_keyframe(std::string_view key) {
 }
 
 std::shared_ptr<CssRule> GroupRule::find_keyframe(std::string_view key) const {
-    std::string k = normalize_key(key);
+    std::optional<std::vector<double>> k = keyframe_positions(key);
+    if (!k)
+        return nullptr;
     for (auto it = m_rules.rbegin(); it != m_rules.rend(); ++it)
-        if (normalize_key(static_cast<BlockRule&>(**it).head()) == k)
+        if (keyframe_positions(static_cast<BlockRule&>(**it).head()) == k)
             return *it;
     return nullptr;
 }

@@ -92,6 +92,26 @@ class SheetTest(unittest.TestCase):
         self.assertEqual(style.css_text, "left: 5px;")
         self.assertIn("from { left: 5px; }", style_text(doc))
 
+    def test_keyframe_selectors_are_from_to_and_percentages_by_position(self):
+        text = "@keyframes k { from { a: 1 } 50%, TO { a: 2 } q { a: 3 } 150% { a: 4 } -1% { a: 5 } 25% 30% { a: 6 } }"
+        doc, sheet = sheet_of(text)
+        keyframes = ICSSKeyframesRule._cast_to(sheet.css_rules[0]).value
+        self.assertEqual([ICSSKeyframeRule._cast_to(r).value.key_text for r in keyframes.css_rules],
+                         ["from", "50%, to"])
+        for key, found in [("0%", "from"), ("FROM", "from"), ("0.0%", "from"), ("50.0%,100%", "50%, to"),
+                           (" 50% , to ", "50%, to"), ("50%", None), ("to, 50%", None), ("q", None), ("", None),
+                           ("50%,", None), ("1e400%", None)]:
+            with self.subTest(key=key):
+                rule = keyframes.find_rule(key)
+                self.assertEqual(rule and ICSSKeyframeRule._cast_to(rule).value.key_text, found)
+        for bad in ["q { a: 1 }", "101% { a: 1 }", "from to { a: 1 }", ", from { a: 1 }"]:
+            with self.subTest(append=bad), self.assertRaisesRegex(RuntimeError, "SyntaxError"):
+                keyframes.append_rule(bad)
+        keyframes.delete_rule("100%, 50%")  # another list: nothing is deleted
+        keyframes.delete_rule("0%")
+        self.assertEqual(keyframes.css_text, "@keyframes k {\n  50%, to { a: 2; }\n}")
+        self.assertEqual(style_text(doc), keyframes.css_text)
+
     def test_misplaced_imports_and_namespaces_are_ignored(self):
         # (sheet, the kinds of the rules kept): 2 charset, 3 import, 10 namespace, 1 style, 4 media.
         cases = [
