@@ -1,8 +1,9 @@
 // The host parser of the URL standard: IPv6 addresses in brackets, opaque hosts of non-special schemes, and
-// domains, which go through UTS #46 (ICU) and may turn out to be IPv4 addresses.
+// domains, which go through UTS #46 (the idna engine, over ICU) and may turn out to be IPv4 addresses.
 #include "standin/url/url_parts.h"
 
-#include <unicode/uidna.h>
+#include "standin/engines/idna/idna_engine.h"
+#include "standin/runtime/engines.h"
 
 #include <algorithm>
 #include <array>
@@ -210,49 +211,6 @@ std::optional<std::string> parse_ipv4(std::string_view domain) {
 
 // ---- domains ----------------------------------------------------------------------------------------------
 
-struct IdnaCloser {
-    void operator()(UIDNA* idna) const { uidna_close(idna); }
-};
-
-// UTS #46 as the URL standard runs it: nontransitional, CheckBidi and CheckJoiners on, UseSTD3ASCIIRules
-// off. Immutable once made, so one serves every thread.
-const UIDNA* uts46() {
-    static const std::unique_ptr<UIDNA, IdnaCloser> idna = [] {
-        UErrorCode error = U_ZERO_ERROR;
-        UIDNA* made = uidna_openUTS46(UIDNA_CHECK_BIDI | UIDNA_CHECK_CONTEXTJ |
-                                          UIDNA_NONTRANSITIONAL_TO_ASCII | UIDNA_NONTRANSITIONAL_TO_UNICODE,
-                                      &error);
-        return std::unique_ptr<UIDNA, IdnaCloser>(U_SUCCESS(error) ? made : nullptr);
-    }();
-    return idna.get();
-}
-
-// CheckHyphens and VerifyDnsLength are off: these are no errors here.
-constexpr std::uint32_t kIgnoredErrors = UIDNA_ERROR_EMPTY_LABEL | UIDNA_ERROR_LABEL_TOO_LONG |
-                                         UIDNA_ERROR_DOMAIN_NAME_TOO_LONG | UIDNA_ERROR_LEADING_HYPHEN |
-                                         UIDNA_ERROR_TRAILING_HYPHEN | UIDNA_ERROR_HYPHEN_3_4;
-
-std::optional<std::string> uts46_to_ascii(const std::string& domain) {
-    const UIDNA* idna = uts46();
-    if (idna == nullptr || domain.size() > INT32_MAX / 2)
-        return std::nullopt;
-    std::string out(domain.size() + 64, '\0'); // grown when ICU asks for more
-    for (;;) {
-        UIDNAInfo info = UIDNA_INFO_INITIALIZER;
-        UErrorCode error = U_ZERO_ERROR;
-        int32_t length = uidna_nameToASCII_UTF8(idna, domain.data(), static_cast<int32_t>(domain.size()),
-                                                out.data(), static_cast<int32_t>(out.size()), &info, &error);
-        if (error == U_BUFFER_OVERFLOW_ERROR && static_cast<std::size_t>(length) > out.size()) {
-            out.resize(static_cast<std::size_t>(length));
-            continue;
-        }
-        if (U_FAILURE(error) || (info.errors & ~kIgnoredErrors) != 0)
-            return std::nullopt;
-        out.resize(static_cast<std::size_t>(length));
-        return out;
-    }
-}
-
 // Domain to ASCII. A domain of ASCII alone is only lowered: its labels, "xn--" ones too, are kept as given.
 std::optional<std::string> domain_to_ascii(const std::string& domain) {
     std::optional<std::string> ascii;
@@ -261,7 +219,7 @@ std::optional<std::string> domain_to_ascii(const std::string& domain) {
         ascii = domain;
         std::transform(ascii->begin(), ascii->end(), ascii->begin(), lower);
     } else {
-        ascii = uts46_to_ascii(domain);
+        ascii = engine<engines::IdnaEngine>("idna").to_ascii(domain);
     }
     if (!ascii || ascii->empty() ||
         std::any_of(ascii->begin(), ascii->end(), [](char c) { return forbidden_domain_char(c); }))

@@ -17,10 +17,11 @@ using namespace pexalo::standin;
 using pexalo::fuzz::fail;
 
 extern "C" void* pexalo_engine_net();
+extern "C" void* pexalo_engine_idna();
 
-// The engine is compiled in, so loading it is a lookup.
-void* pexalo::standin::load_engine(const std::string&) {
-    return pexalo_engine_net();
+// The engines are compiled in, so loading one is a lookup.
+void* pexalo::standin::load_engine(const std::string& name) {
+    return name == "idna" ? pexalo_engine_idna() : pexalo_engine_net();
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // decodes is valid UTF-8 and encodes as UTF-8 to itself; text that the encoding can hold encodes and decodes
 // to the same text.
 #include "standin/net/text_encoding.h"
+#include "standin/runtime/engines.h"
 #include "standin/runtime/errors.h"
 #include "tests/fuzz/fuzz_support.h"
 
@@ -9,6 +10,13 @@
 
 using namespace pexalo::standin;
 using pexalo::fuzz::fail;
+
+extern "C" void* pexalo_engine_idna();
+
+// The engine is compiled in, so loading it is a lookup.
+void* pexalo::standin::load_engine(const std::string&) {
+    return pexalo_engine_idna();
+}
 
 namespace {
 

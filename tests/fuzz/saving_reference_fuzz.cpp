@@ -2,6 +2,7 @@
 // references; a document whose URL is not a file: URL is left out. The reference written for the file
 // resolves against the document's URL to the file's URL; an absolute path made a file: URL gives back that
 // path, made normal.
+#include "standin/runtime/engines.h"
 #include "standin/saving/references.h"
 #include "tests/fuzz/fuzz_support.h"
 
@@ -9,6 +10,13 @@
 
 using namespace pexalo::standin;
 using pexalo::fuzz::fail;
+
+extern "C" void* pexalo_engine_idna();
+
+// The engine is compiled in, so loading it is a lookup.
+void* pexalo::standin::load_engine(const std::string&) {
+    return pexalo_engine_idna();
+}
 
 namespace {
 

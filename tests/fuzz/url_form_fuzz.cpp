@@ -1,9 +1,17 @@
 // Form-encoded queries and percent-decoding: a parsed list serialises to a query that parses to the same
 // list, and the UTF-8 repair gives valid UTF-8 that it keeps as it is.
+#include "standin/runtime/engines.h"
 #include "standin/url/url.h"
 #include "tests/fuzz/fuzz_support.h"
 
 using namespace pexalo::standin::url;
+
+extern "C" void* pexalo_engine_idna();
+
+// The engine is compiled in, so loading it is a lookup.
+void* pexalo::standin::load_engine(const std::string&) {
+    return pexalo_engine_idna();
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view input = pexalo::fuzz::text_of(data, size);

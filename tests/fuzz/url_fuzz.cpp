@@ -1,10 +1,18 @@
 // URL text: a URL that parses serialises to text that parses to the same URL, before and after each
 // setter; the input is a URL and, after a NUL, either a reference to resolve against it or a setter's
 // argument (its first byte chooses which).
+#include "standin/runtime/engines.h"
 #include "standin/url/url.h"
 #include "tests/fuzz/fuzz_support.h"
 
 using namespace pexalo::standin::url;
+
+extern "C" void* pexalo_engine_idna();
+
+// The engine is compiled in, so loading it is a lookup.
+void* pexalo::standin::load_engine(const std::string&) {
+    return pexalo_engine_idna();
+}
 
 namespace {
 
