@@ -116,19 +116,20 @@ def declare_type_hooks(t):
     its qualified name in a `<subject>_hooks.cpp` file, so that one whose name or signature disagrees with
     the description does not compile; its entry point runs it under the one guard. An entry point without
     a hook raises NotSupportedException. The `extern "C"` functions are the earlier form, which guards
-    itself."""
+    itself. Hooks are hidden: the linker settles a missing one as null, where an exported weak reference
+    would cost the loader a failed search of every loaded library, thousands of them at each start."""
     ns = hook_namespace(t.module)
     out = [HEADER, "// Behaviour hooks of %s (%s)." % (t.name, t.module.python_name), "#pragma once\n",
            '#include "%s"' % abi_type_header(t), '#include "%s"' % types_header(t.module),
            '#include "standin/runtime/marshal.h"\n', "namespace %s {\n" % ns]
     for e in hooked(t):
         params = ", ".join("%s %s" % p for p in hook_params(e))
-        out.append("[[gnu::weak]] %s %s(%s);" % (e.ret, hook_name(t, e), params))
+        out.append("[[gnu::weak, gnu::visibility(\"hidden\")]] %s %s(%s);" % (e.ret, hook_name(t, e), params))
     out.append("\n}  // namespace %s\n" % ns)
     out.append('extern "C" {')
     for e in hooked(t):
         params = ", ".join("%s %s" % p for p in hook_params(e))
-        out.append("%s %s(%s) __attribute__((weak));" % (e.ret, hook(t, e), params))
+        out.append("%s %s(%s) __attribute__((weak, visibility(\"hidden\")));" % (e.ret, hook(t, e), params))
     out.append("}")
     return "\n".join(out) + "\n"
 
