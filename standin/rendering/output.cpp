@@ -69,10 +69,12 @@ void OutputSink::write(const std::vector<render::Bytes>& files, render::OutputFo
         return;
     switch (m_kind) {
     case Kind::Path: {
-        // Every page is written and flushed first, so that no target changes unless all of them can.
+        // Every page is written and flushed first, so that no target changes unless all of them can. A
+        // page that did not exist is written in place, as a converter run per file would.
         std::vector<std::unique_ptr<FileReplacement>> pages;
         for (const render::Bytes& file : files) {
-            pages.push_back(std::make_unique<FileReplacement>(page_path(m_path, pages.size())));
+            pages.push_back(
+                std::make_unique<FileReplacement>(page_path(m_path, pages.size()), NewTarget::InPlace));
             pages.back()->write(std::string_view(reinterpret_cast<const char*>(file.data()), file.size()));
             pages.back()->finish();
         }

@@ -43,9 +43,19 @@ mode_t new_file_mode() {
 
 } // namespace
 
-FileReplacement::FileReplacement(std::string target) : m_target(std::move(target)) {
+FileReplacement::FileReplacement(std::string target, NewTarget new_target) : m_target(std::move(target)) {
     if (m_target.empty())
         throw ArgumentError("The path is empty. (Parameter 'path')");
+    if (new_target == NewTarget::InPlace) {
+        // O_EXCL leaves a file made meanwhile by anyone else to the replacement below.
+        m_fd = ::open(m_target.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (m_fd >= 0) {
+            m_in_place = true;
+            return;
+        }
+        if (errno != EEXIST)
+            io_failure(m_target, errno);
+    }
     const std::size_t slash = m_target.rfind('/');
     const std::string name = slash == std::string::npos ? m_target : m_target.substr(slash + 1);
     std::string temporary = parent_folder(m_target) + "/." + name + ".XXXXXX";
@@ -77,6 +87,10 @@ void FileReplacement::abandon() noexcept {
         ::unlink(m_temporary.c_str());
         m_temporary.clear();
     }
+    if (m_in_place) {
+        ::unlink(m_target.c_str());
+        m_in_place = false;
+    }
 }
 
 void FileReplacement::write(std::string_view bytes) {
@@ -94,13 +108,15 @@ void FileReplacement::write(std::string_view bytes) {
     }
     // The disk starts on what was written while more is made, so that the flush at the end has less to
     // wait for. Only a hint: the flush is what makes the data safe.
-    ::sync_file_range(m_fd, start, m_written - start, SYNC_FILE_RANGE_WRITE);
+    if (!m_in_place)
+        ::sync_file_range(m_fd, start, m_written - start, SYNC_FILE_RANGE_WRITE);
 }
 
 void FileReplacement::finish() {
     if (m_fd < 0)
         return;
-    if (::fsync(m_fd) != 0)
+    // A file written in place replaces nothing, so there is nothing for a flush to keep safe.
+    if (!m_in_place && ::fsync(m_fd) != 0)
         fail(errno);
     const int fd = m_fd;
     m_fd = -1;
@@ -109,9 +125,13 @@ void FileReplacement::finish() {
 }
 
 void FileReplacement::commit() {
-    if (m_temporary.empty())
+    if (m_temporary.empty() && !m_in_place)
         throw InvalidOperation("The file '" + m_target + "' was already put in place or dropped.");
     finish();
+    if (m_in_place) {
+        m_in_place = false;
+        return;
+    }
     if (std::rename(m_temporary.c_str(), m_target.c_str()) != 0)
         fail(errno);
     m_temporary.clear();

@@ -9,10 +9,14 @@
 
 namespace pexalo::standin {
 
+// What becomes of a target that does not exist yet. With InPlace, having nothing to lose, it is written
+// itself, without a flush to disk, is seen while it is written, and is removed again after a failure.
+enum class NewTarget { Replace, InPlace };
+
 class FileReplacement {
 public:
     // Creates the new file; ArgumentException for an empty path.
-    explicit FileReplacement(std::string target);
+    explicit FileReplacement(std::string target, NewTarget new_target = NewTarget::Replace);
     // Drops the new file unless it was put in place.
     ~FileReplacement();
     FileReplacement(const FileReplacement&) = delete;
@@ -34,6 +38,7 @@ private:
     std::string m_target;
     std::string m_temporary;
     int m_fd = -1;
+    bool m_in_place = false; // writing the target itself, which did not exist
     long long m_written = 0;
 };
 

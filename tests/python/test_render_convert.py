@@ -6,6 +6,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import textwrap
 import unittest
 import urllib.request
 import zipfile
@@ -45,6 +46,51 @@ class ConvertTest(unittest.TestCase):
         self.assertEqual(rows[40][60], ORANGE)
         self.assertEqual(rows[40][15], GREEN)
         self.assertEqual(rows[2][2], CLEAR)
+
+    def test_png_pixels_are_those_of_the_reference_converter(self):
+        # Straight colour from premultiplied pixels, at every alpha, and opaque images without alpha.
+        drawings = {
+            "shapes": open(SHAPES).read(),
+            "opaque": '<svg xmlns="http://www.w3.org/2000/svg" width="40" height="30"><rect width="40" '
+                      'height="30" fill="#123456"/><circle cx="20" cy="15" r="9" fill="#fe8"/></svg>',
+            "alpha": '<svg xmlns="http://www.w3.org/2000/svg" width="64" height="8"><defs><linearGradient '
+                     'id="g"><stop offset="0" stop-color="#f80" stop-opacity="0"/><stop offset="1" '
+                     'stop-color="#38c"/></linearGradient></defs><rect width="64" height="8" fill="url(#g)"/></svg>',
+        }
+        for name, text in drawings.items():
+            with self.subTest(name):
+                source = self.out(name + ".svg")
+                with open(source, "w") as f:
+                    f.write(text)
+                Converter.convert_svg(source, ImageSaveOptions(), self.out(name + ".png"))
+                subprocess.run(["rsvg-convert", source, "-o", self.out(name + ".r.png")], check=True)
+                with open(self.out(name + ".png"), "rb") as ours, open(self.out(name + ".r.png"), "rb") as theirs:
+                    self.assertEqual(read_png(ours.read()), read_png(theirs.read()))
+
+    def test_a_write_that_fails_leaves_old_files_and_no_new_ones(self):
+        # A file size limit makes the write fail part-way, as a full disk would.
+        script = textwrap.dedent("""
+            import resource, signal, sys
+            import pexalo.svg
+            from pexalo.svg.converters import Converter
+            from pexalo.svg.saving import ImageSaveOptions
+            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+            resource.setrlimit(resource.RLIMIT_FSIZE, (100, 100))
+            for target in sys.argv[2:]:
+                try:
+                    Converter.convert_svg(sys.argv[1], ImageSaveOptions(), target)
+                except RuntimeError as e:
+                    print(e)
+        """)
+        old, new = self.out("old.png"), self.out("new.png")
+        with open(old, "wb") as f:
+            f.write(b"old")
+        out = subprocess.run([sys.executable, "-c", script, SHAPES, old, new], capture_output=True, text=True,
+                             env=dict(os.environ), timeout=60)
+        self.assertEqual(out.stdout.count("IOException): The file '"), 2, out.stdout + out.stderr)
+        self.assertEqual(sorted(os.listdir(self.dir)), ["old.png"])
+        with open(old, "rb") as f:
+            self.assertEqual(f.read(), b"old")
 
     def test_options_that_would_change_the_picture_are_honoured_or_refused(self):
         from pexalo.svg.rendering import AtPagePriority, MediaType

@@ -1,4 +1,4 @@
-// Raster encoders and the decoder of embedded images. PNG through cairo; JPEG, BMP and TIFF through
+// Raster encoders and the decoder of embedded images. PNG through libpng; JPEG, BMP and TIFF through
 // gdk-pixbuf; GIF through giflib and WebP through libwebp, which gdk-pixbuf can't write.
 #include "standin/engines/raster/pixbuf_formats.h"
 #include "standin/engines/render/internal.h"
@@ -6,10 +6,12 @@
 #include "standin/runtime/numeric.h"
 
 #include <gif_lib.h>
+#include <png.h>
 #include <webp/encode.h>
 
 #include <algorithm>
 #include <cmath>
+#include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -203,18 +205,77 @@ Bytes encode_webp(cairo_surface_t* surface, const OutputSettings& settings) {
     return out;
 }
 
+// PNG is written with libpng rather than with cairo's writer, whose zlib level 6 and adaptive choice among
+// all five filters on every row cost more than drawing a small icon. Drawings are mostly flat colour and
+// runs of transparency, which zlib finds unfiltered: level 3 without filters writes icons smaller than
+// cairo does and smooth gradients about a tenth larger, in half the time. An opaque image is written
+// without its alpha channel.
+constexpr int kPngLevel = 3;
+constexpr int kPngFilters = PNG_FILTER_NONE;
+
+void png_append(png_structp png, png_bytep data, png_size_t size) {
+    auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
+    bool grown = true;
+    try {
+        out->insert(out->end(), data, data + size);
+    } catch (const std::bad_alloc&) {
+        grown = false;
+    }
+    if (!grown)
+        png_error(png, "out of memory");
+}
+
+[[noreturn]] void png_fail(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
+
+void png_ignore(png_structp, png_const_charp) {}
+
+// Writes the rows into `out`; false when libpng failed. libpng leaves by longjmp, so nothing here has a
+// destructor to skip.
+bool write_png(png_structp png, png_infop info, int width, int height, bool alpha, png_bytepp rows,
+               Bytes* out) {
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_set_write_fn(png, out, png_append, nullptr);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8,
+                 alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(png, kPngLevel);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, kPngFilters);
+    png_write_info(png, info);
+    if (!alpha)
+        png_set_filler(png, 0, PNG_FILLER_AFTER);
+    png_write_image(png, rows);
+    png_write_end(png, info);
+    return true;
+}
+
+Bytes encode_png(cairo_surface_t* surface) {
+    const int width = cairo_image_surface_get_width(surface),
+              height = cairo_image_surface_get_height(surface);
+    const bool alpha = !opaque(surface);
+    std::vector<std::uint8_t> rgba = straight_rgba(surface);
+    std::vector<png_bytep> rows(static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y)
+        rows[std::size_t(y)] = rgba.data() + std::size_t(y) * std::size_t(width) * 4;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, png_fail, png_ignore);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    Bytes out;
+    out.reserve(std::size_t(width) * std::size_t(height) + 1024);
+    const bool written = info != nullptr && write_png(png, info, width, height, alpha, rows.data(), &out);
+    png_destroy_write_struct(&png, &info);
+    if (!written)
+        throw InvalidOperation("The image can't be encoded as PNG.");
+    return out;
+}
+
 } // namespace
 
 Bytes encode_raster(cairo_surface_t* surface, const OutputSettings& settings) {
     switch (settings.format) {
-    case OutputFormat::Png: {
-        Bytes out;
-        cairo_status_t status = cairo_surface_write_to_png_stream(surface, append_bytes, &out);
-        if (status != CAIRO_STATUS_SUCCESS)
-            throw InvalidOperation(std::string("The image can't be encoded as PNG: ") +
-                                   cairo_status_to_string(status));
-        return out;
-    }
+    case OutputFormat::Png:
+        return encode_png(surface);
     case OutputFormat::Jpeg:
         return encode_pixbuf(surface, "jpeg", false, settings);
     case OutputFormat::Bmp:
