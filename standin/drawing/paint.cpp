@@ -22,11 +22,35 @@ Matrix::Elements product(const Matrix::Elements& a, const Matrix::Elements& b) {
             a[2] * b[1] + a[3] * b[3], a[4] * b[0] + a[5] * b[2] + b[4], a[4] * b[1] + a[5] * b[3] + b[5]};
 }
 
+bool all_finite(const Matrix::Elements& e) {
+    return std::all_of(e.begin(), e.end(), [](float v) { return std::isfinite(v); });
+}
+
+const Matrix::Elements& given(const Matrix::Elements& e) {
+    if (!all_finite(e))
+        throw ArgumentOutOfRange("The matrix elements must be finite.");
+    return e;
+}
+
+const Matrix::Elements& made(const Matrix::Elements& e) {
+    if (!all_finite(e))
+        throw OverflowError("The result has elements out of the range of a 32-bit float.");
+    return e;
+}
+
 double determinant(const Matrix::Elements& e) {
     return double(e[0]) * e[3] - double(e[1]) * e[2];
 }
 
 } // namespace
+
+Matrix::Matrix(const Elements& e) : m_e(given(e)) {}
+
+void Matrix::set(int index, float value) {
+    if (!std::isfinite(value))
+        throw ArgumentOutOfRange("The matrix elements must be finite. (Parameter 'value')");
+    m_e[static_cast<std::size_t>(index)] = value;
+}
 
 const TypeInfo& Matrix::type() const {
     static const TypeInfo& info = drawing_class("Matrix", api::pexalo_ti_0056BB3E_IMatrix());
@@ -72,11 +96,12 @@ void Matrix::invert() {
     const Elements& e = m_e;
     double a = e[3] / d, b = -e[1] / d, c = -e[2] / d, dd = e[0] / d;
     double x = -(e[4] * a + e[5] * c), y = -(e[4] * b + e[5] * dd);
-    m_e = {float(a), float(b), float(c), float(dd), float(x), float(y)};
+    m_e = made({float(a), float(b), float(c), float(dd), float(x), float(y)});
 }
 
 void Matrix::multiply(const Elements& other, Order order) {
-    m_e = order == Order::Append ? product(m_e, other) : product(other, m_e);
+    given(other);
+    m_e = made(order == Order::Append ? product(m_e, other) : product(other, m_e));
 }
 
 ShlPointFObject Matrix::apply(ShlPointFObject p) const {

@@ -19,14 +19,16 @@ enum class Order : std::int32_t { Append = 0, Prepend = 1 };
 class Matrix : public Object {
 public:
     using Elements = std::array<float, 6>; // m11, m12, m21, m22, m31, m32
-    explicit Matrix(const Elements& e = {1, 0, 0, 1, 0, 0}) : m_e(e) {}
+    // Every element is finite: a value that is not, given or made by an operation, is refused with
+    // ArgumentOutOfRangeException (given) or OverflowException (made) and the matrix stays as it was.
+    explicit Matrix(const Elements& e = {1, 0, 0, 1, 0, 0});
     const TypeInfo& type() const override;
     std::u16string to_string() const override;
     bool equals(const Object& other) const override;
     std::int32_t hash_code() const override;
 
     const Elements& elements() const { return m_e; }
-    void set(int index, float value) { m_e[static_cast<std::size_t>(index)] = value; }
+    void set(int index, float value);
     void reset() { m_e = {1, 0, 0, 1, 0, 0}; }
     bool is_identity() const;
     bool is_invertible() const;

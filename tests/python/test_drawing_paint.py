@@ -96,6 +96,39 @@ class MatrixTest(unittest.TestCase):
         with self.assertRaisesRegex(RuntimeError, r"Proxy error\(ArgumentOutOfRangeException\)"):
             m.rotate(1.0, ORDER.APPEND | ORDER.PREPEND | 2)
 
+    def test_elements_stay_finite(self):
+        # A value that is not finite, given or made, is refused and leaves the matrix as it was.
+        nan, inf = float("nan"), float("inf")
+        given = r"Proxy error\(ArgumentOutOfRangeException\): The matrix elements must be finite"
+        made = r"Proxy error\(OverflowException\): The result has elements out of the range"
+        cases = [
+            ("rotate", lambda m: m.rotate(nan), given),
+            ("rotate past float", lambda m: m.rotate(1e300), given),
+            ("rotate at", lambda m: m.rotate_at(90.0, P(nan, 0.0), ORDER.APPEND), given),
+            ("scale", lambda m: m.scale(inf, 1.0), given),
+            ("translate", lambda m: m.translate(1.0, nan), given),
+            ("skew", lambda m: m.skew(nan, 0.0), given),
+            ("element", lambda m: setattr(m, "m22", nan), given),
+            ("offset", lambda m: setattr(m, "m31", -inf), given),
+            ("scale overflow", lambda m: m.scale(1e30, 1e30), made),
+            ("translate overflow", lambda m: m.translate(3e38, 0.0), made),
+            ("multiply overflow", lambda m: m.multiply(self.f.create_matrix(1e30, 0.0, 0.0, 1.0, 0.0, 0.0)),
+             made),
+            ("inverse overflow", lambda m: m.invert(), made),
+        ]
+        for name, change, message in cases:
+            with self.subTest(name):
+                if name == "inverse overflow":
+                    m = self.f.create_matrix(1e-39, 0.0, 0.0, 1e-39, 0.0, 0.0)
+                else:
+                    m = self.f.create_matrix(1e10, 0.0, 0.0, 1e10, 3e38, 0.0)
+                before = elements(m)
+                with self.assertRaisesRegex(RuntimeError, message):
+                    change(m)
+                self.assertEqual(elements(m), before)
+        with self.assertRaisesRegex(RuntimeError, given):
+            self.f.create_matrix(1.0, 0.0, 0.0, 1.0, nan, 0.0)
+
     def test_transform_points_refuses_what_it_cannot_change(self):
         # The points are changed in place; a Python list would keep its items and lose the result.
         m = self.f.create_matrix()
