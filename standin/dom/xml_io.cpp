@@ -7,6 +7,8 @@
 #include "standin/url/url.h"
 #include "standin_types/svg.h"
 
+#include <algorithm>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -131,7 +133,25 @@ private:
     const CharacterData* m_text = nullptr;
 };
 
+// The prefix an attribute declares when its markup is a namespace declaration ("" for the default
+// namespace): an attribute of the xmlns namespace, or one without a namespace named "xmlns" or
+// "xmlns:<prefix>" (set_attribute makes such names; they read back as declarations all the same).
+std::optional<std::string> declared_prefix(const QName& name) {
+    if (name.namespace_uri == kXmlnsNamespace)
+        return name.prefix.empty() ? std::string() : name.local_name;
+    if (!name.namespace_uri.empty())
+        return std::nullopt;
+    if (name.qualified == "xmlns")
+        return std::string();
+    if (name.qualified.rfind("xmlns:", 0) == 0)
+        return name.qualified.substr(6);
+    return std::nullopt;
+}
+
 // Writes a subtree, declaring the namespaces its names need that are not declared in it already.
+// A start tag declares each prefix once: where the names need a binding that an attribute of the element
+// would contradict, the binding the names need is written and the attribute is left out, so the markup
+// reads back with the element's own names.
 class Serializer {
 public:
     Serializer(xml::XmlWriter& writer, bool expand_entities)
@@ -258,10 +278,13 @@ private:
     void start_element(const Element& element) {
         m_marks.push_back(m_scope.size());
         m_added.clear();
+        m_declared.clear();
         for (const std::shared_ptr<Attr>& attr : element.attributes()) {
-            const QName& name = attr->name();
-            if (name.namespace_uri == kXmlnsNamespace)
-                m_scope.push_back({name.prefix.empty() ? std::string() : name.local_name, attr->value()});
+            std::optional<std::string> prefix = declared_prefix(attr->name());
+            if (!prefix || declared_here(*prefix))
+                continue;
+            m_declared.push_back(*prefix);
+            m_scope.push_back({std::move(*prefix), attr->value()});
         }
         if (!prefix_bound_to(element.prefix(), element.namespace_uri()))
             declare(element.prefix(), element.namespace_uri());
@@ -282,10 +305,23 @@ private:
         for (const Binding& b : m_added)
             m_writer.attribute(b.prefix.empty() ? std::string("xmlns") : "xmlns:" + b.prefix,
                                b.namespace_uri);
+        m_declared.clear();
+        for (const Binding& b : m_added)
+            m_declared.push_back(b.prefix);
         std::size_t renamed = 0;
-        for (std::size_t i = 0; i < element.attributes().size(); ++i)
-            m_writer.attribute(m_names[i] != nullptr ? *m_names[i] : m_renamed[renamed++],
-                               element.attributes()[i]->value());
+        for (std::size_t i = 0; i < element.attributes().size(); ++i) {
+            const Attr& attr = *element.attributes()[i];
+            if (std::optional<std::string> prefix = declared_prefix(attr.name())) {
+                if (declared_here(*prefix))
+                    continue;
+                m_declared.push_back(std::move(*prefix));
+            }
+            m_writer.attribute(m_names[i] != nullptr ? *m_names[i] : m_renamed[renamed++], attr.value());
+        }
+    }
+
+    bool declared_here(std::string_view prefix) const {
+        return std::find(m_declared.begin(), m_declared.end(), prefix) != m_declared.end();
     }
 
     void leave(const Node& node) {
@@ -303,6 +339,7 @@ private:
     std::vector<Binding> m_added;
     std::vector<const std::string*> m_names;
     std::vector<std::string> m_renamed;
+    std::vector<std::string> m_declared; // prefixes this start tag declares so far
     unsigned m_generated = 0;
 };
 

@@ -198,6 +198,35 @@ class RoundTripTest(unittest.TestCase):
         self.assertEqual(reloaded.get_attribute_ns("urn:z", "plain"), "2")
         self.assertIsNone(reloaded.first_child.namespace_uri)
 
+    def test_declaration_attributes_never_contradict_the_names(self):
+        # An attribute that reads back as a namespace declaration is written once per prefix, and never
+        # where it would move the element or its attributes to another namespace.
+        xmlns = "http://www.w3.org/2000/xmlns/"
+        cases = [
+            ("default, another namespace", lambda c: c.set_attribute("xmlns", "urn:other")),
+            ("default, the same namespace", lambda c: c.set_attribute("xmlns", SVG_NS)),
+            ("default by namespace", lambda c: c.set_attribute_ns(xmlns, "xmlns", "urn:other")),
+            ("default twice", lambda c: (c.set_attribute("xmlns", SVG_NS),
+                                         c.set_attribute_ns(xmlns, "xmlns", "urn:other"))),
+            ("prefix in use", lambda c: c.set_attribute("xmlns:a", "urn:other")),
+            ("prefix in use by namespace", lambda c: c.set_attribute_ns(xmlns, "xmlns:a", "urn:other")),
+        ]
+        for name, change in cases:
+            with self.subTest(name):
+                doc = SVGDocument('<svg xmlns="%s" xmlns:a="urn:a"><circle a:k="1"/></svg>' % SVG_NS, "x")
+                circle = doc.get_elements_by_tag_name("circle")[0]
+                change(circle)
+                markup = doc.document_element.outer_html
+                reloaded = SVGDocument(markup, "x").get_elements_by_tag_name("circle")[0]
+                self.assertEqual(reloaded.namespace_uri, SVG_NS, markup)
+                self.assertEqual(reloaded.get_attribute_ns("urn:a", "k"), "1", markup)
+        doc = SVGDocument('<svg xmlns="%s"><circle/></svg>' % SVG_NS, "x")
+        circle = doc.get_elements_by_tag_name("circle")[0]
+        circle.set_attribute("xmlns:b", "urn:b")
+        circle.set_attribute_ns("urn:b", "b:flag", "2")
+        reloaded = SVGDocument(doc.document_element.outer_html, "x").get_elements_by_tag_name("circle")[0]
+        self.assertEqual(reloaded.get_attribute_ns("urn:b", "flag"), "2")
+
     def test_a_failed_save_leaves_the_file_as_it_was(self):
         doc = SVGDocument()
         doc.document_element.append_child(doc.create_comment("a -- b"))
