@@ -28,6 +28,7 @@ bench: all
 	cmake --build $(BUILD) -j $(JOBS) --target pexalo_bench_base
 	PYTHONPATH=$(BUILD)/python:$(BUILD)/tests/python:$(BUILD)/bench $(PYTHON_EXE) bench/bench_calls.py
 	PYTHONPATH=$(BUILD)/python $(PYTHON_EXE) bench/bench_import.py
+	PYTHONPATH=$(BUILD)/python $(PYTHON_EXE) bench/bench_dom.py
 	PYTHONPATH=$(BUILD)/python $(PYTHON_EXE) bench/bench_render.py
 
 fuzz:

@@ -1,15 +1,17 @@
-"""Loading and saving a large document against lxml, and walking many children three ways.
+"""The document object model against lxml: load, walk, edit, save and peak memory, and how each cost grows.
 
-Each side runs in a process of its own, so that its peak memory is its own: the document is generated
-once, then loaded and saved by pexalo.svg and by lxml (Debian's python3-lxml, run with the interpreter
-that has it). Time is the best of a few runs; memory is the growth of the peak resident size over the
-process before loading. Walking times children by next sibling, by index, by iterator, and by iterator
-while setting an attribute of each, for growing N, so that a step cost that grows with N shows as a rising
-time per child.
+A document of 10 MB is generated; each step (load; load and walk every element reading one attribute;
+load and set an attribute on every element; load and save) runs in a fresh process of its own, the two
+sides in turns, five times, so that a first load is measured as a user meets it and the peak memory is the
+side's own. lxml is Debian's python3-lxml, run with the interpreter that has it. Printed are the medians,
+the median ratio with its range, and the target. Then the cost per element at 1, 3 and 10 MB, and per
+attribute of one element with 5,000 to 40,000 attributes: a figure that rises with the size is a step that
+is not linear. Walking many children four ways follows.
 
-Run with `PYTHONPATH=build/python python3 bench/bench_dom.py`; it prints ratios from one run."""
+Run with `make bench`, or PYTHONPATH=build/python python3 bench/bench_dom.py."""
 import json
 import os
+import statistics
 import shutil
 import subprocess
 import sys
@@ -18,33 +20,45 @@ import textwrap
 
 SVG_NS = "http://www.w3.org/2000/svg"
 TARGET_BYTES = 10 * 1024 * 1024
-REPEAT = 3
+RUNS = 5
 
+# One step of one side in a fresh process: the figure is the step's time, or the growth of the peak
+# resident size over the process before loading.
 MEASURE = textwrap.dedent("""
     import json, resource, sys, time
-    side, source, target, repeat = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
+    side, step, source, target = sys.argv[1:5]
     def peak():
         return resource.getrusage(resource.RUSAGE_SELF).ru_maxrss * 1024
     if side == "pexalo":
         from pexalo.svg import SVGDocument
         SVGDocument().save(target)  # load the engine before measuring
         load = lambda: SVGDocument(source)
+        elements = lambda doc: doc.get_elements_by_tag_name("*")
+        read = lambda e: e.get_attribute("id")
+        edit = lambda e: e.set_attribute("data-n", "1")
         save = lambda doc: doc.save(target)
     else:
         from lxml import etree
         load = lambda: etree.parse(source)
+        elements = lambda doc: doc.iter()
+        read = lambda e: e.get("id")
+        edit = lambda e: e.set("data-n", "1")
         save = lambda doc: doc.write(target, xml_declaration=True, encoding="UTF-8")
     before = peak()
+    start = time.perf_counter()
     doc = load()
-    grown = peak() - before
-    loads, saves = [], []
-    for _ in range(repeat):
-        start = time.perf_counter(); save(doc); saves.append(time.perf_counter() - start)
-    del doc
-    for _ in range(repeat):
-        start = time.perf_counter(); doc = load(); loads.append(time.perf_counter() - start)
-        del doc
-    print(json.dumps({"load": min(loads), "save": min(saves), "memory": grown}))
+    figure = {"load": time.perf_counter() - start, "memory": peak() - before}
+    if step in ("walk", "edit"):
+        act = read if step == "walk" else edit
+        start = time.perf_counter()
+        for e in elements(doc):
+            act(e)
+        figure[step] = time.perf_counter() - start
+    elif step == "save":
+        start = time.perf_counter()
+        save(doc)
+        figure["save"] = time.perf_counter() - start
+    print(json.dumps(figure[step]))
 """)
 
 WALK = textwrap.dedent("""
@@ -77,13 +91,14 @@ WALK = textwrap.dedent("""
 """)
 
 
-def make_document(path):
-    # Shapes with several attributes, grouped, with some text: a typical large drawing.
+def make_document(path, target_bytes):
+    # Shapes with several attributes, grouped, with some text: a typical large drawing. Returns the count
+    # of elements.
     with open(path, "w", encoding="utf-8") as f:
         f.write('<?xml version="1.0" encoding="UTF-8"?>\n<svg xmlns="%s" xmlns:xlink="http://www.w3.org/1999/xlink" '
                 'width="1000" height="1000">\n' % SVG_NS)
         size, i = 0, 0
-        while size < TARGET_BYTES:
+        while size < target_bytes:
             chunk = ('<g id="g%d" class="layer">\n<rect x="%d" y="%d" width="10" height="20" fill="#a0b0c0" '
                      'stroke="black"/>\n<path d="M %d %d L 10 10 C 1 2 3 4 5 6 Z"/>\n<text x="1" y="2">label %d '
                      '\u00e9\U0001F600</text>\n<use xlink:href="#g0"/>\n</g>\n' % (i, i % 997, i % 991, i, i, i))
@@ -91,6 +106,7 @@ def make_document(path):
             size += len(chunk.encode())
             i += 1
         f.write("</svg>\n")
+    return 1 + 5 * i
 
 
 def lxml_python():
@@ -101,32 +117,82 @@ def lxml_python():
     return None
 
 
-def run(python, side, source, target):
-    out = subprocess.run([python, "-c", MEASURE, side, source, target, str(REPEAT)], capture_output=True, text=True,
+def run(python, side, step, source, target):
+    out = subprocess.run([python, "-c", MEASURE, side, step, source, target], capture_output=True, text=True,
                          env=dict(os.environ))
     if out.returncode != 0:
         sys.exit("%s side failed:\n%s" % (side, out.stderr))
     return json.loads(out.stdout)
 
 
+STEPS = (("load", 1.0), ("walk", 1.0), ("edit", 1.0), ("save", 0.7), ("memory", 1.0))
+
+
+def compare(folder, source, other):
+    # Each step in fresh processes, the two sides in turns.
+    for step, target in STEPS:
+        ours, theirs = [], []
+        for _ in range(RUNS):
+            ours.append(run(sys.executable, "pexalo", step, source, os.path.join(folder, "ours.svg")))
+            theirs.append(run(other, "lxml", step, source, os.path.join(folder, "theirs.svg")))
+        ratios = sorted(a / b for a, b in zip(ours, theirs))
+        unit, scale = ("MB", 1e6) if step == "memory" else ("ms", 1e-3)
+        print("  %-6s ours %8.1f %s  lxml %8.1f %s  ratio %.2f (%.2f-%.2f)  target <= %.1f  %s" %
+              (step, statistics.median(ours) / scale, unit, statistics.median(theirs) / scale, unit,
+               statistics.median(ratios), ratios[0], ratios[-1], target,
+               "met" if statistics.median(ratios) <= target else "MISSED"))
+
+
+LINEAR = textwrap.dedent("""
+    import json, sys, time
+    from pexalo.svg import SVGDocument
+    source, target = sys.argv[1], sys.argv[2]
+    SVGDocument().save(target)
+    start = time.perf_counter(); doc = SVGDocument(source); load = time.perf_counter() - start
+    elements = doc.get_elements_by_tag_name("*")
+    start = time.perf_counter()
+    for e in elements: e.get_attribute("id")
+    walk = time.perf_counter() - start
+    start = time.perf_counter()
+    for e in elements: e.set_attribute("data-n", "1")
+    edit = time.perf_counter() - start
+    start = time.perf_counter(); doc.save(target); save = time.perf_counter() - start
+    print(json.dumps([load, walk, edit, save]))
+""")
+
+
+def linearity(folder):
+    # Costs per node for growing documents, and per attribute for one element with growing attributes:
+    # a cost that rises with the size is a step that is not linear.
+    print("cost per element in microseconds (load, walk, edit, save), fresh process per size:")
+    for megabytes in (1, 3, 10):
+        source = os.path.join(folder, "n%d.svg" % megabytes)
+        count = make_document(source, megabytes * 1024 * 1024)
+        figures = json.loads(subprocess.run([sys.executable, "-c", LINEAR, source, os.path.join(folder, "o.svg")],
+                                            capture_output=True, text=True, check=True).stdout)
+        print("  %2d MB, %6d elements: " % (megabytes, count) + "  ".join("%.2f" % (f / count * 1e6) for f in figures))
+    print("cost per attribute of one element in microseconds:")
+    for count in (5000, 10000, 20000, 40000):
+        source = os.path.join(folder, "a%d.svg" % count)
+        with open(source, "w") as f:
+            f.write('<svg xmlns="%s"><g %s/></svg>' % (SVG_NS, " ".join('a%d="%d"' % (i, i) for i in range(count))))
+        figures = json.loads(subprocess.run([sys.executable, "-c", LINEAR, source, os.path.join(folder, "o.svg")],
+                                            capture_output=True, text=True, check=True).stdout)
+        print("  %6d attributes: load %.2f  save %.2f" % (count, figures[0] / count * 1e6, figures[3] / count * 1e6))
+
+
 def main():
     with tempfile.TemporaryDirectory() as folder:
         source = os.path.join(folder, "big.svg")
-        make_document(source)
-        print("document: %.1f MB" % (os.path.getsize(source) / 1e6))
-        ours = run(sys.executable, "pexalo", source, os.path.join(folder, "ours.svg"))
+        count = make_document(source, TARGET_BYTES)
+        print("generated document: %.1f MB, %d elements; median of %d fresh processes a side, ratio range"
+              % (os.path.getsize(source) / 1e6, count, RUNS))
         other = lxml_python()
         if other is None:
-            print("lxml is not installed: only our figures")
-            print(json.dumps(ours))
+            print("lxml is not installed (Debian's python3-lxml): no comparison")
         else:
-            theirs = run(other, "lxml", source, os.path.join(folder, "theirs.svg"))
-            for key, goal in (("load", 1.5), ("save", 1.5), ("memory", 2.0)):
-                ratio = ours[key] / theirs[key] if theirs[key] else float("inf")
-                unit = "MB" if key == "memory" else "s"
-                scale = 1e6 if key == "memory" else 1
-                print("%-6s ours %8.3f %s  lxml %8.3f %s  ratio %.2f (goal <= %.1f)" %
-                      (key, ours[key] / scale, unit, theirs[key] / scale, unit, ratio, goal))
+            compare(folder, source, other)
+        linearity(folder)
     sizes = [10000, 100000, 400000]
     walk = json.loads(subprocess.run([sys.executable, "-c", WALK] + [str(n) for n in sizes], capture_output=True,
                                      text=True, check=True).stdout)

@@ -1,24 +1,30 @@
 """Cost of converting SVG to PNG against rsvg-convert, the command-line converter over the same drawing
-library: one heavy file (many shapes, gradients, a blur, dashed strokes), and many small files converted in
-one process, where rsvg-convert starts once per file.
+library: one heavy file (many shapes, gradients, a blur, dashed strokes), and the 150 smallest icons of
+Papirus (Debian's papirus-icon-theme, 48x48/apps) converted in one process, where rsvg-convert starts once
+per file. Runs alternate between the sides; medians and ranges are printed.
 
-Targets: the heavy file in at most 1.1 times rsvg-convert's time; the small files in at most half of its
-time per file. Prints both ratios and exits non-zero when a target is missed.
+Targets: the heavy file in at most rsvg-convert's time; the icons in at most 0.09 of its time, with the
+same pixels and PNG files at most 1.15 times as large. Exits non-zero when a target is missed.
 
 Run with `make bench-render`, or PYTHONPATH=build/python python3 bench/bench_render.py."""
 import os
 import random
+import statistics
 import shutil
 import subprocess
 import sys
 import tempfile
 import time
 
-import pexalo.svg  # noqa: F401
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "python"))
+from render_support import read_png  # noqa: E402
+
+import pexalo.svg  # noqa: F401,E402
 from pexalo.svg.converters import Converter
 from pexalo.svg.saving import ImageSaveOptions
 
-SMALL_FILES = 200
+ICONS = "/usr/share/icons/Papirus/48x48/apps"
+SMALL_FILES = 150
 REPEAT = 5
 
 
@@ -46,60 +52,82 @@ def heavy_svg(count=6000, seed=7):
     return "\n".join(parts)
 
 
-def small_svg(i):
-    return ('<svg xmlns="http://www.w3.org/2000/svg" width="48" height="48" viewBox="0 0 16 16">'
-            '<path d="M2 2h12v12H2z" fill="#%06x"/><circle cx="8" cy="8" r="%d" fill="#fff"/></svg>'
-            % ((i * 2654435761) & 0xFFFFFF, 2 + i % 5))
+def smallest_icons():
+    files = {os.path.realpath(os.path.join(ICONS, name)) for name in os.listdir(ICONS) if name.endswith(".svg")}
+    return sorted(files, key=lambda path: (os.path.getsize(path), path))[:SMALL_FILES]
 
 
-def best(run):
-    times = []
+def in_turns(ours, theirs):
+    # Seconds of each side, runs alternating; returns the medians, and the ratios sorted.
+    mine, other = [], []
     for _ in range(REPEAT):
-        start = time.perf_counter()
-        run()
-        times.append(time.perf_counter() - start)
-    return min(times)
+        for run, times in ((ours, mine), (theirs, other)):
+            start = time.perf_counter()
+            run()
+            times.append(time.perf_counter() - start)
+    return statistics.median(mine), statistics.median(other), sorted(a / b for a, b in zip(mine, other))
+
+
+def report(what, ours, theirs, ratios, target):
+    ratio = statistics.median(ratios)
+    print("%s: %.1f ms here, %.1f ms rsvg-convert, ratio %.3f (%.3f-%.3f), target <= %.2f %s"
+          % (what, ours * 1e3, theirs * 1e3, ratio, ratios[0], ratios[-1], target, "met" if ratio <= target else "MISSED"))
+    return ratio <= target
 
 
 def main():
     rsvg = shutil.which("rsvg-convert")
     if rsvg is None:
         sys.exit("rsvg-convert is not installed (Debian package librsvg2-bin)")
+    if not os.path.isdir(ICONS):
+        sys.exit("the Papirus icons are not installed (Debian package papirus-icon-theme)")
     work = tempfile.mkdtemp()
+    met = True
     try:
         heavy = os.path.join(work, "heavy.svg")
         with open(heavy, "w") as f:
             f.write(heavy_svg())
-        small = []
-        for i in range(SMALL_FILES):
-            small.append(os.path.join(work, "icon%03d.svg" % i))
-            with open(small[-1], "w") as f:
-                f.write(small_svg(i))
         options = ImageSaveOptions()
         Converter.convert_svg(heavy, options, os.path.join(work, "warm.png"))  # loads the engine once
+        met &= report("heavy file", *in_turns(
+            lambda: Converter.convert_svg(heavy, options, os.path.join(work, "ours.png")),
+            lambda: subprocess.run([rsvg, heavy, "-o", os.path.join(work, "theirs.png")], check=True)), 1.0)
 
-        ours = best(lambda: Converter.convert_svg(heavy, options, os.path.join(work, "ours.png")))
-        theirs = best(lambda: subprocess.run([rsvg, heavy, "-o", os.path.join(work, "theirs.png")], check=True))
-        heavy_ratio = ours / theirs
-        print("heavy file: %.1f ms here, %.1f ms rsvg-convert, ratio %.2f (target <= 1.10)"
-              % (ours * 1e3, theirs * 1e3, heavy_ratio))
+        icons = smallest_icons()
+        ours_dir, theirs_dir = os.path.join(work, "ours"), os.path.join(work, "theirs")
+        os.mkdir(ours_dir)
+        os.mkdir(theirs_dir)
+        target = lambda folder, path: os.path.join(folder, os.path.basename(path)[:-4] + ".png")
 
-        def ours_small():
-            for path in small:
-                Converter.convert_svg(path, options, path[:-4] + ".png")
+        def ours_icons():
+            # New files each run, as a batch conversion makes them.
+            for path in icons:
+                if os.path.exists(target(ours_dir, path)):
+                    os.unlink(target(ours_dir, path))
+            for path in icons:
+                Converter.convert_svg(path, options, target(ours_dir, path))
 
-        def theirs_small():
-            for path in small:
-                subprocess.run([rsvg, path, "-o", path[:-4] + ".r.png"], check=True)
+        def theirs_icons():
+            for path in icons:
+                subprocess.run([rsvg, path, "-o", target(theirs_dir, path)], check=True)
 
-        ours = best(ours_small) / SMALL_FILES
-        theirs = best(theirs_small) / SMALL_FILES
-        small_ratio = ours / theirs
-        print("small files: %.2f ms a file here, %.2f ms rsvg-convert, ratio %.2f (target <= 0.50)"
-              % (ours * 1e3, theirs * 1e3, small_ratio))
+        met &= report("%d icons" % len(icons), *in_turns(ours_icons, theirs_icons), 0.09)
+        size = lambda folder: sum(os.path.getsize(target(folder, path)) for path in icons)
+        size_ratio = size(ours_dir) / size(theirs_dir)
+        print("icon files: %d bytes here, %d rsvg-convert, ratio %.3f, target <= 1.15 %s"
+              % (size(ours_dir), size(theirs_dir), size_ratio, "met" if size_ratio <= 1.15 else "MISSED"))
+        met &= size_ratio <= 1.15
+
+        def pixels(folder, path):
+            with open(target(folder, path), "rb") as f:
+                return read_png(f.read())
+
+        differ = [path for path in icons if pixels(ours_dir, path) != pixels(theirs_dir, path)]
+        print("icon pixels: %d of %d the same as rsvg-convert's" % (len(icons) - len(differ), len(icons)))
+        met &= not differ
     finally:
         shutil.rmtree(work)
-    if heavy_ratio > 1.10 or small_ratio > 0.50:
+    if not met:
         sys.exit("a target was missed")
 
 
