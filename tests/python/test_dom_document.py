@@ -107,6 +107,11 @@ class MakeDocumentTest(unittest.TestCase):
             (lambda: SVGDocument("<svg>\n<g>\n</svg>", "x"), r"XmlException\): .*\(line 3\)"),
             (lambda: SVGDocument("", "x"), r"XmlException"),
             (lambda: SVGDocument(io.BytesIO(b"\x1f\x8b\x08garbage"), "x"), r"XmlException\): the compressed"),
+            # a NUL after the root element is no end of the content
+            (lambda: SVGDocument("<svg/>\0<junk/>", "x"), r"XmlException\): a NUL character at byte 6"),
+            (lambda: SVGDocument(io.BytesIO(b"<svg/>\n\0"), "x"), r"XmlException\): a NUL character at byte 7"),
+            (lambda: SVGDocument(io.BytesIO(b"\x1f\x8b" + gzip.compress(b"<svg/>\0x")[2:]), "x"), r"XmlException\): a NUL"),
+            (lambda: SVGDocument("<svg>a\0b</svg>", "x"), r"XmlException"),
             (lambda: SVGDocument("/no/such/file.svg"), r"FileNotFoundException\): Could not find file '/no/such/file.svg'"),
             (lambda: SVGDocument("gopher://example.test/a.svg"), r"NotSupportedException"),
         ]
@@ -114,6 +119,10 @@ class MakeDocumentTest(unittest.TestCase):
             with self.subTest(pattern):
                 with self.assertRaisesRegex(RuntimeError, r"^Proxy error\(" + pattern):
                     make()
+        for encoding in ["utf-16", "utf-16-le", "utf-16-be"]:  # their zero bytes are no NUL characters
+            text = '<?xml version="1.0" encoding="%s"?><svg xmlns="http://www.w3.org/2000/svg"><g/></svg>'
+            doc = SVGDocument(io.BytesIO((text % encoding.upper()).encode(encoding)), "x")
+            self.assertEqual(doc.document_element.child_nodes.length, 1)
 
     def test_attributes_keep_their_order_namespaces_and_references(self):
         # A long run of attributes, some namespaced and some holding references, arrives whole and in order.

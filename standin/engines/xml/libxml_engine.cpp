@@ -513,6 +513,12 @@ public:
                                        limits.utf8_text ? "UTF-8" : nullptr, options)};
         if (doc.doc == nullptr || !context.ctxt->wellFormed)
             throw XmlError(error_text(xmlCtxtGetLastError(context.ctxt)));
+        // libxml2 takes a NUL after the root element for the end of the input and leaves what follows
+        // unread; XML allows no NUL anywhere, so such content is not a document.
+        const long consumed = xmlByteConsumed(context.ctxt);
+        if (consumed >= 0 && static_cast<std::size_t>(consumed) < bytes.size())
+            throw XmlError("a NUL character at byte " + std::to_string(consumed) +
+                           ", which XML does not allow");
         Walker(doc.doc, sink, limits).run();
     }
 
