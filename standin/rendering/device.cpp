@@ -242,11 +242,23 @@ std::vector<render::Bytes> finish_document(render::Canvas& canvas, const Renderi
 std::vector<render::Bytes> seal_files(std::vector<render::Bytes> files,
                                       const std::vector<render::PageLink>& links,
                                       const RenderingOptions& options, render::OutputFormat format) {
-    if (format != render::OutputFormat::Pdf ||
-        (!options.encryption && !options.document_info->producer && links.empty()))
+    if (format != render::OutputFormat::Pdf)
         return files;
     pdf::Finish finish;
-    finish.producer = options.document_info->producer;
+    const PdfDocumentInfo& info = *options.document_info;
+    if (info.producer)
+        finish.info.emplace_back("/Producer", *info.producer);
+    // The drawing library takes its texts as C strings, which end at a NUL: such a text is written here.
+    const std::pair<const char*, const std::optional<std::string>*> texts[] = {{"/Title", &info.title},
+                                                                               {"/Author", &info.author},
+                                                                               {"/Subject", &info.subject},
+                                                                               {"/Keywords", &info.keywords},
+                                                                               {"/Creator", &info.creator}};
+    for (const auto& [key, text] : texts)
+        if (*text && (*text)->find('\0') != std::string::npos)
+            finish.info.emplace_back(key, **text);
+    if (!options.encryption && finish.info.empty() && links.empty())
+        return files;
     for (const render::PageLink& l : links)
         finish.links.push_back({l.page, l.x1, l.y1, l.x2, l.y2, l.uri});
     if (const auto& e = options.encryption) {

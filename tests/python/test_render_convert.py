@@ -2,6 +2,7 @@
 import datetime
 import io
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -189,6 +190,24 @@ class ConvertTest(unittest.TestCase):
         self.assertEqual(got, {"Title": "Tïtle", "Author": "Author", "Subject": "Subject", "Keywords": "a, b",
                                "Creator": "Creator", "Producer": "Producer"})
         self.assertEqual(fields["CreationDate"].strip(), "2024-02-29T07:08:09Z")
+
+    def test_pdf_document_information_keeps_a_nul(self):
+        # Every text of the information dictionary is written whole, a NUL and what follows it included.
+        def text(raw, key):
+            found = re.search(rb"/" + key + rb"\s*<([0-9A-Fa-f]*)>", raw)
+            if found is None:
+                return None
+            data = bytes.fromhex(found.group(1).decode())
+            return data[2:].decode("utf-16-be") if data[:2] == b"\xfe\xff" else data.decode("latin-1")
+        fields = ["title", "author", "subject", "keywords", "creator", "producer"]
+        for field in fields:
+            with self.subTest(field):
+                options = PdfSaveOptions()
+                setattr(options.document_info, field, "before\0after")
+                Converter.convert_svg(SHAPES, options, self.out("nul.pdf"))
+                with open(self.out("nul.pdf"), "rb") as f:
+                    raw = f.read()
+                self.assertEqual(text(raw, field.capitalize().encode()), "before\0after")
 
     def test_encrypted_pdf_is_never_written_in_the_clear(self):
         class Recorder(io.RawIOBase):

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pexalo::standin::pdf {
@@ -27,7 +28,9 @@ struct Link {
 };
 
 struct Finish {
-    std::optional<std::string> producer;
+    // Entries of the document information dictionary to write over the drawn file's, as ("/Producer",
+    // UTF-8 text) pairs; a text may hold any character, NUL included.
+    std::vector<std::pair<std::string, std::string>> info;
     std::optional<Encryption> encryption;
     std::vector<Link> links;
 };

@@ -42,14 +42,15 @@ public:
             QPDF pdf;
             pdf.setSuppressWarnings(true);
             pdf.processMemoryFile("output.pdf", reinterpret_cast<const char*>(input.data()), input.size());
-            if (finish.producer) {
+            if (!finish.info.empty()) {
                 QPDFObjectHandle trailer = pdf.getTrailer();
                 QPDFObjectHandle info = trailer.getKey("/Info");
                 if (!info.isDictionary()) {
                     info = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
                     trailer.replaceKey("/Info", info);
                 }
-                info.replaceKey("/Producer", QPDFObjectHandle::newUnicodeString(*finish.producer));
+                for (const auto& [key, text] : finish.info)
+                    info.replaceKey(key, QPDFObjectHandle::newUnicodeString(text));
             }
             add_links(pdf, finish.links);
             QPDFWriter writer(pdf);
