@@ -41,23 +41,26 @@ def main():
     zipped = testctl.make("plain", "Pexalo.Svg.Saving.SVGZSaveOptions", svg.saving.SVGZSaveOptions)
     env = dict(base=base, t=transform, doc=doc, z=zipped, path="out.svgz", n=length, a=animated)
     cases = [
-        ("float property", "n.value", "base.get_value(n)"),
-        ("property, new wrapper", "a.base_val", "base.get_base_val(a)"),
-        ("two floats", "t.set_translate(1.0, 2.0)", "base.set_translate(t, 1.0, 2.0)"),
-        ("two floats by keyword", "t.set_translate(tx=1.0, ty=2.0)", "base.set_translate_kw(t, tx=1.0, ty=2.0)"),
-        ("twelfth overload", "doc.save(path, z)", "base.save(doc, path, z)"),
+        ("float property", "n.value", "base.get_value(n)", 1.08),
+        ("property, new wrapper", "a.base_val", "base.get_base_val(a)", 1.15),
+        ("two floats", "t.set_translate(1.0, 2.0)", "base.set_translate(t, 1.0, 2.0)", 1.15),
+        ("two floats by keyword", "t.set_translate(tx=1.0, ty=2.0)", "base.set_translate_kw(t, tx=1.0, ty=2.0)",
+         1.25),
+        ("twelfth overload", "doc.save(path, z)", "base.save(doc, path, z)", 1.6),
     ]
-    for _, ours, theirs in cases:  # each reaches its hook once: the calls are what they claim to be
+    for _, ours, theirs, _ in cases:  # each reaches its hook once: the calls are what they claim to be
         before = base.calls()
         eval(ours, env)
         eval(theirs, env)
         if base.calls() != before + 2:
             sys.exit("a call did not reach its entry point: " + ours)
     print("python %s, best of %d runs of %d calls, ns per call" % (sys.version.split()[0], REPEAT, NUMBER))
-    print("%-22s %9s %9s %7s" % ("case", "members", "baseline", "ratio"))
-    for name, ours, theirs in cases:
+    print("%-22s %9s %9s %7s %7s" % ("case", "members", "baseline", "ratio", "target"))
+    for name, ours, theirs, target in cases:
         t_ours, t_base = best(ours, theirs, env)
-        print("%-22s %9.1f %9.1f %7.2f" % (name, t_ours, t_base, t_ours / t_base))
+        ratio = t_ours / t_base
+        print("%-22s %9.1f %9.1f %7.2f %7.2f %s" % (name, t_ours, t_base, ratio, target,
+                                                    "met" if ratio <= target else "MISSED"))
 
 
 if __name__ == "__main__":
