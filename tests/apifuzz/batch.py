@@ -22,7 +22,8 @@ import surface  # noqa: E402
 
 STEP_TIMEOUT = float(os.environ.get("APIFUZZ_STEP_TIMEOUT", "60"))
 
-PRELUDE = """import gc
+PRELUDE = """import datetime
+import gc
 import io
 import sys
 sys.path.insert(0, %r)
@@ -64,6 +65,11 @@ NUMBERS = [0, 1, -1, 2, 7, 255, 256, 65535, 65536, 2 ** 31 - 1, -2 ** 31, 0.5, -
 FAULTS = ["none", "dispose", "raise", "collect", "short", "long", "type", "eof", "negative", "none", "dispose"]
 STREAM_DATA = ["b''", repr(MARKUP[0].encode()), repr(MARKUP[2].encode()), "b'\\x89PNG\\r\\n\\x1a\\n' + b'\\x00' * 32",
                "b'%PDF-1.4\\n'", "b'\\xff' * 64"]
+SEQUENCE_TYPES = {"Array", "IEnumerable", "IList", "ICollection", "List"}
+TIME_SPANS = ["datetime.timedelta(0)", "datetime.timedelta(days=999999999)", "datetime.timedelta(microseconds=-1)",
+              "datetime.timedelta(seconds=0.5)", "datetime.timedelta(days=-999999999)"]
+URLS = ["http://127.0.0.1:9/x.svg", "file:///nonexistent.svg", "data:image/svg+xml,<svg xmlns='%s'/>" % SVG_NS,
+        "about:blank", "x", "http://[::1", "file:///usr/share/icons/Adwaita/index.theme"]
 INT_TYPES = {"Int16", "Int32", "Int64", "UInt16", "UInt32", "UInt64", "Byte", "SByte", "Integer", "Char"}
 FLOAT_TYPES = {"Double", "Single", "Decimal", "Float"}
 
@@ -178,6 +184,19 @@ class Generator:
                 return rng.choice(("True", "False"))
             if want in self.surface.enums and rng.random() < 0.8:
                 return rng.choice(self.surface.enums[want])
+            if want in SEQUENCE_TYPES:
+                items = ", ".join(self.argument(()) for _ in range(rng.randrange(4)))
+                if rng.random() < 0.5:
+                    return "[%s]" % items
+                t = self.target()
+                return self.hoist("Sequence([%s], %d, %r, %s, %s)" % (items, rng.choice((0, 1, 3, 100, -1)),
+                                                                      self.fault(t), t, rng.random() < 0.5))
+            if want == "TimeSpan":
+                return rng.choice(TIME_SPANS)
+            if want == "Char":
+                return repr(rng.choice(("a", "\ud800", "\x00", "\U0001f600", "")))
+            if want == "Url":
+                return "svg.Url(%r)" % rng.choice(URLS)
             if "Stream" in want:
                 streams = [n for n in self.objects() if type(self.ns[n]).__name__ == "Stream"]
                 if streams and rng.random() < 0.4:
@@ -237,6 +256,7 @@ class Generator:
             else:
                 try:
                     name = type(eval(expression, {"deep_list": hostile.deep_list, "out": hostile.out,
+                                                  "datetime": self.ns["datetime"],
                                                   "io": hostile.io, "svg": self.ns["svg"],
                                                   "graphix": self.ns["graphix"]})).__name__
                 except Exception:
