@@ -325,7 +325,7 @@ class Generator:
         if not names:
             return self.load()
         obj = self.rng.choice(names)
-        if self.rng.random() < 0.75:
+        if self.rng.random() < 0.75 and hasattr(type(self.ns[obj]), "local_name"):
             return self._assign("cast(%s)" % obj)
         expr, cls = self.rng.choice(self.surface.classes)
         return self._assign("%s._cast_to(%s).value" % (expr, obj), cls.__name__ + "._cast_to")
@@ -351,9 +351,19 @@ class Generator:
             return self.load()
         obj = self.rng.choice(ours)  # the hostile objects' own protocols are not the package's
         other = self.rng.choice(names)
-        forms = ["items(%s)" % obj, "%s[%s]" % (obj, self.rng.choice(("0", "-1", "1", "2 ** 40", "'a'", other))),
-                 "len(%s)" % obj, "str(%s)" % obj, "repr(%s)" % obj, "%s == %s" % (obj, other), "hash(%s)" % obj,
-                 "%s in %s" % (other, obj), "bool(%s)" % obj, "%s.__enter__()" % obj, "next(iter(%s))" % obj]
+        kind = type(self.ns[obj])
+        forms = ["str(%s)" % obj, "repr(%s)" % obj, "%s == %s" % (obj, other), "hash(%s)" % obj, "bool(%s)" % obj]
+        # Only the protocols that the type has: the others are Python's own refusals.
+        if hasattr(kind, "__iter__"):
+            forms += ["items(%s)" % obj, "next(iter(%s))" % obj]
+        if hasattr(kind, "__getitem__"):
+            forms.append("%s[%s]" % (obj, self.rng.choice(("0", "-1", "1", "2 ** 40", "'a'", "1:3", other))))
+        if hasattr(kind, "__len__"):
+            forms.append("len(%s)" % obj)
+        if hasattr(kind, "__contains__") or hasattr(kind, "__iter__"):
+            forms.append("%s in %s" % (other, obj))
+        if hasattr(kind, "__enter__"):
+            forms.append("%s.__enter__()" % obj)
         return self._assign(self.rng.choice(forms))
 
     def make_hostile(self):
