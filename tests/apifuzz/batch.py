@@ -43,6 +43,21 @@ MARKUP = [
     '<circle cx="5" cy="5" r="3"/><path d="M0 0 C1 2 3 4 5 6 A2 3 30 1 0 8 8 Z"/><polygon points="0,0 4,4 0,4"/>'
     '</g><filter id="f"><feGaussianBlur stdDeviation="2"/><feOffset dx="1"/></filter><ellipse filter="url(#f)" '
     'rx="2" ry="1"/><image href="data:image/png;base64,iVBORw0KGgo=" width="2" height="2"/></svg>' % SVG_NS,
+    '<svg xmlns="%s" width="16" height="16"><defs><filter id="k" x="0" y="0" width="1" height="1"><feFlood '
+    'flood-color="red" result="f"/><feConvolveMatrix order="3" kernelMatrix="1 0 0 0 1 0 0 0 1"/><feComposite '
+    'in2="f" operator="arithmetic" k1="1"/><feDropShadow dx="1" dy="1"/><feDiffuseLighting><fePointLight x="1" '
+    'y="1" z="1"/></feDiffuseLighting><feSpecularLighting><feSpotLight/></feSpecularLighting><feDisplacementMap '
+    'in2="f" scale="2"/><feTurbulence baseFrequency="0.1" numOctaves="2"/><feMorphology radius="1"/><feBlend '
+    'mode="multiply"/><feColorMatrix type="hueRotate" values="30"/><feComponentTransfer><feFuncR type="table" '
+    'tableValues="0 1"/></feComponentTransfer><feTile/><feImage href="#r"/><feMerge><feMergeNode/></feMerge>'
+    '</filter><marker id="m" markerWidth="2" markerHeight="2"><circle r="1"/></marker><pattern id="p" width="2" '
+    'height="2"><rect width="1" height="1"/></pattern><mask id="k2"><rect width="8" height="8" fill="white"/>'
+    '</mask><radialGradient id="rg"><stop offset="0.5" stop-color="blue"/></radialGradient><clipPath id="c">'
+    '<rect width="4" height="4"/></clipPath><cursor id="cu" x="1" y="1"/></defs><path id="r" d="M1 1 A3 2 10 0 1 '
+    '9 9 C1 2 3 4 5 6 Q1 1 2 2 T4 4 S5 5 6 6 H2 V3 Z" marker-start="url(#m)" filter="url(#k)" mask="url(#k2)" '
+    'clip-path="url(#c)" fill="url(#p)" stroke="url(#rg)"/><switch><g systemLanguage="en"/></switch><foreignObject '
+    'width="2" height="2"/><textPath href="#r">x</textPath><animate attributeName="x" dur="1s"/><set '
+    'attributeName="y" to="2"/></svg>' % SVG_NS,
 ]
 STRINGS = [
     "", "a", "rect", "g", "svg", "circle", "path", "text", "use", "style", "linearGradient", "feTile", "svg:rect",
@@ -327,7 +342,14 @@ class Generator:
         obj = self.rng.choice(names)
         if self.rng.random() < 0.75 and hasattr(type(self.ns[obj]), "local_name"):
             return self._assign("cast(%s)" % obj)
-        expr, cls = self.rng.choice(self.surface.classes)
+        interfaces = sorted(vars(type(self.ns[obj])).get("_implicit_interfaces", ()), key=lambda k: k.__name__)
+        interfaces = [self.surface.expression[k] for k in interfaces if k in self.surface.expression]
+        if interfaces and self.rng.random() < 0.6:
+            # The members of an interface that the object implements are reached through a cast to it.
+            expr = self.rng.choice(interfaces)
+            cls = self.surface.by_expression[expr]
+        else:
+            expr, cls = self.rng.choice(self.surface.classes)
         return self._assign("%s._cast_to(%s).value" % (expr, obj), cls.__name__ + "._cast_to")
 
     def element(self):

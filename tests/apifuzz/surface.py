@@ -48,6 +48,7 @@ class Surface:
         self.classes.sort(key=lambda c: c[0])
         self.enum_values.sort()
         self.by_expression = dict(self.classes)
+        self.expression = {cls: expr for expr, cls in self.classes}
         # Element classes by their tag: SVGFEGaussianBlurElement is found as 'svgfegaussianblurelement'.
         self.by_lower_name = {cls.__name__.lower(): cls for _, cls in self.classes}
         # Classes by the names of their bases and of the interfaces that they implement.
