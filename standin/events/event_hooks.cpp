@@ -19,6 +19,9 @@
 
 using namespace pexalo::standin;
 using namespace pexalo::standin::events;
+namespace svg_hook = pexalo::hooks::svg;
+namespace dom_hook = pexalo::hooks::svg_dom;
+namespace events_hook = pexalo::hooks::svg_dom_events;
 
 namespace {
 
@@ -76,319 +79,286 @@ ClrHandle create(const PyStringArg* name) {
 
 } // namespace
 
-extern "C" {
-
-ClrHandle pxs_D1402B7B_Event_ctor_000_Event(const PyStringArg* a0) {
-    return guarded("Event.ctor", ClrHandle{},
-                   [&] { return make_event(api::pexalo_ti_D1402B7B_Event(), a0); });
+ClrHandle events_hook::Event_ctor_000_Event(const PyStringArg* type) {
+    return make_event(api::pexalo_ti_D1402B7B_Event(), type);
 }
-void pxs_D1402B7B_Event_call_000_InitEvent(ClrHandle a0, const PyStringArg* a1, bool a2, bool a3) {
-    guarded("Event.InitEvent", [&] { event(a0)->init(py::read_optional_string(*a1), a2, a3); });
+void events_hook::Event_call_000_InitEvent(ClrHandle self, const PyStringArg* type, bool bubbles,
+                                           bool cancelable) {
+    event(self)->init(py::read_optional_string(*type), bubbles, cancelable);
 }
-void pxs_D1402B7B_Event_call_000_PreventDefault(ClrHandle a0) {
-    guarded("Event.PreventDefault", [&] { event(a0)->prevent_default(); });
+void events_hook::Event_call_000_PreventDefault(ClrHandle self) {
+    event(self)->prevent_default();
 }
-void pxs_D1402B7B_Event_call_000_StopPropagation(ClrHandle a0) {
-    guarded("Event.StopPropagation", [&] { event(a0)->stop_propagation(); });
+void events_hook::Event_call_000_StopPropagation(ClrHandle self) {
+    event(self)->stop_propagation();
 }
-void pxs_D1402B7B_Event_call_000_StopImmediatePropagation(ClrHandle a0) {
-    guarded("Event.StopImmediatePropagation", [&] { event(a0)->stop_immediate_propagation(); });
+void events_hook::Event_call_000_StopImmediatePropagation(ClrHandle self) {
+    event(self)->stop_immediate_propagation();
 }
-bool pxs_D1402B7B_Event_get_Bubbles(ClrHandle a0) {
-    return guarded("Event.Bubbles", false, [&] { return event(a0)->bubbles(); });
+bool events_hook::Event_get_Bubbles(ClrHandle self) {
+    return event(self)->bubbles();
 }
-bool pxs_D1402B7B_Event_get_Cancelable(ClrHandle a0) {
-    return guarded("Event.Cancelable", false, [&] { return event(a0)->cancelable(); });
+bool events_hook::Event_get_Cancelable(ClrHandle self) {
+    return event(self)->cancelable();
 }
-ClrHandle pxs_D1402B7B_Event_get_CurrentTarget(ClrHandle a0) {
-    return guarded("Event.CurrentTarget", ClrHandle{},
-                   [&] { return handle_of(event(a0)->current_target()); });
+ClrHandle events_hook::Event_get_CurrentTarget(ClrHandle self) {
+    return handle_of(event(self)->current_target());
 }
-std::uint16_t pxs_D1402B7B_Event_get_EventPhase(ClrHandle a0) {
-    return guarded("Event.EventPhase", std::uint16_t{}, [&] { return event(a0)->phase(); });
+std::uint16_t events_hook::Event_get_EventPhase(ClrHandle self) {
+    return event(self)->phase();
 }
-ClrHandle pxs_D1402B7B_Event_get_Target(ClrHandle a0) {
-    return guarded("Event.Target", ClrHandle{}, [&] { return handle_of(event(a0)->target()); });
+ClrHandle events_hook::Event_get_Target(ClrHandle self) {
+    return handle_of(event(self)->target());
 }
-std::uint64_t pxs_D1402B7B_Event_get_TimeStamp(ClrHandle a0) {
-    return guarded("Event.TimeStamp", std::uint64_t{}, [&] { return event(a0)->time_stamp(); });
+std::uint64_t events_hook::Event_get_TimeStamp(ClrHandle self) {
+    return event(self)->time_stamp();
 }
-_object* pxs_D1402B7B_Event_get_Type(ClrHandle a0) {
-    return guarded("Event.Type", kNoObj, [&] { return dom::hooks::opt_str(event(a0)->name()); });
+_object* events_hook::Event_get_Type(ClrHandle self) {
+    return dom::hooks::opt_str(event(self)->name());
 }
-bool pxs_D1402B7B_Event_get_DefaultPrevented(ClrHandle a0) {
-    return guarded("Event.DefaultPrevented", false, [&] { return event(a0)->default_prevented(); });
+bool events_hook::Event_get_DefaultPrevented(ClrHandle self) {
+    return event(self)->default_prevented();
 }
 // Only events that the runtime itself fires are trusted; none made through these members is.
-bool pxs_D1402B7B_Event_get_IsTrusted(ClrHandle a0) {
-    return guarded("Event.IsTrusted", false, [&] { return initial(a0, false); });
+bool events_hook::Event_get_IsTrusted(ClrHandle self) {
+    return initial(self, false);
 }
-std::uint16_t pxs_D1402B7B_Event_getsa_NonePhase() {
+std::uint16_t events_hook::Event_getsa_NonePhase() {
     return NonePhase;
 }
-std::uint16_t pxs_D1402B7B_Event_getsa_CapturingPhase() {
+std::uint16_t events_hook::Event_getsa_CapturingPhase() {
     return CapturingPhase;
 }
-std::uint16_t pxs_D1402B7B_Event_getsa_AtTargetPhase() {
+std::uint16_t events_hook::Event_getsa_AtTargetPhase() {
     return AtTargetPhase;
 }
-std::uint16_t pxs_D1402B7B_Event_getsa_BubblingPhase() {
+std::uint16_t events_hook::Event_getsa_BubblingPhase() {
     return BubblingPhase;
 }
 
-ClrHandle pxs_7A10107A_CustomEvent_ctor_000_CustomEvent(const PyStringArg* a0) {
-    return guarded("CustomEvent.ctor", ClrHandle{},
-                   [&] { return make_event(api::pexalo_ti_7A10107A_CustomEvent(), a0); });
+ClrHandle events_hook::CustomEvent_ctor_000_CustomEvent(const PyStringArg* type) {
+    return make_event(api::pexalo_ti_7A10107A_CustomEvent(), type);
 }
-void pxs_7A10107A_CustomEvent_call_000_InitCustomEvent(ClrHandle a0, const PyStringArg* a1, bool a2, bool a3,
-                                                       const VariantArg* a4) {
-    guarded("CustomEvent.InitCustomEvent", [&] {
-        std::shared_ptr<Event> e = event(a0);
-        ManagedValue detail = a4 == nullptr ? nullptr : read_element(*a4);
-        e->init(py::read_optional_string(*a1), a2, a3);
-        e->set_detail(std::move(detail));
-    });
+void events_hook::CustomEvent_call_000_InitCustomEvent(ClrHandle self, const PyStringArg* type, bool bubbles,
+                                                       bool cancelable, const VariantArg* a4) {
+    std::shared_ptr<Event> e = event(self);
+    ManagedValue detail = a4 == nullptr ? nullptr : read_element(*a4);
+    e->init(py::read_optional_string(*type), bubbles, cancelable);
+    e->set_detail(std::move(detail));
 }
-_object* pxs_7A10107A_CustomEvent_get_Detail(ClrHandle a0) {
-    return guarded("CustomEvent.Detail", kNoObj, [&] { return write_element(event(a0)->detail()); });
+_object* events_hook::CustomEvent_get_Detail(ClrHandle self) {
+    return write_element(event(self)->detail());
 }
 
-_object* pxs_E9EC640B_ErrorEvent_get_Message(ClrHandle a0) {
-    return guarded("ErrorEvent.Message", kNoObj,
-                   [&] { return py::make_str(unwrap<ErrorEvent>(a0)->message); });
+_object* events_hook::ErrorEvent_get_Message(ClrHandle self) {
+    return py::make_str(unwrap<ErrorEvent>(self)->message);
 }
-_object* pxs_E9EC640B_ErrorEvent_get_FileName(ClrHandle a0) {
-    return guarded("ErrorEvent.FileName", kNoObj,
-                   [&] { return py::make_str(unwrap<ErrorEvent>(a0)->file_name); });
+_object* events_hook::ErrorEvent_get_FileName(ClrHandle self) {
+    return py::make_str(unwrap<ErrorEvent>(self)->file_name);
 }
-std::uint32_t pxs_E9EC640B_ErrorEvent_get_LineNo(ClrHandle a0) {
-    return guarded("ErrorEvent.LineNo", std::uint32_t{}, [&] { return unwrap<ErrorEvent>(a0)->line; });
+std::uint32_t events_hook::ErrorEvent_get_LineNo(ClrHandle self) {
+    return unwrap<ErrorEvent>(self)->line;
 }
-std::uint32_t pxs_E9EC640B_ErrorEvent_get_ColNo(ClrHandle a0) {
-    return guarded("ErrorEvent.ColNo", std::uint32_t{}, [&] { return unwrap<ErrorEvent>(a0)->column; });
+std::uint32_t events_hook::ErrorEvent_get_ColNo(ClrHandle self) {
+    return unwrap<ErrorEvent>(self)->column;
 }
 // No error object of a script stands behind these errors.
-_object* pxs_E9EC640B_ErrorEvent_get_Error(ClrHandle a0) {
-    return guarded("ErrorEvent.Error", kNoObj, [&] {
-        unwrap<ErrorEvent>(a0);
-        return py::new_none();
-    });
+_object* events_hook::ErrorEvent_get_Error(ClrHandle self) {
+    unwrap<ErrorEvent>(self);
+    return py::new_none();
 }
 
 // The constructors of the user-interface events; their properties keep the standard's initial values,
 // since nothing here fires input events.
-ClrHandle pxs_355FFA40_UIEvent_ctor_000_UIEvent(const PyStringArg* a0) {
-    return guarded("UIEvent.ctor", ClrHandle{},
-                   [&] { return make_event(api::pexalo_ti_355FFA40_UIEvent(), a0); });
+ClrHandle events_hook::UIEvent_ctor_000_UIEvent(const PyStringArg* type) {
+    return make_event(api::pexalo_ti_355FFA40_UIEvent(), type);
 }
-void pxs_355FFA40_UIEvent_get_View(ClrHandle a0, PyObjectOutArg* a1) {
-    guarded("UIEvent.View", [&] {
-        event(a0);
-        *a1 = PyObjectOutArg{nullptr, 0};
-    });
+void events_hook::UIEvent_get_View(ClrHandle self, PyObjectOutArg* result) {
+    event(self);
+    *result = PyObjectOutArg{nullptr, 0};
 }
-std::int64_t pxs_355FFA40_UIEvent_get_Detail(ClrHandle a0) {
-    return guarded("UIEvent.Detail", std::int64_t{}, [&] { return initial(a0, std::int64_t{0}); });
+std::int64_t events_hook::UIEvent_get_Detail(ClrHandle self) {
+    return initial(self, std::int64_t{0});
 }
-ClrHandle pxs_352BC526_FocusEvent_ctor_000_FocusEvent(const PyStringArg* a0) {
-    return guarded("FocusEvent.ctor", ClrHandle{},
-                   [&] { return make_event(api::pexalo_ti_352BC526_FocusEvent(), a0); });
+ClrHandle events_hook::FocusEvent_ctor_000_FocusEvent(const PyStringArg* type) {
+    return make_event(api::pexalo_ti_352BC526_FocusEvent(), type);
 }
-ClrHandle pxs_352BC526_FocusEvent_get_RelatedTarget(ClrHandle a0) {
-    return guarded("FocusEvent.RelatedTarget", ClrHandle{}, [&] { return initial(a0, ClrHandle{}); });
+ClrHandle events_hook::FocusEvent_get_RelatedTarget(ClrHandle self) {
+    return initial(self, ClrHandle{});
 }
-ClrHandle pxs_C70A6788_InputEvent_ctor_000_InputEvent(const PyStringArg* a0) {
-    return guarded("InputEvent.ctor", ClrHandle{},
-                   [&] { return make_event(api::pexalo_ti_C70A6788_InputEvent(), a0); });
+ClrHandle events_hook::InputEvent_ctor_000_InputEvent(const PyStringArg* type) {
+    return make_event(api::pexalo_ti_C70A6788_InputEvent(), type);
 }
-_object* pxs_C70A6788_InputEvent_get_Data(ClrHandle a0) {
-    return guarded("InputEvent.Data", kNoObj, [&] { return initial(a0, kNoObj); });
+_object* events_hook::InputEvent_get_Data(ClrHandle self) {
+    return initial(self, kNoObj);
 }
-bool pxs_C70A6788_InputEvent_get_IsComposing(ClrHandle a0) {
-    return guarded("InputEvent.IsComposing", false, [&] { return initial(a0, false); });
+bool events_hook::InputEvent_get_IsComposing(ClrHandle self) {
+    return initial(self, false);
 }
-ClrHandle pxs_7408130F_KeyboardEvent_ctor_000_KeyboardEvent(const PyStringArg* a0) {
-    return guarded("KeyboardEvent.ctor", ClrHandle{},
-                   [&] { return make_event(api::pexalo_ti_7408130F_KeyboardEvent(), a0); });
+ClrHandle events_hook::KeyboardEvent_ctor_000_KeyboardEvent(const PyStringArg* type) {
+    return make_event(api::pexalo_ti_7408130F_KeyboardEvent(), type);
 }
-_object* pxs_7408130F_KeyboardEvent_get_Key(ClrHandle a0) {
-    return guarded("KeyboardEvent.Key", kNoObj, [&] {
-        event(a0);
-        return py::make_str("");
-    });
+_object* events_hook::KeyboardEvent_get_Key(ClrHandle self) {
+    event(self);
+    return py::make_str("");
 }
-_object* pxs_7408130F_KeyboardEvent_get_Code(ClrHandle a0) {
-    return guarded("KeyboardEvent.Code", kNoObj, [&] {
-        event(a0);
-        return py::make_str("");
-    });
+_object* events_hook::KeyboardEvent_get_Code(ClrHandle self) {
+    event(self);
+    return py::make_str("");
 }
-std::uint64_t pxs_7408130F_KeyboardEvent_get_Location(ClrHandle a0) {
-    return guarded("KeyboardEvent.Location", std::uint64_t{}, [&] { return initial(a0, std::uint64_t{0}); });
+std::uint64_t events_hook::KeyboardEvent_get_Location(ClrHandle self) {
+    return initial(self, std::uint64_t{0});
 }
-bool pxs_7408130F_KeyboardEvent_get_CtrlKey(ClrHandle a0) {
-    return guarded("KeyboardEvent.CtrlKey", false, [&] { return initial(a0, false); });
+bool events_hook::KeyboardEvent_get_CtrlKey(ClrHandle self) {
+    return initial(self, false);
 }
-bool pxs_7408130F_KeyboardEvent_get_ShiftKey(ClrHandle a0) {
-    return guarded("KeyboardEvent.ShiftKey", false, [&] { return initial(a0, false); });
+bool events_hook::KeyboardEvent_get_ShiftKey(ClrHandle self) {
+    return initial(self, false);
 }
-bool pxs_7408130F_KeyboardEvent_get_AltKey(ClrHandle a0) {
-    return guarded("KeyboardEvent.AltKey", false, [&] { return initial(a0, false); });
+bool events_hook::KeyboardEvent_get_AltKey(ClrHandle self) {
+    return initial(self, false);
 }
-bool pxs_7408130F_KeyboardEvent_get_MetaKey(ClrHandle a0) {
-    return guarded("KeyboardEvent.MetaKey", false, [&] { return initial(a0, false); });
+bool events_hook::KeyboardEvent_get_MetaKey(ClrHandle self) {
+    return initial(self, false);
 }
-bool pxs_7408130F_KeyboardEvent_get_Repeat(ClrHandle a0) {
-    return guarded("KeyboardEvent.Repeat", false, [&] { return initial(a0, false); });
+bool events_hook::KeyboardEvent_get_Repeat(ClrHandle self) {
+    return initial(self, false);
 }
-bool pxs_7408130F_KeyboardEvent_get_IsComposing(ClrHandle a0) {
-    return guarded("KeyboardEvent.IsComposing", false, [&] { return initial(a0, false); });
+bool events_hook::KeyboardEvent_get_IsComposing(ClrHandle self) {
+    return initial(self, false);
 }
-std::uint64_t pxs_7408130F_KeyboardEvent_getsa_DOM_KEY_LOCATION_STANDARD() {
+std::uint64_t events_hook::KeyboardEvent_getsa_DOM_KEY_LOCATION_STANDARD() {
     return 0;
 }
-std::uint64_t pxs_7408130F_KeyboardEvent_getsa_DOM_KEY_LOCATION_LEFT() {
+std::uint64_t events_hook::KeyboardEvent_getsa_DOM_KEY_LOCATION_LEFT() {
     return 1;
 }
-std::uint64_t pxs_7408130F_KeyboardEvent_getsa_DOM_KEY_LOCATION_RIGHT() {
+std::uint64_t events_hook::KeyboardEvent_getsa_DOM_KEY_LOCATION_RIGHT() {
     return 2;
 }
-std::uint64_t pxs_7408130F_KeyboardEvent_getsa_DOM_KEY_LOCATION_NUMPAD() {
+std::uint64_t events_hook::KeyboardEvent_getsa_DOM_KEY_LOCATION_NUMPAD() {
     return 3;
 }
-ClrHandle pxs_2894912A_MouseEvent_ctor_000_MouseEvent(const PyStringArg* a0) {
-    return guarded("MouseEvent.ctor", ClrHandle{},
-                   [&] { return make_event(api::pexalo_ti_2894912A_MouseEvent(), a0); });
+ClrHandle events_hook::MouseEvent_ctor_000_MouseEvent(const PyStringArg* type) {
+    return make_event(api::pexalo_ti_2894912A_MouseEvent(), type);
 }
-std::int64_t pxs_2894912A_MouseEvent_get_ScreenX(ClrHandle a0) {
-    return guarded("MouseEvent.ScreenX", std::int64_t{}, [&] { return initial(a0, std::int64_t{0}); });
+std::int64_t events_hook::MouseEvent_get_ScreenX(ClrHandle self) {
+    return initial(self, std::int64_t{0});
 }
-std::int64_t pxs_2894912A_MouseEvent_get_ScreenY(ClrHandle a0) {
-    return guarded("MouseEvent.ScreenY", std::int64_t{}, [&] { return initial(a0, std::int64_t{0}); });
+std::int64_t events_hook::MouseEvent_get_ScreenY(ClrHandle self) {
+    return initial(self, std::int64_t{0});
 }
-std::int64_t pxs_2894912A_MouseEvent_get_ClientX(ClrHandle a0) {
-    return guarded("MouseEvent.ClientX", std::int64_t{}, [&] { return initial(a0, std::int64_t{0}); });
+std::int64_t events_hook::MouseEvent_get_ClientX(ClrHandle self) {
+    return initial(self, std::int64_t{0});
 }
-std::int64_t pxs_2894912A_MouseEvent_get_ClientY(ClrHandle a0) {
-    return guarded("MouseEvent.ClientY", std::int64_t{}, [&] { return initial(a0, std::int64_t{0}); });
+std::int64_t events_hook::MouseEvent_get_ClientY(ClrHandle self) {
+    return initial(self, std::int64_t{0});
 }
-bool pxs_2894912A_MouseEvent_get_CtrlKey(ClrHandle a0) {
-    return guarded("MouseEvent.CtrlKey", false, [&] { return initial(a0, false); });
+bool events_hook::MouseEvent_get_CtrlKey(ClrHandle self) {
+    return initial(self, false);
 }
-bool pxs_2894912A_MouseEvent_get_ShiftKey(ClrHandle a0) {
-    return guarded("MouseEvent.ShiftKey", false, [&] { return initial(a0, false); });
+bool events_hook::MouseEvent_get_ShiftKey(ClrHandle self) {
+    return initial(self, false);
 }
-bool pxs_2894912A_MouseEvent_get_AltKey(ClrHandle a0) {
-    return guarded("MouseEvent.AltKey", false, [&] { return initial(a0, false); });
+bool events_hook::MouseEvent_get_AltKey(ClrHandle self) {
+    return initial(self, false);
 }
-bool pxs_2894912A_MouseEvent_get_MetaKey(ClrHandle a0) {
-    return guarded("MouseEvent.MetaKey", false, [&] { return initial(a0, false); });
+bool events_hook::MouseEvent_get_MetaKey(ClrHandle self) {
+    return initial(self, false);
 }
-std::int16_t pxs_2894912A_MouseEvent_get_Button(ClrHandle a0) {
-    return guarded("MouseEvent.Button", std::int16_t{}, [&] { return initial(a0, std::int16_t{0}); });
+std::int16_t events_hook::MouseEvent_get_Button(ClrHandle self) {
+    return initial(self, std::int16_t{0});
 }
-std::uint16_t pxs_2894912A_MouseEvent_get_Buttons(ClrHandle a0) {
-    return guarded("MouseEvent.Buttons", std::uint16_t{}, [&] { return initial(a0, std::uint16_t{0}); });
+std::uint16_t events_hook::MouseEvent_get_Buttons(ClrHandle self) {
+    return initial(self, std::uint16_t{0});
 }
-ClrHandle pxs_2894912A_MouseEvent_get_RelatedTarget(ClrHandle a0) {
-    return guarded("MouseEvent.RelatedTarget", ClrHandle{}, [&] { return initial(a0, ClrHandle{}); });
+ClrHandle events_hook::MouseEvent_get_RelatedTarget(ClrHandle self) {
+    return initial(self, ClrHandle{});
 }
-ClrHandle pxs_323B361D_WheelEvent_ctor_000_WheelEvent(const PyStringArg* a0) {
-    return guarded("WheelEvent.ctor", ClrHandle{},
-                   [&] { return make_event(api::pexalo_ti_323B361D_WheelEvent(), a0); });
+ClrHandle events_hook::WheelEvent_ctor_000_WheelEvent(const PyStringArg* type) {
+    return make_event(api::pexalo_ti_323B361D_WheelEvent(), type);
 }
-double pxs_323B361D_WheelEvent_get_DeltaX(ClrHandle a0) {
-    return guarded("WheelEvent.DeltaX", 0.0, [&] { return initial(a0, 0.0); });
+double events_hook::WheelEvent_get_DeltaX(ClrHandle self) {
+    return initial(self, 0.0);
 }
-double pxs_323B361D_WheelEvent_get_DeltaY(ClrHandle a0) {
-    return guarded("WheelEvent.DeltaY", 0.0, [&] { return initial(a0, 0.0); });
+double events_hook::WheelEvent_get_DeltaY(ClrHandle self) {
+    return initial(self, 0.0);
 }
-double pxs_323B361D_WheelEvent_get_DeltaZ(ClrHandle a0) {
-    return guarded("WheelEvent.DeltaZ", 0.0, [&] { return initial(a0, 0.0); });
+double events_hook::WheelEvent_get_DeltaZ(ClrHandle self) {
+    return initial(self, 0.0);
 }
-std::uint64_t pxs_323B361D_WheelEvent_get_DeltaMode(ClrHandle a0) {
-    return guarded("WheelEvent.DeltaMode", std::uint64_t{}, [&] { return initial(a0, std::uint64_t{0}); });
+std::uint64_t events_hook::WheelEvent_get_DeltaMode(ClrHandle self) {
+    return initial(self, std::uint64_t{0});
 }
-std::uint64_t pxs_323B361D_WheelEvent_getsa_DOM_DELTA_PIXEL() {
+std::uint64_t events_hook::WheelEvent_getsa_DOM_DELTA_PIXEL() {
     return 0;
 }
-std::uint64_t pxs_323B361D_WheelEvent_getsa_DOM_DELTA_LINE() {
+std::uint64_t events_hook::WheelEvent_getsa_DOM_DELTA_LINE() {
     return 1;
 }
-std::uint64_t pxs_323B361D_WheelEvent_getsa_DOM_DELTA_PAGE() {
+std::uint64_t events_hook::WheelEvent_getsa_DOM_DELTA_PAGE() {
     return 2;
 }
 
-ClrHandle pxs_3F7C9691_IDocumentEvent_call_000_CreateEvent(ClrHandle a0, const PyStringArg* a1) {
-    return guarded("IDocumentEvent.CreateEvent", ClrHandle{}, [&] {
-        checked_object(a0);
-        return create(a1);
-    });
+ClrHandle events_hook::IDocumentEvent_call_000_CreateEvent(ClrHandle self, const PyStringArg* event_type) {
+    checked_object(self);
+    return create(event_type);
 }
-ClrHandle pxs_E3E8772F_Document_call_000_CreateEvent(ClrHandle a0, const PyStringArg* a1) {
-    return guarded("Document.CreateEvent", ClrHandle{}, [&] {
-        unwrap<dom::Document>(a0);
-        return create(a1);
-    });
+ClrHandle dom_hook::Document_call_000_CreateEvent(ClrHandle self, const PyStringArg* event_type) {
+    unwrap<dom::Document>(self);
+    return create(event_type);
 }
-ClrHandle pxs_42974448_SVGSVGElement_call_000_CreateEvent(ClrHandle a0, const PyStringArg* a1) {
-    return guarded("SVGSVGElement.CreateEvent", ClrHandle{}, [&] {
-        unwrap<dom::Element>(a0);
-        return create(a1);
-    });
+ClrHandle svg_hook::SVGSVGElement_call_000_CreateEvent(ClrHandle self, const PyStringArg* event_type) {
+    unwrap<dom::Element>(self);
+    return create(event_type);
 }
 
-void pxs_266687F3_IEventListener_call_000_HandleEvent(ClrHandle a0, ClrHandle a1) {
-    guarded("IEventListener.HandleEvent", [&] {
-        std::shared_ptr<Listener> listener = unwrap<Listener>(a0);
-        if (a1 == nullptr)
-            throw_null("event");
-        listener->handle_event(*event(a1));
-    });
+void events_hook::IEventListener_call_000_HandleEvent(ClrHandle self, ClrHandle a1) {
+    std::shared_ptr<Listener> listener = unwrap<Listener>(self);
+    if (a1 == nullptr)
+        throw_null("event");
+    listener->handle_event(*event(a1));
 }
 
 // The event target members, for the DOM's target class and the interface alike.
-ClrHandle pxs_69C3890B_EventTarget_ctor_000_EventTarget() {
-    return guarded("EventTarget.ctor", ClrHandle{},
-                   [&] { return make_handle(std::make_shared<PlainTarget>()); });
+ClrHandle dom_hook::EventTarget_ctor_000_EventTarget() {
+    return make_handle(std::make_shared<PlainTarget>());
 }
-void pxs_69C3890B_EventTarget_call_000_AddEventListener(ClrHandle a0, const PyStringArg* a1,
-                                                        const VariantArg* a2) {
-    guarded("EventTarget.AddEventListener", [&] { add(a0, a1, a2, false); });
+void dom_hook::EventTarget_call_000_AddEventListener(ClrHandle self, const PyStringArg* type,
+                                                     const VariantArg* listener) {
+    add(self, type, listener, false);
 }
-void pxs_69C3890B_EventTarget_call_001_AddEventListener(ClrHandle a0, const PyStringArg* a1,
-                                                        const VariantArg* a2, bool a3) {
-    guarded("EventTarget.AddEventListener", [&] { add(a0, a1, a2, a3); });
+void dom_hook::EventTarget_call_001_AddEventListener(ClrHandle self, const PyStringArg* type,
+                                                     const VariantArg* listener, bool use_capture) {
+    add(self, type, listener, use_capture);
 }
-void pxs_69C3890B_EventTarget_call_000_RemoveEventListener(ClrHandle a0, const PyStringArg* a1,
-                                                           const VariantArg* a2) {
-    guarded("EventTarget.RemoveEventListener", [&] { remove(a0, a1, a2, false); });
+void dom_hook::EventTarget_call_000_RemoveEventListener(ClrHandle self, const PyStringArg* type,
+                                                        const VariantArg* listener) {
+    remove(self, type, listener, false);
 }
-void pxs_69C3890B_EventTarget_call_001_RemoveEventListener(ClrHandle a0, const PyStringArg* a1,
-                                                           const VariantArg* a2, bool a3) {
-    guarded("EventTarget.RemoveEventListener", [&] { remove(a0, a1, a2, a3); });
+void dom_hook::EventTarget_call_001_RemoveEventListener(ClrHandle self, const PyStringArg* type,
+                                                        const VariantArg* listener, bool use_capture) {
+    remove(self, type, listener, use_capture);
 }
-bool pxs_69C3890B_EventTarget_call_000_DispatchEvent(ClrHandle a0, ClrHandle a1) {
-    return guarded("EventTarget.DispatchEvent", false, [&] { return dispatch_at(a0, a1); });
+bool dom_hook::EventTarget_call_000_DispatchEvent(ClrHandle self, ClrHandle event) {
+    return dispatch_at(self, event);
 }
-void pxs_11F678B5_IEventTarget_call_000_AddEventListener(ClrHandle a0, const PyStringArg* a1,
-                                                         const VariantArg* a2) {
-    guarded("IEventTarget.AddEventListener", [&] { add(a0, a1, a2, false); });
+void events_hook::IEventTarget_call_000_AddEventListener(ClrHandle self, const PyStringArg* type,
+                                                         const VariantArg* listener) {
+    add(self, type, listener, false);
 }
-void pxs_11F678B5_IEventTarget_call_001_AddEventListener(ClrHandle a0, const PyStringArg* a1,
-                                                         const VariantArg* a2, bool a3) {
-    guarded("IEventTarget.AddEventListener", [&] { add(a0, a1, a2, a3); });
+void events_hook::IEventTarget_call_001_AddEventListener(ClrHandle self, const PyStringArg* type,
+                                                         const VariantArg* listener, bool use_capture) {
+    add(self, type, listener, use_capture);
 }
-void pxs_11F678B5_IEventTarget_call_000_RemoveEventListener(ClrHandle a0, const PyStringArg* a1,
-                                                            const VariantArg* a2) {
-    guarded("IEventTarget.RemoveEventListener", [&] { remove(a0, a1, a2, false); });
+void events_hook::IEventTarget_call_000_RemoveEventListener(ClrHandle self, const PyStringArg* type,
+                                                            const VariantArg* listener) {
+    remove(self, type, listener, false);
 }
-void pxs_11F678B5_IEventTarget_call_001_RemoveEventListener(ClrHandle a0, const PyStringArg* a1,
-                                                            const VariantArg* a2, bool a3) {
-    guarded("IEventTarget.RemoveEventListener", [&] { remove(a0, a1, a2, a3); });
+void events_hook::IEventTarget_call_001_RemoveEventListener(ClrHandle self, const PyStringArg* type,
+                                                            const VariantArg* listener, bool use_capture) {
+    remove(self, type, listener, use_capture);
 }
-bool pxs_11F678B5_IEventTarget_call_000_DispatchEvent(ClrHandle a0, ClrHandle a1) {
-    return guarded("IEventTarget.DispatchEvent", false, [&] { return dispatch_at(a0, a1); });
+bool events_hook::IEventTarget_call_000_DispatchEvent(ClrHandle self, ClrHandle event) {
+    return dispatch_at(self, event);
 }
-
-} // extern "C"

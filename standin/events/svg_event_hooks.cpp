@@ -10,6 +10,7 @@
 
 using namespace pexalo::standin;
 using namespace pexalo::standin::events;
+namespace hook = pexalo::hooks::svg_events;
 
 namespace {
 
@@ -26,43 +27,33 @@ float no_zoom_scale(ClrHandle h) {
 
 } // namespace
 
-extern "C" {
-
-ClrHandle pxs_74A51460_SVGZoomEvent_get_ZoomRectScreen(ClrHandle a0) {
-    return guarded("SVGZoomEvent.ZoomRectScreen", ClrHandle{},
-                   [&] { return no_zoom_value(a0, svg::Rect{}); });
+ClrHandle hook::SVGZoomEvent_get_ZoomRectScreen(ClrHandle self) {
+    return no_zoom_value(self, svg::Rect{});
 }
-float pxs_74A51460_SVGZoomEvent_get_PreviousScale(ClrHandle a0) {
-    return guarded("SVGZoomEvent.PreviousScale", 0.0f, [&] { return no_zoom_scale(a0); });
+float hook::SVGZoomEvent_get_PreviousScale(ClrHandle self) {
+    return no_zoom_scale(self);
 }
-ClrHandle pxs_74A51460_SVGZoomEvent_get_PreviousTranslate(ClrHandle a0) {
-    return guarded("SVGZoomEvent.PreviousTranslate", ClrHandle{},
-                   [&] { return no_zoom_value(a0, svg::Point{}); });
+ClrHandle hook::SVGZoomEvent_get_PreviousTranslate(ClrHandle self) {
+    return no_zoom_value(self, svg::Point{});
 }
-float pxs_74A51460_SVGZoomEvent_get_NewScale(ClrHandle a0) {
-    return guarded("SVGZoomEvent.NewScale", 0.0f, [&] { return no_zoom_scale(a0); });
+float hook::SVGZoomEvent_get_NewScale(ClrHandle self) {
+    return no_zoom_scale(self);
 }
-ClrHandle pxs_74A51460_SVGZoomEvent_get_NewTranslate(ClrHandle a0) {
-    return guarded("SVGZoomEvent.NewTranslate", ClrHandle{}, [&] { return no_zoom_value(a0, svg::Point{}); });
+ClrHandle hook::SVGZoomEvent_get_NewTranslate(ClrHandle self) {
+    return no_zoom_value(self, svg::Point{});
 }
 
-void pxs_0C1D2329_TimeEvent_call_000_InitTimeEvent(ClrHandle a0, const PyStringArg* a1, const VariantArg* a2,
-                                                   std::int64_t a3) {
-    guarded("TimeEvent.InitTimeEvent", [&] {
-        std::shared_ptr<TimeEvent> self = unwrap<TimeEvent>(a0);
-        std::shared_ptr<Object> view =
-            a2 != nullptr && a2->value != nullptr ? checked_object(a2->value) : nullptr;
-        self->init_time(py::read_optional_string(*a1), std::move(view), a3);
-    });
+void hook::TimeEvent_call_000_InitTimeEvent(ClrHandle a0, const PyStringArg* type_arg,
+                                            const VariantArg* view_arg, std::int64_t detail_arg) {
+    std::shared_ptr<TimeEvent> self = unwrap<TimeEvent>(a0);
+    std::shared_ptr<Object> view =
+        view_arg != nullptr && view_arg->value != nullptr ? checked_object(view_arg->value) : nullptr;
+    self->init_time(py::read_optional_string(*type_arg), std::move(view), detail_arg);
 }
-void pxs_0C1D2329_TimeEvent_get_View(ClrHandle a0, PyObjectOutArg* a1) {
-    guarded("TimeEvent.View", [&] {
-        const std::shared_ptr<Object>& view = unwrap<TimeEvent>(a0)->view();
-        *a1 = PyObjectOutArg{view ? make_handle(view) : nullptr, view ? view->type().key : 0};
-    });
+void hook::TimeEvent_get_View(ClrHandle self, PyObjectOutArg* result) {
+    const std::shared_ptr<Object>& view = unwrap<TimeEvent>(self)->view();
+    *result = PyObjectOutArg{view ? make_handle(view) : nullptr, view ? view->type().key : 0};
 }
-std::int64_t pxs_0C1D2329_TimeEvent_get_Detail(ClrHandle a0) {
-    return guarded("TimeEvent.Detail", std::int64_t{}, [&] { return unwrap<TimeEvent>(a0)->detail(); });
+std::int64_t hook::TimeEvent_get_Detail(ClrHandle self) {
+    return unwrap<TimeEvent>(self)->detail();
 }
-
-} // extern "C"

@@ -15,6 +15,8 @@
 #include <functional>
 
 using namespace pexalo::standin;
+namespace svg_hook = pexalo::hooks::svg;
+namespace dom_hook = pexalo::hooks::svg_dom;
 using config::Configuration;
 using dom::Document;
 using saving::ResourceHandler;
@@ -144,181 +146,147 @@ void save_to_handler(ClrHandle doc, ClrHandle handler, const SaveOptions& option
 
 } // namespace
 
-extern "C" {
-
-void pxs_E3E8772F_Document_call_000_Navigate(ClrHandle a0, const PyStringArg* a1) {
-    guarded("Document.Navigate", [&] {
-        std::string address = address_arg(a1);
-        navigate(a0, [&](const auto& config) { return navigation_target(address, config); });
-    });
+void dom_hook::Document_call_000_Navigate(ClrHandle self, const PyStringArg* a1) {
+    std::string address = address_arg(a1);
+    navigate(self, [&](const auto& config) { return navigation_target(address, config); });
 }
-void pxs_E3E8772F_Document_call_001_Navigate(ClrHandle a0, ClrHandle a1) {
-    guarded("Document.Navigate", [&] {
-        std::string address = url_arg(a1, "url")->href();
-        navigate(a0, [&](const auto& config) { return navigation_target(address, config); });
-    });
+void dom_hook::Document_call_001_Navigate(ClrHandle self, ClrHandle a1) {
+    std::string address = url_arg(a1, "url")->href();
+    navigate(self, [&](const auto& config) { return navigation_target(address, config); });
 }
-void pxs_E3E8772F_Document_call_002_Navigate(ClrHandle a0, const PyStringArg* a1, const PyStringArg* a2) {
-    guarded("Document.Navigate", [&] {
-        std::string content = py::read_string(*a1, "content");
-        std::string base = py::read_optional_string(*a2).value_or("");
-        navigate(a0, [&](const auto&) { return dom::parse_text(content, base); });
-    });
+void dom_hook::Document_call_002_Navigate(ClrHandle self, const PyStringArg* a1,
+                                          const PyStringArg* base_uri) {
+    std::string content = py::read_string(*a1, "content");
+    std::string base = py::read_optional_string(*base_uri).value_or("");
+    navigate(self, [&](const auto&) { return dom::parse_text(content, base); });
 }
-void pxs_E3E8772F_Document_call_003_Navigate(ClrHandle a0, const PyStringArg* a1, ClrHandle a2) {
-    guarded("Document.Navigate", [&] {
-        std::string content = py::read_string(*a1, "content");
-        std::string base = url_arg(a2, "baseUri")->href();
-        navigate(a0, [&](const auto&) { return dom::parse_text(content, base); });
-    });
+void dom_hook::Document_call_003_Navigate(ClrHandle self, const PyStringArg* a1, ClrHandle base_uri) {
+    std::string content = py::read_string(*a1, "content");
+    std::string base = url_arg(base_uri, "baseUri")->href();
+    navigate(self, [&](const auto&) { return dom::parse_text(content, base); });
 }
-void pxs_E3E8772F_Document_call_004_Navigate(ClrHandle a0, const VariantArg* a1, const PyStringArg* a2) {
-    guarded("Document.Navigate", [&] {
-        std::string base = py::read_optional_string(*a2).value_or("");
-        navigate(a0, [&](const auto&) { return parsed(read_stream(a1), base); });
-    });
+void dom_hook::Document_call_004_Navigate(ClrHandle self, const VariantArg* content,
+                                          const PyStringArg* base_uri) {
+    std::string base = py::read_optional_string(*base_uri).value_or("");
+    navigate(self, [&](const auto&) { return parsed(read_stream(content), base); });
 }
-void pxs_E3E8772F_Document_call_005_Navigate(ClrHandle a0, const VariantArg* a1, ClrHandle a2) {
-    guarded("Document.Navigate", [&] {
-        std::string base = url_arg(a2, "baseUri")->href();
-        navigate(a0, [&](const auto&) { return parsed(read_stream(a1), base); });
-    });
+void dom_hook::Document_call_005_Navigate(ClrHandle self, const VariantArg* content, ClrHandle base_uri) {
+    std::string base = url_arg(base_uri, "baseUri")->href();
+    navigate(self, [&](const auto&) { return parsed(read_stream(content), base); });
 }
-void pxs_E3E8772F_Document_call_006_Navigate(ClrHandle a0, ClrHandle a1) {
-    guarded("Document.Navigate",
-            [&] { navigate(a0, [&](const auto& config) { return from_request(a1, config); }); });
+void dom_hook::Document_call_006_Navigate(ClrHandle self, ClrHandle request) {
+    navigate(self, [&](const auto& config) { return from_request(request, config); });
 }
 
-ClrHandle pxs_01F2D329_SVGDocument_ctor_001_SVGDocument(ClrHandle a0) {
-    return guarded("SVGDocument..ctor", ClrHandle{}, [&] {
-        std::shared_ptr<Configuration> config = configuration_arg(a0);
-        return with(Document::create_blank(api::pexalo_ti_01F2D329_SVGDocument()), config);
-    });
+ClrHandle svg_hook::SVGDocument_ctor_001_SVGDocument(ClrHandle configuration) {
+    std::shared_ptr<Configuration> config = configuration_arg(configuration);
+    return with(Document::create_blank(api::pexalo_ti_01F2D329_SVGDocument()), config);
 }
 
-ClrHandle pxs_01F2D329_SVGDocument_ctor_003_SVGDocument(ClrHandle a0) {
-    return guarded("SVGDocument..ctor", ClrHandle{},
-                   [&] { return with(from_address(url_arg(a0, "url")->href(), nullptr), nullptr); });
+ClrHandle svg_hook::SVGDocument_ctor_003_SVGDocument(ClrHandle a0) {
+    return with(from_address(url_arg(a0, "url")->href(), nullptr), nullptr);
 }
 
-ClrHandle pxs_01F2D329_SVGDocument_ctor_004_SVGDocument(const PyStringArg* a0, ClrHandle a1) {
-    return guarded("SVGDocument..ctor", ClrHandle{}, [&] {
-        std::string address = py::read_string(*a0, "address");
-        if (address.empty())
-            throw ArgumentError("The address is empty. (Parameter 'address')");
-        std::shared_ptr<Configuration> config = configuration_arg(a1);
-        return with(from_address(address, config), config);
-    });
+ClrHandle svg_hook::SVGDocument_ctor_004_SVGDocument(const PyStringArg* a0, ClrHandle configuration) {
+    std::string address = py::read_string(*a0, "address");
+    if (address.empty())
+        throw ArgumentError("The address is empty. (Parameter 'address')");
+    std::shared_ptr<Configuration> config = configuration_arg(configuration);
+    return with(from_address(address, config), config);
 }
 
-ClrHandle pxs_01F2D329_SVGDocument_ctor_005_SVGDocument(ClrHandle a0, ClrHandle a1) {
-    return guarded("SVGDocument..ctor", ClrHandle{}, [&] {
-        std::string address = url_arg(a0, "url")->href();
-        std::shared_ptr<Configuration> config = configuration_arg(a1);
-        return with(from_address(address, config), config);
-    });
+ClrHandle svg_hook::SVGDocument_ctor_005_SVGDocument(ClrHandle a0, ClrHandle configuration) {
+    std::string address = url_arg(a0, "url")->href();
+    std::shared_ptr<Configuration> config = configuration_arg(configuration);
+    return with(from_address(address, config), config);
 }
 
-ClrHandle pxs_01F2D329_SVGDocument_ctor_007_SVGDocument(const VariantArg* a0, const PyStringArg* a1,
-                                                        ClrHandle a2) {
-    return guarded("SVGDocument..ctor", ClrHandle{}, [&] {
-        std::string base = py::read_optional_string(*a1).value_or("");
-        std::shared_ptr<Configuration> config = configuration_arg(a2);
-        return with(parsed(read_stream(a0), base), config);
-    });
+ClrHandle svg_hook::SVGDocument_ctor_007_SVGDocument(const VariantArg* content, const PyStringArg* base_uri,
+                                                     ClrHandle configuration) {
+    std::string base = py::read_optional_string(*base_uri).value_or("");
+    std::shared_ptr<Configuration> config = configuration_arg(configuration);
+    return with(parsed(read_stream(content), base), config);
 }
 
-ClrHandle pxs_01F2D329_SVGDocument_ctor_008_SVGDocument(const VariantArg* a0, ClrHandle a1) {
-    return guarded("SVGDocument..ctor", ClrHandle{}, [&] {
-        std::string base = url_arg(a1, "baseUri")->href();
-        return with(parsed(read_stream(a0), base), nullptr);
-    });
+ClrHandle svg_hook::SVGDocument_ctor_008_SVGDocument(const VariantArg* content, ClrHandle base_uri) {
+    std::string base = url_arg(base_uri, "baseUri")->href();
+    return with(parsed(read_stream(content), base), nullptr);
 }
 
-ClrHandle pxs_01F2D329_SVGDocument_ctor_009_SVGDocument(const VariantArg* a0, ClrHandle a1, ClrHandle a2) {
-    return guarded("SVGDocument..ctor", ClrHandle{}, [&] {
-        std::string base = url_arg(a1, "baseUri")->href();
-        std::shared_ptr<Configuration> config = configuration_arg(a2);
-        return with(parsed(read_stream(a0), base), config);
-    });
+ClrHandle svg_hook::SVGDocument_ctor_009_SVGDocument(const VariantArg* content, ClrHandle base_uri,
+                                                     ClrHandle configuration) {
+    std::string base = url_arg(base_uri, "baseUri")->href();
+    std::shared_ptr<Configuration> config = configuration_arg(configuration);
+    return with(parsed(read_stream(content), base), config);
 }
 
-ClrHandle pxs_01F2D329_SVGDocument_ctor_011_SVGDocument(const PyStringArg* a0, const PyStringArg* a1,
-                                                        ClrHandle a2) {
-    return guarded("SVGDocument..ctor", ClrHandle{}, [&] {
-        std::string content = py::read_string(*a0, "content");
-        std::string base = py::read_optional_string(*a1).value_or("");
-        std::shared_ptr<Configuration> config = configuration_arg(a2);
-        return with(dom::parse_text(content, base), config);
-    });
+ClrHandle svg_hook::SVGDocument_ctor_011_SVGDocument(const PyStringArg* a0, const PyStringArg* base_uri,
+                                                     ClrHandle configuration) {
+    std::string content = py::read_string(*a0, "content");
+    std::string base = py::read_optional_string(*base_uri).value_or("");
+    std::shared_ptr<Configuration> config = configuration_arg(configuration);
+    return with(dom::parse_text(content, base), config);
 }
 
-ClrHandle pxs_01F2D329_SVGDocument_ctor_012_SVGDocument(const PyStringArg* a0, ClrHandle a1) {
-    return guarded("SVGDocument..ctor", ClrHandle{}, [&] {
-        std::string content = py::read_string(*a0, "content");
-        return with(dom::parse_text(content, url_arg(a1, "baseUri")->href()), nullptr);
-    });
+ClrHandle svg_hook::SVGDocument_ctor_012_SVGDocument(const PyStringArg* a0, ClrHandle base_uri) {
+    std::string content = py::read_string(*a0, "content");
+    return with(dom::parse_text(content, url_arg(base_uri, "baseUri")->href()), nullptr);
 }
 
-ClrHandle pxs_01F2D329_SVGDocument_ctor_013_SVGDocument(const PyStringArg* a0, ClrHandle a1, ClrHandle a2) {
-    return guarded("SVGDocument..ctor", ClrHandle{}, [&] {
-        std::string content = py::read_string(*a0, "content");
-        std::string base = url_arg(a1, "baseUri")->href();
-        std::shared_ptr<Configuration> config = configuration_arg(a2);
-        return with(dom::parse_text(content, base), config);
-    });
+ClrHandle svg_hook::SVGDocument_ctor_013_SVGDocument(const PyStringArg* a0, ClrHandle base_uri,
+                                                     ClrHandle configuration) {
+    std::string content = py::read_string(*a0, "content");
+    std::string base = url_arg(base_uri, "baseUri")->href();
+    std::shared_ptr<Configuration> config = configuration_arg(configuration);
+    return with(dom::parse_text(content, base), config);
 }
 
-ClrHandle pxs_01F2D329_SVGDocument_ctor_014_SVGDocument(ClrHandle a0) {
-    return guarded("SVGDocument..ctor", ClrHandle{},
-                   [&] { return with(from_request(a0, nullptr), nullptr); });
+ClrHandle svg_hook::SVGDocument_ctor_014_SVGDocument(ClrHandle request) {
+    return with(from_request(request, nullptr), nullptr);
 }
 
-ClrHandle pxs_01F2D329_SVGDocument_ctor_015_SVGDocument(ClrHandle a0, ClrHandle a1) {
-    return guarded("SVGDocument..ctor", ClrHandle{}, [&] {
-        std::shared_ptr<Configuration> config = configuration_arg(a1);
-        return with(from_request(a0, config), config);
-    });
+ClrHandle svg_hook::SVGDocument_ctor_015_SVGDocument(ClrHandle request, ClrHandle configuration) {
+    std::shared_ptr<Configuration> config = configuration_arg(configuration);
+    return with(from_request(request, config), config);
 }
 
-void pxs_01F2D329_SVGDocument_call_000_Save(ClrHandle a0, ClrHandle a1) {
-    guarded("SVGDocument.Save", [&] { save_to_url(a0, a1, false); });
+void svg_hook::SVGDocument_call_000_Save(ClrHandle self, ClrHandle url) {
+    save_to_url(self, url, false);
 }
 
-void pxs_01F2D329_SVGDocument_call_002_Save(ClrHandle a0, ClrHandle a1) {
-    guarded("SVGDocument.Save", [&] { save_to_handler(a0, a1, SaveOptions(false)); });
+void svg_hook::SVGDocument_call_002_Save(ClrHandle self, ClrHandle resource_handler) {
+    save_to_handler(self, resource_handler, SaveOptions(false));
 }
 
-void pxs_01F2D329_SVGDocument_call_004_Save(ClrHandle a0, ClrHandle a1, std::int32_t a2) {
-    guarded("SVGDocument.Save", [&] { save_to_handler(a0, a1, SaveOptions(compressed(a2))); });
+void svg_hook::SVGDocument_call_004_Save(ClrHandle self, ClrHandle resource_handler,
+                                         std::int32_t save_format) {
+    save_to_handler(self, resource_handler, SaveOptions(compressed(save_format)));
 }
 
-void pxs_01F2D329_SVGDocument_call_005_Save(ClrHandle a0, const PyStringArg* a1, ClrHandle a2) {
-    guarded("SVGDocument.Save", [&] { save_to_path(a0, py::read_string(*a1, "path"), a2); });
+void svg_hook::SVGDocument_call_005_Save(ClrHandle self, const PyStringArg* a1, ClrHandle save_options) {
+    save_to_path(self, py::read_string(*a1, "path"), save_options);
 }
 
-void pxs_01F2D329_SVGDocument_call_006_Save(ClrHandle a0, ClrHandle a1, ClrHandle a2) {
-    guarded("SVGDocument.Save", [&] { save_to_handler(a0, a1, *options_arg(a2)); });
+void svg_hook::SVGDocument_call_006_Save(ClrHandle self, ClrHandle resource_handler, ClrHandle save_options) {
+    save_to_handler(self, resource_handler, *options_arg(save_options));
 }
 
-void pxs_01F2D329_SVGDocument_call_007_Save(ClrHandle a0, ClrHandle a1, std::int32_t a2) {
-    guarded("SVGDocument.Save", [&] { save_to_url(a0, a1, compressed(a2)); });
+void svg_hook::SVGDocument_call_007_Save(ClrHandle self, ClrHandle url, std::int32_t save_format) {
+    save_to_url(self, url, compressed(save_format));
 }
 
-void pxs_01F2D329_SVGDocument_call_008_Save(ClrHandle a0, ClrHandle a1, ClrHandle a2) {
-    guarded("SVGDocument.Save", [&] { save_to_path(a0, saving::save_path_of(*url_arg(a1, "url")), a2); });
+void svg_hook::SVGDocument_call_008_Save(ClrHandle self, ClrHandle a1, ClrHandle save_options) {
+    save_to_path(self, saving::save_path_of(*url_arg(a1, "url")), save_options);
 }
 
-void pxs_01F2D329_SVGDocument_call_009_Save(ClrHandle a0, ClrHandle a1, ClrHandle a2) {
-    guarded("SVGDocument.Save", [&] { save_to_path(a0, saving::save_path_of(*url_arg(a1, "url")), a2); });
+void svg_hook::SVGDocument_call_009_Save(ClrHandle self, ClrHandle a1, ClrHandle save_options) {
+    save_to_path(self, saving::save_path_of(*url_arg(a1, "url")), save_options);
 }
 
-void pxs_01F2D329_SVGDocument_call_010_Save(ClrHandle a0, ClrHandle a1, ClrHandle a2) {
-    guarded("SVGDocument.Save", [&] { save_to_handler(a0, a1, *options_arg(a2)); });
+void svg_hook::SVGDocument_call_010_Save(ClrHandle self, ClrHandle resource_handler, ClrHandle save_options) {
+    save_to_handler(self, resource_handler, *options_arg(save_options));
 }
 
-void pxs_01F2D329_SVGDocument_call_011_Save(ClrHandle a0, const PyStringArg* a1, ClrHandle a2) {
-    guarded("SVGDocument.Save", [&] { save_to_path(a0, py::read_string(*a1, "path"), a2); });
+void svg_hook::SVGDocument_call_011_Save(ClrHandle self, const PyStringArg* a1, ClrHandle save_options) {
+    save_to_path(self, py::read_string(*a1, "path"), save_options);
 }
-
-} // extern "C"
