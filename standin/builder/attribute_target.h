@@ -17,6 +17,6 @@ public:
 };
 
 // The entry point `Attribute(name, value)` on any target: the role's and every builder's own.
-void put_attribute(const char* entry, ClrHandle self, const PyStringArg* name, const PyStringArg* value);
+void put_attribute(ClrHandle self, const PyStringArg* name, const PyStringArg* value);
 
 } // namespace pexalo::standin::builder

@@ -3,22 +3,21 @@
 #include "standin/builder/element_table.h"
 #include "standin/builder/fluent.h"
 
-#include "standin_types/svg.builder.h"
+#include "standin_api/svg.builder.h"
 
 using namespace pexalo::standin::api;
 
 using namespace pexalo::standin;
 using namespace pexalo::standin::builder;
+namespace hook = pexalo::hooks::svg_builder;
 
 #define PEXALO_ELEMENT_BUILDER_COMMON(Hash, Class, Tag)                                                      \
-    extern "C" ClrHandle pxs_##Hash##_##Class##_ctor_000_##Class() {                                         \
-        return guarded(#Class "..ctor", ClrHandle{}, [] {                                                    \
-            return make_handle(std::make_shared<ElementBuilder>(pexalo_ti_##Hash##_##Class(), Tag));         \
-        });                                                                                                  \
+    ClrHandle hook::Class##_ctor_000_##Class() {                                                             \
+        return make_handle(std::make_shared<ElementBuilder>(pexalo_ti_##Hash##_##Class(), Tag));             \
     }                                                                                                        \
-    extern "C" void pxs_##Hash##_##Class##_call_000_Attribute(ClrHandle self, const PyStringArg* name,       \
-                                                              const PyStringArg* value) {                    \
-        put_attribute(#Class ".Attribute", self, name, value);                                               \
+    void hook::Class##_call_000_Attribute(ClrHandle self, const PyStringArg* name,                           \
+                                          const PyStringArg* value) {                                        \
+        put_attribute(self, name, value);                                                                    \
     }
 
 PEXALO_ELEMENT_BUILDERS(PEXALO_ELEMENT_BUILDER_COMMON)

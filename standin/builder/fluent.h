@@ -28,28 +28,26 @@ private:
 };
 
 // Adds the part that `make()` writes; a part that can't be written leaves the list as it was.
-template <class B, class Make> ClrHandle add_part(const char* entry, ClrHandle self, Make&& make);
+template <class B, class Make> ClrHandle add_part(ClrHandle self, Make&& make);
 
-template <class B> ClrHandle construct(const char* entry) {
-    return guarded(entry, ClrHandle{}, [] { return make_handle(std::make_shared<B>()); });
+template <class B> ClrHandle construct() {
+    return make_handle(std::make_shared<B>());
 }
 
 // `change(builder)` is the whole effect of the setter.
-template <class B, class Change> ClrHandle fluent(const char* entry, ClrHandle self, Change&& change) {
-    return guarded(entry, ClrHandle{}, [&] {
-        std::shared_ptr<B> builder = unwrap<B>(self);
-        change(*builder);
-        return make_handle(std::move(builder));
-    });
+template <class B, class Change> ClrHandle fluent(ClrHandle self, Change&& change) {
+    std::shared_ptr<B> builder = unwrap<B>(self);
+    change(*builder);
+    return make_handle(std::move(builder));
 }
 
-template <class B, class Make> ClrHandle add_part(const char* entry, ClrHandle self, Make&& make) {
-    return fluent<B>(entry, self, [&](B& b) { b.add(make()); });
+template <class B, class Make> ClrHandle add_part(ClrHandle self, Make&& make) {
+    return fluent<B>(self, [&](B& b) { b.add(make()); });
 }
 
 // Build() of a value builder: the value text as a Python str.
-template <class B> py::PyObj* build_text(const char* entry, ClrHandle self) {
-    return guarded(entry, kNoStr, [&] { return py::make_str(unwrap<B>(self)->text()); });
+template <class B> py::PyObj* build_text(ClrHandle self) {
+    return py::make_str(unwrap<B>(self)->text());
 }
 
 } // namespace pexalo::standin::builder

@@ -101,20 +101,20 @@ struct FilterKind {
 };
 using FilterValueListBuilder = ListBuilder<FilterKind>;
 
-template <class B> ClrHandle choose(const char* entry, ClrHandle self, std::string value) {
-    return fluent<B>(entry, self, [&](B& b) { b.set(std::move(value)); });
+template <class B> ClrHandle choose(ClrHandle self, std::string value) {
+    return fluent<B>(self, [&](B& b) { b.set(std::move(value)); });
 }
 
-template <class B, class Make> ClrHandle choose_with(const char* entry, ClrHandle self, Make&& make) {
-    return fluent<B>(entry, self, [&](B& b) { b.set(make()); });
+template <class B, class Make> ClrHandle choose_with(ClrHandle self, Make&& make) {
+    return fluent<B>(self, [&](B& b) { b.set(make()); });
 }
 
-template <class Change> ClrHandle mask(const char* entry, ClrHandle self, Change&& change) {
-    return fluent<MaskBuilder>(entry, self, std::forward<Change>(change));
+template <class Change> ClrHandle mask(ClrHandle self, Change&& change) {
+    return fluent<MaskBuilder>(self, std::forward<Change>(change));
 }
 
-template <class Make> ClrHandle filter(const char* entry, ClrHandle self, Make&& make) {
-    return add_part<FilterValueListBuilder>(entry, self, std::forward<Make>(make));
+template <class Make> ClrHandle filter(ClrHandle self, Make&& make) {
+    return add_part<FilterValueListBuilder>(self, std::forward<Make>(make));
 }
 
 std::string percentage_function(const char* name, double percentage) {
@@ -127,103 +127,102 @@ std::string percentage_function(const char* name, double percentage) {
 
 using namespace pexalo::standin;
 using namespace pexalo::standin::builder;
+namespace hook = pexalo::hooks::svg_builder;
 
 // ---- PaintBuilder ----------------------------------------------------------------------------------
 
-extern "C" ClrHandle pxs_F8D04A44_PaintBuilder_ctor_000_PaintBuilder() {
-    return construct<PaintBuilder>("PaintBuilder..ctor");
+ClrHandle hook::PaintBuilder_ctor_000_PaintBuilder() {
+    return construct<PaintBuilder>();
 }
 
-extern "C" ClrHandle pxs_F8D04A44_PaintBuilder_call_000_None(ClrHandle self) {
-    return choose<PaintBuilder>("PaintBuilder.None", self, "none");
+ClrHandle hook::PaintBuilder_call_000_None(ClrHandle self) {
+    return choose<PaintBuilder>(self, "none");
 }
 
-extern "C" ClrHandle pxs_F8D04A44_PaintBuilder_call_000_Color(ClrHandle self, const ShlColorObject* value) {
-    return choose<PaintBuilder>("PaintBuilder.Color", self, color(*value));
+ClrHandle hook::PaintBuilder_call_000_Color(ClrHandle self, const ShlColorObject* value) {
+    return choose<PaintBuilder>(self, color(*value));
 }
 
-extern "C" ClrHandle pxs_F8D04A44_PaintBuilder_call_000_PaintServerId(ClrHandle self, const PyStringArg* id,
-                                                                      std::int32_t has_fallback,
-                                                                      const ShlColorObject* fallback) {
-    return choose_with<PaintBuilder>("PaintBuilder.PaintServerId", self, [&] {
+ClrHandle hook::PaintBuilder_call_000_PaintServerId(ClrHandle self, const PyStringArg* id,
+                                                    std::int32_t has_fallback,
+                                                    const ShlColorObject* fallback) {
+    return choose_with<PaintBuilder>(self, [&] {
         std::string text = reference(id, "paint_server_id");
         return has_fallback ? text + " " + color(*fallback) : text;
     });
 }
 
-extern "C" ClrHandle pxs_F8D04A44_PaintBuilder_call_000_ContextFill(ClrHandle self) {
-    return choose<PaintBuilder>("PaintBuilder.ContextFill", self, "context-fill");
+ClrHandle hook::PaintBuilder_call_000_ContextFill(ClrHandle self) {
+    return choose<PaintBuilder>(self, "context-fill");
 }
 
-extern "C" ClrHandle pxs_F8D04A44_PaintBuilder_call_000_ContextStroke(ClrHandle self) {
-    return choose<PaintBuilder>("PaintBuilder.ContextStroke", self, "context-stroke");
+ClrHandle hook::PaintBuilder_call_000_ContextStroke(ClrHandle self) {
+    return choose<PaintBuilder>(self, "context-stroke");
 }
 
-extern "C" _object* pxs_F8D04A44_PaintBuilder_call_000_Build(ClrHandle self) {
-    return build_text<PaintBuilder>("PaintBuilder.Build", self);
+_object* hook::PaintBuilder_call_000_Build(ClrHandle self) {
+    return build_text<PaintBuilder>(self);
 }
 
 // ---- ColorBuilder ----------------------------------------------------------------------------------
 
-extern "C" ClrHandle pxs_6F956851_ColorBuilder_ctor_000_ColorBuilder() {
-    return construct<ColorBuilder>("ColorBuilder..ctor");
+ClrHandle hook::ColorBuilder_ctor_000_ColorBuilder() {
+    return construct<ColorBuilder>();
 }
 
-extern "C" ClrHandle pxs_6F956851_ColorBuilder_call_000_Current(ClrHandle self) {
-    return choose<ColorBuilder>("ColorBuilder.Current", self, "currentColor");
+ClrHandle hook::ColorBuilder_call_000_Current(ClrHandle self) {
+    return choose<ColorBuilder>(self, "currentColor");
 }
 
-extern "C" ClrHandle pxs_6F956851_ColorBuilder_call_000_Color(ClrHandle self, const ShlColorObject* value) {
-    return choose<ColorBuilder>("ColorBuilder.Color", self, color(*value));
+ClrHandle hook::ColorBuilder_call_000_Color(ClrHandle self, const ShlColorObject* value) {
+    return choose<ColorBuilder>(self, color(*value));
 }
 
-extern "C" _object* pxs_6F956851_ColorBuilder_call_000_Build(ClrHandle self) {
-    return build_text<ColorBuilder>("ColorBuilder.Build", self);
+_object* hook::ColorBuilder_call_000_Build(ClrHandle self) {
+    return build_text<ColorBuilder>(self);
 }
 
 // ---- ClipPathBuilder -------------------------------------------------------------------------------
 
 namespace {
 
-template <class Make> ClrHandle clip_source(const char* entry, ClrHandle self, Make&& make) {
-    return fluent<ClipPathBuilder>(entry, self, [&](ClipPathBuilder& b) { b.set_source(make()); });
+template <class Make> ClrHandle clip_source(ClrHandle self, Make&& make) {
+    return fluent<ClipPathBuilder>(self, [&](ClipPathBuilder& b) { b.set_source(make()); });
 }
 
 } // namespace
 
-extern "C" ClrHandle pxs_516611D4_ClipPathBuilder_ctor_000_ClipPathBuilder() {
-    return construct<ClipPathBuilder>("ClipPathBuilder..ctor");
+ClrHandle hook::ClipPathBuilder_ctor_000_ClipPathBuilder() {
+    return construct<ClipPathBuilder>();
 }
 
-extern "C" ClrHandle pxs_516611D4_ClipPathBuilder_call_000_ClipSourceId(ClrHandle self,
-                                                                        const PyStringArg* id) {
-    return clip_source("ClipPathBuilder.ClipSourceId", self, [&] { return reference(id, "clip_source_id"); });
+ClrHandle hook::ClipPathBuilder_call_000_ClipSourceId(ClrHandle self, const PyStringArg* id) {
+    return clip_source(self, [&] { return reference(id, "clip_source_id"); });
 }
 
-extern "C" ClrHandle pxs_516611D4_ClipPathBuilder_call_000_None(ClrHandle self) {
-    return clip_source("ClipPathBuilder.None", self, [] { return std::string("none"); });
+ClrHandle hook::ClipPathBuilder_call_000_None(ClrHandle self) {
+    return clip_source(self, [] { return std::string("none"); });
 }
 
-extern "C" ClrHandle pxs_516611D4_ClipPathBuilder_call_000_Circle(ClrHandle self, double radius, double cx,
-                                                                  double cy, std::int32_t type) {
-    return clip_source("ClipPathBuilder.Circle", self, [&] {
+ClrHandle hook::ClipPathBuilder_call_000_Circle(ClrHandle self, double radius, double cx, double cy,
+                                                std::int32_t type) {
+    return clip_source(self, [&] {
         return "circle(" + length(radius, type, "radius") + " at " + length(cx, type, "center_x") + " " +
                length(cy, type, "center_y") + ")";
     });
 }
 
-extern "C" ClrHandle pxs_516611D4_ClipPathBuilder_call_000_Ellipse(ClrHandle self, double rx, double ry,
-                                                                   double cx, double cy, std::int32_t type) {
-    return clip_source("ClipPathBuilder.Ellipse", self, [&] {
+ClrHandle hook::ClipPathBuilder_call_000_Ellipse(ClrHandle self, double rx, double ry, double cx, double cy,
+                                                 std::int32_t type) {
+    return clip_source(self, [&] {
         return "ellipse(" + length(rx, type, "radius_x") + " " + length(ry, type, "radius_y") + " at " +
                length(cx, type, "center_x") + " " + length(cy, type, "center_y") + ")";
     });
 }
 
-extern "C" ClrHandle pxs_516611D4_ClipPathBuilder_call_000_Rectangle(ClrHandle self, double x, double y,
-                                                                     double width, double height, double rx,
-                                                                     double ry, std::int32_t type) {
-    return clip_source("ClipPathBuilder.Rectangle", self, [&] {
+ClrHandle hook::ClipPathBuilder_call_000_Rectangle(ClrHandle self, double x, double y, double width,
+                                                   double height, double rx, double ry, std::int32_t type) {
+    return clip_source(self, [&] {
         std::string text = "xywh(" + length(x, type, "x") + " " + length(y, type, "y") + " " +
                            length(width, type, "width") + " " + length(height, type, "height");
         if (rx != 0 || ry != 0)
@@ -232,8 +231,8 @@ extern "C" ClrHandle pxs_516611D4_ClipPathBuilder_call_000_Rectangle(ClrHandle s
     });
 }
 
-extern "C" ClrHandle pxs_516611D4_ClipPathBuilder_call_000_Polygon(ClrHandle self, const VariantArg* points) {
-    return clip_source("ClipPathBuilder.Polygon", self, [&] {
+ClrHandle hook::ClipPathBuilder_call_000_Polygon(ClrHandle self, const VariantArg* points) {
+    return clip_source(self, [&] {
         std::optional<std::vector<double>> values = read_doubles(points);
         if (!values)
             throw_null("points");
@@ -249,63 +248,60 @@ extern "C" ClrHandle pxs_516611D4_ClipPathBuilder_call_000_Polygon(ClrHandle sel
     });
 }
 
-extern "C" ClrHandle pxs_516611D4_ClipPathBuilder_call_000_GeometryBox(ClrHandle self, std::int32_t box) {
-    return fluent<ClipPathBuilder>("ClipPathBuilder.GeometryBox", self,
+ClrHandle hook::ClipPathBuilder_call_000_GeometryBox(ClrHandle self, std::int32_t box) {
+    return fluent<ClipPathBuilder>(self,
                                    [&](ClipPathBuilder& b) { b.set_box(keyword(Kw::GeometryBox, box)); });
 }
 
-extern "C" _object* pxs_516611D4_ClipPathBuilder_call_000_Build(ClrHandle self) {
-    return build_text<ClipPathBuilder>("ClipPathBuilder.Build", self);
+_object* hook::ClipPathBuilder_call_000_Build(ClrHandle self) {
+    return build_text<ClipPathBuilder>(self);
 }
 
 // ---- MaskBuilder -----------------------------------------------------------------------------------
 
-extern "C" ClrHandle pxs_0EBF505D_MaskBuilder_ctor_000_MaskBuilder() {
-    return construct<MaskBuilder>("MaskBuilder..ctor");
+ClrHandle hook::MaskBuilder_ctor_000_MaskBuilder() {
+    return construct<MaskBuilder>();
 }
 
-extern "C" ClrHandle pxs_0EBF505D_MaskBuilder_call_000_Position(ClrHandle self, double position,
-                                                                std::int32_t type) {
-    return mask("MaskBuilder.Position", self,
-                [&](MaskBuilder& b) { b.position = length(position, type, "position"); });
+ClrHandle hook::MaskBuilder_call_000_Position(ClrHandle self, double position, std::int32_t type) {
+    return mask(self, [&](MaskBuilder& b) { b.position = length(position, type, "position"); });
 }
 
-extern "C" ClrHandle pxs_0EBF505D_MaskBuilder_call_001_Position(ClrHandle self, double horizontal,
-                                                                double vertical, std::int32_t type) {
-    return mask("MaskBuilder.Position", self, [&](MaskBuilder& b) {
+ClrHandle hook::MaskBuilder_call_001_Position(ClrHandle self, double horizontal, double vertical,
+                                              std::int32_t type) {
+    return mask(self, [&](MaskBuilder& b) {
         b.position = length(horizontal, type, "horizontal") + " " + length(vertical, type, "vertical");
     });
 }
 
-extern "C" ClrHandle pxs_0EBF505D_MaskBuilder_call_002_Position(ClrHandle self, std::int32_t horizontal,
-                                                                double vertical, std::int32_t type) {
-    return mask("MaskBuilder.Position", self, [&](MaskBuilder& b) {
+ClrHandle hook::MaskBuilder_call_002_Position(ClrHandle self, std::int32_t horizontal, double vertical,
+                                              std::int32_t type) {
+    return mask(self, [&](MaskBuilder& b) {
         b.position = keyword(Kw::HorizontalPosition, horizontal) + " " + length(vertical, type, "vertical");
     });
 }
 
 // The two-value form reads the horizontal value first, so the vertical keyword goes second.
-extern "C" ClrHandle pxs_0EBF505D_MaskBuilder_call_003_Position(ClrHandle self, std::int32_t vertical,
-                                                                double horizontal, std::int32_t type) {
-    return mask("MaskBuilder.Position", self, [&](MaskBuilder& b) {
+ClrHandle hook::MaskBuilder_call_003_Position(ClrHandle self, std::int32_t vertical, double horizontal,
+                                              std::int32_t type) {
+    return mask(self, [&](MaskBuilder& b) {
         const std::string& edge = keyword(Kw::VerticalPosition, vertical);
         b.position = length(horizontal, type, "horizontal") + " " + edge;
     });
 }
 
-extern "C" ClrHandle pxs_0EBF505D_MaskBuilder_call_004_Position(ClrHandle self, std::int32_t horizontal,
-                                                                std::int32_t vertical) {
-    return mask("MaskBuilder.Position", self, [&](MaskBuilder& b) {
+ClrHandle hook::MaskBuilder_call_004_Position(ClrHandle self, std::int32_t horizontal,
+                                              std::int32_t vertical) {
+    return mask(self, [&](MaskBuilder& b) {
         b.position =
             keyword(Kw::HorizontalPosition, horizontal) + " " + keyword(Kw::VerticalPosition, vertical);
     });
 }
 
-extern "C" ClrHandle pxs_0EBF505D_MaskBuilder_call_005_Position(ClrHandle self, std::int32_t horizontal_edge,
-                                                                double horizontal_value,
-                                                                std::int32_t vertical_edge,
-                                                                double vertical_value, std::int32_t type) {
-    return mask("MaskBuilder.Position", self, [&](MaskBuilder& b) {
+ClrHandle hook::MaskBuilder_call_005_Position(ClrHandle self, std::int32_t horizontal_edge,
+                                              double horizontal_value, std::int32_t vertical_edge,
+                                              double vertical_value, std::int32_t type) {
+    return mask(self, [&](MaskBuilder& b) {
         b.position = keyword(Kw::HorizontalEdge, horizontal_edge) + " " +
                      length(horizontal_value, type, "horizontal_value") + " " +
                      keyword(Kw::VerticalEdge, vertical_edge) + " " +
@@ -313,82 +309,73 @@ extern "C" ClrHandle pxs_0EBF505D_MaskBuilder_call_005_Position(ClrHandle self, 
     });
 }
 
-extern "C" ClrHandle pxs_0EBF505D_MaskBuilder_call_000_MaskSourceId(ClrHandle self, const PyStringArg* id) {
-    return mask("MaskBuilder.MaskSourceId", self,
-                [&](MaskBuilder& b) { b.source = reference(id, "mask_source_id"); });
+ClrHandle hook::MaskBuilder_call_000_MaskSourceId(ClrHandle self, const PyStringArg* id) {
+    return mask(self, [&](MaskBuilder& b) { b.source = reference(id, "mask_source_id"); });
 }
 
-extern "C" ClrHandle pxs_0EBF505D_MaskBuilder_call_000_BackgroundSize(ClrHandle self, double width,
-                                                                      double height, std::int32_t type) {
-    return mask("MaskBuilder.BackgroundSize", self, [&](MaskBuilder& b) {
+ClrHandle hook::MaskBuilder_call_000_BackgroundSize(ClrHandle self, double width, double height,
+                                                    std::int32_t type) {
+    return mask(self, [&](MaskBuilder& b) {
         b.size = length(width, type, "width") + " " + length(height, type, "height");
     });
 }
 
-extern "C" ClrHandle pxs_0EBF505D_MaskBuilder_call_000_RepeatStyle(ClrHandle self, std::int32_t style) {
-    return mask("MaskBuilder.RepeatStyle", self,
-                [&](MaskBuilder& b) { b.repeat = keyword(Kw::RepeatStyle, style); });
+ClrHandle hook::MaskBuilder_call_000_RepeatStyle(ClrHandle self, std::int32_t style) {
+    return mask(self, [&](MaskBuilder& b) { b.repeat = keyword(Kw::RepeatStyle, style); });
 }
 
-extern "C" ClrHandle pxs_0EBF505D_MaskBuilder_call_000_GeometryBox(ClrHandle self, std::int32_t box) {
-    return mask("MaskBuilder.GeometryBox", self, [&](MaskBuilder& b) {
+ClrHandle hook::MaskBuilder_call_000_GeometryBox(ClrHandle self, std::int32_t box) {
+    return mask(self, [&](MaskBuilder& b) {
         b.origin = keyword(Kw::GeometryBox, box);
         b.clip.clear();
     });
 }
 
 // The box positions the mask image, and the mask is not clipped to any box.
-extern "C" ClrHandle pxs_0EBF505D_MaskBuilder_call_000_GeometryBoxNoclip(ClrHandle self, std::int32_t box) {
-    return mask("MaskBuilder.GeometryBoxNoclip", self, [&](MaskBuilder& b) {
+ClrHandle hook::MaskBuilder_call_000_GeometryBoxNoclip(ClrHandle self, std::int32_t box) {
+    return mask(self, [&](MaskBuilder& b) {
         b.origin = keyword(Kw::GeometryBox, box);
         b.clip = "no-clip";
     });
 }
 
-extern "C" ClrHandle pxs_0EBF505D_MaskBuilder_call_000_CompositingOperator(ClrHandle self, std::int32_t op) {
-    return mask("MaskBuilder.CompositingOperator", self,
-                [&](MaskBuilder& b) { b.compositing = keyword(Kw::CompositingOperator, op); });
+ClrHandle hook::MaskBuilder_call_000_CompositingOperator(ClrHandle self, std::int32_t op) {
+    return mask(self, [&](MaskBuilder& b) { b.compositing = keyword(Kw::CompositingOperator, op); });
 }
 
-extern "C" _object* pxs_0EBF505D_MaskBuilder_call_000_Build(ClrHandle self) {
-    return build_text<MaskBuilder>("MaskBuilder.Build", self);
+_object* hook::MaskBuilder_call_000_Build(ClrHandle self) {
+    return build_text<MaskBuilder>(self);
 }
 
 // ---- FilterValueListBuilder ------------------------------------------------------------------------
 
 #define PEXALO_PERCENT_FILTER(Member, name)                                                                  \
-    extern "C" ClrHandle pxs_CB8FEB3A_FilterValueListBuilder_call_000_##Member(ClrHandle self,               \
-                                                                               double value) {               \
-        return filter("FilterValueListBuilder." #Member, self,                                               \
-                      [&] { return percentage_function(name, value); });                                     \
+    ClrHandle hook::FilterValueListBuilder_call_000_##Member(ClrHandle self, double value) {                 \
+        return filter(self, [&] { return percentage_function(name, value); });                               \
     }
 
-extern "C" ClrHandle pxs_CB8FEB3A_FilterValueListBuilder_ctor_000_FilterValueListBuilder() {
-    return construct<FilterValueListBuilder>("FilterValueListBuilder..ctor");
+ClrHandle hook::FilterValueListBuilder_ctor_000_FilterValueListBuilder() {
+    return construct<FilterValueListBuilder>();
 }
 
-extern "C" ClrHandle pxs_CB8FEB3A_FilterValueListBuilder_call_000_FilterId(ClrHandle self,
-                                                                           const PyStringArg* id) {
-    return filter("FilterValueListBuilder.FilterId", self, [&] { return reference(id, "filter_id"); });
+ClrHandle hook::FilterValueListBuilder_call_000_FilterId(ClrHandle self, const PyStringArg* id) {
+    return filter(self, [&] { return reference(id, "filter_id"); });
 }
 
-extern "C" ClrHandle pxs_CB8FEB3A_FilterValueListBuilder_call_000_Blur(ClrHandle self, double std_deviation) {
-    return filter("FilterValueListBuilder.Blur", self,
-                  [&] { return "blur(" + length(std_deviation, 5, "std_deviation") + ")"; });
+ClrHandle hook::FilterValueListBuilder_call_000_Blur(ClrHandle self, double std_deviation) {
+    return filter(self, [&] { return "blur(" + length(std_deviation, 5, "std_deviation") + ")"; });
 }
 
-extern "C" ClrHandle pxs_CB8FEB3A_FilterValueListBuilder_call_000_DropShadow(ClrHandle self, double offset_x,
-                                                                             double offset_y,
-                                                                             double std_deviation) {
-    return filter("FilterValueListBuilder.DropShadow", self, [&] {
+ClrHandle hook::FilterValueListBuilder_call_000_DropShadow(ClrHandle self, double offset_x, double offset_y,
+                                                           double std_deviation) {
+    return filter(self, [&] {
         return "drop-shadow(" + length(offset_x, 5, "offset_x") + " " + length(offset_y, 5, "offset_y") +
                " " + length(std_deviation, 5, "std_deviation") + ")";
     });
 }
 
-extern "C" ClrHandle pxs_CB8FEB3A_FilterValueListBuilder_call_000_HueRotate(ClrHandle self, double degrees) {
-    return filter("FilterValueListBuilder.HueRotate", self,
-                  [&] { return "hue-rotate(" + number(degrees, "degrees") + "deg)"; });
+ClrHandle hook::FilterValueListBuilder_call_000_HueRotate(ClrHandle self, double degrees) {
+    return filter(self, [&] { return "hue-rotate(" + number(degrees, "degrees") + "deg)"; });
 }
 
 PEXALO_PERCENT_FILTER(Brightness, "brightness")
@@ -399,6 +386,6 @@ PEXALO_PERCENT_FILTER(Opacity, "opacity")
 PEXALO_PERCENT_FILTER(Sepia, "sepia")
 PEXALO_PERCENT_FILTER(Saturate, "saturate")
 
-extern "C" _object* pxs_CB8FEB3A_FilterValueListBuilder_call_000_Build(ClrHandle self) {
-    return build_text<FilterValueListBuilder>("FilterValueListBuilder.Build", self);
+_object* hook::FilterValueListBuilder_call_000_Build(ClrHandle self) {
+    return build_text<FilterValueListBuilder>(self);
 }

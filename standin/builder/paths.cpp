@@ -44,12 +44,12 @@ struct TransformKind {
 using PathBuilder = ListBuilder<PathKind>;
 using TransformBuilder = ListBuilder<TransformKind>;
 
-template <class Make> ClrHandle path_with(const char* entry, ClrHandle self, Make&& make) {
-    return add_part<PathBuilder>(entry, self, std::forward<Make>(make));
+template <class Make> ClrHandle path_with(ClrHandle self, Make&& make) {
+    return add_part<PathBuilder>(self, std::forward<Make>(make));
 }
 
-template <class Make> ClrHandle transform_with(const char* entry, ClrHandle self, Make&& make) {
-    return add_part<TransformBuilder>(entry, self, std::forward<Make>(make));
+template <class Make> ClrHandle transform_with(ClrHandle self, Make&& make) {
+    return add_part<TransformBuilder>(self, std::forward<Make>(make));
 }
 
 } // namespace
@@ -58,34 +58,33 @@ template <class Make> ClrHandle transform_with(const char* entry, ClrHandle self
 
 using namespace pexalo::standin;
 using namespace pexalo::standin::builder;
+namespace hook = pexalo::hooks::svg_builder;
 
 #define PEXALO_PATH_XY(Member, Letter)                                                                       \
-    extern "C" ClrHandle pxs_C76F6709_PathBuilder_call_000_##Member(ClrHandle self, double x, double y) {    \
-        return path_with("PathBuilder." #Member, self, [&] { return command(Letter, {x, y}); });             \
+    ClrHandle hook::PathBuilder_call_000_##Member(ClrHandle self, double x, double y) {                      \
+        return path_with(self, [&] { return command(Letter, {x, y}); });                                     \
     }
 #define PEXALO_PATH_1(Member, Letter, a)                                                                     \
-    extern "C" ClrHandle pxs_C76F6709_PathBuilder_call_000_##Member(ClrHandle self, double a) {              \
-        return path_with("PathBuilder." #Member, self, [&] { return command(Letter, {a}); });                \
+    ClrHandle hook::PathBuilder_call_000_##Member(ClrHandle self, double a) {                                \
+        return path_with(self, [&] { return command(Letter, {a}); });                                        \
     }
 #define PEXALO_PATH_4(Member, Letter)                                                                        \
-    extern "C" ClrHandle pxs_C76F6709_PathBuilder_call_000_##Member(ClrHandle self, double a, double b,      \
-                                                                    double c, double d) {                    \
-        return path_with("PathBuilder." #Member, self, [&] { return command(Letter, {a, b, c, d}); });       \
+    ClrHandle hook::PathBuilder_call_000_##Member(ClrHandle self, double a, double b, double c, double d) {  \
+        return path_with(self, [&] { return command(Letter, {a, b, c, d}); });                               \
     }
 #define PEXALO_PATH_6(Member, Letter)                                                                        \
-    extern "C" ClrHandle pxs_C76F6709_PathBuilder_call_000_##Member(                                         \
-        ClrHandle self, double a, double b, double c, double d, double e, double f) {                        \
-        return path_with("PathBuilder." #Member, self, [&] { return command(Letter, {a, b, c, d, e, f}); }); \
+    ClrHandle hook::PathBuilder_call_000_##Member(ClrHandle self, double a, double b, double c, double d,    \
+                                                  double e, double f) {                                      \
+        return path_with(self, [&] { return command(Letter, {a, b, c, d, e, f}); });                         \
     }
 #define PEXALO_PATH_ARC(Member, Letter)                                                                      \
-    extern "C" ClrHandle pxs_C76F6709_PathBuilder_call_000_##Member(                                         \
-        ClrHandle self, double r1, double r2, double angle, bool large, bool sweep, double x, double y) {    \
-        return path_with("PathBuilder." #Member, self,                                                       \
-                         [&] { return arc(Letter, r1, r2, angle, large, sweep, x, y); });                    \
+    ClrHandle hook::PathBuilder_call_000_##Member(ClrHandle self, double r1, double r2, double angle,        \
+                                                  bool large, bool sweep, double x, double y) {              \
+        return path_with(self, [&] { return arc(Letter, r1, r2, angle, large, sweep, x, y); });              \
     }
 
-extern "C" ClrHandle pxs_C76F6709_PathBuilder_ctor_000_PathBuilder() {
-    return construct<PathBuilder>("PathBuilder..ctor");
+ClrHandle hook::PathBuilder_ctor_000_PathBuilder() {
+    return construct<PathBuilder>();
 }
 PEXALO_PATH_XY(M, "M")
 PEXALO_PATH_XY(Mr, "m")
@@ -106,55 +105,47 @@ PEXALO_PATH_4(Sr, "s")
 PEXALO_PATH_XY(T, "T")
 PEXALO_PATH_XY(Tr, "t")
 
-extern "C" ClrHandle pxs_C76F6709_PathBuilder_call_000_Z(ClrHandle self) {
-    return path_with("PathBuilder.Z", self, [] { return std::string("Z"); });
+ClrHandle hook::PathBuilder_call_000_Z(ClrHandle self) {
+    return path_with(self, [] { return std::string("Z"); });
 }
 
-extern "C" ClrHandle pxs_C76F6709_PathBuilder_call_000_AddPathSegment(ClrHandle self,
-                                                                      const PyStringArg* segment) {
-    return path_with("PathBuilder.AddPathSegment", self, [&] { return py::read_string(segment, "segment"); });
+ClrHandle hook::PathBuilder_call_000_AddPathSegment(ClrHandle self, const PyStringArg* segment) {
+    return path_with(self, [&] { return py::read_string(segment, "segment"); });
 }
 
-extern "C" _object* pxs_C76F6709_PathBuilder_call_000_Build(ClrHandle self) {
-    return build_text<PathBuilder>("PathBuilder.Build", self);
+_object* hook::PathBuilder_call_000_Build(ClrHandle self) {
+    return build_text<PathBuilder>(self);
 }
 
-extern "C" ClrHandle pxs_1E052A2F_TransformBuilder_ctor_000_TransformBuilder() {
-    return construct<TransformBuilder>("TransformBuilder..ctor");
+ClrHandle hook::TransformBuilder_ctor_000_TransformBuilder() {
+    return construct<TransformBuilder>();
 }
 
-extern "C" ClrHandle pxs_1E052A2F_TransformBuilder_call_000_Matrix(ClrHandle self, double a, double b,
-                                                                   double c, double d, double e, double f) {
-    return transform_with("TransformBuilder.Matrix", self, [&] {
-        return function("matrix", {a, b, c, d, e, f});
-    });
+ClrHandle hook::TransformBuilder_call_000_Matrix(ClrHandle self, double a, double b, double c, double d,
+                                                 double e, double f) {
+    return transform_with(self, [&] { return function("matrix", {a, b, c, d, e, f}); });
 }
 
-extern "C" ClrHandle pxs_1E052A2F_TransformBuilder_call_000_Translate(ClrHandle self, double tx, double ty) {
-    return transform_with("TransformBuilder.Translate", self, [&] {
-        return function("translate", {tx, ty});
-    });
+ClrHandle hook::TransformBuilder_call_000_Translate(ClrHandle self, double tx, double ty) {
+    return transform_with(self, [&] { return function("translate", {tx, ty}); });
 }
 
-extern "C" ClrHandle pxs_1E052A2F_TransformBuilder_call_000_Scale(ClrHandle self, double sx, double sy) {
-    return transform_with("TransformBuilder.Scale", self, [&] { return function("scale", {sx, sy}); });
+ClrHandle hook::TransformBuilder_call_000_Scale(ClrHandle self, double sx, double sy) {
+    return transform_with(self, [&] { return function("scale", {sx, sy}); });
 }
 
-extern "C" ClrHandle pxs_1E052A2F_TransformBuilder_call_000_Rotate(ClrHandle self, double angle, double cx,
-                                                                   double cy) {
-    return transform_with("TransformBuilder.Rotate", self, [&] {
-        return function("rotate", {angle, cx, cy});
-    });
+ClrHandle hook::TransformBuilder_call_000_Rotate(ClrHandle self, double angle, double cx, double cy) {
+    return transform_with(self, [&] { return function("rotate", {angle, cx, cy}); });
 }
 
-extern "C" ClrHandle pxs_1E052A2F_TransformBuilder_call_000_SkewX(ClrHandle self, double angle) {
-    return transform_with("TransformBuilder.SkewX", self, [&] { return function("skewX", {angle}); });
+ClrHandle hook::TransformBuilder_call_000_SkewX(ClrHandle self, double angle) {
+    return transform_with(self, [&] { return function("skewX", {angle}); });
 }
 
-extern "C" ClrHandle pxs_1E052A2F_TransformBuilder_call_000_SkewY(ClrHandle self, double angle) {
-    return transform_with("TransformBuilder.SkewY", self, [&] { return function("skewY", {angle}); });
+ClrHandle hook::TransformBuilder_call_000_SkewY(ClrHandle self, double angle) {
+    return transform_with(self, [&] { return function("skewY", {angle}); });
 }
 
-extern "C" _object* pxs_1E052A2F_TransformBuilder_call_000_Build(ClrHandle self) {
-    return build_text<TransformBuilder>("TransformBuilder.Build", self);
+_object* hook::TransformBuilder_call_000_Build(ClrHandle self) {
+    return build_text<TransformBuilder>(self);
 }

@@ -62,50 +62,45 @@ private:
 
 } // namespace
 
-void put_attribute(const char* entry, ClrHandle self, const PyStringArg* name, const PyStringArg* value) {
-    guarded(entry, [&] {
-        std::shared_ptr<Object> object = checked_object(self);
-        auto* target = dynamic_cast<AttributeTarget*>(object.get());
-        if (target == nullptr)
-            throw InvalidCast("Unable to cast object of type '" + object->type().full_name +
-                              "' to Pexalo.Svg.Builder.IAttributeSetter.");
-        target->put_attribute(py::read_string(*name, "name"), py::read_optional_string(*value));
-    });
+void put_attribute(ClrHandle self, const PyStringArg* name, const PyStringArg* value) {
+    std::shared_ptr<Object> object = checked_object(self);
+    auto* target = dynamic_cast<AttributeTarget*>(object.get());
+    if (target == nullptr)
+        throw InvalidCast("Unable to cast object of type '" + object->type().full_name +
+                          "' to Pexalo.Svg.Builder.IAttributeSetter.");
+    target->put_attribute(py::read_string(*name, "name"), py::read_optional_string(*value));
 }
 
 } // namespace pexalo::standin::builder
 
 using namespace pexalo::standin;
 using namespace pexalo::standin::builder;
+namespace hook = pexalo::hooks::svg_builder;
 
-extern "C" ClrHandle pxs_346A5E2E_RuleBuilder_ctor_000_RuleBuilder() {
-    return construct<RuleBuilder>("RuleBuilder..ctor");
+ClrHandle hook::RuleBuilder_ctor_000_RuleBuilder() {
+    return construct<RuleBuilder>();
 }
 
-extern "C" _object* pxs_346A5E2E_RuleBuilder_call_000_Build(ClrHandle self) {
-    return build_text<RuleBuilder>("RuleBuilder.Build", self);
+_object* hook::RuleBuilder_call_000_Build(ClrHandle self) {
+    return build_text<RuleBuilder>(self);
 }
 
-extern "C" void pxs_346A5E2E_RuleBuilder_call_000_Attribute(ClrHandle self, const PyStringArg* name,
-                                                            const PyStringArg* value) {
-    put_attribute("RuleBuilder.Attribute", self, name, value);
+void hook::RuleBuilder_call_000_Attribute(ClrHandle self, const PyStringArg* name, const PyStringArg* value) {
+    put_attribute(self, name, value);
 }
 
-extern "C" void pxs_77B90BD3_IAttributeSetter_call_000_Attribute(ClrHandle self, const PyStringArg* name,
-                                                                 const PyStringArg* value) {
-    put_attribute("IAttributeSetter.Attribute", self, name, value);
+void hook::IAttributeSetter_call_000_Attribute(ClrHandle self, const PyStringArg* name,
+                                               const PyStringArg* value) {
+    put_attribute(self, name, value);
 }
 
-extern "C" _object* pxs_CA677F4C_SVGBuilderExtensions_call_000_FormatSvgLengths(const VariantArg* values,
-                                                                                std::int32_t type) {
-    return guarded("SVGBuilderExtensions.FormatSvgLengths", kNoStr, [&] {
-        std::optional<std::vector<double>> numbers = read_doubles(values);
-        if (!numbers)
-            throw_null("values");
-        const char* unit = length_unit(type);
-        std::string text;
-        for (double v : *numbers)
-            text += (text.empty() ? "" : " ") + number(v, "values") + unit;
-        return py::make_str(text);
-    });
+_object* hook::SVGBuilderExtensions_call_000_FormatSvgLengths(const VariantArg* values, std::int32_t type) {
+    std::optional<std::vector<double>> numbers = read_doubles(values);
+    if (!numbers)
+        throw_null("values");
+    const char* unit = length_unit(type);
+    std::string text;
+    for (double v : *numbers)
+        text += (text.empty() ? "" : " ") + number(v, "values") + unit;
+    return py::make_str(text);
 }

@@ -53,12 +53,12 @@ using namespace pexalo::standin::api;
 
 using namespace pexalo::standin;
 using namespace pexalo::standin::builder;
+namespace hook = pexalo::hooks::svg_builder;
 
 namespace {
 
-template <class Make>
-ClrHandle set_attribute(const char* entry, ClrHandle self, const char* name, Make&& make) {
-    return fluent<ElementBuilder>(entry, self, [&](ElementBuilder& b) { b.set(name, make()); });
+template <class Make> ClrHandle set_attribute(ClrHandle self, const char* name, Make&& make) {
+    return fluent<ElementBuilder>(self, [&](ElementBuilder& b) { b.set(name, make()); });
 }
 
 std::vector<double> doubles(const VariantArg* arg, const char* parameter) {
@@ -78,9 +78,8 @@ std::string flag(bool value) {
 
 // SETTER(hash, class, member, overload, (parameters), attribute, text)
 #define PEXALO_SETTER(Hash, Class, Member, NNN, Params, Attribute, ...)                                      \
-    extern "C" ClrHandle pxs_##Hash##_##Class##_call_##NNN##_##Member(ClrHandle self,                        \
-                                                                      PEXALO_UNPACK Params) {                \
-        return set_attribute(#Class "." #Member, self, Attribute, [&] { return std::string(__VA_ARGS__); }); \
+    ClrHandle hook::Class##_call_##NNN##_##Member(ClrHandle self, PEXALO_UNPACK Params) {                    \
+        return set_attribute(self, Attribute, [&] { return std::string(__VA_ARGS__); });                     \
     }
 
 #define LENGTH(H, C, M, A)                                                                                   \
@@ -147,9 +146,8 @@ STRING(0477C410, SVGSVGElementBuilder, ContentStyleType, "contentStyleType")
 STRING(0477C410, SVGSVGElementBuilder, ZoomAndPan, "zoomAndPan")
 
 // Declares the xlink prefix on the element, for attributes set by their "xlink:" names.
-extern "C" ClrHandle pxs_0477C410_SVGSVGElementBuilder_call_000_WithXlink(ClrHandle self) {
-    return set_attribute("SVGSVGElementBuilder.WithXlink", self, "xmlns:xlink",
-                         [] { return std::string(xlink_namespace); });
+ClrHandle hook::SVGSVGElementBuilder_call_000_WithXlink(ClrHandle self) {
+    return set_attribute(self, "xmlns:xlink", [] { return std::string(xlink_namespace); });
 }
 
 LENGTH(60393179, SVGSymbolElementBuilder, RefX, "refX")
@@ -174,9 +172,8 @@ STRING(3958AD1B, SVGStyleElementBuilder, Media, "media")
 STRING(3958AD1B, SVGStyleElementBuilder, Title, "title")
 KEYWORD(63280E86, SVGViewElementBuilder, ZoomAndPan, "zoomAndPan", ZoomAndPan)
 
-extern "C" ClrHandle pxs_63280E86_SVGViewElementBuilder_call_000_ViewTarget(ClrHandle self,
-                                                                            const VariantArg* targets) {
-    return set_attribute("SVGViewElementBuilder.ViewTarget", self, "viewTarget", [&] {
+ClrHandle hook::SVGViewElementBuilder_call_000_ViewTarget(ClrHandle self, const VariantArg* targets) {
+    return set_attribute(self, "viewTarget", [&] {
         std::optional<std::vector<std::string>> names = read_strings(targets, "view_targets");
         if (!names)
             throw_null("view_targets");
@@ -192,10 +189,9 @@ extern "C" ClrHandle pxs_63280E86_SVGViewElementBuilder_call_000_ViewTarget(ClrH
 
 // A rule and a comment of a style sheet become text of the style element. A comment can't close itself
 // early: "*/" inside it is broken up, so what follows it stays inside the comment.
-extern "C" ClrHandle pxs_3958AD1B_SVGStyleElementBuilder_call_000_AddRule(ClrHandle self,
-                                                                          const PyStringArg* selector,
-                                                                          const PyStringArg* rules) {
-    return fluent<ElementBuilder>("SVGStyleElementBuilder.AddRule", self, [&](ElementBuilder& b) {
+ClrHandle hook::SVGStyleElementBuilder_call_000_AddRule(ClrHandle self, const PyStringArg* selector,
+                                                        const PyStringArg* rules) {
+    return fluent<ElementBuilder>(self, [&](ElementBuilder& b) {
         std::string text = py::read_string(selector, "selector");
         if (text.empty())
             throw ArgumentError("'selector' must not be empty");
@@ -203,9 +199,8 @@ extern "C" ClrHandle pxs_3958AD1B_SVGStyleElementBuilder_call_000_AddRule(ClrHan
     });
 }
 
-extern "C" ClrHandle pxs_3958AD1B_SVGStyleElementBuilder_call_000_AddComment(ClrHandle self,
-                                                                             const PyStringArg* comment) {
-    return fluent<ElementBuilder>("SVGStyleElementBuilder.AddComment", self, [&](ElementBuilder& b) {
+ClrHandle hook::SVGStyleElementBuilder_call_000_AddComment(ClrHandle self, const PyStringArg* comment) {
+    return fluent<ElementBuilder>(self, [&](ElementBuilder& b) {
         std::string text = py::read_string(comment, "comment");
         for (std::size_t at = text.find("*/"); at != std::string::npos; at = text.find("*/", at + 2))
             text.replace(at, 2, "* /");
@@ -306,22 +301,20 @@ KEYWORD(A0A78100, SVGFETurbulenceElementBuilder, Type, "type", TurbulenceType)
 
 // The operation and the values that it takes: twenty for a matrix, one for saturate and hueRotate, none
 // for luminanceToAlpha (whose values attribute is then dropped).
-extern "C" ClrHandle
-pxs_2313D32F_SVGFEColorMatrixElementBuilder_call_000_TypeAndValues(ClrHandle self, std::int32_t type,
-                                                                   const VariantArg* values) {
-    return fluent<ElementBuilder>(
-        "SVGFEColorMatrixElementBuilder.TypeAndValues", self, [&](ElementBuilder& b) {
-            const std::string& operation = keyword(Kw::ColorMatrixOperation, type);
-            std::vector<double> numbers_given = read_doubles(values).value_or(std::vector<double>{});
-            std::size_t wanted = operation == "matrix" ? 20 : operation == "luminanceToAlpha" ? 0 : 1;
-            if (numbers_given.size() != wanted)
-                throw ArgumentError("'" + operation + "' takes " + std::to_string(wanted) + " values, not " +
-                                    std::to_string(numbers_given.size()));
-            std::string text = numbers(numbers_given, " ", "values");
-            b.set("type", operation);
-            if (wanted == 0)
-                b.remove("values");
-            else
-                b.set("values", text);
-        });
+ClrHandle hook::SVGFEColorMatrixElementBuilder_call_000_TypeAndValues(ClrHandle self, std::int32_t type,
+                                                                      const VariantArg* values) {
+    return fluent<ElementBuilder>(self, [&](ElementBuilder& b) {
+        const std::string& operation = keyword(Kw::ColorMatrixOperation, type);
+        std::vector<double> numbers_given = read_doubles(values).value_or(std::vector<double>{});
+        std::size_t wanted = operation == "matrix" ? 20 : operation == "luminanceToAlpha" ? 0 : 1;
+        if (numbers_given.size() != wanted)
+            throw ArgumentError("'" + operation + "' takes " + std::to_string(wanted) + " values, not " +
+                                std::to_string(numbers_given.size()));
+        std::string text = numbers(numbers_given, " ", "values");
+        b.set("type", operation);
+        if (wanted == 0)
+            b.remove("values");
+        else
+            b.set("values", text);
+    });
 }

@@ -45,8 +45,8 @@ std::string timing_id(const PyStringArg* id) {
     return text;
 }
 
-template <class Make> ClrHandle timing(const char* entry, ClrHandle self, Make&& make) {
-    return add_part<TimingValueBuilder>(entry, self, std::forward<Make>(make));
+template <class Make> ClrHandle timing(ClrHandle self, Make&& make) {
+    return add_part<TimingValueBuilder>(self, std::forward<Make>(make));
 }
 
 } // namespace
@@ -55,26 +55,24 @@ template <class Make> ClrHandle timing(const char* entry, ClrHandle self, Make&&
 
 using namespace pexalo::standin;
 using namespace pexalo::standin::builder;
+namespace hook = pexalo::hooks::svg_builder;
 
-extern "C" ClrHandle pxs_E181190D_TimingValueBuilder_ctor_000_TimingValueBuilder() {
-    return construct<TimingValueBuilder>("TimingValueBuilder..ctor");
+ClrHandle hook::TimingValueBuilder_ctor_000_TimingValueBuilder() {
+    return construct<TimingValueBuilder>();
 }
 
-extern "C" _object* pxs_E181190D_TimingValueBuilder_call_000_FormatTimeSpan(std::int64_t ticks) {
-    return guarded("TimingValueBuilder.FormatTimeSpan", kNoStr,
-                   [&] { return py::make_str(clock_value(ticks)); });
+_object* hook::TimingValueBuilder_call_000_FormatTimeSpan(std::int64_t ticks) {
+    return py::make_str(clock_value(ticks));
 }
 
-extern "C" ClrHandle pxs_E181190D_TimingValueBuilder_call_000_AddOffset(ClrHandle self, std::int64_t ticks) {
-    return timing("TimingValueBuilder.AddOffset", self, [&] { return clock_value(ticks); });
+ClrHandle hook::TimingValueBuilder_call_000_AddOffset(ClrHandle self, std::int64_t ticks) {
+    return timing(self, [&] { return clock_value(ticks); });
 }
 
-extern "C" ClrHandle pxs_E181190D_TimingValueBuilder_call_000_AddSyncbase(ClrHandle self,
-                                                                          const PyStringArg* id,
-                                                                          const PyStringArg* when,
-                                                                          std::int32_t has_offset,
-                                                                          std::int64_t ticks) {
-    return timing("TimingValueBuilder.AddSyncbase", self, [&] {
+ClrHandle hook::TimingValueBuilder_call_000_AddSyncbase(ClrHandle self, const PyStringArg* id,
+                                                        const PyStringArg* when, std::int32_t has_offset,
+                                                        std::int64_t ticks) {
+    return timing(self, [&] {
         std::string base = timing_id(id);
         std::string moment = py::read_string(when, "timing");
         if (moment != "begin" && moment != "end")
@@ -83,11 +81,10 @@ extern "C" ClrHandle pxs_E181190D_TimingValueBuilder_call_000_AddSyncbase(ClrHan
     });
 }
 
-extern "C" ClrHandle pxs_E181190D_TimingValueBuilder_call_000_AddEvent(ClrHandle self, const PyStringArg* id,
-                                                                       const PyStringArg* event_name,
-                                                                       std::int32_t has_offset,
-                                                                       std::int64_t ticks) {
-    return timing("TimingValueBuilder.AddEvent", self, [&] {
+ClrHandle hook::TimingValueBuilder_call_000_AddEvent(ClrHandle self, const PyStringArg* id,
+                                                     const PyStringArg* event_name, std::int32_t has_offset,
+                                                     std::int64_t ticks) {
+    return timing(self, [&] {
         std::string base = id->length < 0 ? std::string() : timing_id(id) + ".";
         std::string event = py::read_string(event_name, "event_name");
         if (!is_ncname(event))
@@ -96,11 +93,10 @@ extern "C" ClrHandle pxs_E181190D_TimingValueBuilder_call_000_AddEvent(ClrHandle
     });
 }
 
-extern "C" ClrHandle pxs_E181190D_TimingValueBuilder_call_000_AddRepeat(ClrHandle self, const PyStringArg* id,
-                                                                        std::int32_t repeat_count,
-                                                                        std::int32_t has_offset,
-                                                                        std::int64_t ticks) {
-    return timing("TimingValueBuilder.AddRepeat", self, [&] {
+ClrHandle hook::TimingValueBuilder_call_000_AddRepeat(ClrHandle self, const PyStringArg* id,
+                                                      std::int32_t repeat_count, std::int32_t has_offset,
+                                                      std::int64_t ticks) {
+    return timing(self, [&] {
         std::string base = timing_id(id);
         if (repeat_count < 0)
             throw ArgumentOutOfRange("'repeat_count' must not be negative");
@@ -108,52 +104,48 @@ extern "C" ClrHandle pxs_E181190D_TimingValueBuilder_call_000_AddRepeat(ClrHandl
     });
 }
 
-extern "C" ClrHandle pxs_E181190D_TimingValueBuilder_call_000_AddAccessKey(ClrHandle self, char16_t key,
-                                                                           std::int32_t has_offset,
-                                                                           std::int64_t ticks) {
-    return timing("TimingValueBuilder.AddAccessKey", self, [&] {
+ClrHandle hook::TimingValueBuilder_call_000_AddAccessKey(ClrHandle self, char16_t key,
+                                                         std::int32_t has_offset, std::int64_t ticks) {
+    return timing(self, [&] {
         if ((key >= 0xD800 && key <= 0xDFFF) || key < 0x20 || key == u')')
             throw ArgumentError("the access key must be one printable character other than ')'");
         return "accessKey(" + to_utf8(std::u16string(1, key)) + ")" + offset_after(has_offset, ticks);
     });
 }
 
-extern "C" ClrHandle pxs_E181190D_TimingValueBuilder_call_000_AddWallclock(ClrHandle self,
-                                                                           std::int64_t when) {
-    return timing("TimingValueBuilder.AddWallclock", self,
-                  [&] { return "wallclock(" + wallclock(when) + ")"; });
+ClrHandle hook::TimingValueBuilder_call_000_AddWallclock(ClrHandle self, std::int64_t when) {
+    return timing(self, [&] { return "wallclock(" + wallclock(when) + ")"; });
 }
 
-extern "C" ClrHandle pxs_E181190D_TimingValueBuilder_call_000_AddIndefinite(ClrHandle self) {
-    return timing("TimingValueBuilder.AddIndefinite", self, [] { return std::string("indefinite"); });
+ClrHandle hook::TimingValueBuilder_call_000_AddIndefinite(ClrHandle self) {
+    return timing(self, [] { return std::string("indefinite"); });
 }
 
-extern "C" _object* pxs_E181190D_TimingValueBuilder_call_000_Build(ClrHandle self) {
-    return build_text<TimingValueBuilder>("TimingValueBuilder.Build", self);
+_object* hook::TimingValueBuilder_call_000_Build(ClrHandle self) {
+    return build_text<TimingValueBuilder>(self);
 }
 
-extern "C" ClrHandle pxs_D15F1111_AnimationSplineBuilder_ctor_000_AnimationSplineBuilder() {
-    return construct<AnimationSplineBuilder>("AnimationSplineBuilder..ctor");
+ClrHandle hook::AnimationSplineBuilder_ctor_000_AnimationSplineBuilder() {
+    return construct<AnimationSplineBuilder>();
 }
 
 // Each control point of a key spline lies in the unit square.
-extern "C" ClrHandle pxs_D15F1111_AnimationSplineBuilder_call_000_AddSpline(ClrHandle self, double x1,
-                                                                            double y1, double x2, double y2) {
-    return fluent<AnimationSplineBuilder>(
-        "AnimationSplineBuilder.AddSpline", self, [&](AnimationSplineBuilder& b) {
-            std::string text;
-            const char* names[] = {"x1", "y1", "x2", "y2"};
-            double values[] = {x1, y1, x2, y2};
-            for (int i = 0; i < 4; ++i) {
-                std::string value = number(values[i], names[i]);
-                if (values[i] < 0 || values[i] > 1)
-                    throw ArgumentOutOfRange(std::string("'") + names[i] + "' must lie between 0 and 1");
-                text += (i > 0 ? " " : "") + value;
-            }
-            b.add(std::move(text));
-        });
+ClrHandle hook::AnimationSplineBuilder_call_000_AddSpline(ClrHandle self, double x1, double y1, double x2,
+                                                          double y2) {
+    return fluent<AnimationSplineBuilder>(self, [&](AnimationSplineBuilder& b) {
+        std::string text;
+        const char* names[] = {"x1", "y1", "x2", "y2"};
+        double values[] = {x1, y1, x2, y2};
+        for (int i = 0; i < 4; ++i) {
+            std::string value = number(values[i], names[i]);
+            if (values[i] < 0 || values[i] > 1)
+                throw ArgumentOutOfRange(std::string("'") + names[i] + "' must lie between 0 and 1");
+            text += (i > 0 ? " " : "") + value;
+        }
+        b.add(std::move(text));
+    });
 }
 
-extern "C" _object* pxs_D15F1111_AnimationSplineBuilder_call_000_Build(ClrHandle self) {
-    return build_text<AnimationSplineBuilder>("AnimationSplineBuilder.Build", self);
+_object* hook::AnimationSplineBuilder_call_000_Build(ClrHandle self) {
+    return build_text<AnimationSplineBuilder>(self);
 }

@@ -15,6 +15,8 @@
 
 using namespace pexalo::standin;
 using namespace pexalo::standin::rendering;
+namespace rendering_hook = pexalo::hooks::svg_rendering;
+namespace image_hook = pexalo::hooks::svg_rendering_image;
 
 namespace {
 
@@ -154,122 +156,97 @@ std::shared_ptr<Object> copy_matrix(const std::shared_ptr<Object>& matrix) {
 // --- resolutions
 // ---------------------------------------------------------------------------------------------
 
-extern "C" ClrHandle pxs_720FCB04_RenderingOptions_get_HorizontalResolution(ClrHandle self) {
-    return guarded("RenderingOptions.get_HorizontalResolution", ClrHandle{},
-                   [&] { return resolution(options_of(self)->dpi_x); });
+ClrHandle rendering_hook::RenderingOptions_get_HorizontalResolution(ClrHandle self) {
+    return resolution(options_of(self)->dpi_x);
 }
-extern "C" void pxs_720FCB04_RenderingOptions_set_HorizontalResolution(ClrHandle self, ClrHandle value) {
-    guarded("RenderingOptions.set_HorizontalResolution", [&] { options_of(self)->dpi_x = dpi_of(value); });
+void rendering_hook::RenderingOptions_set_HorizontalResolution(ClrHandle self, ClrHandle value) {
+    options_of(self)->dpi_x = dpi_of(value);
 }
-extern "C" ClrHandle pxs_720FCB04_RenderingOptions_get_VerticalResolution(ClrHandle self) {
-    return guarded("RenderingOptions.get_VerticalResolution", ClrHandle{},
-                   [&] { return resolution(options_of(self)->dpi_y); });
+ClrHandle rendering_hook::RenderingOptions_get_VerticalResolution(ClrHandle self) {
+    return resolution(options_of(self)->dpi_y);
 }
-extern "C" void pxs_720FCB04_RenderingOptions_set_VerticalResolution(ClrHandle self, ClrHandle value) {
-    guarded("RenderingOptions.set_VerticalResolution", [&] { options_of(self)->dpi_y = dpi_of(value); });
+void rendering_hook::RenderingOptions_set_VerticalResolution(ClrHandle self, ClrHandle value) {
+    options_of(self)->dpi_y = dpi_of(value);
 }
-extern "C" ClrHandle pxs_4C213BE9_ImageRenderingOptions_get_HorizontalResolution(ClrHandle self) {
-    return guarded("ImageRenderingOptions.get_HorizontalResolution", ClrHandle{},
-                   [&] { return resolution(options_of(self)->dpi_x); });
+ClrHandle image_hook::ImageRenderingOptions_get_HorizontalResolution(ClrHandle self) {
+    return resolution(options_of(self)->dpi_x);
 }
-extern "C" void pxs_4C213BE9_ImageRenderingOptions_set_HorizontalResolution(ClrHandle self, ClrHandle value) {
-    guarded("ImageRenderingOptions.set_HorizontalResolution",
-            [&] { options_of(self)->dpi_x = dpi_of(value); });
+void image_hook::ImageRenderingOptions_set_HorizontalResolution(ClrHandle self, ClrHandle value) {
+    options_of(self)->dpi_x = dpi_of(value);
 }
-extern "C" ClrHandle pxs_4C213BE9_ImageRenderingOptions_get_VerticalResolution(ClrHandle self) {
-    return guarded("ImageRenderingOptions.get_VerticalResolution", ClrHandle{},
-                   [&] { return resolution(options_of(self)->dpi_y); });
+ClrHandle image_hook::ImageRenderingOptions_get_VerticalResolution(ClrHandle self) {
+    return resolution(options_of(self)->dpi_y);
 }
-extern "C" void pxs_4C213BE9_ImageRenderingOptions_set_VerticalResolution(ClrHandle self, ClrHandle value) {
-    guarded("ImageRenderingOptions.set_VerticalResolution", [&] { options_of(self)->dpi_y = dpi_of(value); });
+void image_hook::ImageRenderingOptions_set_VerticalResolution(ClrHandle self, ClrHandle value) {
+    options_of(self)->dpi_y = dpi_of(value);
 }
 
 // --- pages
 // ---------------------------------------------------------------------------------------------------
 
-extern "C" void pxs_3C446C3B_PageSetup_call_000_SetLeftRightPage(ClrHandle self, ClrHandle left,
-                                                                 ClrHandle right) {
-    guarded("PageSetup.SetLeftRightPage", [&] {
-        auto setup = unwrap<PageSetup>(self);
-        auto l = page_value(left), r = page_value(right);
-        setup->left_page = l;
-        setup->right_page = r;
-    });
+void rendering_hook::PageSetup_call_000_SetLeftRightPage(ClrHandle self, ClrHandle left, ClrHandle right) {
+    auto setup = unwrap<PageSetup>(self);
+    auto l = page_value(left), r = page_value(right);
+    setup->left_page = l;
+    setup->right_page = r;
 }
-extern "C" ClrHandle pxs_3C446C3B_PageSetup_get_LeftPage(ClrHandle self) {
-    return guarded("PageSetup.get_LeftPage", ClrHandle{},
-                   [&] { return page_handle(*unwrap<PageSetup>(self), unwrap<PageSetup>(self)->left_page); });
+ClrHandle rendering_hook::PageSetup_get_LeftPage(ClrHandle self) {
+    return page_handle(*unwrap<PageSetup>(self), unwrap<PageSetup>(self)->left_page);
 }
-extern "C" ClrHandle pxs_3C446C3B_PageSetup_get_RightPage(ClrHandle self) {
-    return guarded("PageSetup.get_RightPage", ClrHandle{}, [&] {
-        return page_handle(*unwrap<PageSetup>(self), unwrap<PageSetup>(self)->right_page);
-    });
+ClrHandle rendering_hook::PageSetup_get_RightPage(ClrHandle self) {
+    return page_handle(*unwrap<PageSetup>(self), unwrap<PageSetup>(self)->right_page);
 }
-extern "C" ClrHandle pxs_3C446C3B_PageSetup_get_AnyPage(ClrHandle self) {
-    return guarded("PageSetup.get_AnyPage", ClrHandle{},
-                   [&] { return page_handle(*unwrap<PageSetup>(self), unwrap<PageSetup>(self)->any_page); });
+ClrHandle rendering_hook::PageSetup_get_AnyPage(ClrHandle self) {
+    return page_handle(*unwrap<PageSetup>(self), unwrap<PageSetup>(self)->any_page);
 }
-extern "C" void pxs_3C446C3B_PageSetup_set_AnyPage(ClrHandle self, ClrHandle value) {
-    guarded("PageSetup.set_AnyPage", [&] { unwrap<PageSetup>(self)->any_page = page_value(value); });
+void rendering_hook::PageSetup_set_AnyPage(ClrHandle self, ClrHandle value) {
+    unwrap<PageSetup>(self)->any_page = page_value(value);
 }
-extern "C" ClrHandle pxs_3C446C3B_PageSetup_get_FirstPage(ClrHandle self) {
-    return guarded("PageSetup.get_FirstPage", ClrHandle{}, [&] {
-        return page_handle(*unwrap<PageSetup>(self), unwrap<PageSetup>(self)->first_page);
-    });
+ClrHandle rendering_hook::PageSetup_get_FirstPage(ClrHandle self) {
+    return page_handle(*unwrap<PageSetup>(self), unwrap<PageSetup>(self)->first_page);
 }
-extern "C" void pxs_3C446C3B_PageSetup_set_FirstPage(ClrHandle self, ClrHandle value) {
-    guarded("PageSetup.set_FirstPage", [&] { unwrap<PageSetup>(self)->first_page = page_value(value); });
+void rendering_hook::PageSetup_set_FirstPage(ClrHandle self, ClrHandle value) {
+    unwrap<PageSetup>(self)->first_page = page_value(value);
 }
 
 // --- brushes and matrices of the graphic context
 // -----------------------------------------------------------------
 
-extern "C" void pxs_29894EC4_GraphicContext_get_FillBrush(ClrHandle self, PyObjectOutArg* out) {
-    guarded("GraphicContext.get_FillBrush", [&] { object_out(out, context(self)->fill_brush); });
+void rendering_hook::GraphicContext_get_FillBrush(ClrHandle self, PyObjectOutArg* out) {
+    object_out(out, context(self)->fill_brush);
 }
-extern "C" void pxs_29894EC4_GraphicContext_set_FillBrush(ClrHandle self, const VariantArg* value) {
-    guarded("GraphicContext.set_FillBrush", [&] {
-        auto brush = interface_argument(value);
-        brush_paint(brush.get(), {}); // refuses what can't be painted with now, not at the next fill
-        context(self)->fill_brush = brush;
-    });
+void rendering_hook::GraphicContext_set_FillBrush(ClrHandle self, const VariantArg* value) {
+    auto brush = interface_argument(value);
+    brush_paint(brush.get(), {}); // refuses what can't be painted with now, not at the next fill
+    context(self)->fill_brush = brush;
 }
-extern "C" void pxs_29894EC4_GraphicContext_get_StrokeBrush(ClrHandle self, PyObjectOutArg* out) {
-    guarded("GraphicContext.get_StrokeBrush", [&] { object_out(out, context(self)->stroke_brush); });
+void rendering_hook::GraphicContext_get_StrokeBrush(ClrHandle self, PyObjectOutArg* out) {
+    object_out(out, context(self)->stroke_brush);
 }
-extern "C" void pxs_29894EC4_GraphicContext_set_StrokeBrush(ClrHandle self, const VariantArg* value) {
-    guarded("GraphicContext.set_StrokeBrush", [&] {
-        auto brush = interface_argument(value);
-        brush_paint(brush.get(), {});
-        context(self)->stroke_brush = brush;
-    });
+void rendering_hook::GraphicContext_set_StrokeBrush(ClrHandle self, const VariantArg* value) {
+    auto brush = interface_argument(value);
+    brush_paint(brush.get(), {});
+    context(self)->stroke_brush = brush;
 }
-extern "C" void pxs_29894EC4_GraphicContext_get_TransformationMatrix(ClrHandle self, PyObjectOutArg* out) {
-    guarded("GraphicContext.get_TransformationMatrix", [&] {
-        auto gc = context(self);
-        if (!gc->matrix)
-            gc->matrix = std::make_shared<drawing::Matrix>();
-        object_out(out, gc->matrix);
-    });
+void rendering_hook::GraphicContext_get_TransformationMatrix(ClrHandle self, PyObjectOutArg* out) {
+    auto gc = context(self);
+    if (!gc->matrix)
+        gc->matrix = std::make_shared<drawing::Matrix>();
+    object_out(out, gc->matrix);
 }
-extern "C" void pxs_29894EC4_GraphicContext_set_TransformationMatrix(ClrHandle self,
-                                                                     const VariantArg* value) {
-    guarded("GraphicContext.set_TransformationMatrix", [&] {
-        auto m = interface_argument(value);
-        if (m && !dynamic_cast<drawing::Matrix*>(m.get()))
-            throw InvalidCast("A matrix was expected. (Parameter 'value')");
-        context(self)->matrix = copy_matrix(m);
-    });
+void rendering_hook::GraphicContext_set_TransformationMatrix(ClrHandle self, const VariantArg* value) {
+    auto m = interface_argument(value);
+    if (m && !dynamic_cast<drawing::Matrix*>(m.get()))
+        throw InvalidCast("A matrix was expected. (Parameter 'value')");
+    context(self)->matrix = copy_matrix(m);
 }
-extern "C" void pxs_29894EC4_GraphicContext_call_000_Transform(ClrHandle self, const VariantArg* value) {
-    guarded("GraphicContext.Transform", [&] {
-        auto m = std::dynamic_pointer_cast<drawing::Matrix>(interface_argument(value));
-        if (!m)
-            throw_null("matrix");
-        auto gc = context(self);
-        if (!gc->matrix)
-            gc->matrix = std::make_shared<drawing::Matrix>();
-        // The new transformation applies first, then the context's own.
-        static_cast<drawing::Matrix&>(*gc->matrix).multiply(m->elements(), drawing::Order::Prepend);
-    });
+void rendering_hook::GraphicContext_call_000_Transform(ClrHandle self, const VariantArg* value) {
+    auto m = std::dynamic_pointer_cast<drawing::Matrix>(interface_argument(value));
+    if (!m)
+        throw_null("matrix");
+    auto gc = context(self);
+    if (!gc->matrix)
+        gc->matrix = std::make_shared<drawing::Matrix>();
+    // The new transformation applies first, then the context's own.
+    static_cast<drawing::Matrix&>(*gc->matrix).multiply(m->elements(), drawing::Order::Prepend);
 }

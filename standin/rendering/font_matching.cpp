@@ -89,43 +89,34 @@ const TestFactory properties_for_tests{
 } // namespace pexalo::standin::rendering
 
 using namespace pexalo::standin;
+namespace hook = pexalo::hooks::svg_rendering_fonts;
+
 using pexalo::standin::rendering::FontMatcher;
 using pexalo::standin::rendering::FontMatchingProperties;
 
-extern "C" {
-
-_object* pxs_F1BC2DE9_FontMatcher_call_000_MatchFontFallback(ClrHandle self, ClrHandle properties,
-                                                             std::int32_t code) {
-    return guarded("FontMatcher.MatchFontFallback", kNoStr, [&] {
-        auto matcher = unwrap<FontMatcher>(self);
-        auto p = unwrap_or_null<FontMatchingProperties>(properties);
-        return py::make_object(matcher->match(p.get(), code));
-    });
+_object* hook::FontMatcher_call_000_MatchFontFallback(ClrHandle self, ClrHandle properties,
+                                                      std::int32_t code) {
+    auto matcher = unwrap<FontMatcher>(self);
+    auto p = unwrap_or_null<FontMatchingProperties>(properties);
+    return py::make_object(matcher->match(p.get(), code));
 }
 
-void pxs_F77418CE_FontMatchingProperties_get_FontFamilies(ClrHandle self, PyCollectionArg* out) {
-    guarded("FontMatchingProperties.get_FontFamilies", [&] {
-        using Strings = generic::TypedCollection<pexalo::abi::generic::StringForm>;
-        const auto& families = unwrap<FontMatchingProperties>(self)->families;
-        std::vector<std::optional<std::u16string>> items;
-        for (const std::string& family : families)
-            items.push_back(to_u16(family));
-        auto list = std::make_shared<Strings>(generic::generic_types("System.String").array,
-                                              generic::Shape::Array, std::move(items));
-        *out = PyCollectionArg{CollectionArgClrRef, make_handle(list), list->type().key};
-    });
+void hook::FontMatchingProperties_get_FontFamilies(ClrHandle self, PyCollectionArg* out) {
+    using Strings = generic::TypedCollection<pexalo::abi::generic::StringForm>;
+    const auto& families = unwrap<FontMatchingProperties>(self)->families;
+    std::vector<std::optional<std::u16string>> items;
+    for (const std::string& family : families)
+        items.push_back(to_u16(family));
+    auto list = std::make_shared<Strings>(generic::generic_types("System.String").array,
+                                          generic::Shape::Array, std::move(items));
+    *out = PyCollectionArg{CollectionArgClrRef, make_handle(list), list->type().key};
 }
-_object* pxs_F77418CE_FontMatchingProperties_get_FontStyle(ClrHandle self) {
-    return guarded("FontMatchingProperties.get_FontStyle", kNoStr,
-                   [&] { return py::make_str(unwrap<FontMatchingProperties>(self)->style); });
+_object* hook::FontMatchingProperties_get_FontStyle(ClrHandle self) {
+    return py::make_str(unwrap<FontMatchingProperties>(self)->style);
 }
-std::int32_t pxs_F77418CE_FontMatchingProperties_get_FontWeight(ClrHandle self) {
-    return guarded("FontMatchingProperties.get_FontWeight", 0,
-                   [&] { return unwrap<FontMatchingProperties>(self)->weight; });
+std::int32_t hook::FontMatchingProperties_get_FontWeight(ClrHandle self) {
+    return unwrap<FontMatchingProperties>(self)->weight;
 }
-float pxs_F77418CE_FontMatchingProperties_get_FontStretch(ClrHandle self) {
-    return guarded("FontMatchingProperties.get_FontStretch", 0.0f,
-                   [&] { return unwrap<FontMatchingProperties>(self)->stretch; });
+float hook::FontMatchingProperties_get_FontStretch(ClrHandle self) {
+    return unwrap<FontMatchingProperties>(self)->stretch;
 }
-
-} // extern "C"

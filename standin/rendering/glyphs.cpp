@@ -56,35 +56,29 @@ const TypeInfo& TextInfo::type() const {
 } // namespace pexalo::standin::rendering
 
 using namespace pexalo::standin;
+namespace hook = pexalo::hooks::svg_rendering;
+
 using pexalo::standin::rendering::GlyphInfo;
 using pexalo::standin::rendering::TextInfo;
 
-extern "C" {
-
-void pxs_9B69E6DC_TextInfo_get_GlyphInfos(ClrHandle self, PyCollectionArg* out) {
-    guarded("TextInfo.get_GlyphInfos", [&] {
-        const std::shared_ptr<Object>& list = unwrap<TextInfo>(self)->glyphs();
-        *out = PyCollectionArg{CollectionArgClrRef, make_handle(list), list->type().key};
-    });
+void hook::TextInfo_get_GlyphInfos(ClrHandle self, PyCollectionArg* out) {
+    const std::shared_ptr<Object>& list = unwrap<TextInfo>(self)->glyphs();
+    *out = PyCollectionArg{CollectionArgClrRef, make_handle(list), list->type().key};
 }
 
-ClrHandle pxs_14272CE0_GlyphInfo_ctor_000_GlyphInfo() {
-    return guarded("GlyphInfo.ctor", ClrHandle{}, [] { return make_handle(std::make_shared<GlyphInfo>()); });
+ClrHandle hook::GlyphInfo_ctor_000_GlyphInfo() {
+    return make_handle(std::make_shared<GlyphInfo>());
 }
-float pxs_14272CE0_GlyphInfo_get_Width(ClrHandle self) {
-    return guarded("GlyphInfo.get_Width", 0.0f, [&] { return unwrap<GlyphInfo>(self)->width; });
+float hook::GlyphInfo_get_Width(ClrHandle self) {
+    return unwrap<GlyphInfo>(self)->width;
 }
-float pxs_14272CE0_GlyphInfo_get_Offset(ClrHandle self) {
-    return guarded("GlyphInfo.get_Offset", 0.0f, [&] { return unwrap<GlyphInfo>(self)->offset; });
+float hook::GlyphInfo_get_Offset(ClrHandle self) {
+    return unwrap<GlyphInfo>(self)->offset;
 }
-std::uint32_t pxs_14272CE0_GlyphInfo_get_Index(ClrHandle self) {
-    return guarded("GlyphInfo.get_Index", std::uint32_t(0), [&] { return unwrap<GlyphInfo>(self)->index; });
+std::uint32_t hook::GlyphInfo_get_Index(ClrHandle self) {
+    return unwrap<GlyphInfo>(self)->index;
 }
-_object* pxs_14272CE0_GlyphInfo_get_StringRepresentation(ClrHandle self) {
-    return guarded("GlyphInfo.get_StringRepresentation", kNoStr, [&] {
-        const auto& text = unwrap<GlyphInfo>(self)->text;
-        return text ? py::make_str(*text) : py::make_object(nullptr);
-    });
+_object* hook::GlyphInfo_get_StringRepresentation(ClrHandle self) {
+    const auto& text = unwrap<GlyphInfo>(self)->text;
+    return text ? py::make_str(*text) : py::make_object(nullptr);
 }
-
-} // extern "C"

@@ -16,6 +16,9 @@
 
 using namespace pexalo::standin;
 using namespace pexalo::standin::rendering;
+namespace svg_hook = pexalo::hooks::svg;
+namespace dom_hook = pexalo::hooks::svg_dom;
+namespace rendering_hook = pexalo::hooks::svg_rendering;
 
 namespace {
 
@@ -118,15 +121,11 @@ void render_documents(const VariantArg* device_arg, ClrHandle document, std::int
 
 } // namespace
 
-extern "C" ClrHandle pxs_CD42A01D_Renderer_ctor_000_Renderer() {
-    return guarded("Renderer.ctor", ClrHandle{}, [] {
-        return make_handle(std::make_shared<Renderer>(api::pexalo_ti_CD42A01D_Renderer()));
-    });
+ClrHandle rendering_hook::Renderer_ctor_000_Renderer() {
+    return make_handle(std::make_shared<Renderer>(api::pexalo_ti_CD42A01D_Renderer()));
 }
-extern "C" ClrHandle pxs_BFB8C6ED_SvgRenderer_ctor_000_SvgRenderer() {
-    return guarded("SvgRenderer.ctor", ClrHandle{}, [] {
-        return make_handle(std::make_shared<Renderer>(api::pexalo_ti_BFB8C6ED_SvgRenderer()));
-    });
+ClrHandle rendering_hook::SvgRenderer_ctor_000_SvgRenderer() {
+    return make_handle(std::make_shared<Renderer>(api::pexalo_ti_BFB8C6ED_SvgRenderer()));
 }
 
 namespace {
@@ -135,52 +134,39 @@ void check_renderer(ClrHandle self) {
 }
 } // namespace
 
-extern "C" void pxs_BFB8C6ED_SvgRenderer_call_000_Render(ClrHandle self, const VariantArg* device,
-                                                         std::int64_t timeout, const VariantArg* sources) {
-    guarded("SvgRenderer.Render", [&] {
-        check_renderer(self);
-        render_documents(device, documents_argument(sources), timespan_milliseconds(timeout));
-    });
+void rendering_hook::SvgRenderer_call_000_Render(ClrHandle self, const VariantArg* device,
+                                                 std::int64_t timeout, const VariantArg* sources) {
+    check_renderer(self);
+    render_documents(device, documents_argument(sources), timespan_milliseconds(timeout));
 }
-extern "C" void pxs_BFB8C6ED_SvgRenderer_call_001_Render(ClrHandle self, const VariantArg* device,
-                                                         ClrHandle source) {
-    guarded("SvgRenderer.Render", [&] {
-        check_renderer(self);
-        render_documents(device, source, -1);
-    });
+void rendering_hook::SvgRenderer_call_001_Render(ClrHandle self, const VariantArg* device, ClrHandle source) {
+    check_renderer(self);
+    render_documents(device, source, -1);
 }
-extern "C" void pxs_BFB8C6ED_SvgRenderer_call_002_Render(ClrHandle self, const VariantArg* device,
-                                                         ClrHandle source, std::int64_t timeout) {
-    guarded("SvgRenderer.Render", [&] {
-        check_renderer(self);
-        render_documents(device, source, timespan_milliseconds(timeout));
-    });
+void rendering_hook::SvgRenderer_call_002_Render(ClrHandle self, const VariantArg* device, ClrHandle source,
+                                                 std::int64_t timeout) {
+    check_renderer(self);
+    render_documents(device, source, timespan_milliseconds(timeout));
 }
-extern "C" void pxs_BFB8C6ED_SvgRenderer_call_003_Render(ClrHandle self, const VariantArg* device,
-                                                         ClrHandle source, std::int32_t timeout) {
-    guarded("SvgRenderer.Render", [&] {
-        check_renderer(self);
-        render_documents(device, source, timeout);
-    });
+void rendering_hook::SvgRenderer_call_003_Render(ClrHandle self, const VariantArg* device, ClrHandle source,
+                                                 std::int32_t timeout) {
+    check_renderer(self);
+    render_documents(device, source, timeout);
 }
-extern "C" void pxs_BFB8C6ED_SvgRenderer_call_004_Render(ClrHandle self, const VariantArg* device,
-                                                         const VariantArg* sources) {
-    guarded("SvgRenderer.Render", [&] {
-        check_renderer(self);
-        render_documents(device, documents_argument(sources), -1);
-    });
+void rendering_hook::SvgRenderer_call_004_Render(ClrHandle self, const VariantArg* device,
+                                                 const VariantArg* sources) {
+    check_renderer(self);
+    render_documents(device, documents_argument(sources), -1);
 }
-extern "C" void pxs_BFB8C6ED_SvgRenderer_call_005_Render(ClrHandle self, const VariantArg* device,
-                                                         std::int32_t timeout, const VariantArg* sources) {
-    guarded("SvgRenderer.Render", [&] {
-        check_renderer(self);
-        render_documents(device, documents_argument(sources), timeout);
-    });
+void rendering_hook::SvgRenderer_call_005_Render(ClrHandle self, const VariantArg* device,
+                                                 std::int32_t timeout, const VariantArg* sources) {
+    check_renderer(self);
+    render_documents(device, documents_argument(sources), timeout);
 }
 
-extern "C" void pxs_01F2D329_SVGDocument_call_000_RenderTo(ClrHandle self, const VariantArg* device) {
-    guarded("SVGDocument.RenderTo", [&] { render_documents(device, self, -1); });
+void svg_hook::SVGDocument_call_000_RenderTo(ClrHandle self, const VariantArg* device) {
+    render_documents(device, self, -1);
 }
-extern "C" void pxs_E3E8772F_Document_call_000_RenderTo(ClrHandle self, const VariantArg* device) {
-    guarded("Document.RenderTo", [&] { render_documents(device, self, -1); });
+void dom_hook::Document_call_000_RenderTo(ClrHandle self, const VariantArg* device) {
+    render_documents(device, self, -1);
 }

@@ -103,49 +103,42 @@ const TestFactory blob_factory{"blob", [](const std::string& text) {
 } // namespace pexalo::standin::saving
 
 using namespace pexalo::standin;
+namespace hook = pexalo::hooks::svg_io;
+
 using saving::Blob;
 using saving::File;
 using saving::FileList;
 
-extern "C" {
-
-void pxs_065CDED7_IBlob_call_000_Slice(ClrHandle a0, std::uint64_t a1, std::uint64_t a2,
-                                       const PyStringArg* a3, PyObjectOutArg* a4) {
-    guarded("IBlob.Slice", [&] {
-        std::shared_ptr<Blob> blob = unwrap<Blob>(a0);
-        *a4 = saving::out_of(blob->slice(a1, a2, py::read_optional_string(*a3).value_or("")));
-    });
+void hook::IBlob_call_000_Slice(ClrHandle a0, std::uint64_t a1, std::uint64_t a2, const PyStringArg* a3,
+                                PyObjectOutArg* a4) {
+    std::shared_ptr<Blob> blob = unwrap<Blob>(a0);
+    *a4 = saving::out_of(blob->slice(a1, a2, py::read_optional_string(*a3).value_or("")));
 }
 
-std::uint64_t pxs_065CDED7_IBlob_get_Size(ClrHandle a0) {
-    return guarded("IBlob.Size", std::uint64_t{0}, [&] { return unwrap<Blob>(a0)->size(); });
+std::uint64_t hook::IBlob_get_Size(ClrHandle a0) {
+    return unwrap<Blob>(a0)->size();
 }
 
-_object* pxs_065CDED7_IBlob_get_Type(ClrHandle a0) {
-    return guarded("IBlob.Type", kNoStr, [&] { return py::make_str(unwrap<Blob>(a0)->content_type()); });
+_object* hook::IBlob_get_Type(ClrHandle a0) {
+    return py::make_str(unwrap<Blob>(a0)->content_type());
 }
 
-_object* pxs_A321940C_IFile_get_Name(ClrHandle a0) {
-    return guarded("IFile.Name", kNoStr, [&] { return py::make_str(unwrap<File>(a0)->name()); });
+_object* hook::IFile_get_Name(ClrHandle a0) {
+    return py::make_str(unwrap<File>(a0)->name());
 }
 
-std::int64_t pxs_A321940C_IFile_get_LastModified(ClrHandle a0) {
-    return guarded("IFile.LastModified", std::int64_t{0}, [&] { return unwrap<File>(a0)->last_modified(); });
+std::int64_t hook::IFile_get_LastModified(ClrHandle a0) {
+    return unwrap<File>(a0)->last_modified();
 }
 
-std::int64_t pxs_29099B52_IFileList_get_Length(ClrHandle a0) {
-    return guarded("IFileList.Length", std::int64_t{0},
-                   [&] { return static_cast<std::int64_t>(unwrap<FileList>(a0)->files().size()); });
+std::int64_t hook::IFileList_get_Length(ClrHandle a0) {
+    return static_cast<std::int64_t>(unwrap<FileList>(a0)->files().size());
 }
 
-std::int32_t pxs_29099B52_IFileList_btp_SqGetItem(ClrHandle a0, std::int32_t a1, PyObjectOutArg* a2) {
-    return guarded("IFileList.SqGetItem", std::int32_t{-1}, [&] {
-        const auto& files = unwrap<FileList>(a0)->files();
-        if (a1 < 0 || static_cast<std::size_t>(a1) >= files.size())
-            return std::int32_t{2};
-        *a2 = saving::out_of(files[static_cast<std::size_t>(a1)]);
-        return std::int32_t{0};
-    });
+std::int32_t hook::IFileList_btp_SqGetItem(ClrHandle a0, std::int32_t a1, PyObjectOutArg* a2) {
+    const auto& files = unwrap<FileList>(a0)->files();
+    if (a1 < 0 || static_cast<std::size_t>(a1) >= files.size())
+        return std::int32_t{2};
+    *a2 = saving::out_of(files[static_cast<std::size_t>(a1)]);
+    return std::int32_t{0};
 }
-
-} // extern "C"

@@ -61,6 +61,8 @@ void FileCreateStreamProvider::release_stream(const std::shared_ptr<interop::Str
 // ---- entry points -----------------------------------------------------------------------------------------
 
 using namespace pexalo::standin;
+namespace hook = pexalo::hooks::svg_io;
+
 using saving::FileCreateStreamProvider;
 using saving::StreamProvider;
 
@@ -99,77 +101,63 @@ void release_stream(ClrHandle self, const VariantArg* stream) {
 
 } // namespace
 
-extern "C" {
-
-ClrHandle pxs_1B3FAE45_FileCreateStreamProvider_ctor_000_FileCreateStreamProvider() {
-    return guarded("FileCreateStreamProvider.ctor", ClrHandle{}, [] {
-        return make_handle(std::make_shared<FileCreateStreamProvider>(current_directory(), ""));
-    });
+ClrHandle hook::FileCreateStreamProvider_ctor_000_FileCreateStreamProvider() {
+    return make_handle(std::make_shared<FileCreateStreamProvider>(current_directory(), ""));
 }
 
-ClrHandle pxs_1B3FAE45_FileCreateStreamProvider_ctor_001_FileCreateStreamProvider(const PyStringArg* a0) {
-    return guarded("FileCreateStreamProvider.ctor", ClrHandle{}, [&] {
-        return make_handle(
-            std::make_shared<FileCreateStreamProvider>(current_directory(), py::read_string(*a0, "name")));
-    });
+ClrHandle hook::FileCreateStreamProvider_ctor_001_FileCreateStreamProvider(const PyStringArg* a0) {
+    return make_handle(
+        std::make_shared<FileCreateStreamProvider>(current_directory(), py::read_string(*a0, "name")));
 }
 
-ClrHandle pxs_1B3FAE45_FileCreateStreamProvider_ctor_002_FileCreateStreamProvider(const PyStringArg* a0,
-                                                                                  const PyStringArg* a1) {
-    return guarded("FileCreateStreamProvider.ctor", ClrHandle{}, [&] {
-        return make_handle(std::make_shared<FileCreateStreamProvider>(py::read_string(*a0, "directory"),
-                                                                      py::read_string(*a1, "name")));
-    });
+ClrHandle hook::FileCreateStreamProvider_ctor_002_FileCreateStreamProvider(const PyStringArg* a0,
+                                                                           const PyStringArg* a1) {
+    return make_handle(std::make_shared<FileCreateStreamProvider>(py::read_string(*a0, "directory"),
+                                                                  py::read_string(*a1, "name")));
 }
 
-void pxs_1B3FAE45_FileCreateStreamProvider_call_000_GetStream(ClrHandle a0, const PyStringArg* a1,
-                                                              const PyStringArg* a2, PyCollectionArg* a3) {
-    guarded("FileCreateStreamProvider.GetStream", [&] { get_stream(a0, a1, a2, std::nullopt, a3); });
+void hook::FileCreateStreamProvider_call_000_GetStream(ClrHandle a0, const PyStringArg* a1,
+                                                       const PyStringArg* a2, PyCollectionArg* a3) {
+    get_stream(a0, a1, a2, std::nullopt, a3);
 }
 
-void pxs_1B3FAE45_FileCreateStreamProvider_call_001_GetStream(ClrHandle a0, const PyStringArg* a1,
-                                                              const PyStringArg* a2, std::int32_t a3,
-                                                              PyCollectionArg* a4) {
-    guarded("FileCreateStreamProvider.GetStream", [&] { get_stream(a0, a1, a2, a3, a4); });
+void hook::FileCreateStreamProvider_call_001_GetStream(ClrHandle a0, const PyStringArg* a1,
+                                                       const PyStringArg* a2, std::int32_t a3,
+                                                       PyCollectionArg* a4) {
+    get_stream(a0, a1, a2, a3, a4);
 }
 
-void pxs_1B3FAE45_FileCreateStreamProvider_call_000_ReleaseStream(ClrHandle a0, const VariantArg* a1) {
-    guarded("FileCreateStreamProvider.ReleaseStream", [&] { release_stream(a0, a1); });
+void hook::FileCreateStreamProvider_call_000_ReleaseStream(ClrHandle a0, const VariantArg* a1) {
+    release_stream(a0, a1);
 }
 
-_object* pxs_1B3FAE45_FileCreateStreamProvider_get_Directory(ClrHandle a0) {
-    return guarded("FileCreateStreamProvider.Directory", kNoStr,
-                   [&] { return py::make_str(unwrap<FileCreateStreamProvider>(a0)->directory()); });
+_object* hook::FileCreateStreamProvider_get_Directory(ClrHandle a0) {
+    return py::make_str(unwrap<FileCreateStreamProvider>(a0)->directory());
 }
 
-void pxs_1B3FAE45_FileCreateStreamProvider_set_Directory(ClrHandle a0, const PyStringArg* a1) {
-    guarded("FileCreateStreamProvider.Directory",
-            [&] { unwrap<FileCreateStreamProvider>(a0)->set_directory(py::read_string(*a1, "value")); });
+void hook::FileCreateStreamProvider_set_Directory(ClrHandle a0, const PyStringArg* a1) {
+    unwrap<FileCreateStreamProvider>(a0)->set_directory(py::read_string(*a1, "value"));
 }
 
-_object* pxs_1B3FAE45_FileCreateStreamProvider_get_Name(ClrHandle a0) {
-    return guarded("FileCreateStreamProvider.Name", kNoStr,
-                   [&] { return py::make_str(unwrap<FileCreateStreamProvider>(a0)->name()); });
+_object* hook::FileCreateStreamProvider_get_Name(ClrHandle a0) {
+    return py::make_str(unwrap<FileCreateStreamProvider>(a0)->name());
 }
 
-void pxs_1B3FAE45_FileCreateStreamProvider_set_Name(ClrHandle a0, const PyStringArg* a1) {
-    guarded("FileCreateStreamProvider.Name",
-            [&] { unwrap<FileCreateStreamProvider>(a0)->set_name(py::read_string(*a1, "value")); });
+void hook::FileCreateStreamProvider_set_Name(ClrHandle a0, const PyStringArg* a1) {
+    unwrap<FileCreateStreamProvider>(a0)->set_name(py::read_string(*a1, "value"));
 }
 
-void pxs_BC36C3E9_ICreateStreamProvider_call_000_GetStream(ClrHandle a0, const PyStringArg* a1,
-                                                           const PyStringArg* a2, PyCollectionArg* a3) {
-    guarded("ICreateStreamProvider.GetStream", [&] { get_stream(a0, a1, a2, std::nullopt, a3); });
+void hook::ICreateStreamProvider_call_000_GetStream(ClrHandle a0, const PyStringArg* a1,
+                                                    const PyStringArg* a2, PyCollectionArg* a3) {
+    get_stream(a0, a1, a2, std::nullopt, a3);
 }
 
-void pxs_BC36C3E9_ICreateStreamProvider_call_001_GetStream(ClrHandle a0, const PyStringArg* a1,
-                                                           const PyStringArg* a2, std::int32_t a3,
-                                                           PyCollectionArg* a4) {
-    guarded("ICreateStreamProvider.GetStream", [&] { get_stream(a0, a1, a2, a3, a4); });
+void hook::ICreateStreamProvider_call_001_GetStream(ClrHandle a0, const PyStringArg* a1,
+                                                    const PyStringArg* a2, std::int32_t a3,
+                                                    PyCollectionArg* a4) {
+    get_stream(a0, a1, a2, a3, a4);
 }
 
-void pxs_BC36C3E9_ICreateStreamProvider_call_000_ReleaseStream(ClrHandle a0, const VariantArg* a1) {
-    guarded("ICreateStreamProvider.ReleaseStream", [&] { release_stream(a0, a1); });
+void hook::ICreateStreamProvider_call_000_ReleaseStream(ClrHandle a0, const VariantArg* a1) {
+    release_stream(a0, a1);
 }
-
-} // extern "C"

@@ -46,39 +46,32 @@ const TestFactory font_for_tests{"drawing.font", [](const std::string& path) -> 
 
 using namespace pexalo::standin;
 using namespace pexalo::standin::drawing;
+namespace hook = pexalo::hooks::svg_drawing;
 
-extern "C" {
-
-void pxs_2EFC7D22_ITrueTypeFont_call_000_GetData(ClrHandle h, PyCollectionArg* out) {
-    guarded("ITrueTypeFont.GetData", [&] {
-        auto stream = std::make_shared<interop::MemoryStream>(font(h)->data(), false);
-        out->kind = CollectionArgClrRef;
-        out->type_key = stream->type().key;
-        out->value = make_handle(stream);
-    });
+void hook::ITrueTypeFont_call_000_GetData(ClrHandle h, PyCollectionArg* out) {
+    auto stream = std::make_shared<interop::MemoryStream>(font(h)->data(), false);
+    out->kind = CollectionArgClrRef;
+    out->type_key = stream->type().key;
+    out->value = make_handle(stream);
 }
-float pxs_2EFC7D22_ITrueTypeFont_call_000_GetDescent(ClrHandle h, float size) {
-    return guarded("ITrueTypeFont.GetDescent", 0.0f, [&] { return metric(size, font(h)->descent(size)); });
+float hook::ITrueTypeFont_call_000_GetDescent(ClrHandle h, float size) {
+    return metric(size, font(h)->descent(size));
 }
-float pxs_2EFC7D22_ITrueTypeFont_call_000_GetAscent(ClrHandle h, float size) {
-    return guarded("ITrueTypeFont.GetAscent", 0.0f, [&] { return metric(size, font(h)->ascent(size)); });
+float hook::ITrueTypeFont_call_000_GetAscent(ClrHandle h, float size) {
+    return metric(size, font(h)->ascent(size));
 }
-_object* pxs_2EFC7D22_ITrueTypeFont_get_FamilyName(ClrHandle h) {
-    return guarded("ITrueTypeFont.FamilyName", kNoStr, [&] { return py::make_str(font(h)->facts().family); });
+_object* hook::ITrueTypeFont_get_FamilyName(ClrHandle h) {
+    return py::make_str(font(h)->facts().family);
 }
-_object* pxs_2EFC7D22_ITrueTypeFont_get_SubFamilyName(ClrHandle h) {
-    return guarded("ITrueTypeFont.SubFamilyName", kNoStr,
-                   [&] { return py::make_str(font(h)->facts().subfamily); });
+_object* hook::ITrueTypeFont_get_SubFamilyName(ClrHandle h) {
+    return py::make_str(font(h)->facts().subfamily);
 }
-_object* pxs_2EFC7D22_ITrueTypeFont_get_FullFontName(ClrHandle h) {
-    return guarded("ITrueTypeFont.FullFontName", kNoStr,
-                   [&] { return py::make_str(font(h)->facts().full_name); });
+_object* hook::ITrueTypeFont_get_FullFontName(ClrHandle h) {
+    return py::make_str(font(h)->facts().full_name);
 }
-float pxs_2EFC7D22_ITrueTypeFont_get_DataSize(ClrHandle h) {
-    return guarded("ITrueTypeFont.DataSize", 0.0f, [&] { return float(font(h)->data().size()); });
+float hook::ITrueTypeFont_get_DataSize(ClrHandle h) {
+    return float(font(h)->data().size());
 }
-std::int32_t pxs_2EFC7D22_ITrueTypeFont_get_Style(ClrHandle h) {
-    return guarded("ITrueTypeFont.Style", 0, [&] { return font(h)->style(); });
+std::int32_t hook::ITrueTypeFont_get_Style(ClrHandle h) {
+    return font(h)->style();
 }
-
-} // extern "C"
