@@ -3,7 +3,7 @@
 // profile and no output limits.
 #include "standin/drawing/drawing_support.h"
 #include "standin/imagevectorization/vectorizer.h"
-#include "standin/runtime/entry_macros.h"
+#include "standin/runtime/marshal.h"
 #include "standin_api/svg.imagevectorization/ImageVectorizerConfiguration.h"
 #include "standin_api/svg.imagevectorization/StencilConfiguration.h"
 
