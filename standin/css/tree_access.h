@@ -63,8 +63,8 @@ inline const std::string* attribute(const dom::Element& e, std::string_view name
 
 template <class F> void for_each_attribute(const dom::Element& e, F&& f) {
     for (const auto& a : e.attributes())
-        f(std::string_view(a->name().namespace_uri), std::string_view(a->name().local_name),
-          std::string_view(a->value()));
+        f(std::string_view(a.name().namespace_uri), std::string_view(a.name().local_name),
+          std::string_view(a.value()));
 }
 
 // The language of an element: its own or its nearest ancestor's xml:lang (or lang) attribute.

@@ -3,6 +3,7 @@
 #include "standin/dom/document.h"
 #include "standin_types/svg.dom.h"
 
+#include <algorithm>
 #include <mutex>
 #include <unordered_map>
 
@@ -58,130 +59,164 @@ const TypeInfo& Attr::type() const {
     return api::pexalo_ti_D7626A98_Attr();
 }
 
+const std::string& Attr::value() const {
+    return m_owner != nullptr ? m_owner->slot_of(*this).m_value : m_value;
+}
+
 void Attr::set_value(std::string value) {
     if (m_owner != nullptr)
-        m_owner->change_value(*this, std::move(value));
+        m_owner->change_value(m_owner->slot_of(*this), std::move(value));
     else
         m_value = std::move(value);
 }
 
 Element::~Element() {
-    for (const std::shared_ptr<Attr>& attr : m_attributes)
-        attr->m_owner = nullptr;
+    for (AttributeSlot& slot : m_attributes)
+        detach(slot);
     if (auto* root = dynamic_cast<ShadowRoot*>(m_shadow_root.get()))
         root->clear_host();
 }
 
+void Element::detach(AttributeSlot& slot) {
+    if (!slot.m_node)
+        return;
+    slot.m_node->m_value = std::move(slot.m_value);
+    slot.m_node->m_owner = nullptr;
+}
+
+const AttributeSlot& Element::slot_of(const Attr& attr) const {
+    if (attr.m_slot >= m_attributes.size() || m_attributes[attr.m_slot].m_node.get() != &attr) {
+        auto found = std::find_if(m_attributes.begin(), m_attributes.end(),
+                                  [&](const AttributeSlot& s) { return s.m_node.get() == &attr; });
+        attr.m_slot = static_cast<std::size_t>(found - m_attributes.begin());
+    }
+    return m_attributes[attr.m_slot];
+}
+
+std::shared_ptr<Attr> Element::attribute_node_at(std::size_t index) const {
+    const AttributeSlot& slot = m_attributes[index];
+    if (!slot.m_node) {
+        slot.m_node = std::make_shared<Attr>(owner_document_shared(), slot.m_name, std::string());
+        slot.m_node->m_owner = const_cast<Element*>(this);
+    }
+    slot.m_node->m_slot = index;
+    return slot.m_node;
+}
+
+namespace {
+
+template <class Slots, class Match> std::size_t find_slot(const Slots& slots, Match match) {
+    std::size_t i = 0;
+    while (i < slots.size() && !match(slots[i].name()))
+        ++i;
+    return i;
+}
+
+auto by_qualified(std::string_view qualified_name) {
+    return [qualified_name](const QName& name) { return name.qualified == qualified_name; };
+}
+
+auto by_local(std::string_view namespace_uri, std::string_view local_name) {
+    return [namespace_uri, local_name](const QName& name) {
+        return name.local_name == local_name && name.namespace_uri == namespace_uri;
+    };
+}
+
+} // namespace
+
 const std::string* Element::attribute(std::string_view qualified_name) const {
-    for (const std::shared_ptr<Attr>& attr : m_attributes)
-        if (attr->name().qualified == qualified_name)
-            return &attr->m_value;
-    return nullptr;
+    const std::size_t i = find_slot(m_attributes, by_qualified(qualified_name));
+    return i < m_attributes.size() ? &m_attributes[i].value() : nullptr;
 }
 
 const std::string* Element::attribute_ns(std::string_view namespace_uri, std::string_view local_name) const {
-    for (const std::shared_ptr<Attr>& attr : m_attributes)
-        if (attr->name().local_name == local_name && attr->name().namespace_uri == namespace_uri)
-            return &attr->m_value;
-    return nullptr;
+    const std::size_t i = find_slot(m_attributes, by_local(namespace_uri, local_name));
+    return i < m_attributes.size() ? &m_attributes[i].value() : nullptr;
 }
 
 std::shared_ptr<Attr> Element::attribute_node(std::string_view qualified_name) const {
-    for (const std::shared_ptr<Attr>& attr : m_attributes)
-        if (attr->name().qualified == qualified_name)
-            return attr;
-    return nullptr;
+    const std::size_t i = find_slot(m_attributes, by_qualified(qualified_name));
+    return i < m_attributes.size() ? attribute_node_at(i) : nullptr;
 }
 
 std::shared_ptr<Attr> Element::attribute_node_ns(std::string_view namespace_uri,
                                                  std::string_view local_name) const {
-    for (const std::shared_ptr<Attr>& attr : m_attributes)
-        if (attr->name().local_name == local_name && attr->name().namespace_uri == namespace_uri)
-            return attr;
-    return nullptr;
+    const std::size_t i = find_slot(m_attributes, by_local(namespace_uri, local_name));
+    return i < m_attributes.size() ? attribute_node_at(i) : nullptr;
 }
 
-void Element::attribute_changed(const Attr& attr, const std::optional<std::string>& old_value) {
+void Element::attribute_changed(const QName& name, const std::optional<std::string>& old_value) {
     ++m_attributes_version;
     if (Document* document = owner_document()) {
-        if (attr.name().local_name == "class" && attr.name().namespace_uri.empty())
+        if (name.local_name == "class" && name.namespace_uri.empty())
             document->class_changed();
         Mutation m{Mutation::Kind::Attributes, this};
-        m.attribute_name = &attr.name();
+        m.attribute_name = &name;
         m.old_value = &old_value;
         document->notify(m);
     }
 }
 
-void Element::change_value(Attr& attr, std::string value) {
-    std::optional<std::string> old = std::move(attr.m_value);
-    attr.m_value = std::move(value);
-    attribute_changed(attr, old);
+void Element::change_value(AttributeSlot& slot, std::string value) {
+    std::optional<std::string> old = std::move(slot.m_value);
+    slot.m_value = std::move(value);
+    // The slot's name stays alive through the notice even if a listener removes the attribute.
+    QNamePtr name = slot.m_name;
+    attribute_changed(*name, old);
 }
 
-void Element::append_attribute(std::shared_ptr<Attr> attr) {
-    attr->m_owner = this;
-    if (Document* document = owner_document())
-        attr->adopt_into(*document);
-    m_attributes.push_back(attr);
-    attribute_changed(*attr, std::nullopt);
+void Element::append_attribute(QNamePtr name, std::string value) {
+    m_attributes.emplace_back(name, std::move(value));
+    attribute_changed(*name, std::nullopt);
 }
 
 void Element::remove_attribute_at(std::size_t index) {
-    std::shared_ptr<Attr> attr = m_attributes[index];
+    AttributeSlot slot = std::move(m_attributes[index]);
     m_attributes.erase(m_attributes.begin() + static_cast<std::ptrdiff_t>(index));
-    attr->m_owner = nullptr;
-    attribute_changed(*attr, attr->m_value);
+    std::optional<std::string> old = slot.m_value;
+    detach(slot);
+    attribute_changed(slot.name(), old);
 }
 
 void Element::append_attribute_unchecked(QNamePtr name, std::string value) {
-    auto attr = std::make_shared<Attr>(owner_document_shared(), std::move(name), std::move(value));
-    attr->m_owner = this;
-    m_attributes.push_back(std::move(attr));
+    m_attributes.emplace_back(std::move(name), std::move(value));
 }
 
 void Element::set_attribute(std::string_view qualified_name, std::string value) {
     if (!is_valid_name(qualified_name))
         throw_dom("InvalidCharacterError",
                   "'" + std::string(qualified_name) + "' is not a valid attribute name.");
-    for (const std::shared_ptr<Attr>& attr : m_attributes)
-        if (attr->name().qualified == qualified_name) {
-            change_value(*attr, std::move(value));
-            return;
-        }
-    append_attribute(std::make_shared<Attr>(owner_document_shared(), make_qname({}, {}, qualified_name),
-                                            std::move(value)));
+    const std::size_t i = find_slot(m_attributes, by_qualified(qualified_name));
+    if (i < m_attributes.size())
+        change_value(m_attributes[i], std::move(value));
+    else
+        append_attribute(make_qname({}, {}, qualified_name), std::move(value));
 }
 
 void Element::set_attribute_ns(std::string_view namespace_uri, std::string_view qualified_name,
                                std::string value) {
     QNamePtr name = validate_and_extract(namespace_uri, qualified_name);
-    for (const std::shared_ptr<Attr>& attr : m_attributes)
-        if (attr->name().local_name == name->local_name &&
-            attr->name().namespace_uri == name->namespace_uri) {
-            change_value(*attr, std::move(value));
-            return;
-        }
-    append_attribute(std::make_shared<Attr>(owner_document_shared(), std::move(name), std::move(value)));
+    const std::size_t i = find_slot(m_attributes, by_local(name->namespace_uri, name->local_name));
+    if (i < m_attributes.size())
+        change_value(m_attributes[i], std::move(value));
+    else
+        append_attribute(std::move(name), std::move(value));
 }
 
 bool Element::remove_attribute(std::string_view qualified_name) {
-    for (std::size_t i = 0; i < m_attributes.size(); ++i)
-        if (m_attributes[i]->name().qualified == qualified_name) {
-            remove_attribute_at(i);
-            return true;
-        }
-    return false;
+    const std::size_t i = find_slot(m_attributes, by_qualified(qualified_name));
+    if (i == m_attributes.size())
+        return false;
+    remove_attribute_at(i);
+    return true;
 }
 
 bool Element::remove_attribute_ns(std::string_view namespace_uri, std::string_view local_name) {
-    for (std::size_t i = 0; i < m_attributes.size(); ++i)
-        if (m_attributes[i]->name().local_name == local_name &&
-            m_attributes[i]->name().namespace_uri == namespace_uri) {
-            remove_attribute_at(i);
-            return true;
-        }
-    return false;
+    const std::size_t i = find_slot(m_attributes, by_local(namespace_uri, local_name));
+    if (i == m_attributes.size())
+        return false;
+    remove_attribute_at(i);
+    return true;
 }
 
 std::shared_ptr<Attr> Element::set_attribute_node(std::shared_ptr<Attr> attr) {
@@ -191,31 +226,35 @@ std::shared_ptr<Attr> Element::set_attribute_node(std::shared_ptr<Attr> attr) {
         throw_dom("InUseAttributeError", "The attribute is in use by another element.");
     if (attr->m_owner == this)
         return attr;
-    for (std::size_t i = 0; i < m_attributes.size(); ++i)
-        if (m_attributes[i]->name().local_name == attr->name().local_name &&
-            m_attributes[i]->name().namespace_uri == attr->name().namespace_uri) {
-            std::shared_ptr<Attr> old = m_attributes[i];
-            std::optional<std::string> old_value = old->m_value;
-            old->m_owner = nullptr;
-            attr->m_owner = this;
-            if (Document* document = owner_document())
-                attr->adopt_into(*document);
-            m_attributes[i] = attr;
-            attribute_changed(*attr, old_value);
-            return old;
-        }
-    append_attribute(std::move(attr));
-    return nullptr;
+    if (Document* document = owner_document())
+        attr->adopt_into(*document);
+    AttributeSlot slot(attr->name_ptr(), std::move(attr->m_value));
+    slot.m_node = attr;
+    attr->m_owner = this;
+    const std::size_t i =
+        find_slot(m_attributes, by_local(attr->name().namespace_uri, attr->name().local_name));
+    if (i == m_attributes.size()) {
+        attr->m_slot = i;
+        m_attributes.push_back(std::move(slot));
+        attribute_changed(attr->name(), std::nullopt);
+        return nullptr;
+    }
+    std::shared_ptr<Attr> old = attribute_node_at(i);
+    std::optional<std::string> old_value = m_attributes[i].m_value;
+    detach(m_attributes[i]);
+    attr->m_slot = i;
+    m_attributes[i] = std::move(slot);
+    attribute_changed(attr->name(), old_value);
+    return old;
 }
 
 std::shared_ptr<Attr> Element::remove_attribute_node(Attr& attr) {
-    for (std::size_t i = 0; i < m_attributes.size(); ++i)
-        if (m_attributes[i].get() == &attr) {
-            std::shared_ptr<Attr> kept = m_attributes[i];
-            remove_attribute_at(i);
-            return kept;
-        }
-    throw_dom("NotFoundError", "The attribute is not one of this element's attributes.");
+    if (attr.m_owner != this)
+        throw_dom("NotFoundError", "The attribute is not one of this element's attributes.");
+    const auto index = static_cast<std::size_t>(&slot_of(attr) - m_attributes.data());
+    std::shared_ptr<Attr> kept = m_attributes[index].m_node;
+    remove_attribute_at(index);
+    return kept;
 }
 
 } // namespace pexalo::standin::dom

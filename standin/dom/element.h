@@ -24,6 +24,10 @@ struct QName {
 using QNamePtr = std::shared_ptr<const QName>;
 QNamePtr make_qname(std::string_view namespace_uri, std::string_view prefix, std::string_view local_name);
 
+class AttributeSlot;
+
+// An attribute node. Elements keep their attributes as slots and make an Attr only when one is asked for;
+// while the Attr belongs to an element its value is the slot's, and it takes the value along when it leaves.
 class Attr : public Node {
 public:
     Attr(std::weak_ptr<Document> document, QNamePtr name, std::string value)
@@ -31,14 +35,14 @@ public:
     const TypeInfo& type() const override;
     NodeType node_type() const override { return NodeType::Attribute; }
     std::string node_name() const override { return m_name->qualified; }
-    std::optional<std::string> node_value() const override { return m_value; }
+    std::optional<std::string> node_value() const override { return value(); }
     void set_node_value(const std::optional<std::string>& value) override { set_value(value.value_or("")); }
-    std::optional<std::string> text_content() const override { return m_value; }
+    std::optional<std::string> text_content() const override { return value(); }
     void set_text_content(const std::optional<std::string>& value) override { set_value(value.value_or("")); }
 
     const QName& name() const { return *m_name; }
     const QNamePtr& name_ptr() const { return m_name; }
-    const std::string& value() const { return m_value; }
+    const std::string& value() const;
     // Changes the value, through the owner element when there is one (so its version moves).
     void set_value(std::string value);
     Element* owner_element() const { return m_owner; }
@@ -46,8 +50,27 @@ public:
 private:
     friend class Element;
     QNamePtr m_name;
-    std::string m_value;
+    std::string m_value; // while the attribute belongs to no element
     Element* m_owner = nullptr;
+    mutable std::size_t m_slot = 0; // where in the owner's slots it was last found
+};
+
+// One attribute as an element keeps it: name, value, and the Attr node once one was made.
+class AttributeSlot {
+public:
+    AttributeSlot(QNamePtr name, std::string value) : m_name(std::move(name)), m_value(std::move(value)) {}
+    const QName& name() const { return *m_name; }
+    const QNamePtr& name_ptr() const { return m_name; }
+    const std::string& value() const { return m_value; }
+    // Its Attr node, if one was made.
+    Attr* node() const { return m_node.get(); }
+
+private:
+    friend class Element;
+    friend class Attr;
+    QNamePtr m_name;
+    std::string m_value;
+    mutable std::shared_ptr<Attr> m_node;
 };
 
 class Element : public Node {
@@ -80,7 +103,9 @@ public:
     bool remove_attribute_ns(std::string_view namespace_uri, std::string_view local_name);
 
     std::size_t attribute_count() const { return m_attributes.size(); }
-    const std::vector<std::shared_ptr<Attr>>& attributes() const { return m_attributes; }
+    const std::vector<AttributeSlot>& attributes() const { return m_attributes; }
+    // The Attr node of the attribute at `index` (< attribute_count()), made when first asked for.
+    std::shared_ptr<Attr> attribute_node_at(std::size_t index) const;
     std::shared_ptr<Attr> attribute_node(std::string_view qualified_name) const;
     std::shared_ptr<Attr> attribute_node_ns(std::string_view namespace_uri,
                                             std::string_view local_name) const;
@@ -103,13 +128,19 @@ public:
 
 private:
     friend class Attr;
-    void change_value(Attr& attr, std::string value);
-    void append_attribute(std::shared_ptr<Attr> attr);
+    const AttributeSlot& slot_of(const Attr& attr) const;
+    AttributeSlot& slot_of(const Attr& attr) {
+        return const_cast<AttributeSlot&>(static_cast<const Element*>(this)->slot_of(attr));
+    }
+    void change_value(AttributeSlot& slot, std::string value);
+    void append_attribute(QNamePtr name, std::string value);
     void remove_attribute_at(std::size_t index);
-    void attribute_changed(const Attr& attr, const std::optional<std::string>& old_value);
+    void attribute_changed(const QName& name, const std::optional<std::string>& old_value);
+    // Hands the slot's value to its Attr node, if it has one, which then belongs to no element.
+    static void detach(AttributeSlot& slot);
 
     QNamePtr m_name;
-    std::vector<std::shared_ptr<Attr>> m_attributes;
+    std::vector<AttributeSlot> m_attributes;
     std::uint64_t m_attributes_version = 0;
     std::shared_ptr<Node> m_shadow_root;
 };

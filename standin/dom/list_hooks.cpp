@@ -126,8 +126,8 @@ ClrHandle pxs_22F85ADC_Element_call_000_GetAttributeNames(ClrHandle a0) {
     return guarded("Element.GetAttributeNames", ClrHandle{}, [&] {
         std::shared_ptr<Element> e = self<Element>(a0);
         std::vector<std::optional<std::u16string>> names;
-        for (const std::shared_ptr<Attr>& attr : e->attributes())
-            names.push_back(to_u16(attr->name().qualified));
+        for (const AttributeSlot& attr : e->attributes())
+            names.push_back(to_u16(attr.name().qualified));
         return make_handle(std::make_shared<generic::TypedCollection<generic::form::StringForm>>(
             generic::generic_types("System.String").array, generic::Shape::Array, std::move(names)));
     });
@@ -187,7 +187,7 @@ std::int32_t pxs_204E2305_NamedNodeMap_btp_SqGetItem(ClrHandle a0, std::int32_t 
         const Element& e = attribute_map(a0)->element();
         if (a1 < 0 || static_cast<std::size_t>(a1) >= e.attribute_count())
             return kOutsideList;
-        *a2 = handle(e.attributes()[static_cast<std::size_t>(a1)]);
+        *a2 = handle(e.attribute_node_at(static_cast<std::size_t>(a1)));
         return kItemStored;
     });
 }

@@ -347,8 +347,9 @@ void Node::adopt_into(Document& document) {
     for (Node* n = this; n != nullptr; n = n->next_in_tree(this)) {
         n->m_document = target;
         if (n->node_type() == NodeType::Element)
-            for (const std::shared_ptr<Attr>& attr : static_cast<Element*>(n)->attributes())
-                attr->m_document = target;
+            for (const AttributeSlot& attr : static_cast<Element*>(n)->attributes())
+                if (Attr* node = attr.node())
+                    node->m_document = target;
     }
 }
 

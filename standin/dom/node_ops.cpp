@@ -10,8 +10,8 @@ std::shared_ptr<Node> shallow_copy(const Node& node, Document& document) {
     case NodeType::Element: {
         const auto& e = static_cast<const Element&>(node);
         std::shared_ptr<Element> copy = document.make_element(e.name_ptr());
-        for (const std::shared_ptr<Attr>& attr : e.attributes())
-            copy->append_attribute_unchecked(attr->name_ptr(), attr->value());
+        for (const AttributeSlot& attr : e.attributes())
+            copy->append_attribute_unchecked(attr.name_ptr(), attr.value());
         return copy;
     }
     case NodeType::Attribute: {
@@ -68,9 +68,9 @@ void copy_children(const Node& source, Node& target, Document& document) {
 bool same_attributes(const Element& a, const Element& b) {
     if (a.attribute_count() != b.attribute_count())
         return false;
-    for (const std::shared_ptr<Attr>& attr : a.attributes()) {
-        const std::string* other = b.attribute_ns(attr->name().namespace_uri, attr->name().local_name);
-        if (other == nullptr || *other != attr->value())
+    for (const AttributeSlot& attr : a.attributes()) {
+        const std::string* other = b.attribute_ns(attr.name().namespace_uri, attr.name().local_name);
+        if (other == nullptr || *other != attr.value())
             return false;
     }
     return true;
@@ -208,14 +208,14 @@ std::optional<std::string> lookup_namespace_uri(const Node& node, const std::opt
     for (const Element* e = element_for_lookup(node); e != nullptr; e = e->parent_element()) {
         if (!e->namespace_uri().empty() && e->prefix() == wanted)
             return e->namespace_uri();
-        for (const std::shared_ptr<Attr>& attr : e->attributes()) {
-            const QName& name = attr->name();
+        for (const AttributeSlot& attr : e->attributes()) {
+            const QName& name = attr.name();
             if (name.namespace_uri != kXmlnsNamespace)
                 continue;
             const bool match = wanted.empty() ? (name.prefix.empty() && name.local_name == "xmlns")
                                               : (name.prefix == "xmlns" && name.local_name == wanted);
             if (match)
-                return attr->value().empty() ? std::nullopt : std::optional<std::string>(attr->value());
+                return attr.value().empty() ? std::nullopt : std::optional<std::string>(attr.value());
         }
     }
     return std::nullopt;
@@ -227,10 +227,10 @@ std::optional<std::string> lookup_prefix(const Node& node, const std::optional<s
     for (const Element* e = element_for_lookup(node); e != nullptr; e = e->parent_element()) {
         if (e->namespace_uri() == *namespace_uri && !e->prefix().empty())
             return e->prefix();
-        for (const std::shared_ptr<Attr>& attr : e->attributes())
-            if (attr->name().namespace_uri == kXmlnsNamespace && attr->name().prefix == "xmlns" &&
-                attr->value() == *namespace_uri)
-                return attr->name().local_name;
+        for (const AttributeSlot& attr : e->attributes())
+            if (attr.name().namespace_uri == kXmlnsNamespace && attr.name().prefix == "xmlns" &&
+                attr.value() == *namespace_uri)
+                return attr.name().local_name;
     }
     return std::nullopt;
 }

@@ -96,13 +96,11 @@ public:
 
     void step() {
         if (m_attributes != nullptr)
-            for (const std::shared_ptr<Attr>& attr : *m_attributes) {
-                __builtin_prefetch(&attr->name_ptr());
-                __builtin_prefetch(&attr->value());
-            }
+            for (const AttributeSlot& attr : *m_attributes)
+                __builtin_prefetch(&attr.name());
         if (m_values != nullptr)
-            for (const std::shared_ptr<Attr>& attr : *m_values)
-                __builtin_prefetch(attr->value().data());
+            for (const AttributeSlot& attr : *m_values)
+                __builtin_prefetch(attr.value().data());
         if (m_text != nullptr)
             __builtin_prefetch(m_text->data().data());
         m_values = m_attributes;
@@ -128,8 +126,8 @@ private:
     static constexpr int kDistance = 8;
     const Node* m_root;
     const Node* m_at;
-    const std::vector<std::shared_ptr<Attr>>* m_attributes = nullptr; // whose attributes come next
-    const std::vector<std::shared_ptr<Attr>>* m_values = nullptr;     // whose values come next
+    const std::vector<AttributeSlot>* m_attributes = nullptr; // whose attributes come next
+    const std::vector<AttributeSlot>* m_values = nullptr;     // whose values come next
     const CharacterData* m_text = nullptr;
 };
 
@@ -279,20 +277,20 @@ private:
         m_marks.push_back(m_scope.size());
         m_added.clear();
         m_declared.clear();
-        for (const std::shared_ptr<Attr>& attr : element.attributes()) {
-            std::optional<std::string> prefix = declared_prefix(attr->name());
+        for (const AttributeSlot& attr : element.attributes()) {
+            std::optional<std::string> prefix = declared_prefix(attr.name());
             if (!prefix || declared_here(*prefix))
                 continue;
             m_declared.push_back(*prefix);
-            m_scope.push_back({std::move(*prefix), attr->value()});
+            m_scope.push_back({std::move(*prefix), attr.value()});
         }
         if (!prefix_bound_to(element.prefix(), element.namespace_uri()))
             declare(element.prefix(), element.namespace_uri());
         // Prefixes of namespaced attributes, worked out before anything is written.
         m_names.clear();
         m_renamed.clear();
-        for (const std::shared_ptr<Attr>& attr : element.attributes()) {
-            const QName& name = attr->name();
+        for (const AttributeSlot& attr : element.attributes()) {
+            const QName& name = attr.name();
             if (name.namespace_uri.empty() || name.namespace_uri == kXmlnsNamespace ||
                 (!name.prefix.empty() && prefix_bound_to(name.prefix, name.namespace_uri))) {
                 m_names.push_back(&name.qualified);
@@ -310,7 +308,7 @@ private:
             m_declared.push_back(b.prefix);
         std::size_t renamed = 0;
         for (std::size_t i = 0; i < element.attributes().size(); ++i) {
-            const Attr& attr = *element.attributes()[i];
+            const AttributeSlot& attr = element.attributes()[i];
             if (std::optional<std::string> prefix = declared_prefix(attr.name())) {
                 if (declared_here(*prefix))
                     continue;
@@ -394,9 +392,9 @@ std::shared_ptr<DocumentFragment> parse_fragment(std::string_view markup, const 
         if (n->node_type() != NodeType::Element)
             continue;
         const auto* e = static_cast<const Element*>(n);
-        for (const std::shared_ptr<Attr>& attr : e->attributes())
-            if (attr->name().namespace_uri == kXmlnsNamespace)
-                bind(attr->name().prefix.empty() ? std::string() : attr->name().local_name, attr->value());
+        for (const AttributeSlot& attr : e->attributes())
+            if (attr.name().namespace_uri == kXmlnsNamespace)
+                bind(attr.name().prefix.empty() ? std::string() : attr.name().local_name, attr.value());
         if (e->prefix().empty() || e->prefix() != "xml")
             bind(e->prefix(), e->namespace_uri());
     }

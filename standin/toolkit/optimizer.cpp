@@ -129,14 +129,14 @@ std::set<std::string> referenced_ids(Node& root) {
     };
     for (Element* e : elements(root)) {
         for (const auto& attr : e->attributes()) {
-            scan(attr->value());
-            const std::string& name = attr->name().local_name;
+            scan(attr.value());
+            const std::string& name = attr.name().local_name;
             if (name == "begin" || name == "end")
-                for (std::size_t dot = attr->value().find('.'); dot != std::string::npos;
+                for (std::size_t dot = attr.value().find('.'); dot != std::string::npos;
                      dot = std::string::npos) {
-                    std::size_t start = attr->value().find_last_of(" ;+", dot);
-                    ids.insert(attr->value().substr(start == std::string::npos ? 0 : start + 1,
-                                                    dot - (start == std::string::npos ? 0 : start + 1)));
+                    std::size_t start = attr.value().find_last_of(" ;+", dot);
+                    ids.insert(attr.value().substr(start == std::string::npos ? 0 : start + 1,
+                                                   dot - (start == std::string::npos ? 0 : start + 1)));
                 }
         }
         if (is_svg(*e, "style"))
@@ -183,8 +183,8 @@ void remove_empty_attributes(Node& root) {
     for (Element* e : elements(root)) {
         std::vector<std::pair<std::string, std::string>> empty;
         for (const auto& attr : e->attributes())
-            if (attr->name().namespace_uri != dom::kXmlnsNamespace && blank(attr->value()))
-                empty.emplace_back(attr->name().namespace_uri, attr->name().local_name);
+            if (attr.name().namespace_uri != dom::kXmlnsNamespace && blank(attr.value()))
+                empty.emplace_back(attr.name().namespace_uri, attr.name().local_name);
         for (const auto& [ns, local] : empty)
             e->remove_attribute_ns(ns, local);
     }
@@ -294,7 +294,7 @@ void remove_empty_containers(Node& root) {
 // The attributes of a group that may move to its only child.
 bool movable(const Element& group, const Element& child) {
     for (const auto& attr : group.attributes()) {
-        const auto& name = attr->name();
+        const auto& name = attr.name();
         if (!name.namespace_uri.empty())
             return false;
         if (name.local_name == "transform")
@@ -331,13 +331,13 @@ void collapse_groups(Node& root) {
         if (g->attribute_count() > 0) {
             if (element_children != 1 || !only_blank_text_except(*g, only) || !movable(*g, *only))
                 continue;
-            for (const auto& attr : std::vector<std::shared_ptr<dom::Attr>>(g->attributes())) {
-                const std::string& name = attr->name().local_name;
+            for (const auto& attr : std::vector<dom::AttributeSlot>(g->attributes())) {
+                const std::string& name = attr.name().local_name;
                 if (name == "transform") {
                     const std::string* own = only->attribute("transform");
-                    only->set_attribute("transform", own ? attr->value() + " " + *own : attr->value());
+                    only->set_attribute("transform", own ? attr.value() + " " + *own : attr.value());
                 } else {
-                    only->set_attribute(name, attr->value());
+                    only->set_attribute(name, attr.value());
                 }
             }
         }
@@ -393,15 +393,15 @@ void remove_unused_namespaces(Node& root) {
     for (Element* e : elements(root)) {
         used.insert(e->namespace_uri());
         for (const auto& attr : e->attributes())
-            if (attr->name().namespace_uri != dom::kXmlnsNamespace)
-                used.insert(attr->name().namespace_uri);
+            if (attr.name().namespace_uri != dom::kXmlnsNamespace)
+                used.insert(attr.name().namespace_uri);
     }
     for (Element* e : elements(root)) {
         std::vector<std::string> unused;
         for (const auto& attr : e->attributes())
-            if (attr->name().namespace_uri == dom::kXmlnsNamespace && !attr->name().prefix.empty() &&
-                !used.count(attr->value()))
-                unused.push_back(attr->name().local_name);
+            if (attr.name().namespace_uri == dom::kXmlnsNamespace && !attr.name().prefix.empty() &&
+                !used.count(attr.value()))
+                unused.push_back(attr.name().local_name);
         for (const auto& local : unused)
             e->remove_attribute_ns(dom::kXmlnsNamespace, local);
     }

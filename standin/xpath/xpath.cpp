@@ -63,13 +63,15 @@ int flatten_one(Node& node, int parent, Node& context, Flattened& out) {
     case NodeType::Element: {
         auto& e = static_cast<dom::Element&>(node);
         self = add(node, TreeNode{1, parent, e.namespace_uri(), e.prefix(), e.local_name(), {}});
-        for (const std::shared_ptr<dom::Attr>& a : e.attributes()) {
-            const dom::QName& q = a->name();
+        // The element keeps the Attr nodes made here for as long as it lives.
+        for (std::size_t i = 0; i < e.attribute_count(); ++i) {
+            dom::Attr& a = *e.attribute_node_at(i);
+            const dom::QName& q = a.name();
             if (q.namespace_uri == dom::kXmlnsNamespace)
-                add(*a,
-                    TreeNode{13, self, {}, {}, q.prefix.empty() ? std::string() : q.local_name, a->value()});
+                add(a,
+                    TreeNode{13, self, {}, {}, q.prefix.empty() ? std::string() : q.local_name, a.value()});
             else
-                add(*a, TreeNode{2, self, q.namespace_uri, q.prefix, q.local_name, a->value()});
+                add(a, TreeNode{2, self, q.namespace_uri, q.prefix, q.local_name, a.value()});
         }
         break;
     }

@@ -175,6 +175,29 @@ class AttributeTest(unittest.TestCase):
         with self.assertRaises(IndexError):
             attrs[5]
 
+    def test_attribute_node_follows_its_attribute(self):
+        # An attribute's node is made when first asked for; it is the same node every time after, reads
+        # the element's value while it belongs there, and keeps the last value once it leaves.
+        doc = load('<g a="1" b="2" c="3"/>')
+        g = element(doc.document_element.first_child)
+        c = g.get_attribute_node("c")
+        self.assertTrue(c.is_same_node(g.attributes[2]))
+        g.set_attribute("c", "30")
+        self.assertEqual(c.value, "30")
+        g.remove_attribute("a")  # moves c to another place among the attributes
+        c.value = "31"
+        self.assertEqual((g.get_attribute("c"), g.attributes[1].value), ("31", "31"))
+        b = g.get_attribute_node("b")
+        replacement = doc.create_attribute("b")
+        replacement.value = "new"
+        self.assertTrue(g.set_attribute_node(replacement).is_same_node(b))
+        self.assertEqual((b.value, b.owner_element, g.get_attribute("b")), ("2", None, "new"))
+        doc.document_element.remove_child(g)
+        del g
+        self.assertEqual((c.value, c.owner_element), ("31", None))
+        c.value = "free"
+        self.assertEqual(c.value, "free")
+
 
 class ListTest(unittest.TestCase):
     def test_child_nodes_are_live(self):
