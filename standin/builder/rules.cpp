@@ -1,18 +1,9 @@
-// Rule sets (CSS declarations), the IAttributeSetter role and the static length formatter.
-#include "standin/builder/arguments.h"
-#include "standin/builder/attribute_target.h"
-#include "standin/builder/fluent.h"
-#include "standin/builder/text.h"
-
-#include "standin_api/svg.builder/IAttributeSetter.h"
-#include "standin_api/svg.builder/RuleBuilder.h"
-#include "standin_api/svg.builder/SVGBuilderExtensions.h"
-
-using namespace pexalo::standin::api;
+// Rule sets (CSS declarations) and the attribute setter role that they share with the element builders.
+#include "standin/builder/rules.h"
+#include "standin/runtime/handles.h"
+#include "standin/runtime/pyvalue.h"
 
 #include <algorithm>
-#include <utility>
-#include <vector>
 
 namespace pexalo::standin::builder {
 
@@ -29,38 +20,29 @@ bool is_property_name(const std::string& name) {
     });
 }
 
-// Declarations in the order first given; setting a property again replaces its value in place.
-class RuleBuilder : public Object, public AttributeTarget {
-public:
-    const TypeInfo& type() const override { return pexalo_ti_346A5E2E_RuleBuilder(); }
-
-    void put_attribute(const std::string& name, std::optional<std::string> value) override {
-        if (!is_property_name(name))
-            throw ArgumentError("'" + name + "' is not a valid property name");
-        auto found = std::find_if(m_rules.begin(), m_rules.end(),
-                                  [&](const auto& rule) { return rule.first == name; });
-        if (!value) {
-            if (found != m_rules.end())
-                m_rules.erase(found);
-        } else if (found != m_rules.end()) {
-            found->second = std::move(*value);
-        } else {
-            m_rules.emplace_back(name, std::move(*value));
-        }
-    }
-
-    std::string text() const {
-        std::string text;
-        for (const auto& [name, value] : m_rules)
-            text += (text.empty() ? "" : ";") + name + ":" + value;
-        return text;
-    }
-
-private:
-    std::vector<std::pair<std::string, std::string>> m_rules;
-};
-
 } // namespace
+
+void RuleBuilder::put_attribute(const std::string& name, std::optional<std::string> value) {
+    if (!is_property_name(name))
+        throw ArgumentError("'" + name + "' is not a valid property name");
+    auto found =
+        std::find_if(m_rules.begin(), m_rules.end(), [&](const auto& rule) { return rule.first == name; });
+    if (!value) {
+        if (found != m_rules.end())
+            m_rules.erase(found);
+    } else if (found != m_rules.end()) {
+        found->second = std::move(*value);
+    } else {
+        m_rules.emplace_back(name, std::move(*value));
+    }
+}
+
+std::string RuleBuilder::text() const {
+    std::string text;
+    for (const auto& [name, value] : m_rules)
+        text += (text.empty() ? "" : ";") + name + ":" + value;
+    return text;
+}
 
 void put_attribute(ClrHandle self, const PyStringArg* name, const PyStringArg* value) {
     std::shared_ptr<Object> object = checked_object(self);
@@ -72,35 +54,3 @@ void put_attribute(ClrHandle self, const PyStringArg* name, const PyStringArg* v
 }
 
 } // namespace pexalo::standin::builder
-
-using namespace pexalo::standin;
-using namespace pexalo::standin::builder;
-namespace hook = pexalo::hooks::svg_builder;
-
-ClrHandle hook::RuleBuilder_ctor_000_RuleBuilder() {
-    return construct<RuleBuilder>();
-}
-
-_object* hook::RuleBuilder_call_000_Build(ClrHandle self) {
-    return build_text<RuleBuilder>(self);
-}
-
-void hook::RuleBuilder_call_000_Attribute(ClrHandle self, const PyStringArg* name, const PyStringArg* value) {
-    put_attribute(self, name, value);
-}
-
-void hook::IAttributeSetter_call_000_Attribute(ClrHandle self, const PyStringArg* name,
-                                               const PyStringArg* value) {
-    put_attribute(self, name, value);
-}
-
-_object* hook::SVGBuilderExtensions_call_000_FormatSvgLengths(const VariantArg* values, std::int32_t type) {
-    std::optional<std::vector<double>> numbers = read_doubles(values);
-    if (!numbers)
-        throw_null("values");
-    const char* unit = length_unit(type);
-    std::string text;
-    for (double v : *numbers)
-        text += (text.empty() ? "" : " ") + number(v, "values") + unit;
-    return py::make_str(text);
-}

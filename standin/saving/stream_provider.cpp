@@ -3,8 +3,7 @@
 #include "standin/runtime/handles.h"
 #include "standin/runtime/marshal.h"
 #include "standin/runtime/pyvalue.h"
-#include "standin_api/svg.io/FileCreateStreamProvider.h"
-#include "standin_api/svg.io/ICreateStreamProvider.h"
+#include "standin_types/svg.io.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -57,107 +56,3 @@ void FileCreateStreamProvider::release_stream(const std::shared_ptr<interop::Str
 }
 
 } // namespace pexalo::standin::saving
-
-// ---- entry points -----------------------------------------------------------------------------------------
-
-using namespace pexalo::standin;
-namespace hook = pexalo::hooks::svg_io;
-
-using saving::FileCreateStreamProvider;
-using saving::StreamProvider;
-
-namespace {
-
-std::string current_directory() {
-    std::error_code ec;
-    std::filesystem::path cwd = std::filesystem::current_path(ec);
-    return ec ? "." : cwd.string();
-}
-
-void hand_out(std::shared_ptr<interop::Stream> stream, PyCollectionArg* out) {
-    const std::int64_t key = stream->type().key;
-    *out = PyCollectionArg{CollectionArgClrRef, make_handle(std::move(stream)), key};
-}
-
-std::shared_ptr<StreamProvider> provider_of(ClrHandle handle) {
-    std::shared_ptr<Object> object = checked_object(handle);
-    auto provider = std::dynamic_pointer_cast<StreamProvider>(object);
-    if (!provider)
-        throw InvalidCast("Unable to cast object of type '" + object->type().full_name +
-                          "' to type 'Pexalo.Svg.IO.ICreateStreamProvider'.");
-    return provider;
-}
-
-void get_stream(ClrHandle self, const PyStringArg* name, const PyStringArg* extension,
-                std::optional<std::int32_t> page, PyCollectionArg* out) {
-    std::string n = py::read_string(*name, "name"), e = py::read_string(*extension, "extension");
-    std::shared_ptr<StreamProvider> provider = provider_of(self);
-    hand_out(page ? provider->get_stream(n, e, *page) : provider->get_stream(n, e), out);
-}
-
-void release_stream(ClrHandle self, const VariantArg* stream) {
-    provider_of(self)->release_stream(interop::stream_argument(*stream));
-}
-
-} // namespace
-
-ClrHandle hook::FileCreateStreamProvider_ctor_000_FileCreateStreamProvider() {
-    return make_handle(std::make_shared<FileCreateStreamProvider>(current_directory(), ""));
-}
-
-ClrHandle hook::FileCreateStreamProvider_ctor_001_FileCreateStreamProvider(const PyStringArg* a0) {
-    return make_handle(
-        std::make_shared<FileCreateStreamProvider>(current_directory(), py::read_string(*a0, "name")));
-}
-
-ClrHandle hook::FileCreateStreamProvider_ctor_002_FileCreateStreamProvider(const PyStringArg* a0,
-                                                                           const PyStringArg* a1) {
-    return make_handle(std::make_shared<FileCreateStreamProvider>(py::read_string(*a0, "directory"),
-                                                                  py::read_string(*a1, "name")));
-}
-
-void hook::FileCreateStreamProvider_call_000_GetStream(ClrHandle a0, const PyStringArg* a1,
-                                                       const PyStringArg* a2, PyCollectionArg* a3) {
-    get_stream(a0, a1, a2, std::nullopt, a3);
-}
-
-void hook::FileCreateStreamProvider_call_001_GetStream(ClrHandle a0, const PyStringArg* a1,
-                                                       const PyStringArg* a2, std::int32_t a3,
-                                                       PyCollectionArg* a4) {
-    get_stream(a0, a1, a2, a3, a4);
-}
-
-void hook::FileCreateStreamProvider_call_000_ReleaseStream(ClrHandle a0, const VariantArg* a1) {
-    release_stream(a0, a1);
-}
-
-_object* hook::FileCreateStreamProvider_get_Directory(ClrHandle a0) {
-    return py::make_str(unwrap<FileCreateStreamProvider>(a0)->directory());
-}
-
-void hook::FileCreateStreamProvider_set_Directory(ClrHandle a0, const PyStringArg* a1) {
-    unwrap<FileCreateStreamProvider>(a0)->set_directory(py::read_string(*a1, "value"));
-}
-
-_object* hook::FileCreateStreamProvider_get_Name(ClrHandle a0) {
-    return py::make_str(unwrap<FileCreateStreamProvider>(a0)->name());
-}
-
-void hook::FileCreateStreamProvider_set_Name(ClrHandle a0, const PyStringArg* a1) {
-    unwrap<FileCreateStreamProvider>(a0)->set_name(py::read_string(*a1, "value"));
-}
-
-void hook::ICreateStreamProvider_call_000_GetStream(ClrHandle a0, const PyStringArg* a1,
-                                                    const PyStringArg* a2, PyCollectionArg* a3) {
-    get_stream(a0, a1, a2, std::nullopt, a3);
-}
-
-void hook::ICreateStreamProvider_call_001_GetStream(ClrHandle a0, const PyStringArg* a1,
-                                                    const PyStringArg* a2, std::int32_t a3,
-                                                    PyCollectionArg* a4) {
-    get_stream(a0, a1, a2, a3, a4);
-}
-
-void hook::ICreateStreamProvider_call_000_ReleaseStream(ClrHandle a0, const VariantArg* a1) {
-    release_stream(a0, a1);
-}
