@@ -232,5 +232,108 @@ class ResultReuseTest(unittest.TestCase):
         self.assertEqual(first.snapshot_length, 2)
 
 
+INF, NAN = float("inf"), float("nan")
+
+
+class OperatorTest(unittest.TestCase):
+    """Comparisons and arithmetic over every kind of operand, strings read by the one Number grammar."""
+
+    def setUp(self):
+        # v: a number and a text that is no number (no exponent in XPath); w: the same text again
+        self.doc = SVGDocument("<r><v>10</v><v>1e3</v><w>1e3</w><div>2</div><and>3</and></r>", "http://e/")
+
+    def value(self, expression):
+        result = self.doc.evaluate(expression, self.doc, None, T.ANY, None)
+        if result.result_type == T.NUMBER:
+            return result.number_value
+        if result.result_type == T.STRING:
+            return result.string_value
+        return result.boolean_value
+
+    def check(self, cases):
+        for expression, expected in cases:
+            with self.subTest(expression=expression):
+                got = self.value(expression)
+                if isinstance(expected, float) and expected != expected:
+                    self.assertNotEqual(got, got)
+                else:
+                    self.assertEqual((type(got), got), (type(expected), expected))
+
+    def test_equality(self):
+        self.check([
+            # node set and number: some node's number
+            ("//v = 10", True), ("//v != 10", True), ("//v = 1000", False), ("10 = //v", True),
+            # node set and string: string values, not numbers
+            ("//v = '1e3'", True), ("//v = '10.0'", False), ("//v != '10'", True), ("//w != '1e3'", False),
+            # two node sets: some pair of string values
+            ("//v = //w", True), ("//w != //w", False), ("//v != //w", True), ("//v = //div", False),
+            # node set and boolean: the set as a boolean
+            ("//v = true()", True), ("//none = false()", True), ("//none != true()", True),
+            # an empty node set equals and differs from nothing
+            ("//none = ''", False), ("//none != ''", False), ("//none = //v", False), ("//none != //v", False),
+            ("//none = 0 div 0", False), ("//none != 0 div 0", False),
+            # neither a set: boolean first, then number, then string
+            ("'1e3' = 1000", False), ("'1e3' != 1000", True), ("'1000' = 1000", True), ("1 = '1.0'", True),
+            ("'1' = '1.0'", False), ("'abc' = true()", True), ("'' = false()", True), ("'0' = false()", False),
+            ("0 = false()", True), ("true() != 2", False), ("' 7 ' = 7", True), ("'+7' = 7", False),
+            # NaN equals nothing, infinities themselves
+            ("0 div 0 = 0 div 0", False), ("0 div 0 != 0 div 0", True), ("'x' != 0 div 0", True),
+            ("1 div 0 = 1 div 0", True), ("-1 div 0 != 1 div 0", True), ("0 = -0", True),
+        ])
+
+    def test_relations(self):
+        self.check([
+            # both sides become numbers, strings too: '10' > '9' as numbers
+            ("'10' > '9'", True), ("'1e3' > 5", False), ("'1e3' <= 5", False), ("'abc' < 'abd'", False),
+            ("//v > 5", True), ("//v > 10", False), ("//v >= 10", True), ("//v < 11", True),
+            ("5 < //v", True), ("11 < //v", False), ("10 >= //v", True), ("'11' < //v", False),
+            ("//v < //v", False), ("//v <= //v", True), ("//v < //div", False), ("//div < //v", True),
+            ("//w > 0", False), ("//w <= 0", False), ("//w < //w", False),
+            ("//none < 1", False), ("//none >= //v", False), ("1 > //none", False),
+            # booleans: a set as a boolean, then both as numbers
+            ("true() > false()", True), ("//v > false()", True), ("//none < true()", True), ("true() >= '2'", False),
+            ("1 div 0 > 1000000", True), ("-1 div 0 < //v", True), ("1 div 0 >= 1 div 0", True),
+            ("0 div 0 < 1", False), ("0 div 0 >= 0 div 0", False), ("'x' <= 'x'", False),
+        ])
+
+    def test_arithmetic(self):
+        self.check([
+            ("'1e3' + 1", NAN), ("' 7 ' + 1", 8.0), ("//v + 1", 11.0), ("//w * 1", NAN), ("//none + 1", NAN),
+            ("true() + true()", 2.0), ("'x' * 0", NAN), ("1 div 0 - 1 div 0", NAN), ("-(1 div 0)", -INF),
+            ("1 div -0", -INF), ("1 div (0 * -1)", -INF), ("1 div -(//none = 1)", -INF), ("-'2'", -2.0),
+            ("-//v", -10.0), ("--//v", 10.0), ("- - '3'", 3.0), ("7 mod -3", 1.0), ("-7 mod 3", -1.0),
+            ("5.5 mod 2", 1.5), ("5 mod 0", NAN), ("1 div 0 mod 2", NAN), ("5 mod (1 div 0)", 5.0),
+            ("//div * //div", 4.0), ("//div div 2", 1.0), ("//and - //div", 1.0),
+            # precedence and order
+            ("1 - 2 - 3", -4.0), ("8 div 2 div 2", 2.0), ("2 * 3 div 4", 1.5), ("1 + 2 * 3", 7.0),
+            ("1 < 2 < 3", True), ("3 > 2 > 1", False), ("1 = 1 = 1", True), ("1 + 1 = 2 and 2 > 1", True),
+            ("0.1 + 0.2", 0.30000000000000004), ("%s * 1" % ("9" * 20), 1e20), ("0.%s1" % ("0" * 330), 0.0),
+        ])
+
+    def test_nested_and_lexical_edges(self):
+        self.check([
+            ("count(//div | //and)", 2.0), ("string(//and[. = 3])", "3"), ("count(*/*[. > 2])", 2.0),
+            ("count(//v[. = 10][1])", 1.0), ("count(//v[position() = '2'])", 1.0), ("sum(//v[. = //v])", NAN),
+        ])
+        deep = "(" * 128 + "1" + ")" * 128
+        self.assertEqual(self.value(deep), 1.0)
+        with self.assertRaisesRegex(RuntimeError, "InvalidExpressionError: .*deeper than 128"):
+            self.value("(" + deep + ")")
+        self.assertEqual(self.value(" + ".join(["1"] * 1000)), 1000.0)  # a chain is no nesting
+
+    def test_text_with_nul(self):
+        t = self.doc.document_element.first_element_child
+        t.text_content = "a\0b"
+        t.set_attribute("k", "p\0q")
+        self.check([
+            ("string(//v)", "a\0b"), ("string-length(//v)", 3.0), ("//v = 'a'", False),
+            ("//v = concat('a', substring(//v, 2, 1), 'b')", True), ("substring-after(//v, 'a')", "\0b"),
+            ("translate(//v, 'b', 'c')", "a\0c"), ("normalize-space(//v)", "a\0b"), ("contains(//v, 'b')", True),
+            ("string(//@k)", "p\0q"), ("//@k = 'p'", False), ("concat(//v, //@k)", "a\0bp\0q"),
+            ("string-length(substring-before(//v, 'b'))", 2.0), ("string(//v/text())", "a\0b"),
+            ("starts-with(//@k, 'p')", True), ("number(//v)", NAN), ("string(/)", "a\0b1e31e323"),
+        ])
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -1,7 +1,8 @@
 // XPath over libxml2: the tree records are copied into a libxml2 document whose nodes carry their record
 // index, the expression is compiled and evaluated there, and node sets come back as indices.
 #include "standin/engines/xpath/xpath_engine.h"
-#include "standin/engines/xpath/xpath_numbers.h"
+#include "standin/engines/xpath/xpath_functions.h"
+#include "standin/engines/xpath/xpath_syntax.h"
 #include "standin/runtime/engines.h"
 #include "standin/runtime/errors.h"
 
@@ -10,9 +11,7 @@
 #include <libxml/xpathInternals.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <memory>
-#include <set>
 
 namespace pexalo::standin::xpath {
 
@@ -20,13 +19,6 @@ namespace {
 
 const xmlChar* x(const std::string& s) {
     return reinterpret_cast<const xmlChar*>(s.c_str());
-}
-
-void* tag(int index) {
-    return reinterpret_cast<void*>(static_cast<std::intptr_t>(index) + 1);
-}
-int index_of(const void* p) {
-    return static_cast<int>(reinterpret_cast<std::intptr_t>(p)) - 1;
 }
 
 // Silences libxml2's own error printing for the calls made here; what went wrong is read from the context.
@@ -60,68 +52,6 @@ struct ObjDeleter {
     void operator()(xmlXPathObject* o) const { xmlXPathFreeObject(o); }
 };
 
-bool name_start(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' ||
-           static_cast<unsigned char>(c) >= 0x80;
-}
-bool name_char(char c) {
-    return name_start(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
-}
-
-bool digit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-// Whether a number of the expression has an exponent, which libxml2 reads and XPath 1.0 has not: there
-// "1e3" is the number 1 and then the name e3, where only an operator may stand. Names (which may hold
-// digits) and string literals are skipped.
-bool has_exponent(std::string_view e) {
-    for (std::size_t i = 0; i < e.size();) {
-        const char c = e[i];
-        if (c == '"' || c == '\'') {
-            const std::size_t end = e.find(c, i + 1);
-            i = end == std::string_view::npos ? e.size() : end + 1;
-        } else if (name_start(c) || c == '$') {
-            ++i;
-            while (i < e.size() && name_char(e[i]))
-                ++i;
-        } else if (digit(c) || (c == '.' && i + 1 < e.size() && digit(e[i + 1]))) {
-            while (i < e.size() && (digit(e[i]) || e[i] == '.'))
-                ++i;
-            if (i < e.size() && (e[i] == 'e' || e[i] == 'E'))
-                return true;
-        } else {
-            ++i;
-        }
-    }
-    return false;
-}
-
-// The prefixes of the qualified names in an expression: a name followed by one colon (two make an
-// axis) and then a name or "*"; string literals are skipped.
-std::set<std::string> prefixes_of(std::string_view e) {
-    std::set<std::string> found;
-    for (std::size_t i = 0; i < e.size();) {
-        const char c = e[i];
-        if (c == '"' || c == '\'') {
-            const std::size_t end = e.find(c, i + 1);
-            i = end == std::string_view::npos ? e.size() : end + 1;
-            continue;
-        }
-        if (!name_start(c)) {
-            ++i;
-            continue;
-        }
-        std::size_t j = i;
-        while (j < e.size() && name_char(e[j]))
-            ++j;
-        if (j + 1 < e.size() && e[j] == ':' && e[j + 1] != ':' && (name_start(e[j + 1]) || e[j + 1] == '*'))
-            found.emplace(e.substr(i, j - i));
-        i = j;
-    }
-    return found;
-}
-
 // Appends `child` without libxml2's merging of adjacent text nodes, which would free it.
 void link(xmlNode* parent, xmlNode* child) {
     child->parent = parent;
@@ -142,13 +72,16 @@ class LibxmlXPath : public XPathEngine {
 public:
     LibxmlXPath() { xmlInitParser(); }
 
-    // Some faults (an unclosed call, an unknown function or variable) show only when the expression
+    // Some faults (a variable, a function given a value of the wrong type) show only when the expression
     // runs, so it is also run once over an empty document.
     void compile(std::string_view expression, const Resolver& resolver) override {
         QuietErrors quiet_errors;
+        const Rewritten rewritten = check(expression);
+        const std::vector<TreeNode> no_records;
+        StandardFunctions functions(no_records);
         std::unique_ptr<xmlDoc, DocDeleter> doc(xmlNewDoc(x("1.0")));
-        std::unique_ptr<xmlXPathContext, CtxDeleter> ctx(context(doc.get(), expression, resolver));
-        std::unique_ptr<xmlXPathCompExpr, CompDeleter> comp(check(ctx.get(), expression));
+        std::unique_ptr<xmlXPathContext, CtxDeleter> ctx(context(doc.get(), rewritten, resolver, functions));
+        std::unique_ptr<xmlXPathCompExpr, CompDeleter> comp(compiled(ctx.get(), expression, rewritten));
         ctx->node = reinterpret_cast<xmlNode*>(doc.get());
         std::unique_ptr<xmlXPathObject, ObjDeleter> result(xmlXPathCompiledEval(comp.get(), ctx.get()));
         if (!result)
@@ -159,10 +92,12 @@ public:
                    const NamespaceRecord* context_namespace, std::string_view expression,
                    const Resolver& resolver) override {
         QuietErrors quiet_errors;
+        const Rewritten rewritten = check(expression);
+        StandardFunctions functions(tree);
         std::unique_ptr<xmlDoc, DocDeleter> doc(xmlNewDoc(x("1.0")));
         std::vector<xmlNode*> nodes = build(doc.get(), tree);
-        std::unique_ptr<xmlXPathContext, CtxDeleter> ctx(context(doc.get(), expression, resolver));
-        std::unique_ptr<xmlXPathCompExpr, CompDeleter> comp(check(ctx.get(), expression));
+        std::unique_ptr<xmlXPathContext, CtxDeleter> ctx(context(doc.get(), rewritten, resolver, functions));
+        std::unique_ptr<xmlXPathCompExpr, CompDeleter> comp(compiled(ctx.get(), expression, rewritten));
         xmlNode* context_node = reinterpret_cast<xmlNode*>(doc.get());
         if (context_index >= 0 && static_cast<std::size_t>(context_index) < nodes.size() &&
             nodes[context_index] != nullptr)
@@ -187,13 +122,14 @@ public:
     }
 
 private:
-    static xmlXPathContext* context(xmlDoc* doc, std::string_view expression, const Resolver& resolver) {
+    static xmlXPathContext* context(xmlDoc* doc, const Rewritten& rewritten, const Resolver& resolver,
+                                    StandardFunctions& functions) {
         xmlXPathContext* ctx = xmlXPathNewContext(doc);
         if (ctx == nullptr)
             throw std::bad_alloc();
         ctx->error = quiet;
-        use_standard_numbers(ctx);
-        for (const std::string& prefix : prefixes_of(expression)) {
+        functions.install(ctx);
+        for (const std::string& prefix : rewritten.prefixes) {
             std::optional<std::string> uri = resolver ? resolver(prefix) : std::nullopt;
             if (!uri || uri->empty()) {
                 xmlXPathFreeContext(ctx);
@@ -205,16 +141,17 @@ private:
         return ctx;
     }
 
-    static xmlXPathCompExpr* check(xmlXPathContext* ctx, std::string_view expression) {
-        // libxml2 reads the text up to its first NUL, which is no XPath character: refused, not cut short.
+    static Rewritten check(std::string_view expression) {
+        // NUL is no XPath character; libxml2 would read the text only up to it.
         if (expression.find('\0') != std::string_view::npos)
             invalid("The expression '" + std::string(expression) +
                     "' is not a valid XPath expression: it holds a NUL character.");
-        if (has_exponent(expression))
-            invalid("The expression '" + std::string(expression) +
-                    "' is not a valid XPath expression: a number has no exponent.");
-        const std::string text(expression);
-        xmlXPathCompExpr* comp = xmlXPathCtxtCompile(ctx, x(text));
+        return rewrite(expression);
+    }
+
+    static xmlXPathCompExpr* compiled(xmlXPathContext* ctx, std::string_view expression,
+                                      const Rewritten& rewritten) {
+        xmlXPathCompExpr* comp = xmlXPathCtxtCompile(ctx, x(rewritten.text));
         if (comp == nullptr)
             invalid(failure(ctx, expression));
         return comp;
@@ -250,7 +187,7 @@ private:
         xmlNode* made = nullptr;
         switch (t.kind) {
         case 9:
-            doc->_private = tag(index);
+            doc->_private = record_tag(index);
             return reinterpret_cast<xmlNode*>(doc);
         case 1:
             made = xmlNewDocNode(doc, nullptr, x(t.name), nullptr);
@@ -277,7 +214,7 @@ private:
         }
         if (made == nullptr)
             throw std::bad_alloc();
-        made->_private = tag(index);
+        made->_private = record_tag(index);
         // A detached tree or a fragment's children hang from the document node.
         link(parent != nullptr ? parent : reinterpret_cast<xmlNode*>(doc), made);
         return made;
@@ -305,7 +242,7 @@ private:
         xmlAttr* attr = xmlNewNsProp(parent, ns, x(t.name), x(t.value));
         if (attr == nullptr)
             return nullptr;
-        attr->_private = tag(index);
+        attr->_private = record_tag(index);
         return reinterpret_cast<xmlNode*>(attr);
     }
 
@@ -316,7 +253,7 @@ private:
         if (owner == nullptr || owner->type != XML_ELEMENT_NODE || owner->_private == nullptr ||
             ns.href == nullptr || ns.href[0] == 0)
             return;
-        NamespaceRecord made{index_of(owner->_private),
+        NamespaceRecord made{record_index(owner->_private),
                              ns.prefix != nullptr ? reinterpret_cast<const char*>(ns.prefix) : "",
                              reinterpret_cast<const char*>(ns.href)};
         for (const NamespaceRecord& n : value.namespaces)
@@ -336,7 +273,7 @@ private:
                     if (node->type == XML_NAMESPACE_DECL)
                         add_namespace(value, *reinterpret_cast<const xmlNs*>(node));
                     else if (node->_private != nullptr)
-                        value.nodes.push_back(index_of(node->_private));
+                        value.nodes.push_back(record_index(node->_private));
                 }
             std::sort(value.nodes.begin(), value.nodes.end());
             value.nodes.erase(std::unique(value.nodes.begin(), value.nodes.end()), value.nodes.end());
@@ -354,7 +291,7 @@ private:
             break;
         case XPATH_STRING:
             value.kind = ValueKind::String;
-            value.string = result.stringval != nullptr ? reinterpret_cast<const char*>(result.stringval) : "";
+            value.string = text_of(result.stringval);
             break;
         default:
             invalid("The expression gives a value of no XPath type.");

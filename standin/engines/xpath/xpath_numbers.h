@@ -1,9 +1,6 @@
 // Numbers and strings as XPath 1.0 converts them (sections 4.2 and 4.4), where libxml2 writes exponents and
-// fifteen digits and reads exponents: the core functions that convert are replaced by ones that convert
-// as the standard says and then leave the rest of the work to libxml2's own.
+// fifteen digits and reads exponents.
 #pragma once
-
-#include <libxml/xpath.h>
 
 #include <string>
 #include <string_view>
@@ -18,8 +15,5 @@ std::string number_text(double value);
 // fraction, no exponent), optional white space; anything else is NaN. Beyond the double range it is the
 // nearest value, an infinity or zero.
 double text_number(std::string_view text);
-
-// Makes the core functions that convert between numbers and strings the standard's ones in `ctx`.
-void use_standard_numbers(xmlXPathContext* ctx);
 
 } // namespace pexalo::standin::xpath
