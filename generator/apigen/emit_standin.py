@@ -134,6 +134,17 @@ def declare_type_hooks(t):
     return "\n".join(out) + "\n"
 
 
+def inherited(t, e):
+    """The classes above `t` that declare the entry `e` with the same signature, nearest first: a member that
+    a class declares again reaches the hook of the class above that has one, unless it has its own."""
+    b = t.base
+    while b is not None:
+        if b.kind == "class" and any(be.name == e.name and be.ret == e.ret and be.params == e.params
+                                     for be in hooked(b)):
+            yield b
+        b = b.base
+
+
 def declare_hooks(module):
     """The hooks of every type of a module, and its types."""
     out = [HEADER, "// Behaviour hooks of %s.\n#pragma once\n" % module.python_name,
@@ -153,6 +164,9 @@ def emit_standin(api, module):
                 deps.add(mark.resolved[1].module)
     for d in sorted(deps - {module}, key=lambda x: x.namespace):
         out.append('#include "%s"' % types_header(d))
+    above = sorted({b for t in module.types for e in hooked(t) for b in inherited(t, e) if b.module is not module},
+                   key=lambda b: (b.module.namespace, b.simple))
+    out.extend('#include "%s"' % type_hooks_header(b) for b in above)
     out.append('#include "standin/api/entries.h"\n')
     out.append("namespace pexalo::standin::api {\n")
     for t in module.types:
@@ -166,9 +180,14 @@ def emit_standin(api, module):
         out.append("    %s(); // every type is in the graph from the start" % graph_fn(t))
     for t in module.types:
         for e in entries(t):
-            fn = ("&%s::%s ? &h_%s_%s : %s, &d_%s_%s" % (hook_namespace(module), hook_name(t, e), t.hash,
-                                                         e.name, hook(t, e), t.hash, e.name)) \
-                if e.role != "builtin" else "&d_%s_%s" % (t.hash, e.name)
+            if e.role == "builtin":
+                fn = "&d_%s_%s" % (t.hash, e.name)
+            else:
+                fn = "&%s::%s ? &h_%s_%s : " % (hook_namespace(module), hook_name(t, e), t.hash, e.name)
+                for b in inherited(t, e):
+                    fn += "&%s::%s ? &h_%s_%s_%s : " % (hook_namespace(b.module), hook_name(b, e), t.hash,
+                                                         e.name, b.hash)
+                fn += "%s, &d_%s_%s" % (hook(t, e), t.hash, e.name)
             out.append("    e.add<%s::%s>(%s::wrapper_type, %s, %s);" % (abi_struct(t), e.name, abi_struct(t),
                                                                        c_str(e.name), fn))
     out.append("}};\n\n}  // namespace\n}  // namespace pexalo::standin::api")
@@ -229,19 +248,27 @@ def type_entries(t):
     return out
 
 
+def guard(t, e, owner, suffix):
+    """The entry point that runs the hook of `owner` (the type itself or a class above it) for the entry `e`
+    of `t` under the one guard, which records its call and turns any exception into the managed error."""
+    params = hook_params(e)
+    call = "%s::%s(%s)" % (hook_namespace(owner.module), hook_name(owner, e), ", ".join(n for _, n in params))
+    what = c_str("%s.%s" % (t.simple, e.name))
+    out = ["%s h_%s_%s%s(%s) {" % (e.ret, t.hash, e.name, suffix, ", ".join("%s %s" % p for p in params))]
+    fv = failed_value(e)
+    if fv is None:
+        out.append("    guarded(%s, [&] { %s; });" % (what, call))
+    else:
+        out.append("    return guarded(%s, %s, [&] { return %s; });" % (what, fv, call))
+    out.append("}\n")
+    return out
+
+
 def type_guards(t):
-    """The entry point of each hook: the hook under the one guard, which records its call and turns any
-    exception into the managed error."""
+    """The entry point of each hook, and of each hook above it that the entry may reach."""
     out = []
     for e in hooked(t):
-        params = hook_params(e)
-        call = "%s::%s(%s)" % (hook_namespace(t.module), hook_name(t, e), ", ".join(n for _, n in params))
-        what = c_str("%s.%s" % (t.simple, e.name))
-        out.append("%s h_%s_%s(%s) {" % (e.ret, t.hash, e.name, ", ".join("%s %s" % p for p in params)))
-        fv = failed_value(e)
-        if fv is None:
-            out.append("    guarded(%s, [&] { %s; });" % (what, call))
-        else:
-            out.append("    return guarded(%s, %s, [&] { return %s; });" % (what, fv, call))
-        out.append("}\n")
+        out.extend(guard(t, e, t, ""))
+        for b in inherited(t, e):
+            out.extend(guard(t, e, b, "_" + b.hash))
     return out

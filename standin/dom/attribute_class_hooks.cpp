@@ -11,6 +11,7 @@
 
 using namespace pexalo::standin;
 using namespace pexalo::standin::dom::hooks;
+namespace attributes_hook = pexalo::hooks::svg_dom_attributes;
 
 namespace {
 
@@ -40,78 +41,61 @@ std::shared_ptr<AnnotationObject> annotation(ClrHandle h) {
 
 } // namespace
 
-extern "C" {
-
-ClrHandle pxs_5788F0D1_DOMConstructorAttribute_ctor_000_DOMConstructorAttribute() {
-    return guarded("DOMConstructorAttribute..ctor", ClrHandle{},
-                   [] { return make(api::pexalo_ti_5788F0D1_DOMConstructorAttribute()); });
+ClrHandle attributes_hook::DOMConstructorAttribute_ctor_000_DOMConstructorAttribute() {
+    return make(api::pexalo_ti_5788F0D1_DOMConstructorAttribute());
 }
 
-ClrHandle pxs_CE6E1F5E_DOMNamedPropertyGetterAttribute_ctor_000_DOMNamedPropertyGetterAttribute() {
-    return guarded("DOMNamedPropertyGetterAttribute..ctor", ClrHandle{},
-                   [] { return make(api::pexalo_ti_CE6E1F5E_DOMNamedPropertyGetterAttribute()); });
+ClrHandle attributes_hook::DOMNamedPropertyGetterAttribute_ctor_000_DOMNamedPropertyGetterAttribute() {
+    return make(api::pexalo_ti_CE6E1F5E_DOMNamedPropertyGetterAttribute());
 }
 
-ClrHandle pxs_1670BA68_DOMNoInterfaceObjectAttribute_ctor_000_DOMNoInterfaceObjectAttribute() {
-    return guarded("DOMNoInterfaceObjectAttribute..ctor", ClrHandle{},
-                   [] { return make(api::pexalo_ti_1670BA68_DOMNoInterfaceObjectAttribute()); });
+ClrHandle attributes_hook::DOMNoInterfaceObjectAttribute_ctor_000_DOMNoInterfaceObjectAttribute() {
+    return make(api::pexalo_ti_1670BA68_DOMNoInterfaceObjectAttribute());
 }
 
-ClrHandle pxs_0E04C54B_DOMNullableAttribute_ctor_000_DOMNullableAttribute() {
-    return guarded("DOMNullableAttribute..ctor", ClrHandle{},
-                   [] { return make(api::pexalo_ti_0E04C54B_DOMNullableAttribute()); });
+ClrHandle attributes_hook::DOMNullableAttribute_ctor_000_DOMNullableAttribute() {
+    return make(api::pexalo_ti_0E04C54B_DOMNullableAttribute());
 }
 
-ClrHandle pxs_123E1BC7_DOMObjectAttribute_ctor_000_DOMObjectAttribute() {
-    return guarded("DOMObjectAttribute..ctor", ClrHandle{},
-                   [] { return make(api::pexalo_ti_123E1BC7_DOMObjectAttribute()); });
+ClrHandle attributes_hook::DOMObjectAttribute_ctor_000_DOMObjectAttribute() {
+    return make(api::pexalo_ti_123E1BC7_DOMObjectAttribute());
 }
 
-ClrHandle pxs_6844E246_DOMNameAttribute_ctor_000_DOMNameAttribute(const PyStringArg* a0) {
-    return guarded("DOMNameAttribute..ctor", ClrHandle{}, [&] {
-        auto object = std::make_shared<AnnotationObject>(api::pexalo_ti_6844E246_DOMNameAttribute());
-        object->name = py::read_string(a0, "name");
-        return make_handle(object);
-    });
+ClrHandle attributes_hook::DOMNameAttribute_ctor_000_DOMNameAttribute(const PyStringArg* name) {
+    auto object = std::make_shared<AnnotationObject>(api::pexalo_ti_6844E246_DOMNameAttribute());
+    object->name = py::read_string(name, "name");
+    return make_handle(object);
 }
 
-_object* pxs_6844E246_DOMNameAttribute_get_Name(ClrHandle a0) {
-    return guarded("DOMNameAttribute.Name", kNoStr, [&] { return py::make_str(annotation(a0)->name); });
+_object* attributes_hook::DOMNameAttribute_get_Name(ClrHandle self) {
+    return py::make_str(annotation(self)->name);
 }
 
-ClrHandle pxs_C0643F39_DOMTreatNullAsAttribute_ctor_000_DOMTreatNullAsAttribute(ClrHandle a0,
-                                                                                const VariantArg* a1) {
-    return guarded("DOMTreatNullAsAttribute..ctor", ClrHandle{}, [&] {
-        auto object = std::make_shared<AnnotationObject>(api::pexalo_ti_C0643F39_DOMTreatNullAsAttribute());
-        if (a0 == nullptr)
-            throw_null("type");
-        object->type_object = checked_object(a0);
-        object->value = kept_value(a1);
-        return make_handle(object);
-    });
+ClrHandle attributes_hook::DOMTreatNullAsAttribute_ctor_000_DOMTreatNullAsAttribute(ClrHandle type,
+                                                                                    const VariantArg* value) {
+    auto object = std::make_shared<AnnotationObject>(api::pexalo_ti_C0643F39_DOMTreatNullAsAttribute());
+    if (type == nullptr)
+        throw_null("type");
+    object->type_object = checked_object(type);
+    object->value = kept_value(value);
+    return make_handle(object);
 }
 
-ClrHandle pxs_C0643F39_DOMTreatNullAsAttribute_get_Type(ClrHandle a0) {
-    return guarded("DOMTreatNullAsAttribute.Type", ClrHandle{},
-                   [&] { return make_handle(annotation(a0)->type_object); });
+ClrHandle attributes_hook::DOMTreatNullAsAttribute_get_Type(ClrHandle self) {
+    return make_handle(annotation(self)->type_object);
 }
 
-void pxs_C0643F39_DOMTreatNullAsAttribute_set_Type(ClrHandle a0, ClrHandle a1) {
-    guarded("DOMTreatNullAsAttribute.Type", [&] {
-        std::shared_ptr<AnnotationObject> object = annotation(a0);
-        if (a1 == nullptr)
-            throw_null("value");
-        object->type_object = checked_object(a1);
-    });
+void attributes_hook::DOMTreatNullAsAttribute_set_Type(ClrHandle self, ClrHandle value) {
+    std::shared_ptr<AnnotationObject> object = annotation(self);
+    if (value == nullptr)
+        throw_null("value");
+    object->type_object = checked_object(value);
 }
 
-_object* pxs_C0643F39_DOMTreatNullAsAttribute_get_Value(ClrHandle a0) {
-    return guarded("DOMTreatNullAsAttribute.Value", kNoStr,
-                   [&] { return py::make_value(annotation(a0)->value); });
+_object* attributes_hook::DOMTreatNullAsAttribute_get_Value(ClrHandle self) {
+    return py::make_value(annotation(self)->value);
 }
 
-void pxs_C0643F39_DOMTreatNullAsAttribute_set_Value(ClrHandle a0, const VariantArg* a1) {
-    guarded("DOMTreatNullAsAttribute.Value", [&] { annotation(a0)->value = kept_value(a1); });
+void attributes_hook::DOMTreatNullAsAttribute_set_Value(ClrHandle self, const VariantArg* value) {
+    annotation(self)->value = kept_value(value);
 }
-
-} // extern "C"

@@ -6,11 +6,12 @@
 using namespace pexalo::standin;
 using namespace pexalo::standin::dom;
 using namespace pexalo::standin::dom::hooks;
+namespace dom_hook = pexalo::hooks::svg_dom;
 
 namespace {
 
 std::shared_ptr<Document> document(ClrHandle h) {
-    return self<Document>(h);
+    return unwrap<Document>(h);
 }
 
 // The serialised origin of an address: scheme, host and port for the network schemes, "null" (an opaque
@@ -43,226 +44,178 @@ std::string origin_of(const std::string& uri) {
 
 } // namespace
 
-extern "C" {
-
-ClrHandle pxs_E3E8772F_Document_get_DocumentElement(ClrHandle a0) {
-    return guarded("Document.DocumentElement", ClrHandle{},
-                   [&] { return handle(document(a0)->document_element()); });
+ClrHandle dom_hook::Document_get_DocumentElement(ClrHandle self) {
+    return handle(document(self)->document_element());
 }
 
-ClrHandle pxs_E3E8772F_Document_get_Doctype(ClrHandle a0) {
-    return guarded("Document.Doctype", ClrHandle{}, [&] { return handle(document(a0)->doctype()); });
+ClrHandle dom_hook::Document_get_Doctype(ClrHandle self) {
+    return handle(document(self)->doctype());
 }
 
-ClrHandle pxs_E3E8772F_Document_get_OwnerDocument(ClrHandle a0) {
-    return guarded("Document.OwnerDocument", ClrHandle{}, [&]() -> ClrHandle {
-        document(a0);
+ClrHandle dom_hook::Document_get_OwnerDocument(ClrHandle self) {
+    document(self);
+    return nullptr;
+}
+
+ClrHandle dom_hook::Document_call_000_CreateElement(ClrHandle self, const PyStringArg* local_name) {
+    return handle(document(self)->create_element(py::read_string(local_name, "localName")));
+}
+
+ClrHandle dom_hook::Document_call_000_CreateElementNS(ClrHandle self, const PyStringArg* namespace_uri,
+                                                      const PyStringArg* qualified_name) {
+    return handle(document(self)->create_element_ns(py::read_string_or_empty(namespace_uri),
+                                                    py::read_string(qualified_name, "qualifiedName")));
+}
+
+ClrHandle dom_hook::Document_call_000_CreateDocumentFragment(ClrHandle self) {
+    return handle(document(self)->create_document_fragment());
+}
+
+ClrHandle dom_hook::Document_call_000_CreateTextNode(ClrHandle self, const PyStringArg* data) {
+    return handle(document(self)->create_text_node(py::read_optional_string(data).value_or("")));
+}
+
+ClrHandle dom_hook::Document_call_000_CreateComment(ClrHandle self, const PyStringArg* data) {
+    return handle(document(self)->create_comment(py::read_optional_string(data).value_or("")));
+}
+
+ClrHandle dom_hook::Document_call_000_CreateCDATASection(ClrHandle self, const PyStringArg* data) {
+    return handle(document(self)->create_cdata_section(py::read_optional_string(data).value_or("")));
+}
+
+ClrHandle dom_hook::Document_call_000_CreateProcessingInstruction(ClrHandle self, const PyStringArg* target,
+                                                                  const PyStringArg* data) {
+    return handle(document(self)->create_processing_instruction(py::read_string(target, "target"),
+                                                                py::read_optional_string(data).value_or("")));
+}
+
+ClrHandle dom_hook::Document_call_000_CreateAttribute(ClrHandle self, const PyStringArg* local_name) {
+    return handle(document(self)->create_attribute(py::read_string(local_name, "localName")));
+}
+
+ClrHandle dom_hook::Document_call_000_CreateAttributeNS(ClrHandle self, const PyStringArg* namespace_uri,
+                                                        const PyStringArg* qualified_name) {
+    return handle(document(self)->create_attribute_ns(py::read_string_or_empty(namespace_uri),
+                                                      py::read_string(qualified_name, "qualifiedName")));
+}
+
+ClrHandle dom_hook::Document_call_000_CreateEntityReference(ClrHandle self, const PyStringArg* name) {
+    return handle(document(self)->create_entity_reference(py::read_string(name, "name")));
+}
+
+ClrHandle dom_hook::Document_call_000_CreateDocumentType(ClrHandle self, const PyStringArg* name,
+                                                         const PyStringArg* public_id,
+                                                         const PyStringArg* system_id,
+                                                         const PyStringArg* internal_subset) {
+    std::string doctype_name = py::read_string(name, "name");
+    if (!is_valid_qname(doctype_name))
+        throw_dom("InvalidCharacterError", "'" + doctype_name + "' is not a valid doctype name.");
+    return handle(
+        document(self)->create_document_type(doctype_name, py::read_optional_string(public_id).value_or(""),
+                                             py::read_optional_string(system_id).value_or(""),
+                                             py::read_optional_string(internal_subset).value_or("")));
+}
+
+ClrHandle dom_hook::Document_call_000_GetElementById(ClrHandle self, const PyStringArg* element_id) {
+    std::shared_ptr<Document> d = document(self);
+    const std::string id = py::read_string(element_id, "elementId");
+    if (id.empty())
         return nullptr;
-    });
+    for (Node* n = d.get(); n != nullptr; n = n->next_in_tree(d.get()))
+        if (n->node_type() == NodeType::Element) {
+            const std::string* value = static_cast<Element*>(n)->attribute("id");
+            if (value != nullptr && *value == id)
+                return handle(n);
+        }
+    return nullptr;
 }
 
-ClrHandle pxs_E3E8772F_Document_call_000_CreateElement(ClrHandle a0, const PyStringArg* a1) {
-    return guarded("Document.CreateElement", ClrHandle{},
-                   [&] { return handle(document(a0)->create_element(py::read_string(a1, "localName"))); });
+_object* dom_hook::Document_get_DocumentURI(ClrHandle self) {
+    const std::string& uri = document(self)->document_uri();
+    return py::make_str(uri.empty() ? std::string("about:blank") : uri);
 }
 
-ClrHandle pxs_E3E8772F_Document_call_000_CreateElementNS(ClrHandle a0, const PyStringArg* a1,
-                                                         const PyStringArg* a2) {
-    return guarded("Document.CreateElementNS", ClrHandle{}, [&] {
-        return handle(document(a0)->create_element_ns(py::read_string_or_empty(a1),
-                                                      py::read_string(a2, "qualifiedName")));
-    });
+_object* dom_hook::Document_get_BaseURI(ClrHandle self) {
+    const std::string& uri = document(self)->base_uri();
+    return py::make_str(uri.empty() ? std::string("about:blank") : uri);
 }
 
-ClrHandle pxs_E3E8772F_Document_call_000_CreateDocumentFragment(ClrHandle a0) {
-    return guarded("Document.CreateDocumentFragment", ClrHandle{},
-                   [&] { return handle(document(a0)->create_document_fragment()); });
+_object* dom_hook::Document_get_CharacterSet(ClrHandle self) {
+    document(self);
+    return py::make_str("UTF-8");
 }
 
-ClrHandle pxs_E3E8772F_Document_call_000_CreateTextNode(ClrHandle a0, const PyStringArg* a1) {
-    return guarded("Document.CreateTextNode", ClrHandle{}, [&] {
-        return handle(document(a0)->create_text_node(py::read_optional_string(a1).value_or("")));
-    });
+_object* dom_hook::Document_get_Charset(ClrHandle self) {
+    return dom_hook::Document_get_CharacterSet(self);
 }
 
-ClrHandle pxs_E3E8772F_Document_call_000_CreateComment(ClrHandle a0, const PyStringArg* a1) {
-    return guarded("Document.CreateComment", ClrHandle{}, [&] {
-        return handle(document(a0)->create_comment(py::read_optional_string(a1).value_or("")));
-    });
+_object* dom_hook::Document_get_InputEncoding(ClrHandle self) {
+    return dom_hook::Document_get_CharacterSet(self);
 }
 
-ClrHandle pxs_E3E8772F_Document_call_000_CreateCDATASection(ClrHandle a0, const PyStringArg* a1) {
-    return guarded("Document.CreateCDATASection", ClrHandle{}, [&] {
-        return handle(document(a0)->create_cdata_section(py::read_optional_string(a1).value_or("")));
-    });
+_object* dom_hook::Document_get_ContentType(ClrHandle self) {
+    return py::make_str(document(self)->content_type());
 }
 
-ClrHandle pxs_E3E8772F_Document_call_000_CreateProcessingInstruction(ClrHandle a0, const PyStringArg* a1,
-                                                                     const PyStringArg* a2) {
-    return guarded("Document.CreateProcessingInstruction", ClrHandle{}, [&] {
-        return handle(document(a0)->create_processing_instruction(py::read_string(a1, "target"),
-                                                                  py::read_optional_string(a2).value_or("")));
-    });
+_object* dom_hook::Document_get_ReadyState(ClrHandle self) {
+    document(self);
+    return py::make_str("complete");
 }
 
-ClrHandle pxs_E3E8772F_Document_call_000_CreateAttribute(ClrHandle a0, const PyStringArg* a1) {
-    return guarded("Document.CreateAttribute", ClrHandle{},
-                   [&] { return handle(document(a0)->create_attribute(py::read_string(a1, "localName"))); });
+_object* dom_hook::Document_get_XmlVersion(ClrHandle self) {
+    return py::make_str(document(self)->xml_version());
 }
 
-ClrHandle pxs_E3E8772F_Document_call_000_CreateAttributeNS(ClrHandle a0, const PyStringArg* a1,
-                                                           const PyStringArg* a2) {
-    return guarded("Document.CreateAttributeNS", ClrHandle{}, [&] {
-        return handle(document(a0)->create_attribute_ns(py::read_string_or_empty(a1),
-                                                        py::read_string(a2, "qualifiedName")));
-    });
+void dom_hook::Document_set_XmlVersion(ClrHandle self, const PyStringArg* value) {
+    std::shared_ptr<Document> d = document(self);
+    std::string version = py::read_optional_string(value).value_or("");
+    if (version != "1.0" && version != "1.1")
+        throw_dom("NotSupportedError", "XML version '" + version + "' is not supported.");
+    d->set_xml_version(version);
 }
 
-ClrHandle pxs_E3E8772F_Document_call_000_CreateEntityReference(ClrHandle a0, const PyStringArg* a1) {
-    return guarded("Document.CreateEntityReference", ClrHandle{}, [&] {
-        return handle(document(a0)->create_entity_reference(py::read_string(a1, "name")));
-    });
+bool dom_hook::Document_get_XmlStandalone(ClrHandle self) {
+    return document(self)->xml_standalone() == 1;
 }
 
-ClrHandle pxs_E3E8772F_Document_call_000_CreateDocumentType(ClrHandle a0, const PyStringArg* a1,
-                                                            const PyStringArg* a2, const PyStringArg* a3,
-                                                            const PyStringArg* a4) {
-    return guarded("Document.CreateDocumentType", ClrHandle{}, [&] {
-        std::string name = py::read_string(a1, "name");
-        if (!is_valid_qname(name))
-            throw_dom("InvalidCharacterError", "'" + name + "' is not a valid doctype name.");
-        return handle(document(a0)->create_document_type(name, py::read_optional_string(a2).value_or(""),
-                                                         py::read_optional_string(a3).value_or(""),
-                                                         py::read_optional_string(a4).value_or("")));
-    });
+void dom_hook::Document_set_XmlStandalone(ClrHandle self, bool value) {
+    document(self)->set_xml_standalone(value ? 1 : 0);
 }
 
-ClrHandle pxs_E3E8772F_Document_call_000_GetElementById(ClrHandle a0, const PyStringArg* a1) {
-    return guarded("Document.GetElementById", ClrHandle{}, [&]() -> ClrHandle {
-        std::shared_ptr<Document> d = document(a0);
-        const std::string id = py::read_string(a1, "elementId");
-        if (id.empty())
-            return nullptr;
-        for (Node* n = d.get(); n != nullptr; n = n->next_in_tree(d.get()))
-            if (n->node_type() == NodeType::Element) {
-                const std::string* value = static_cast<Element*>(n)->attribute("id");
-                if (value != nullptr && *value == id)
-                    return handle(n);
-            }
-        return nullptr;
-    });
+ClrHandle dom_hook::Document_get_FirstElementChild(ClrHandle self) {
+    return handle(first_element_child(*document(self)));
 }
 
-_object* pxs_E3E8772F_Document_get_DocumentURI(ClrHandle a0) {
-    return guarded("Document.DocumentURI", kNoStr, [&] {
-        const std::string& uri = document(a0)->document_uri();
-        return py::make_str(uri.empty() ? std::string("about:blank") : uri);
-    });
+ClrHandle dom_hook::Document_get_LastElementChild(ClrHandle self) {
+    return handle(last_element_child(*document(self)));
 }
 
-_object* pxs_E3E8772F_Document_get_BaseURI(ClrHandle a0) {
-    return guarded("Document.BaseURI", kNoStr, [&] {
-        const std::string& uri = document(a0)->base_uri();
-        return py::make_str(uri.empty() ? std::string("about:blank") : uri);
-    });
+ClrHandle dom_hook::Document_get_PreviousElementSibling(ClrHandle self) {
+    document(self);
+    return nullptr;
 }
 
-_object* pxs_E3E8772F_Document_get_CharacterSet(ClrHandle a0) {
-    return guarded("Document.CharacterSet", kNoStr, [&] {
-        document(a0);
-        return py::make_str("UTF-8");
-    });
+ClrHandle dom_hook::Document_get_NextElementSibling(ClrHandle self) {
+    document(self);
+    return nullptr;
 }
 
-_object* pxs_E3E8772F_Document_get_Charset(ClrHandle a0) {
-    return pxs_E3E8772F_Document_get_CharacterSet(a0);
+std::int32_t dom_hook::Document_get_ChildElementCount(ClrHandle self) {
+    return child_element_count(*document(self));
 }
 
-_object* pxs_E3E8772F_Document_get_InputEncoding(ClrHandle a0) {
-    return pxs_E3E8772F_Document_get_CharacterSet(a0);
+bool dom_hook::Document_get_StrictErrorChecking(ClrHandle self) {
+    return document(self)->strict_error_checking();
 }
 
-_object* pxs_E3E8772F_Document_get_ContentType(ClrHandle a0) {
-    return guarded("Document.ContentType", kNoStr,
-                   [&] { return py::make_str(document(a0)->content_type()); });
+void dom_hook::Document_set_StrictErrorChecking(ClrHandle self, bool value) {
+    document(self)->set_strict_error_checking(value);
 }
 
-_object* pxs_E3E8772F_Document_get_ReadyState(ClrHandle a0) {
-    return guarded("Document.ReadyState", kNoStr, [&] {
-        document(a0);
-        return py::make_str("complete");
-    });
+_object* dom_hook::Document_get_Origin(ClrHandle self) {
+    return py::make_str(origin_of(document(self)->document_uri()));
 }
 
-_object* pxs_E3E8772F_Document_get_XmlVersion(ClrHandle a0) {
-    return guarded("Document.XmlVersion", kNoStr, [&] { return py::make_str(document(a0)->xml_version()); });
+ClrHandle dom_hook::DOMObject_ctor_000_DOMObject() {
+    return make_handle(std::make_shared<PlainObject>(api::pexalo_ti_D76C917C_DOMObject()));
 }
-
-void pxs_E3E8772F_Document_set_XmlVersion(ClrHandle a0, const PyStringArg* a1) {
-    guarded("Document.XmlVersion", [&] {
-        std::shared_ptr<Document> d = document(a0);
-        std::string version = py::read_optional_string(a1).value_or("");
-        if (version != "1.0" && version != "1.1")
-            throw_dom("NotSupportedError", "XML version '" + version + "' is not supported.");
-        d->set_xml_version(version);
-    });
-}
-
-bool pxs_E3E8772F_Document_get_XmlStandalone(ClrHandle a0) {
-    return guarded("Document.XmlStandalone", false, [&] { return document(a0)->xml_standalone() == 1; });
-}
-
-void pxs_E3E8772F_Document_set_XmlStandalone(ClrHandle a0, bool a1) {
-    guarded("Document.XmlStandalone", [&] { document(a0)->set_xml_standalone(a1 ? 1 : 0); });
-}
-
-ClrHandle pxs_E3E8772F_Document_get_FirstElementChild(ClrHandle a0) {
-    return guarded("Document.FirstElementChild", ClrHandle{},
-                   [&] { return handle(first_element_child(*document(a0))); });
-}
-
-ClrHandle pxs_E3E8772F_Document_get_LastElementChild(ClrHandle a0) {
-    return guarded("Document.LastElementChild", ClrHandle{},
-                   [&] { return handle(last_element_child(*document(a0))); });
-}
-
-ClrHandle pxs_E3E8772F_Document_get_PreviousElementSibling(ClrHandle a0) {
-    return guarded("Document.PreviousElementSibling", ClrHandle{}, [&]() -> ClrHandle {
-        document(a0);
-        return nullptr;
-    });
-}
-
-ClrHandle pxs_E3E8772F_Document_get_NextElementSibling(ClrHandle a0) {
-    return guarded("Document.NextElementSibling", ClrHandle{}, [&]() -> ClrHandle {
-        document(a0);
-        return nullptr;
-    });
-}
-
-std::int32_t pxs_E3E8772F_Document_get_ChildElementCount(ClrHandle a0) {
-    return guarded("Document.ChildElementCount", std::int32_t(0),
-                   [&] { return child_element_count(*document(a0)); });
-}
-
-bool pxs_E3E8772F_Document_get_StrictErrorChecking(ClrHandle a0) {
-    return guarded("Document.StrictErrorChecking", false,
-                   [&] { return document(a0)->strict_error_checking(); });
-}
-
-void pxs_E3E8772F_Document_set_StrictErrorChecking(ClrHandle a0, bool a1) {
-    guarded("Document.StrictErrorChecking", [&] { document(a0)->set_strict_error_checking(a1); });
-}
-
-_object* pxs_E3E8772F_Document_get_Origin(ClrHandle a0) {
-    return guarded("Document.Origin", kNoStr,
-                   [&] { return py::make_str(origin_of(document(a0)->document_uri())); });
-}
-
-ClrHandle pxs_D76C917C_DOMObject_ctor_000_DOMObject() {
-    return guarded("DOMObject..ctor", ClrHandle{}, [] {
-        return make_handle(std::make_shared<PlainObject>(api::pexalo_ti_D76C917C_DOMObject()));
-    });
-}
-
-} // extern "C"

@@ -30,9 +30,6 @@ inline ClrHandle handle(const std::shared_ptr<Node>& node) {
     return node ? make_handle(node) : nullptr;
 }
 
-template <class T = Node> std::shared_ptr<T> self(ClrHandle handle) {
-    return unwrap<T>(handle);
-}
 template <class T = Node> std::shared_ptr<T> node_arg(ClrHandle handle, const char* parameter) {
     if (handle == nullptr)
         throw_null(parameter);

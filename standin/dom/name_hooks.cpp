@@ -16,6 +16,7 @@
 using namespace pexalo::standin;
 using namespace pexalo::standin::dom;
 using namespace pexalo::standin::dom::hooks;
+namespace dom_hook = pexalo::hooks::svg_dom;
 
 namespace {
 
@@ -144,195 +145,160 @@ const TypeInfo& dom::DomImplementation::type() const {
     return t;
 }
 
-extern "C" {
-
-_object* pxs_4FD2EA93_Entity_get_PublicId(ClrHandle a0) {
-    return guarded("Entity.PublicId", kNoStr,
-                   [&] { return name_or_null(self<Entity>(a0)->fields().public_id); });
+_object* dom_hook::Entity_get_PublicId(ClrHandle self) {
+    return name_or_null(unwrap<Entity>(self)->fields().public_id);
 }
-_object* pxs_4FD2EA93_Entity_get_SystemId(ClrHandle a0) {
-    return guarded("Entity.SystemId", kNoStr,
-                   [&] { return name_or_null(self<Entity>(a0)->fields().system_id); });
+_object* dom_hook::Entity_get_SystemId(ClrHandle self) {
+    return name_or_null(unwrap<Entity>(self)->fields().system_id);
 }
-_object* pxs_4FD2EA93_Entity_get_NotationName(ClrHandle a0) {
-    return guarded("Entity.NotationName", kNoStr,
-                   [&] { return name_or_null(self<Entity>(a0)->fields().notation_name); });
+_object* dom_hook::Entity_get_NotationName(ClrHandle self) {
+    return name_or_null(unwrap<Entity>(self)->fields().notation_name);
 }
-_object* pxs_4FD2EA93_Entity_get_InputEncoding(ClrHandle a0) {
-    return guarded("Entity.InputEncoding", kNoStr,
-                   [&] { return name_or_null(self<Entity>(a0)->fields().input_encoding); });
+_object* dom_hook::Entity_get_InputEncoding(ClrHandle self) {
+    return name_or_null(unwrap<Entity>(self)->fields().input_encoding);
 }
-_object* pxs_4FD2EA93_Entity_get_XmlEncoding(ClrHandle a0) {
-    return guarded("Entity.XmlEncoding", kNoStr,
-                   [&] { return name_or_null(self<Entity>(a0)->fields().xml_encoding); });
+_object* dom_hook::Entity_get_XmlEncoding(ClrHandle self) {
+    return name_or_null(unwrap<Entity>(self)->fields().xml_encoding);
 }
-_object* pxs_4FD2EA93_Entity_get_XmlVersion(ClrHandle a0) {
-    return guarded("Entity.XmlVersion", kNoStr,
-                   [&] { return name_or_null(self<Entity>(a0)->fields().xml_version); });
+_object* dom_hook::Entity_get_XmlVersion(ClrHandle self) {
+    return name_or_null(unwrap<Entity>(self)->fields().xml_version);
 }
-_object* pxs_4FD2EA93_Entity_get_NodeName(ClrHandle a0) {
-    return guarded("Entity.NodeName", kNoStr, [&] { return py::make_str(self<Entity>(a0)->node_name()); });
+_object* dom_hook::Entity_get_NodeName(ClrHandle self) {
+    return py::make_str(unwrap<Entity>(self)->node_name());
 }
-std::uint16_t pxs_4FD2EA93_Entity_get_NodeType(ClrHandle a0) {
-    return guarded("Entity.NodeType", std::uint16_t(0),
-                   [&] { return static_cast<std::uint16_t>(self<Entity>(a0)->node_type()); });
+std::uint16_t dom_hook::Entity_get_NodeType(ClrHandle self) {
+    return static_cast<std::uint16_t>(unwrap<Entity>(self)->node_type());
 }
-_object* pxs_141B824A_Notation_get_PublicId(ClrHandle a0) {
-    return guarded("Notation.PublicId", kNoStr,
-                   [&] { return name_or_null(self<Notation>(a0)->public_id()); });
+_object* dom_hook::Notation_get_PublicId(ClrHandle self) {
+    return name_or_null(unwrap<Notation>(self)->public_id());
 }
-_object* pxs_141B824A_Notation_get_SystemId(ClrHandle a0) {
-    return guarded("Notation.SystemId", kNoStr,
-                   [&] { return name_or_null(self<Notation>(a0)->system_id()); });
+_object* dom_hook::Notation_get_SystemId(ClrHandle self) {
+    return name_or_null(unwrap<Notation>(self)->system_id());
 }
-_object* pxs_141B824A_Notation_get_NodeName(ClrHandle a0) {
-    return guarded("Notation.NodeName", kNoStr,
-                   [&] { return py::make_str(self<Notation>(a0)->node_name()); });
+_object* dom_hook::Notation_get_NodeName(ClrHandle self) {
+    return py::make_str(unwrap<Notation>(self)->node_name());
 }
-std::uint16_t pxs_141B824A_Notation_get_NodeType(ClrHandle a0) {
-    return guarded("Notation.NodeType", std::uint16_t(0),
-                   [&] { return static_cast<std::uint16_t>(self<Notation>(a0)->node_type()); });
+std::uint16_t dom_hook::Notation_get_NodeType(ClrHandle self) {
+    return static_cast<std::uint16_t>(unwrap<Notation>(self)->node_type());
 }
 
-bool pxs_DD5532C3_QualifiedName_call_000_Equals(ClrHandle a0, ClrHandle a1) {
-    return guarded("QualifiedName.Equals", false, [&] {
-        std::shared_ptr<QualifiedNameObject> name = unwrap<QualifiedNameObject>(a0);
-        return a1 != nullptr && name->equals(*unwrap<Object>(a1));
-    });
+bool dom_hook::QualifiedName_call_000_Equals(ClrHandle self, ClrHandle other) {
+    std::shared_ptr<QualifiedNameObject> name = unwrap<QualifiedNameObject>(self);
+    return other != nullptr && name->equals(*unwrap<Object>(other));
 }
 
-_object* pxs_DD5532C3_QualifiedName_get_LocalName(ClrHandle a0) {
-    return guarded("QualifiedName.LocalName", kNoStr,
-                   [&] { return py::make_str(unwrap<QualifiedNameObject>(a0)->name()->local_name); });
+_object* dom_hook::QualifiedName_get_LocalName(ClrHandle self) {
+    return py::make_str(unwrap<QualifiedNameObject>(self)->name()->local_name);
 }
-_object* pxs_DD5532C3_QualifiedName_get_Prefix(ClrHandle a0) {
-    return guarded("QualifiedName.Prefix", kNoStr,
-                   [&] { return name_or_null(unwrap<QualifiedNameObject>(a0)->name()->prefix); });
+_object* dom_hook::QualifiedName_get_Prefix(ClrHandle self) {
+    return name_or_null(unwrap<QualifiedNameObject>(self)->name()->prefix);
 }
-_object* pxs_DD5532C3_QualifiedName_get_NamespaceURI(ClrHandle a0) {
-    return guarded("QualifiedName.NamespaceURI", kNoStr,
-                   [&] { return name_or_null(unwrap<QualifiedNameObject>(a0)->name()->namespace_uri); });
+_object* dom_hook::QualifiedName_get_NamespaceURI(ClrHandle self) {
+    return name_or_null(unwrap<QualifiedNameObject>(self)->name()->namespace_uri);
 }
-_object* pxs_DD5532C3_QualifiedName_get_Name(ClrHandle a0) {
-    return guarded("QualifiedName.Name", kNoStr,
-                   [&] { return py::make_str(unwrap<QualifiedNameObject>(a0)->name()->qualified); });
+_object* dom_hook::QualifiedName_get_Name(ClrHandle self) {
+    return py::make_str(unwrap<QualifiedNameObject>(self)->name()->qualified);
 }
 
-bool pxs_8A4C8747_TypeInfo_call_000_IsDerivedFrom(ClrHandle a0, const PyStringArg* a1, const PyStringArg* a2,
-                                                  std::uint64_t a3) {
-    return guarded("TypeInfo.IsDerivedFrom", false, [&] {
-        return unwrap<TypeInfoObject>(a0)->is_derived_from(py::read_optional_string(a1).value_or(""),
-                                                           py::read_optional_string(a2).value_or(""), a3);
-    });
+bool dom_hook::TypeInfo_call_000_IsDerivedFrom(ClrHandle self, const PyStringArg* type_namespace_arg,
+                                               const PyStringArg* type_name_arg,
+                                               std::uint64_t derivation_method) {
+    return unwrap<TypeInfoObject>(self)->is_derived_from(
+        py::read_optional_string(type_namespace_arg).value_or(""),
+        py::read_optional_string(type_name_arg).value_or(""), derivation_method);
 }
-_object* pxs_8A4C8747_TypeInfo_get_TypeName(ClrHandle a0) {
-    return guarded("TypeInfo.TypeName", kNoStr,
-                   [&] { return name_or_null(unwrap<TypeInfoObject>(a0)->type_name()); });
+_object* dom_hook::TypeInfo_get_TypeName(ClrHandle self) {
+    return name_or_null(unwrap<TypeInfoObject>(self)->type_name());
 }
-_object* pxs_8A4C8747_TypeInfo_get_TypeNamespace(ClrHandle a0) {
-    return guarded("TypeInfo.TypeNamespace", kNoStr,
-                   [&] { return name_or_null(unwrap<TypeInfoObject>(a0)->type_namespace()); });
+_object* dom_hook::TypeInfo_get_TypeNamespace(ClrHandle self) {
+    return name_or_null(unwrap<TypeInfoObject>(self)->type_namespace());
 }
 // The derivation methods of DOM Level 3.
-std::uint64_t pxs_8A4C8747_TypeInfo_getsa_DERIVATION_RESTRICTION() {
+std::uint64_t dom_hook::TypeInfo_getsa_DERIVATION_RESTRICTION() {
     return 1;
 }
-std::uint64_t pxs_8A4C8747_TypeInfo_getsa_DERIVATION_EXTENSION() {
+std::uint64_t dom_hook::TypeInfo_getsa_DERIVATION_EXTENSION() {
     return 2;
 }
-std::uint64_t pxs_8A4C8747_TypeInfo_getsa_DERIVATION_UNION() {
+std::uint64_t dom_hook::TypeInfo_getsa_DERIVATION_UNION() {
     return 4;
 }
-std::uint64_t pxs_8A4C8747_TypeInfo_getsa_DERIVATION_LIST() {
+std::uint64_t dom_hook::TypeInfo_getsa_DERIVATION_LIST() {
     return 8;
 }
 
-ClrHandle pxs_22F85ADC_Element_ctor_000_Element(ClrHandle a0, ClrHandle a1) {
-    return guarded("Element..ctor", ClrHandle{}, [&] {
-        std::shared_ptr<QualifiedNameObject> name = node_arg<QualifiedNameObject>(a0, "qualifiedName");
-        std::shared_ptr<Document> document = node_arg<Document>(a1, "ownerDocument");
-        return handle(std::static_pointer_cast<Node>(document->make_element(name->name())));
-    });
+ClrHandle dom_hook::Element_ctor_000_Element(ClrHandle qualified_name, ClrHandle document) {
+    std::shared_ptr<QualifiedNameObject> name =
+        node_arg<QualifiedNameObject>(qualified_name, "qualifiedName");
+    std::shared_ptr<Document> owner = node_arg<Document>(document, "ownerDocument");
+    return handle(std::static_pointer_cast<Node>(owner->make_element(name->name())));
 }
 
-void pxs_E3E8772F_Document_get_Implementation(ClrHandle a0, PyObjectOutArg* a1) {
-    guarded("Document.Implementation", [&] {
-        auto object = std::make_shared<DomImplementation>(self<Document>(a0));
-        *a1 = PyObjectOutArg{make_handle(object), object->type().key};
-    });
+void dom_hook::Document_get_Implementation(ClrHandle self, PyObjectOutArg* result) {
+    auto object = std::make_shared<DomImplementation>(unwrap<Document>(self));
+    *result = PyObjectOutArg{make_handle(object), object->type().key};
 }
 
-bool pxs_013A5F47_IDOMImplementation_call_000_HasFeature(ClrHandle a0) {
-    return guarded("IDOMImplementation.HasFeature", false, [&] {
-        implementation(a0);
-        return true; // the standard's answer, always
-    });
+bool dom_hook::IDOMImplementation_call_000_HasFeature(ClrHandle self) {
+    implementation(self);
+    return true; // the standard's answer, always
 }
 
-ClrHandle pxs_013A5F47_IDOMImplementation_call_000_CreateDocumentType(ClrHandle a0, const PyStringArg* a1,
-                                                                      const PyStringArg* a2,
-                                                                      const PyStringArg* a3) {
-    return guarded("IDOMImplementation.CreateDocumentType", ClrHandle{},
-                   [&] { return handle(new_doctype(implementation(a0)->document(), a1, a2, a3)); });
+ClrHandle dom_hook::IDOMImplementation_call_000_CreateDocumentType(ClrHandle self,
+                                                                   const PyStringArg* qualified_name,
+                                                                   const PyStringArg* public_id,
+                                                                   const PyStringArg* system_id) {
+    return handle(new_doctype(implementation(self)->document(), qualified_name, public_id, system_id));
 }
 
-ClrHandle pxs_013A5F47_IDOMImplementation_call_000_CreateDocument(ClrHandle a0, const PyStringArg* a1,
-                                                                  const PyStringArg* a2, ClrHandle a3) {
-    return guarded("IDOMImplementation.CreateDocument", ClrHandle{}, [&] {
-        implementation(a0);
-        std::string ns = py::read_string_or_empty(a1);
-        std::string qualified = py::read_optional_string(a2).value_or("");
-        std::shared_ptr<DocumentType> doctype = unwrap_or_null<DocumentType>(a3);
-        // An XML document; one whose root is in the SVG namespace is an SVG document.
-        const bool svg = ns == kSvgNamespace;
-        std::shared_ptr<Document> document =
-            Document::create(svg ? api::pexalo_ti_01F2D329_SVGDocument() : api::pexalo_ti_E3E8772F_Document(),
-                             svg ? "image/svg+xml" : "application/xml");
-        if (doctype)
-            document->append_child(doctype);
-        if (!qualified.empty())
-            document->append_child(document->create_element_ns(ns, qualified));
-        return handle(std::static_pointer_cast<Node>(document));
-    });
+ClrHandle dom_hook::IDOMImplementation_call_000_CreateDocument(ClrHandle self,
+                                                               const PyStringArg* namespace_uri,
+                                                               const PyStringArg* qualified_name,
+                                                               ClrHandle doctype) {
+    implementation(self);
+    std::string ns = py::read_string_or_empty(namespace_uri);
+    std::string qualified = py::read_optional_string(qualified_name).value_or("");
+    std::shared_ptr<DocumentType> type = unwrap_or_null<DocumentType>(doctype);
+    // An XML document; one whose root is in the SVG namespace is an SVG document.
+    const bool svg = ns == kSvgNamespace;
+    std::shared_ptr<Document> document =
+        Document::create(svg ? api::pexalo_ti_01F2D329_SVGDocument() : api::pexalo_ti_E3E8772F_Document(),
+                         svg ? "image/svg+xml" : "application/xml");
+    if (type)
+        document->append_child(type);
+    if (!qualified.empty())
+        document->append_child(document->create_element_ns(ns, qualified));
+    return handle(std::static_pointer_cast<Node>(document));
 }
 
-ClrHandle pxs_013A5F47_IDOMImplementation_call_000_CreateHTMLDocument(ClrHandle a0, const PyStringArg* a1) {
-    return guarded("IDOMImplementation.CreateHTMLDocument", ClrHandle{}, [&]() -> ClrHandle {
-        implementation(a0);
-        (void)a1;
-        throw NotSupported("HTML documents are not supported: this library builds XML and SVG documents.");
-    });
+ClrHandle dom_hook::IDOMImplementation_call_000_CreateHTMLDocument(ClrHandle self, const PyStringArg* title) {
+    implementation(self);
+    (void)title;
+    throw NotSupported("HTML documents are not supported: this library builds XML and SVG documents.");
 }
 
-ClrHandle pxs_D80F7157_INonElementParentNode_call_000_GetElementById(ClrHandle a0, const PyStringArg* a1) {
-    return guarded("INonElementParentNode.GetElementById", ClrHandle{}, [&]() -> ClrHandle {
-        std::shared_ptr<Node> root = self(a0);
-        const std::string id = py::read_string(a1, "elementId");
-        if (id.empty())
-            return nullptr;
-        for (Node* n = root->first_child(); n != nullptr; n = n->next_in_tree(root.get()))
-            if (n->node_type() == NodeType::Element) {
-                const std::string* value = static_cast<Element*>(n)->attribute("id");
-                if (value != nullptr && *value == id)
-                    return handle(n);
-            }
+ClrHandle dom_hook::INonElementParentNode_call_000_GetElementById(ClrHandle self,
+                                                                  const PyStringArg* element_id) {
+    std::shared_ptr<Node> root = unwrap<Node>(self);
+    const std::string id = py::read_string(element_id, "elementId");
+    if (id.empty())
         return nullptr;
-    });
+    for (Node* n = root->first_child(); n != nullptr; n = n->next_in_tree(root.get()))
+        if (n->node_type() == NodeType::Element) {
+            const std::string* value = static_cast<Element*>(n)->attribute("id");
+            if (value != nullptr && *value == id)
+                return handle(n);
+        }
+    return nullptr;
 }
 
 // document.write() and writeln() belong to HTML documents; the standard refuses them for XML ones.
-void pxs_E3E8772F_Document_call_000_Write(ClrHandle a0, const VariantArg*) {
-    guarded("Document.Write", [&] {
-        self<Document>(a0);
-        throw_dom("InvalidStateError", "write() is not available for XML documents.");
-    });
+void dom_hook::Document_call_000_Write(ClrHandle self, const VariantArg*) {
+    unwrap<Document>(self);
+    throw_dom("InvalidStateError", "write() is not available for XML documents.");
 }
 
-void pxs_E3E8772F_Document_call_000_WriteLn(ClrHandle a0, const VariantArg*) {
-    guarded("Document.WriteLn", [&] {
-        self<Document>(a0);
-        throw_dom("InvalidStateError", "writeln() is not available for XML documents.");
-    });
+void dom_hook::Document_call_000_WriteLn(ClrHandle self, const VariantArg*) {
+    unwrap<Document>(self);
+    throw_dom("InvalidStateError", "writeln() is not available for XML documents.");
 }
-
-} // extern "C"

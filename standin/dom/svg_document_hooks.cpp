@@ -8,11 +8,12 @@
 using namespace pexalo::standin;
 using namespace pexalo::standin::dom;
 using namespace pexalo::standin::dom::hooks;
+namespace svg_hook = pexalo::hooks::svg;
 
 namespace {
 
 std::shared_ptr<Document> svg_document(ClrHandle h) {
-    return self<Document>(h);
+    return unwrap<Document>(h);
 }
 
 std::shared_ptr<Document> from_address(const std::string& address) {
@@ -54,107 +55,85 @@ void save(ClrHandle h, const PyStringArg* path, bool compressed) {
 
 } // namespace
 
-extern "C" {
-
-ClrHandle pxs_01F2D329_SVGDocument_ctor_000_SVGDocument() {
-    return guarded("SVGDocument..ctor", ClrHandle{}, [&] {
-        return handle(
-            std::static_pointer_cast<Node>(Document::create_blank(api::pexalo_ti_01F2D329_SVGDocument())));
-    });
+ClrHandle svg_hook::SVGDocument_ctor_000_SVGDocument() {
+    return handle(
+        std::static_pointer_cast<Node>(Document::create_blank(api::pexalo_ti_01F2D329_SVGDocument())));
 }
 
-ClrHandle pxs_01F2D329_SVGDocument_ctor_002_SVGDocument(const PyStringArg* a0) {
-    return guarded("SVGDocument..ctor", ClrHandle{}, [&] {
-        return handle(std::static_pointer_cast<Node>(from_address(py::read_string(a0, "address"))));
-    });
+ClrHandle svg_hook::SVGDocument_ctor_002_SVGDocument(const PyStringArg* address) {
+    return handle(std::static_pointer_cast<Node>(from_address(py::read_string(address, "address"))));
 }
 
-ClrHandle pxs_01F2D329_SVGDocument_ctor_006_SVGDocument(const VariantArg* a0, const PyStringArg* a1) {
-    return guarded("SVGDocument..ctor", ClrHandle{}, [&] {
-        return handle(
-            std::static_pointer_cast<Node>(from_stream(a0, py::read_optional_string(a1).value_or(""))));
-    });
+ClrHandle svg_hook::SVGDocument_ctor_006_SVGDocument(const VariantArg* content, const PyStringArg* base_uri) {
+    return handle(std::static_pointer_cast<Node>(
+        from_stream(content, py::read_optional_string(base_uri).value_or(""))));
 }
 
-ClrHandle pxs_01F2D329_SVGDocument_ctor_010_SVGDocument(const PyStringArg* a0, const PyStringArg* a1) {
-    return guarded("SVGDocument..ctor", ClrHandle{}, [&] {
-        std::string content = py::read_string(a0, "content");
-        return handle(
-            std::static_pointer_cast<Node>(parse_text(content, py::read_optional_string(a1).value_or(""))));
-    });
+ClrHandle svg_hook::SVGDocument_ctor_010_SVGDocument(const PyStringArg* content,
+                                                     const PyStringArg* base_uri) {
+    std::string text = py::read_string(content, "content");
+    return handle(
+        std::static_pointer_cast<Node>(parse_text(text, py::read_optional_string(base_uri).value_or(""))));
 }
 
-void pxs_01F2D329_SVGDocument_call_001_Save(ClrHandle a0, const PyStringArg* a1) {
-    guarded("SVGDocument.Save", [&] { save(a0, a1, false); });
+void svg_hook::SVGDocument_call_001_Save(ClrHandle self, const PyStringArg* path) {
+    save(self, path, false);
 }
 
-void pxs_01F2D329_SVGDocument_call_003_Save(ClrHandle a0, const PyStringArg* a1, std::int32_t a2) {
-    guarded("SVGDocument.Save", [&] { save(a0, a1, checked_enum(a2, 0, 1, "saveFormat") == 1); });
+void svg_hook::SVGDocument_call_003_Save(ClrHandle self, const PyStringArg* path, std::int32_t save_format) {
+    save(self, path, checked_enum(save_format, 0, 1, "saveFormat") == 1);
 }
 
-ClrHandle pxs_01F2D329_SVGDocument_get_RootElement(ClrHandle a0) {
-    return guarded("SVGDocument.RootElement", ClrHandle{}, [&]() -> ClrHandle {
-        Element* root = svg_document(a0)->document_element();
-        if (root == nullptr || root->namespace_uri() != kSvgNamespace || root->local_name() != "svg")
-            return nullptr;
-        return handle(root);
-    });
+ClrHandle svg_hook::SVGDocument_get_RootElement(ClrHandle self) {
+    Element* root = svg_document(self)->document_element();
+    if (root == nullptr || root->namespace_uri() != kSvgNamespace || root->local_name() != "svg")
+        return nullptr;
+    return handle(root);
 }
 
-_object* pxs_01F2D329_SVGDocument_get_URL(ClrHandle a0) {
-    return guarded("SVGDocument.URL", kNoStr, [&] {
-        const std::string& uri = svg_document(a0)->document_uri();
-        return py::make_str(uri.empty() ? std::string("about:blank") : uri);
-    });
+_object* svg_hook::SVGDocument_get_URL(ClrHandle self) {
+    const std::string& uri = svg_document(self)->document_uri();
+    return py::make_str(uri.empty() ? std::string("about:blank") : uri);
 }
 
 // Nothing links one document to another here: every document was loaded directly, as if its address had
 // been typed in, so it has no referrer.
-_object* pxs_01F2D329_SVGDocument_get_Referrer(ClrHandle a0) {
-    return guarded("SVGDocument.Referrer", kNoStr, [&] {
-        svg_document(a0);
-        return py::make_str("");
-    });
+_object* svg_hook::SVGDocument_get_Referrer(ClrHandle self) {
+    svg_document(self);
+    return py::make_str("");
 }
 
 // The domain name of the server the document came from; null when it came from none that has one (a local
 // file, text, an IP address, an address of a scheme without domains).
-_object* pxs_01F2D329_SVGDocument_get_Domain(ClrHandle a0) {
-    return guarded("SVGDocument.Domain", kNoStr, [&]() -> _object* {
-        std::optional<url::UrlRecord> address = url::parse(svg_document(a0)->document_uri());
-        if (!address || !address->special() || address->scheme == "file" || !address->host ||
-            address->host->empty())
-            return nullptr;
-        const std::string& host = *address->host;
-        const bool ip = host.front() == '[' || host.find_first_not_of("0123456789.") == std::string::npos;
-        return ip ? nullptr : py::make_str(host);
-    });
+_object* svg_hook::SVGDocument_get_Domain(ClrHandle self) {
+    std::optional<url::UrlRecord> address = url::parse(svg_document(self)->document_uri());
+    if (!address || !address->special() || address->scheme == "file" || !address->host ||
+        address->host->empty())
+        return nullptr;
+    const std::string& host = *address->host;
+    const bool ip = host.front() == '[' || host.find_first_not_of("0123456789.") == std::string::npos;
+    return ip ? nullptr : py::make_str(host);
 }
 
-_object* pxs_01F2D329_SVGDocument_get_Title(ClrHandle a0) {
-    return guarded("SVGDocument.Title", kNoStr, [&] {
-        // The text of the root element's first title child, with white space collapsed.
-        Element* root = svg_document(a0)->document_element();
-        std::string title;
-        if (root != nullptr)
-            for (Node* c = root->first_child(); c != nullptr; c = c->next_sibling())
-                if (c->node_type() == NodeType::Element &&
-                    static_cast<Element*>(c)->local_name() == "title" &&
-                    static_cast<Element*>(c)->namespace_uri() == kSvgNamespace) {
-                    std::string raw = descendant_text(*c);
-                    for (char ch : raw) {
-                        const bool space = ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\f';
-                        if (!space)
-                            title += ch;
-                        else if (!title.empty() && title.back() != ' ')
-                            title += ' ';
-                    }
-                    if (!title.empty() && title.back() == ' ')
-                        title.pop_back();
-                    break;
+_object* svg_hook::SVGDocument_get_Title(ClrHandle self) {
+    // The text of the root element's first title child, with white space collapsed.
+    Element* root = svg_document(self)->document_element();
+    std::string title;
+    if (root != nullptr)
+        for (Node* c = root->first_child(); c != nullptr; c = c->next_sibling())
+            if (c->node_type() == NodeType::Element && static_cast<Element*>(c)->local_name() == "title" &&
+                static_cast<Element*>(c)->namespace_uri() == kSvgNamespace) {
+                std::string raw = descendant_text(*c);
+                for (char ch : raw) {
+                    const bool space = ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\f';
+                    if (!space)
+                        title += ch;
+                    else if (!title.empty() && title.back() != ' ')
+                        title += ' ';
                 }
-        return py::make_str(title);
-    });
+                if (!title.empty() && title.back() == ' ')
+                    title.pop_back();
+                break;
+            }
+    return py::make_str(title);
 }
-
-} // extern "C"

@@ -20,11 +20,12 @@
 using namespace pexalo::standin;
 using namespace pexalo::standin::dom;
 using namespace pexalo::standin::dom::hooks;
+namespace dom_hook = pexalo::hooks::svg_dom;
 
 namespace {
 
 std::shared_ptr<Node> clone(ClrHandle h, bool deep) {
-    std::shared_ptr<Node> node = self(h);
+    std::shared_ptr<Node> node = unwrap<Node>(h);
     if (node->node_type() == NodeType::Document)
         return clone_document(static_cast<const Document&>(*node), deep);
     std::shared_ptr<Document> document = node->owner_document_shared();
@@ -34,7 +35,7 @@ std::shared_ptr<Node> clone(ClrHandle h, bool deep) {
 }
 
 std::shared_ptr<CharacterData> character_data(ClrHandle h) {
-    return self<CharacterData>(h);
+    return unwrap<CharacterData>(h);
 }
 
 std::size_t offset_arg(std::int32_t value) {
@@ -51,7 +52,7 @@ std::size_t count_arg(std::int32_t value) {
 
 // Renames an element or attribute to a new prefix, with the checks of the namespaces recommendation.
 void set_prefix(ClrHandle h, const PyStringArg* value) {
-    std::shared_ptr<Node> node = self(h);
+    std::shared_ptr<Node> node = unwrap<Node>(h);
     std::string prefix = py::read_string_or_empty(value);
     const QName* name = nullptr;
     if (node->node_type() == NodeType::Element)
@@ -84,328 +85,273 @@ std::pair<Node*, Node*> text_run(Node& text) {
 
 } // namespace
 
-extern "C" {
-
-ClrHandle pxs_F49E9026_Node_call_000_CloneNode(ClrHandle a0) {
-    return guarded("Node.CloneNode", ClrHandle{}, [&] { return handle(clone(a0, false)); });
+ClrHandle dom_hook::Node_call_000_CloneNode(ClrHandle self) {
+    return handle(clone(self, false));
 }
 
-ClrHandle pxs_F49E9026_Node_call_001_CloneNode(ClrHandle a0, bool a1) {
-    return guarded("Node.CloneNode", ClrHandle{}, [&] { return handle(clone(a0, a1)); });
+ClrHandle dom_hook::Node_call_001_CloneNode(ClrHandle self, bool deep) {
+    return handle(clone(self, deep));
 }
 
-ClrHandle pxs_E3E8772F_Document_call_000_ImportNode(ClrHandle a0, ClrHandle a1, bool a2) {
-    return guarded("Document.ImportNode", ClrHandle{}, [&] {
-        std::shared_ptr<Document> document = self<Document>(a0);
-        return handle(import_node(*node_arg(a1, "node"), *document, a2));
-    });
+ClrHandle dom_hook::Document_call_000_ImportNode(ClrHandle self, ClrHandle imported_node, bool deep) {
+    std::shared_ptr<Document> document = unwrap<Document>(self);
+    return handle(import_node(*node_arg(imported_node, "node"), *document, deep));
 }
 
-bool pxs_F49E9026_Node_call_000_IsEqualNode(ClrHandle a0, ClrHandle a1) {
-    return guarded("Node.IsEqualNode", false, [&] {
-        std::shared_ptr<Node> node = self(a0);
-        std::shared_ptr<Node> other = unwrap_or_null<Node>(a1);
-        return other != nullptr && is_equal_node(*node, *other);
-    });
+bool dom_hook::Node_call_000_IsEqualNode(ClrHandle self, ClrHandle other_node) {
+    std::shared_ptr<Node> node = unwrap<Node>(self);
+    std::shared_ptr<Node> other = unwrap_or_null<Node>(other_node);
+    return other != nullptr && is_equal_node(*node, *other);
 }
 
-void pxs_F49E9026_Node_call_000_Normalize(ClrHandle a0) {
-    guarded("Node.Normalize", [&] { normalize(*self(a0)); });
+void dom_hook::Node_call_000_Normalize(ClrHandle self) {
+    normalize(*unwrap<Node>(self));
 }
 
-_object* pxs_F49E9026_Node_call_000_LookupPrefix(ClrHandle a0, const PyStringArg* a1) {
-    return guarded("Node.LookupPrefix", kNoStr,
-                   [&] { return opt_str(lookup_prefix(*self(a0), py::read_optional_string(a1))); });
+_object* dom_hook::Node_call_000_LookupPrefix(ClrHandle self, const PyStringArg* namespace_uri) {
+    return opt_str(lookup_prefix(*unwrap<Node>(self), py::read_optional_string(namespace_uri)));
 }
 
-_object* pxs_F49E9026_Node_call_000_LookupNamespaceURI(ClrHandle a0, const PyStringArg* a1) {
-    return guarded("Node.LookupNamespaceURI", kNoStr, [&] {
-        std::optional<std::string> prefix = py::read_optional_string(a1);
-        if (prefix && prefix->empty())
-            prefix.reset();
-        return opt_str(lookup_namespace_uri(*self(a0), prefix));
-    });
+_object* dom_hook::Node_call_000_LookupNamespaceURI(ClrHandle self, const PyStringArg* prefix) {
+    std::optional<std::string> text = py::read_optional_string(prefix);
+    if (text && text->empty())
+        text.reset();
+    return opt_str(lookup_namespace_uri(*unwrap<Node>(self), text));
 }
 
-bool pxs_F49E9026_Node_call_000_IsDefaultNamespace(ClrHandle a0, const PyStringArg* a1) {
-    return guarded("Node.IsDefaultNamespace", false, [&] {
-        std::optional<std::string> ns = py::read_optional_string(a1);
-        if (ns && ns->empty())
-            ns.reset();
-        return lookup_namespace_uri(*self(a0), std::nullopt) == ns;
-    });
+bool dom_hook::Node_call_000_IsDefaultNamespace(ClrHandle self, const PyStringArg* namespace_uri) {
+    std::optional<std::string> ns = py::read_optional_string(namespace_uri);
+    if (ns && ns->empty())
+        ns.reset();
+    return lookup_namespace_uri(*unwrap<Node>(self), std::nullopt) == ns;
 }
 
-void pxs_F49E9026_Node_set_Prefix(ClrHandle a0, const PyStringArg* a1) {
-    guarded("Node.Prefix", [&] { set_prefix(a0, a1); });
+void dom_hook::Node_set_Prefix(ClrHandle self, const PyStringArg* value) {
+    set_prefix(self, value);
 }
-void pxs_22F85ADC_Element_set_Prefix(ClrHandle a0, const PyStringArg* a1) {
-    guarded("Element.Prefix", [&] { set_prefix(a0, a1); });
+void dom_hook::Element_set_Prefix(ClrHandle self, const PyStringArg* value) {
+    set_prefix(self, value);
 }
-void pxs_D7626A98_Attr_set_Prefix(ClrHandle a0, const PyStringArg* a1) {
-    guarded("Attr.Prefix", [&] { set_prefix(a0, a1); });
+void dom_hook::Attr_set_Prefix(ClrHandle self, const PyStringArg* value) {
+    set_prefix(self, value);
 }
 
 // CharacterData
 
-_object* pxs_E59256DC_CharacterData_get_Data(ClrHandle a0) {
-    return guarded("CharacterData.Data", kNoStr, [&] { return py::make_str(character_data(a0)->data()); });
+_object* dom_hook::CharacterData_get_Data(ClrHandle self) {
+    return py::make_str(character_data(self)->data());
 }
 
-void pxs_E59256DC_CharacterData_set_Data(ClrHandle a0, const PyStringArg* a1) {
-    guarded("CharacterData.Data",
-            [&] { character_data(a0)->set_data(py::read_optional_string(a1).value_or("")); });
+void dom_hook::CharacterData_set_Data(ClrHandle self, const PyStringArg* value) {
+    character_data(self)->set_data(py::read_optional_string(value).value_or(""));
 }
 
-std::int32_t pxs_E59256DC_CharacterData_get_Length(ClrHandle a0) {
-    return guarded("CharacterData.Length", std::int32_t(0),
-                   [&] { return static_cast<std::int32_t>(character_data(a0)->length()); });
+std::int32_t dom_hook::CharacterData_get_Length(ClrHandle self) {
+    return static_cast<std::int32_t>(character_data(self)->length());
 }
 
-_object* pxs_E59256DC_CharacterData_call_000_SubstringData(ClrHandle a0, std::int32_t a1, std::int32_t a2) {
-    return guarded("CharacterData.SubstringData", kNoStr, [&] {
-        return py::make_str(character_data(a0)->substring_data(offset_arg(a1), count_arg(a2)));
-    });
+_object* dom_hook::CharacterData_call_000_SubstringData(ClrHandle self, std::int32_t offset,
+                                                        std::int32_t count) {
+    return py::make_str(character_data(self)->substring_data(offset_arg(offset), count_arg(count)));
 }
 
-void pxs_E59256DC_CharacterData_call_000_AppendData(ClrHandle a0, const PyStringArg* a1) {
-    guarded("CharacterData.AppendData",
-            [&] { character_data(a0)->append_data(py::read_optional_string(a1).value_or("")); });
+void dom_hook::CharacterData_call_000_AppendData(ClrHandle self, const PyStringArg* data) {
+    character_data(self)->append_data(py::read_optional_string(data).value_or(""));
 }
 
-void pxs_E59256DC_CharacterData_call_000_InsertData(ClrHandle a0, std::int32_t a1, const PyStringArg* a2) {
-    guarded("CharacterData.InsertData", [&] {
-        character_data(a0)->insert_data(offset_arg(a1), py::read_optional_string(a2).value_or(""));
-    });
+void dom_hook::CharacterData_call_000_InsertData(ClrHandle self, std::int32_t offset,
+                                                 const PyStringArg* data) {
+    character_data(self)->insert_data(offset_arg(offset), py::read_optional_string(data).value_or(""));
 }
 
-void pxs_E59256DC_CharacterData_call_000_DeleteData(ClrHandle a0, std::int32_t a1, std::int32_t a2) {
-    guarded("CharacterData.DeleteData",
-            [&] { character_data(a0)->delete_data(offset_arg(a1), count_arg(a2)); });
+void dom_hook::CharacterData_call_000_DeleteData(ClrHandle self, std::int32_t offset, std::int32_t count) {
+    character_data(self)->delete_data(offset_arg(offset), count_arg(count));
 }
 
-void pxs_E59256DC_CharacterData_call_000_ReplaceData(ClrHandle a0, std::int32_t a1, std::int32_t a2,
-                                                     const PyStringArg* a3) {
-    guarded("CharacterData.ReplaceData", [&] {
-        character_data(a0)->replace_data(offset_arg(a1), count_arg(a2),
-                                         py::read_optional_string(a3).value_or(""));
-    });
+void dom_hook::CharacterData_call_000_ReplaceData(ClrHandle self, std::int32_t offset, std::int32_t count,
+                                                  const PyStringArg* data) {
+    character_data(self)->replace_data(offset_arg(offset), count_arg(count),
+                                       py::read_optional_string(data).value_or(""));
 }
 
-ClrHandle pxs_31B85ABD_Text_call_000_SplitText(ClrHandle a0, std::int32_t a1) {
-    return guarded("Text.SplitText", ClrHandle{}, [&] {
-        std::shared_ptr<Text> text = self<Text>(a0);
-        const std::size_t offset = offset_arg(a1);
-        if (offset > text->length())
-            throw_dom("IndexSizeError", "The offset is past the end of the data.");
-        std::shared_ptr<Document> document = text->owner_document_shared();
-        if (!document)
-            throw InvalidOperation("The node's document no longer exists.");
-        std::string tail = text->substring_data(offset, text->length() - offset);
-        std::shared_ptr<Node> split =
-            text->node_type() == NodeType::CDataSection
-                ? std::static_pointer_cast<Node>(document->create_cdata_section(tail))
-                : document->create_text_node(tail);
-        if (Node* parent = text->parent())
-            parent->insert_before(split, text->next_sibling());
-        text->delete_data(offset, text->length() - offset);
-        return handle(split);
-    });
+ClrHandle dom_hook::Text_call_000_SplitText(ClrHandle self, std::int32_t offset) {
+    std::shared_ptr<Text> text = unwrap<Text>(self);
+    const std::size_t at = offset_arg(offset);
+    if (at > text->length())
+        throw_dom("IndexSizeError", "The offset is past the end of the data.");
+    std::shared_ptr<Document> document = text->owner_document_shared();
+    if (!document)
+        throw InvalidOperation("The node's document no longer exists.");
+    std::string tail = text->substring_data(at, text->length() - at);
+    std::shared_ptr<Node> split = text->node_type() == NodeType::CDataSection
+                                      ? std::static_pointer_cast<Node>(document->create_cdata_section(tail))
+                                      : document->create_text_node(tail);
+    if (Node* parent = text->parent())
+        parent->insert_before(split, text->next_sibling());
+    text->delete_data(at, text->length() - at);
+    return handle(split);
 }
 
-_object* pxs_31B85ABD_Text_get_WholeText(ClrHandle a0) {
-    return guarded("Text.WholeText", kNoStr, [&] {
-        std::shared_ptr<Text> text = self<Text>(a0);
-        auto [first, last] = text_run(*text);
-        std::string whole;
-        for (Node* n = first;; n = n->next_sibling()) {
-            whole += static_cast<CharacterData*>(n)->data();
-            if (n == last)
+_object* dom_hook::Text_get_WholeText(ClrHandle self) {
+    std::shared_ptr<Text> text = unwrap<Text>(self);
+    auto [first, last] = text_run(*text);
+    std::string whole;
+    for (Node* n = first;; n = n->next_sibling()) {
+        whole += static_cast<CharacterData*>(n)->data();
+        if (n == last)
+            break;
+    }
+    return py::make_str(whole);
+}
+
+ClrHandle dom_hook::Text_call_000_ReplaceWholeText(ClrHandle self, const PyStringArg* content) {
+    std::shared_ptr<Text> text = unwrap<Text>(self);
+    auto [first, last] = text_run(*text);
+    if (Node* parent = text->parent()) {
+        Node* n = first;
+        while (true) {
+            Node* next = n == last ? nullptr : n->next_sibling();
+            if (n != text.get())
+                parent->remove_child(n);
+            if (next == nullptr)
                 break;
+            n = next;
         }
-        return py::make_str(whole);
-    });
+    }
+    std::string data = py::read_optional_string(content).value_or("");
+    if (data.empty()) {
+        text->remove();
+        return nullptr;
+    }
+    text->set_data(std::move(data));
+    return handle(std::static_pointer_cast<Node>(text));
 }
 
-ClrHandle pxs_31B85ABD_Text_call_000_ReplaceWholeText(ClrHandle a0, const PyStringArg* a1) {
-    return guarded("Text.ReplaceWholeText", ClrHandle{}, [&]() -> ClrHandle {
-        std::shared_ptr<Text> text = self<Text>(a0);
-        auto [first, last] = text_run(*text);
-        if (Node* parent = text->parent()) {
-            Node* n = first;
-            while (true) {
-                Node* next = n == last ? nullptr : n->next_sibling();
-                if (n != text.get())
-                    parent->remove_child(n);
-                if (next == nullptr)
-                    break;
-                n = next;
-            }
-        }
-        std::string content = py::read_optional_string(a1).value_or("");
-        if (content.empty()) {
-            text->remove();
-            return nullptr;
-        }
-        text->set_data(std::move(content));
-        return handle(std::static_pointer_cast<Node>(text));
-    });
+bool dom_hook::Text_get_IsElementContentWhitespace(ClrHandle self) {
+    const std::string& data = unwrap<Text>(self)->data();
+    return data.find_first_not_of(" \t\r\n") == std::string::npos;
 }
 
-bool pxs_31B85ABD_Text_get_IsElementContentWhitespace(ClrHandle a0) {
-    return guarded("Text.IsElementContentWhitespace", false, [&] {
-        const std::string& data = self<Text>(a0)->data();
-        return data.find_first_not_of(" \t\r\n") == std::string::npos;
-    });
-}
-
-_object* pxs_4F5AE708_ProcessingInstruction_get_Target(ClrHandle a0) {
-    return guarded("ProcessingInstruction.Target", kNoStr,
-                   [&] { return py::make_str(self<ProcessingInstruction>(a0)->target()); });
+_object* dom_hook::ProcessingInstruction_get_Target(ClrHandle self) {
+    return py::make_str(unwrap<ProcessingInstruction>(self)->target());
 }
 
 // DocumentType
 
-ClrHandle pxs_9B70D18D_DocumentType_ctor_000_DocumentType(const PyStringArg* a0, const PyStringArg* a1,
-                                                          const PyStringArg* a2, const PyStringArg* a3,
-                                                          ClrHandle a4) {
-    return guarded("DocumentType..ctor", ClrHandle{}, [&] {
-        std::string name = py::read_string(a0, "name");
-        std::shared_ptr<Document> document = node_arg<Document>(a4, "ownerDocument");
-        if (!is_valid_qname(name))
-            throw_dom("InvalidCharacterError", "'" + name + "' is not a valid doctype name.");
-        return handle(document->create_document_type(name, py::read_optional_string(a1).value_or(""),
-                                                     py::read_optional_string(a2).value_or(""),
-                                                     py::read_optional_string(a3).value_or("")));
-    });
+ClrHandle dom_hook::DocumentType_ctor_000_DocumentType(const PyStringArg* name, const PyStringArg* public_id,
+                                                       const PyStringArg* system_id,
+                                                       const PyStringArg* internal_subset, ClrHandle doc) {
+    std::string doctype_name = py::read_string(name, "name");
+    std::shared_ptr<Document> document = node_arg<Document>(doc, "ownerDocument");
+    if (!is_valid_qname(doctype_name))
+        throw_dom("InvalidCharacterError", "'" + doctype_name + "' is not a valid doctype name.");
+    return handle(document->create_document_type(doctype_name,
+                                                 py::read_optional_string(public_id).value_or(""),
+                                                 py::read_optional_string(system_id).value_or(""),
+                                                 py::read_optional_string(internal_subset).value_or("")));
 }
 
-_object* pxs_9B70D18D_DocumentType_get_Name(ClrHandle a0) {
-    return guarded("DocumentType.Name", kNoStr, [&] { return py::make_str(self<DocumentType>(a0)->name()); });
+_object* dom_hook::DocumentType_get_Name(ClrHandle self) {
+    return py::make_str(unwrap<DocumentType>(self)->name());
 }
-_object* pxs_9B70D18D_DocumentType_get_PublicId(ClrHandle a0) {
-    return guarded("DocumentType.PublicId", kNoStr,
-                   [&] { return py::make_str(self<DocumentType>(a0)->public_id()); });
+_object* dom_hook::DocumentType_get_PublicId(ClrHandle self) {
+    return py::make_str(unwrap<DocumentType>(self)->public_id());
 }
-_object* pxs_9B70D18D_DocumentType_get_SystemId(ClrHandle a0) {
-    return guarded("DocumentType.SystemId", kNoStr,
-                   [&] { return py::make_str(self<DocumentType>(a0)->system_id()); });
+_object* dom_hook::DocumentType_get_SystemId(ClrHandle self) {
+    return py::make_str(unwrap<DocumentType>(self)->system_id());
 }
-_object* pxs_9B70D18D_DocumentType_get_InternalSubset(ClrHandle a0) {
-    return guarded("DocumentType.InternalSubset", kNoStr,
-                   [&] { return name_or_null(self<DocumentType>(a0)->internal_subset()); });
+_object* dom_hook::DocumentType_get_InternalSubset(ClrHandle self) {
+    return name_or_null(unwrap<DocumentType>(self)->internal_subset());
 }
 
 // DocumentFragment and ShadowRoot
 
-_object* pxs_43B358F8_DocumentFragment_get_InnerHTML(ClrHandle a0) {
-    return guarded("DocumentFragment.InnerHTML", kNoStr,
-                   [&] { return py::make_str(serialize_children(*self<DocumentFragment>(a0))); });
+_object* dom_hook::DocumentFragment_get_InnerHTML(ClrHandle self) {
+    return py::make_str(serialize_children(*unwrap<DocumentFragment>(self)));
 }
 
-void pxs_43B358F8_DocumentFragment_set_InnerHTML(ClrHandle a0, const PyStringArg* a1) {
-    guarded("DocumentFragment.InnerHTML", [&] {
-        std::shared_ptr<DocumentFragment> fragment = self<DocumentFragment>(a0);
-        // Markup is read in the context of the host for a shadow root, else with no namespaces in scope.
-        auto* root = dynamic_cast<ShadowRoot*>(fragment.get());
-        std::shared_ptr<Document> document = fragment->owner_document_shared();
-        if (!document)
-            throw InvalidOperation("The node's document no longer exists.");
-        std::shared_ptr<Element> context;
-        if (root != nullptr && root->host() != nullptr)
-            context = std::static_pointer_cast<Element>(root->host()->shared());
-        else
-            context = document->make_element(make_qname({}, {}, "fragment"));
-        std::shared_ptr<DocumentFragment> parsed =
-            parse_fragment(py::read_optional_string(a1).value_or(""), *context);
-        fragment->replace_all(parsed);
-    });
+void dom_hook::DocumentFragment_set_InnerHTML(ClrHandle self, const PyStringArg* value) {
+    std::shared_ptr<DocumentFragment> fragment = unwrap<DocumentFragment>(self);
+    // Markup is read in the context of the host for a shadow root, else with no namespaces in scope.
+    auto* root = dynamic_cast<ShadowRoot*>(fragment.get());
+    std::shared_ptr<Document> document = fragment->owner_document_shared();
+    if (!document)
+        throw InvalidOperation("The node's document no longer exists.");
+    std::shared_ptr<Element> context;
+    if (root != nullptr && root->host() != nullptr)
+        context = std::static_pointer_cast<Element>(root->host()->shared());
+    else
+        context = document->make_element(make_qname({}, {}, "fragment"));
+    std::shared_ptr<DocumentFragment> parsed =
+        parse_fragment(py::read_optional_string(value).value_or(""), *context);
+    fragment->replace_all(parsed);
 }
 
-_object* pxs_43B358F8_DocumentFragment_get_OuterHTML(ClrHandle a0) {
-    return pxs_43B358F8_DocumentFragment_get_InnerHTML(a0);
+_object* dom_hook::DocumentFragment_get_OuterHTML(ClrHandle self) {
+    return dom_hook::DocumentFragment_get_InnerHTML(self);
 }
 
-void pxs_43B358F8_DocumentFragment_set_OuterHTML(ClrHandle a0, const PyStringArg* a1) {
-    guarded("DocumentFragment.OuterHTML", [&]() {
-        self<DocumentFragment>(a0);
-        (void)a1;
-        throw_dom("NoModificationAllowedError", "A fragment has no parent to replace it in.");
-    });
+void dom_hook::DocumentFragment_set_OuterHTML(ClrHandle self, const PyStringArg* value) {
+    unwrap<DocumentFragment>(self);
+    (void)value;
+    throw_dom("NoModificationAllowedError", "A fragment has no parent to replace it in.");
 }
 
-ClrHandle pxs_43B358F8_DocumentFragment_get_FirstElementChild(ClrHandle a0) {
-    return guarded("DocumentFragment.FirstElementChild", ClrHandle{},
-                   [&] { return handle(first_element_child(*self<DocumentFragment>(a0))); });
+ClrHandle dom_hook::DocumentFragment_get_FirstElementChild(ClrHandle self) {
+    return handle(first_element_child(*unwrap<DocumentFragment>(self)));
 }
-ClrHandle pxs_43B358F8_DocumentFragment_get_LastElementChild(ClrHandle a0) {
-    return guarded("DocumentFragment.LastElementChild", ClrHandle{},
-                   [&] { return handle(last_element_child(*self<DocumentFragment>(a0))); });
+ClrHandle dom_hook::DocumentFragment_get_LastElementChild(ClrHandle self) {
+    return handle(last_element_child(*unwrap<DocumentFragment>(self)));
 }
-ClrHandle pxs_43B358F8_DocumentFragment_get_PreviousElementSibling(ClrHandle a0) {
-    return guarded("DocumentFragment.PreviousElementSibling", ClrHandle{},
-                   [&] { return handle(previous_element_sibling(*self<DocumentFragment>(a0))); });
+ClrHandle dom_hook::DocumentFragment_get_PreviousElementSibling(ClrHandle self) {
+    return handle(previous_element_sibling(*unwrap<DocumentFragment>(self)));
 }
-ClrHandle pxs_43B358F8_DocumentFragment_get_NextElementSibling(ClrHandle a0) {
-    return guarded("DocumentFragment.NextElementSibling", ClrHandle{},
-                   [&] { return handle(next_element_sibling(*self<DocumentFragment>(a0))); });
+ClrHandle dom_hook::DocumentFragment_get_NextElementSibling(ClrHandle self) {
+    return handle(next_element_sibling(*unwrap<DocumentFragment>(self)));
 }
-std::int32_t pxs_43B358F8_DocumentFragment_get_ChildElementCount(ClrHandle a0) {
-    return guarded("DocumentFragment.ChildElementCount", std::int32_t(0),
-                   [&] { return child_element_count(*self<DocumentFragment>(a0)); });
+std::int32_t dom_hook::DocumentFragment_get_ChildElementCount(ClrHandle self) {
+    return child_element_count(*unwrap<DocumentFragment>(self));
 }
 
-ClrHandle pxs_E9E4D4A6_IParentNode_get_FirstElementChild(ClrHandle a0) {
-    return guarded("IParentNode.FirstElementChild", ClrHandle{},
-                   [&] { return handle(first_element_child(*self(a0))); });
+ClrHandle dom_hook::IParentNode_get_FirstElementChild(ClrHandle self) {
+    return handle(first_element_child(*unwrap<Node>(self)));
 }
-ClrHandle pxs_E9E4D4A6_IParentNode_get_LastElementChild(ClrHandle a0) {
-    return guarded("IParentNode.LastElementChild", ClrHandle{},
-                   [&] { return handle(last_element_child(*self(a0))); });
+ClrHandle dom_hook::IParentNode_get_LastElementChild(ClrHandle self) {
+    return handle(last_element_child(*unwrap<Node>(self)));
 }
-std::int32_t pxs_E9E4D4A6_IParentNode_get_ChildElementCount(ClrHandle a0) {
-    return guarded("IParentNode.ChildElementCount", std::int32_t(0),
-                   [&] { return child_element_count(*self(a0)); });
+std::int32_t dom_hook::IParentNode_get_ChildElementCount(ClrHandle self) {
+    return child_element_count(*unwrap<Node>(self));
 }
-ClrHandle pxs_3F37262C_INonDocumentTypeChildNode_get_PreviousElementSibling(ClrHandle a0) {
-    return guarded("INonDocumentTypeChildNode.PreviousElementSibling", ClrHandle{},
-                   [&] { return handle(previous_element_sibling(*self(a0))); });
+ClrHandle dom_hook::INonDocumentTypeChildNode_get_PreviousElementSibling(ClrHandle self) {
+    return handle(previous_element_sibling(*unwrap<Node>(self)));
 }
-ClrHandle pxs_3F37262C_INonDocumentTypeChildNode_get_NextElementSibling(ClrHandle a0) {
-    return guarded("INonDocumentTypeChildNode.NextElementSibling", ClrHandle{},
-                   [&] { return handle(next_element_sibling(*self(a0))); });
+ClrHandle dom_hook::INonDocumentTypeChildNode_get_NextElementSibling(ClrHandle self) {
+    return handle(next_element_sibling(*unwrap<Node>(self)));
 }
 
-ClrHandle pxs_22F85ADC_Element_call_000_AttachShadow(ClrHandle a0, std::int32_t a1) {
-    return guarded("Element.AttachShadow", ClrHandle{}, [&] {
-        std::shared_ptr<Element> host = self<Element>(a0);
-        const auto mode = static_cast<ShadowRoot::Mode>(checked_enum(a1, 0, 1, "mode"));
-        if (host->shadow_root())
-            throw_dom("NotSupportedError", "The element already has a shadow root.");
-        auto root = std::make_shared<ShadowRoot>(host->owner_document_shared(), host.get(), mode);
-        host->set_shadow_root(root);
-        return handle(std::static_pointer_cast<Node>(root));
-    });
+ClrHandle dom_hook::Element_call_000_AttachShadow(ClrHandle self, std::int32_t mode) {
+    std::shared_ptr<Element> host = unwrap<Element>(self);
+    const auto shadow_mode = static_cast<ShadowRoot::Mode>(checked_enum(mode, 0, 1, "mode"));
+    if (host->shadow_root())
+        throw_dom("NotSupportedError", "The element already has a shadow root.");
+    auto root = std::make_shared<ShadowRoot>(host->owner_document_shared(), host.get(), shadow_mode);
+    host->set_shadow_root(root);
+    return handle(std::static_pointer_cast<Node>(root));
 }
 
-ClrHandle pxs_22F85ADC_Element_get_ShadowRoot(ClrHandle a0) {
-    return guarded("Element.ShadowRoot", ClrHandle{}, [&]() -> ClrHandle {
-        std::shared_ptr<Node> root = self<Element>(a0)->shadow_root();
-        // A closed shadow root is not reachable from its host.
-        auto* shadow = static_cast<ShadowRoot*>(root.get());
-        if (shadow == nullptr || shadow->mode() == ShadowRoot::Mode::Closed)
-            return nullptr;
-        return handle(root);
-    });
+ClrHandle dom_hook::Element_get_ShadowRoot(ClrHandle self) {
+    std::shared_ptr<Node> root = unwrap<Element>(self)->shadow_root();
+    // A closed shadow root is not reachable from its host.
+    auto* shadow = static_cast<ShadowRoot*>(root.get());
+    if (shadow == nullptr || shadow->mode() == ShadowRoot::Mode::Closed)
+        return nullptr;
+    return handle(root);
 }
 
-std::int32_t pxs_34D417E2_ShadowRoot_get_Mode(ClrHandle a0) {
-    return guarded("ShadowRoot.Mode", std::int32_t(0),
-                   [&] { return static_cast<std::int32_t>(self<ShadowRoot>(a0)->mode()); });
+std::int32_t dom_hook::ShadowRoot_get_Mode(ClrHandle self) {
+    return static_cast<std::int32_t>(unwrap<ShadowRoot>(self)->mode());
 }
 
-ClrHandle pxs_34D417E2_ShadowRoot_get_Host(ClrHandle a0) {
-    return guarded("ShadowRoot.Host", ClrHandle{}, [&] { return handle(self<ShadowRoot>(a0)->host()); });
+ClrHandle dom_hook::ShadowRoot_get_Host(ClrHandle self) {
+    return handle(unwrap<ShadowRoot>(self)->host());
 }
-
-} // extern "C"
