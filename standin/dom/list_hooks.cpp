@@ -20,7 +20,7 @@ namespace dom_hook = pexalo::hooks::svg_dom;
 
 namespace {
 
-constexpr std::int32_t kItemStored = 0, kOutsideList = 2, kFailed = -1;
+constexpr std::int32_t kItemStored = 0, kOutsideList = 2;
 
 ClrHandle list_handle(std::shared_ptr<Object> list) {
     return make_handle(std::move(list));
