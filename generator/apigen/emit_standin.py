@@ -272,3 +272,65 @@ def type_guards(t):
         for b in inherited(t, e):
             out.extend(guard(t, e, b, "_" + b.hash))
     return out
+
+
+# The element forms of the generic support types: how managed code holds an element of each kind.
+PRIMITIVE_FORMS = {"string": "StringForm", "float": "FloatForm", "double": "DoubleForm", "object": "ObjectForm",
+                   "Color": "ColorForm", "PointF": "PointFForm"}
+TYPE_FORMS = {"class": "HandleForm", "interface": "InterfaceForm", "struct": "ValueForm"}
+
+
+def element_form(ref):
+    if ref.form == "array":
+        return "HandleForm"  # an array element is a managed array: a handle
+    if ref.resolved is None:
+        return PRIMITIVE_FORMS[ref.name]
+    return TYPE_FORMS[ref.resolved.kind]
+
+
+def generic_elements(api):
+    """Every element type of a generic collection or array of the description: element hash -> its type as
+    written, in the order of first use."""
+    found = {}
+
+    def walk(ref):
+        if ref is None:
+            return
+        if ref.form in ("array", "generic"):
+            found.setdefault(ref.element_hash, ref.arg)
+        if ref.arg is not None:
+            walk(ref.arg)
+
+    for m in api.modules:
+        for t in m.types:
+            for link in t.borrows + ([t.iter] if t.iter else []):
+                if link.arg is not None:
+                    found.setdefault(link.element_hash, link.arg)
+            if t.item is not None:
+                walk(t.item.type)
+            for x in t.members:
+                for p in getattr(x, "params", None) or []:
+                    walk(p.type)
+                walk(getattr(x, "result", None))
+    return found
+
+
+def generic_file(h):
+    return "standin/generic/%s.cpp" % h
+
+
+def emit_generic_element(h, ref):
+    """The generic support types of one element hash: enumerable, enumerator, array, list and collection, with
+    their entry points. One file each, so that the element templates compile side by side."""
+    return "\n".join([
+        HEADER, "// The generic support types of %s elements (%s)." % (ref.text(), h),
+        '#include "standin/interop/generic/support.h"\n',
+        "namespace pexalo::standin::generic {",
+        "namespace {\n",
+        "constexpr char kElement[] = %s;\n" % c_str(managed_name(ref)),
+        "const EntryPoints::Registrar registrar{[](EntryPoints& e) {",
+        "    register_element<form::%s, kElement>(e, %s);" % (element_form(ref), c_str(h)),
+        "}};\n",
+        "}  // namespace",
+        "}  // namespace pexalo::standin::generic",
+    ]) + "\n"

@@ -1,6 +1,6 @@
-// Entry points of the rendering options' and graphic contexts' members whose values are drawing types: resolutions,
-// pages, brushes and matrices. Pages and matrices are held, not copied, so that an edit made through a
-// value read earlier shows in the next rendering, as it would on the managed objects.
+// Entry points of the rendering options' and graphic contexts' members whose values are drawing types:
+// resolutions, pages, brushes and matrices. Pages and matrices are held, not copied, so that an edit made
+// through a value read earlier shows in the next rendering, as it would on the managed objects.
 #include "standin/rendering/device.h"
 #include "standin/rendering/options.h"
 
@@ -73,7 +73,6 @@ std::shared_ptr<GraphicContext> context(ClrHandle self) {
 }
 
 } // namespace
-
 
 // --- resolutions
 // ---------------------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 // The generic support types "Pexalo.WrpGen.Generic.SiApi<Kind>_<H>": their entry points, written once over
-// an element form F and the managed element name, and registered per element hash (units.cpp).
+// an element form F and the managed element name, and registered per element hash by a generated file of
+// its own (build/generated/standin/generic/<H>.cpp).
 //
 // Positions that the extension passes as the caller gave them (insert, pop, index search) follow the
 // Python list rules, so that a managed list answers as a Python list would.
