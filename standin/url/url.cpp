@@ -149,16 +149,18 @@ std::string hash(const UrlRecord& url) {
 
 // ---- setters ----------------------------------------------------------------------------------------------
 
-namespace {
+namespace {} // namespace
 
 bool cannot_have_credentials_or_port(const UrlRecord& url) {
     return !url.host || url.host->empty() || url.scheme == "file";
 }
 
-} // namespace
-
 void set_protocol(UrlRecord& url, std::string_view value) {
-    basic_parse(std::string(value) + ":", nullptr, url, State::SchemeStart);
+    try_set_protocol(url, value);
+}
+
+bool try_set_protocol(UrlRecord& url, std::string_view value) {
+    return basic_parse(std::string(value) + ":", nullptr, url, State::SchemeStart);
 }
 
 void set_username(UrlRecord& url, std::string_view value) {

@@ -41,6 +41,7 @@ std::optional<UrlRecord> parse(std::string_view input, const UrlRecord* base = n
 // The setters of the URL interface. Each applies the standard's rules; a value that the standard ignores
 // leaves the record as it was.
 void set_protocol(UrlRecord& url, std::string_view value);
+bool try_set_protocol(UrlRecord& url, std::string_view value); // false when the scheme doesn't parse
 void set_username(UrlRecord& url, std::string_view value);
 void set_password(UrlRecord& url, std::string_view value);
 void set_host(UrlRecord& url, std::string_view value);
@@ -49,6 +50,9 @@ void set_port(UrlRecord& url, std::string_view value);
 void set_pathname(UrlRecord& url, std::string_view value);
 void set_search(UrlRecord& url, std::string_view value);
 void set_hash(UrlRecord& url, std::string_view value);
+
+// Whether the URL can't have credentials or a port: it has no host, an empty one, or is a file: URL.
+bool cannot_have_credentials_or_port(const UrlRecord& url);
 
 // The getters that are not plain fields.
 std::string protocol(const UrlRecord& url);

@@ -81,6 +81,44 @@ void Location::navigate(const url::UrlRecord& target) {
                                                    fetched.address, document->type()));
 }
 
+void Location::set_part(Part part, std::string_view value) {
+    url::UrlRecord copy = record();
+    switch (part) {
+    case Part::Protocol:
+        if (!url::try_set_protocol(copy, value))
+            throw_dom("SyntaxError", "'" + std::string(value) + "' is not a valid scheme.");
+        if (copy.scheme != "http" && copy.scheme != "https")
+            return;
+        break;
+    case Part::Host:
+    case Part::Hostname:
+    case Part::Pathname:
+        if (copy.opaque_path)
+            return;
+        part == Part::Host       ? url::set_host(copy, value)
+        : part == Part::Hostname ? url::set_hostname(copy, value)
+                                 : url::set_pathname(copy, value);
+        break;
+    case Part::Port:
+        if (url::cannot_have_credentials_or_port(copy))
+            return;
+        url::set_port(copy, value);
+        break;
+    case Part::Search:
+        url::set_search(copy, value);
+        break;
+    case Part::Hash: {
+        // Unlike the URL interface's, an empty value keeps the "#": the fragment becomes empty.
+        const std::string before = copy.fragment.value_or("");
+        url::set_hash(copy, value.empty() ? std::string_view("#") : value);
+        if (copy.fragment.value_or("") == before)
+            return;
+        break;
+    }
+    }
+    navigate(copy);
+}
+
 void Location::reload() {
     url::UrlRecord current = record();
     current.fragment.reset();

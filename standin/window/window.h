@@ -44,6 +44,13 @@ public:
     void navigate(const url::UrlRecord& target);
     void reload();
 
+    // The part setters of HTML: each edits a copy of the address and navigates to it, but stops where the
+    // standard stops. A protocol that doesn't parse is a SyntaxError, and one other than http(s) changes
+    // nothing; an address with an opaque path keeps its host and path, one that can't have a port keeps
+    // it; a fragment that the address already has moves nothing.
+    enum class Part { Protocol, Host, Hostname, Port, Pathname, Search, Hash };
+    void set_part(Part part, std::string_view value);
+
 private:
     std::weak_ptr<dom::Document> m_document;
 };

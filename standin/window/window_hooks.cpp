@@ -208,21 +208,18 @@ _object* window_hook::Location_get_Hash(ClrHandle self) {
     return py::make_str(url::hash(location(self)));
 }
 
-// A part's setter navigates to the address it makes, as the standard's setters do.
-#define PEXALO_LOCATION_SETTER(Name, setter)                                                                 \
+#define PEXALO_LOCATION_SETTER(Name)                                                                         \
     void window_hook::Location_set_##Name(ClrHandle self, const PyStringArg* value) {                        \
-        std::shared_ptr<Location> location = unwrap<Location>(self);                                         \
-        url::UrlRecord target = location->record();                                                          \
-        url::setter(target, py::read_optional_string(*value).value_or(""));                                  \
-        location->navigate(target);                                                                          \
+        unwrap<Location>(self)->set_part(Location::Part::Name,                                               \
+                                         py::read_optional_string(*value).value_or(""));                     \
     }
-PEXALO_LOCATION_SETTER(Protocol, set_protocol)
-PEXALO_LOCATION_SETTER(Host, set_host)
-PEXALO_LOCATION_SETTER(Hostname, set_hostname)
-PEXALO_LOCATION_SETTER(Port, set_port)
-PEXALO_LOCATION_SETTER(Pathname, set_pathname)
-PEXALO_LOCATION_SETTER(Search, set_search)
-PEXALO_LOCATION_SETTER(Hash, set_hash)
+PEXALO_LOCATION_SETTER(Protocol)
+PEXALO_LOCATION_SETTER(Host)
+PEXALO_LOCATION_SETTER(Hostname)
+PEXALO_LOCATION_SETTER(Port)
+PEXALO_LOCATION_SETTER(Pathname)
+PEXALO_LOCATION_SETTER(Search)
+PEXALO_LOCATION_SETTER(Hash)
 #undef PEXALO_LOCATION_SETTER
 
 _object* dom_hook::IStorage_call_000_Key(ClrHandle self, std::int64_t n) {

@@ -95,6 +95,42 @@ class WindowTest(unittest.TestCase):
         loc.pathname = loc.pathname.replace("b.svg", "a.svg")
         self.assertEqual(doc.document_element.first_child.local_name, "rect")
 
+    def test_part_setters_stop_where_the_standard_stops(self):
+        # An edit to the document shows whether a setter loaded anything: a load replaces its children.
+        folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, folder)
+        path = os.path.join(folder, "a.svg")
+        with open(path, "w") as f:
+            f.write('<svg xmlns="%s"/>' % SVG_NS)
+        path = "file://" + path
+        data = "data:image/svg+xml,<svg xmlns='%s'/>" % SVG_NS
+        cases = [
+            # (address, part, value, the address after, or the error)
+            (path + "#f", "protocol", "ftp", "a.svg#f"),
+            (path + "#f", "protocol", "1x", "SyntaxError"),
+            (path + "#f", "protocol", "", "SyntaxError"),
+            (path + "#f", "hash", "", "a.svg#"),
+            (path + "#f", "hash", "#f", "a.svg#f"),
+            (path, "hash", "", "a.svg"),
+            (path, "protocol", "https", path),
+            (data, "pathname", "/x", data),
+            (data, "host", "x", data),
+            (data, "hostname", "x", data),
+            (path, "port", "99", "a.svg"),
+        ]
+        for address, part, value, after in cases:
+            with self.subTest(address=address, part=part, value=value):
+                doc = SVGDocument(address.partition("#")[0])
+                doc.location.href = address  # only the fragment moves: nothing is loaded
+                doc.document_element.append_child(doc.create_element_ns(SVG_NS, "g"))
+                if after == "SyntaxError":
+                    with self.assertRaisesRegex(RuntimeError, "SyntaxError"):
+                        setattr(doc.location, part, value)
+                else:
+                    setattr(doc.location, part, value)
+                    self.assertTrue(doc.location.href.endswith(after), doc.location.href)
+                self.assertEqual(doc.document_element.child_element_count, 1)
+
     def test_blank_address_loads_a_new_blank_document(self):
         marked = '<svg xmlns="%s" id="old"><rect/></svg>' % SVG_NS
         in_memory = SVGDocument()
