@@ -199,6 +199,9 @@ void Device::render_page(const SvgSource& source) {
         if (!std::isfinite(margin) || margin < 0)
             throw ArgumentOutOfRange("Page margins must be finite and not negative.");
 
+    // A page of 0 x 0 (a Page made without a size) has no size of its own; any other must be one.
+    if (!box.has_size() && !(box.width == 0 && box.height == 0))
+        throw ArgumentOutOfRange("The page size must be positive and finite.");
     if (!box.has_size() || sizing == Sizing::FitContent) {
         // The page takes the document's own size, margins around it.
         begin_page(dw + box.left + box.right, dh + box.top + box.bottom);

@@ -188,6 +188,20 @@ class DocumentRenderingTest(unittest.TestCase):
                         re.escape(shown), re.escape(shown))):
                     Converter.convert_svg(SHAPES, options, self.out("big.png"))
 
+    def test_page_sizes_that_are_no_size_are_refused(self):
+        nan, inf = float("nan"), float("inf")
+        for width, height in [(-10, -10), (nan, 10), (10, nan), (nan, nan), (-inf, 10), (0, 10), (10, -1)]:
+            with self.subTest(width=width, height=height):
+                options = ImageSaveOptions()
+                options.page_setup.any_page = Page(Size(px(width), px(height)))
+                with self.assertRaisesRegex(RuntimeError, r"ArgumentOutOfRangeException\): The page size must be"):
+                    Converter.convert_svg(SHAPES, options, self.out("s.png"))
+        options = ImageSaveOptions()
+        options.page_setup.any_page = Page(Size(px(0), px(0)))  # no size: the document's own
+        Converter.convert_svg(SHAPES, options, self.out("s.png"))
+        with open(self.out("s.png"), "rb") as f:
+            self.assertEqual(read_png(f.read())[:2], (120, 80))
+
     def test_margins_that_leave_no_room(self):
         options = ImageSaveOptions()
         options.page_setup.any_page = Page(Size(px(20), px(20)), Margin(px(10), px(0), px(10), px(0)))
