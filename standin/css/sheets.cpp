@@ -388,15 +388,23 @@ std::shared_ptr<StyleSheet> registered(const std::shared_ptr<dom::Node>& node, c
     return sheet;
 }
 
-// The pseudo-attributes of an xml-stylesheet instruction: name="value" or name='value' pairs.
 std::string pseudo_attribute(const std::string& data, std::string_view name) {
+    std::optional<PseudoAttribute> found = find_pseudo_attribute(data, name);
+    return found ? data.substr(found->value, found->length) : std::string();
+}
+
+} // namespace
+
+// The pseudo-attributes of an xml-stylesheet instruction: name="value" or name='value' pairs.
+std::optional<PseudoAttribute> find_pseudo_attribute(const std::string& data, std::string_view name) {
     std::size_t pos = 0;
     while (pos < data.size()) {
         while (pos < data.size() && std::isspace(static_cast<unsigned char>(data[pos])))
             ++pos;
+        const std::size_t begin = pos;
         std::size_t eq = data.find('=', pos);
         if (eq == std::string::npos)
-            return {};
+            return std::nullopt;
         std::string key = data.substr(pos, eq - pos);
         while (!key.empty() && std::isspace(static_cast<unsigned char>(key.back())))
             key.pop_back();
@@ -404,18 +412,16 @@ std::string pseudo_attribute(const std::string& data, std::string_view name) {
         while (q < data.size() && std::isspace(static_cast<unsigned char>(data[q])))
             ++q;
         if (q >= data.size() || (data[q] != '"' && data[q] != '\''))
-            return {};
+            return std::nullopt;
         std::size_t close = data.find(data[q], q + 1);
         if (close == std::string::npos)
-            return {};
+            return std::nullopt;
         if (key == name)
-            return data.substr(q + 1, close - q - 1);
+            return PseudoAttribute{begin, q + 1, close - q - 1, close + 1};
         pos = close + 1;
     }
-    return {};
+    return std::nullopt;
 }
-
-} // namespace
 
 // ---- media lists ------------------------------------------------------------------------------------------
 

@@ -311,6 +311,13 @@ std::shared_ptr<StyleSheet> sheet_of(const std::shared_ptr<dom::Element>& elemen
 // The sheet an xml-stylesheet processing instruction links, when it is CSS and can be read (as imports are).
 std::shared_ptr<StyleSheet> linked_sheet(const std::shared_ptr<dom::Node>& instruction);
 
+// Where a pseudo-attribute of an xml-stylesheet instruction's data stands: `name="value"` runs from `begin`
+// to `end`, its value (without the quotes) from `value` for `length` bytes.
+struct PseudoAttribute {
+    std::size_t begin = 0, value = 0, length = 0, end = 0;
+};
+std::optional<PseudoAttribute> find_pseudo_attribute(const std::string& data, std::string_view name);
+
 class StyleSheetList : public Object, public generic::TypedSource<generic::form::InterfaceForm> {
 public:
     explicit StyleSheetList(std::shared_ptr<dom::Document> document) : m_document(std::move(document)) {}

@@ -1,6 +1,7 @@
 #include "standin/saving/document_save.h"
 
 #include "standin/config/document_configuration.h"
+#include "standin/css/sheets.h"
 #include "standin/css/tokenizer.h"
 #include "standin/dom/xml_io.h"
 #include "standin/net/fetch.h"
@@ -87,6 +88,8 @@ public:
         auto context = std::make_shared<ResourceHandlingContext>(page);
         for (dom::Node* node = document.first_child(); node != nullptr;
              node = node->next_in_tree(&document)) {
+            if (node->node_type() == dom::NodeType::ProcessingInstruction)
+                instruction(static_cast<dom::ProcessingInstruction&>(*node), *base, context, depth);
             if (node->node_type() != dom::NodeType::Element)
                 continue;
             auto& element = static_cast<dom::Element&>(*node);
@@ -126,6 +129,35 @@ private:
             element.remove_attribute_ns(ns, "href");
         else if (r.outcome == Rewritten::Replace)
             element.set_attribute_ns(ns, ns.empty() ? "href" : "xlink:href", r.value);
+    }
+
+    // The sheet an xml-stylesheet instruction links, as an element's href.
+    void instruction(dom::ProcessingInstruction& pi, const url::UrlRecord& base,
+                     const std::shared_ptr<ResourceHandlingContext>& context, int depth) {
+        if (pi.target() != "xml-stylesheet")
+            return;
+        std::string data = pi.data();
+        std::optional<css::PseudoAttribute> href = css::find_pseudo_attribute(data, "href");
+        if (!href)
+            return;
+        Rewritten r = rewrite(data.substr(href->value, href->length), false, base, context, depth);
+        if (r.outcome == Rewritten::Remove) // with the space before it
+            data.erase(href->begin - (href->begin > 0), href->end - href->begin + (href->begin > 0));
+        else if (r.outcome == Rewritten::Replace)
+            data.replace(href->begin, href->end - href->begin, quoted("href", r.value));
+        if (data != pi.data())
+            pi.set_data(data);
+    }
+
+    // A pseudo-attribute of the value, in quotes that it doesn't hold (a reference's '"' is %22 otherwise).
+    static std::string quoted(const std::string& name, std::string value) {
+        if (value.find('"') == std::string::npos)
+            return name + "=\"" + value + "\"";
+        if (value.find('\'') == std::string::npos)
+            return name + "='" + value + "'";
+        for (std::size_t at; (at = value.find('"')) != std::string::npos;)
+            value.replace(at, 1, "%22");
+        return name + "=\"" + value + "\"";
     }
 
     // The references of a style sheet or a style attribute, rewritten: url(...) wherever it stands, and the

@@ -172,6 +172,35 @@ class SiteTest(unittest.TestCase):
         self.save(name="copied.svg")
         self.assertEqual(self.files(), ["copied.svg", "css/a.css", "doc.svg"])
 
+    def test_style_sheets_linked_by_an_instruction(self):
+        os.makedirs(os.path.join(self.site, "css"))
+        with open(os.path.join(self.site, "css", "a.css"), "w") as f:
+            f.write("rect { fill: red }")
+        self.doc = SVGDocument('<?xml-stylesheet type="text/css" href="css/a.css" media="screen"?>'
+                               '<?xml-stylesheet href="missing.css"?><?other href="app.js"?>'
+                               '<svg xmlns="http://www.w3.org/2000/svg"/>',
+                               Url("file://" + os.path.join(self.site, "doc.svg")))
+        kept = '<?xml-stylesheet href="missing.css"?><?other href="app.js"?>'
+        cases = [
+            (saving.ResourceHandling.SAVE, 'type="text/css" href="css/a.css" media="screen"', kept, ["css/a.css"]),
+            (saving.ResourceHandling.EMBED,
+             'type="text/css" href="data:text/css;base64,cmVjdCB7IGZpbGw6IHJlZCB9" media="screen"', kept, []),
+            (saving.ResourceHandling.DISCARD, 'type="text/css" media="screen"',
+             '<?xml-stylesheet?><?other href="app.js"?>', []),
+            (saving.ResourceHandling.IGNORE, 'type="text/css" href="css/a.css" media="screen"', kept, []),
+        ]
+        for handling, data, rest, copies in cases:
+            with self.subTest(handling=handling):
+                shutil.rmtree(self.out)
+                os.makedirs(self.out)
+
+                def configure(options):
+                    options.default = handling
+                self.save(configure)
+                self.assertEqual(self.files(), sorted(["doc.svg"] + copies))
+                with open(os.path.join(self.out, "doc.svg")) as f:
+                    self.assertIn("<?xml-stylesheet %s?>%s<svg" % (data, rest), f.read())
+
     def test_depth_zero_copies_a_nested_page_as_it_is(self):
         def configure(handling):
             handling.max_handling_depth = 0
