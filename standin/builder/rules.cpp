@@ -1,5 +1,6 @@
 // Rule sets (CSS declarations) and the attribute setter role that they share with the element builders.
 #include "standin/builder/rules.h"
+#include "standin/builder/text.h"
 #include "standin/runtime/handles.h"
 #include "standin/runtime/pyvalue.h"
 
@@ -25,6 +26,8 @@ bool is_property_name(const std::string& name) {
 void RuleBuilder::put_attribute(const std::string& name, std::optional<std::string> value) {
     if (!is_property_name(name))
         throw ArgumentError("'" + name + "' is not a valid property name");
+    if (value)
+        check_css_text(*value, CssPlace::Value, "value");
     auto found =
         std::find_if(m_rules.begin(), m_rules.end(), [&](const auto& rule) { return rule.first == name; });
     if (!value) {

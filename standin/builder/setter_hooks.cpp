@@ -187,15 +187,19 @@ ClrHandle hook::SVGViewElementBuilder_call_000_ViewTarget(ClrHandle self, const 
     });
 }
 
-// A rule and a comment of a style sheet become text of the style element. A comment can't close itself
-// early: "*/" inside it is broken up, so what follows it stays inside the comment.
+// A rule and a comment of a style sheet become text of the style element. Neither can end early: a rule's
+// selector and declarations must stay in their places, and "*/" inside a comment is broken up, so what
+// follows it stays inside the comment.
 ClrHandle hook::SVGStyleElementBuilder_call_000_AddRule(ClrHandle self, const PyStringArg* selector,
                                                         const PyStringArg* rules) {
     return fluent<ElementBuilder>(self, [&](ElementBuilder& b) {
-        std::string text = py::read_string(selector, "selector");
+        std::string text = py::read_string(selector, "selector"),
+                    declarations = py::read_string(rules, "rules");
         if (text.empty())
             throw ArgumentError("'selector' must not be empty");
-        b.append_text(text + " { " + py::read_string(rules, "rules") + " }\n");
+        check_css_text(text, CssPlace::Selector, "selector");
+        check_css_text(declarations, CssPlace::Declarations, "rules");
+        b.append_text(text + " { " + declarations + " }\n");
     });
 }
 

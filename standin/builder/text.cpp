@@ -1,6 +1,7 @@
 #include "standin/builder/text.h"
 
 #include "standin/builder/keywords.h"
+#include "standin/css/tokenizer.h"
 #include "standin/runtime/errors.h"
 
 #include <charconv>
@@ -159,6 +160,53 @@ bool is_qualified_name(std::string_view name) {
 void check_attribute_name(std::string_view name) {
     if (!is_qualified_name(name))
         refuse("'" + std::string(name) + "' is not a valid attribute name");
+}
+
+void check_css_text(std::string_view text, CssPlace place, const char* parameter) {
+    using css::TokenType;
+    // A mark after the text: when the tokenizer doesn't reach it as a token of its own, a string, url or
+    // comment of the text ran on into it.
+    const std::string input = css::preprocess(std::string(text) + "\n_");
+    const std::vector<css::Token> tokens = css::tokenize(input);
+    bool contained = tokens.size() >= 2 && tokens[tokens.size() - 2].is(TokenType::Ident) &&
+                     tokens[tokens.size() - 2].begin + 1 == input.size();
+    std::vector<TokenType> open; // the closers that the brackets opened so far need
+    for (std::size_t i = 0; contained && i + 2 < tokens.size(); ++i) {
+        const css::Token& t = tokens[i];
+        switch (t.type) {
+        case TokenType::BadString:
+        case TokenType::BadUrl:
+            contained = false;
+            break;
+        case TokenType::Function:
+        case TokenType::LeftParen:
+            open.push_back(TokenType::RightParen);
+            break;
+        case TokenType::LeftBracket:
+            open.push_back(TokenType::RightBracket);
+            break;
+        case TokenType::LeftBrace:
+            contained = !open.empty();
+            open.push_back(TokenType::RightBrace);
+            break;
+        case TokenType::RightParen:
+        case TokenType::RightBracket:
+        case TokenType::RightBrace:
+            contained = !open.empty() && open.back() == t.type;
+            if (contained)
+                open.pop_back();
+            break;
+        case TokenType::Semicolon:
+            contained = !open.empty() || place == CssPlace::Declarations;
+            break;
+        default:
+            contained = t.closer == 0;
+        }
+    }
+    if (!contained || !open.empty())
+        throw ArgumentError("'" + std::string(parameter) + "' must be CSS that stays in its place: '" +
+                            std::string(text) +
+                            "' ends it early or leaves a bracket, string or comment open");
 }
 
 } // namespace pexalo::standin::builder

@@ -39,6 +39,13 @@ std::string wallclock(std::int64_t ticks_and_kind);
 // The parts joined by `separator`.
 std::string join(const std::vector<std::string>& parts, std::string_view separator);
 
+// CSS text written into a place of a larger text: a declaration value, a selector, a declaration list.
+// ArgumentException naming `parameter` unless it stays there: every bracket it opens it closes, no
+// string, url or comment is left open, and nothing at its own level ends the place early (a ';' ends a
+// value and a selector, '{' or '}' any of them).
+enum class CssPlace { Value, Selector, Declarations };
+void check_css_text(std::string_view text, CssPlace place, const char* parameter);
+
 // XML names: a qualified name (prefix, one colon, local part) and an NCName (no colon).
 bool is_qualified_name(std::string_view name);
 bool is_ncname(std::string_view name);

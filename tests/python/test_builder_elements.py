@@ -261,6 +261,15 @@ class TextTest(unittest.TestCase):
         element = made.build(svg.SVGDocument())
         self.assertEqual(element.text_content, "rect { fill: red }\n/* a * / b { c } * / */\n")
 
+    def test_style_rules_stay_one_rule(self):
+        made = b.SVGStyleElementBuilder().add_rule("a[href='x;y']", "fill: red; stroke: blue")
+        for selector, rules in [("svg } a", "x: 1"), ("a;b", "x: 1"), ("svg", "fill: red } rect { x: 1"),
+                                ("svg", "fill: red /*"), ("svg", "content: 'x"), ("a:is(b", "x: 1")]:
+            with self.subTest(selector=selector, rules=rules):
+                with self.assertRaisesRegex(RuntimeError, r"ArgumentException\): '(selector|rules)' must be CSS"):
+                    made.add_rule(selector, rules)
+        self.assertEqual(made.build(svg.SVGDocument()).text_content, "a[href='x;y'] { fill: red; stroke: blue }\n")
+
     def test_values_are_set_through_the_dom_not_as_markup(self):
         made = b.SVGTextElementBuilder()
         made.attribute("data-x", '"/><script>alert(1)</script>')

@@ -156,6 +156,19 @@ class RefusedValueTest(unittest.TestCase):
                     rules.attribute(name, "v")
         self.assertEqual(rules.build(), "fill:red")
 
+    def test_rule_values_cannot_end_their_declaration(self):
+        rules = b.RuleBuilder()
+        for good in ["url(#a)", "red /* c */", '"a;b"', "f(;)", "var(--x, {a})", "red !important"]:
+            with self.subTest(good=good):
+                rules.attribute("fill", good)
+                self.assertEqual(rules.build(), "fill:" + good)
+        rules.attribute("fill", "red")
+        for bad in ["red;stroke:blue", "red }", "a{b}", "rgb(1,2", "'x", "url(x", "red /* c", ")", "]"]:
+            with self.subTest(bad=bad):
+                with proxy_error(self, "ArgumentException"):
+                    rules.attribute("fill", bad)
+        self.assertEqual(rules.build(), "fill:red")
+
     def test_polygon_items_must_be_floats(self):
         with self.assertRaises(TypeError):
             b.ClipPathBuilder().polygon([1, 2])
