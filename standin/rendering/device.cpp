@@ -85,7 +85,7 @@ void Device::flush() {
     std::vector<render::Bytes> files = m_canvas->snapshot();
     if (files.empty())
         return; // no page yet: nothing to show
-    m_sink.write(seal_files(std::move(files), m_canvas->links(), *m_options, m_format), m_format, m_name,
+    m_sink.write(seal_files(std::move(files), m_canvas->additions(), *m_options, m_format), m_format, m_name,
                  OutputSink::Write::Partial);
 }
 
@@ -239,11 +239,10 @@ void Device::render_page(const SvgSource& source) {
 std::vector<render::Bytes> finish_document(render::Canvas& canvas, const RenderingOptions& options,
                                            render::OutputFormat format) {
     std::vector<render::Bytes> files = canvas.finish();
-    return seal_files(std::move(files), canvas.links(), options, format);
+    return seal_files(std::move(files), canvas.additions(), options, format);
 }
 
-std::vector<render::Bytes> seal_files(std::vector<render::Bytes> files,
-                                      const std::vector<render::PageLink>& links,
+std::vector<render::Bytes> seal_files(std::vector<render::Bytes> files, const render::PdfAdditions& additions,
                                       const RenderingOptions& options, render::OutputFormat format) {
     if (format != render::OutputFormat::Pdf)
         return files;
@@ -260,10 +259,12 @@ std::vector<render::Bytes> seal_files(std::vector<render::Bytes> files,
     for (const auto& [key, text] : texts)
         if (*text && (*text)->find('\0') != std::string::npos)
             finish.info.emplace_back(key, **text);
-    if (!options.encryption && finish.info.empty() && links.empty())
+    if (!options.encryption && finish.info.empty() && additions.links.empty() && additions.drawings.empty())
         return files;
-    for (const render::PageLink& l : links)
+    for (const render::PageLink& l : additions.links)
         finish.links.push_back({l.page, l.x1, l.y1, l.x2, l.y2, l.uri});
+    for (const render::PageDrawing& d : additions.drawings)
+        finish.drawings.push_back({d.marker, d.pdf});
     if (const auto& e = options.encryption) {
         finish.encryption = pdf::Encryption{e->user_password.value_or(""), e->owner_password.value_or(""),
                                             std::uint32_t(e->permissions), e->algorithm == 1};

@@ -113,9 +113,9 @@ std::shared_ptr<Object> copy_matrix(const std::shared_ptr<Object>& matrix);
 // Ends a document and hands back the engine's files, sealed (see seal_files).
 std::vector<render::Bytes> finish_document(render::Canvas& canvas, const RenderingOptions& options,
                                            render::OutputFormat format);
-// The engine's files as written out: a PDF file with its links, producer and encryption applied.
-std::vector<render::Bytes> seal_files(std::vector<render::Bytes> files,
-                                      const std::vector<render::PageLink>& links,
+// The engine's files as written out: a PDF file with its documents' drawings, links, producer and
+// encryption applied.
+std::vector<render::Bytes> seal_files(std::vector<render::Bytes> files, const render::PdfAdditions& additions,
                                       const RenderingOptions& options, render::OutputFormat format);
 
 } // namespace pexalo::standin::rendering

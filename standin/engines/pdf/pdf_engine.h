@@ -1,9 +1,10 @@
-// The PDF finishing engine: fills in document information and link annotations that the drawing library
-// can't write, and encrypts a finished PDF with the standard security handler. Works on bytes in memory only,
-// so a request for encryption never puts a clear file anywhere.
+// The PDF finishing engine: fills in the drawings of documents, document information and link annotations
+// that the drawing library can't write, and encrypts a finished PDF with the standard security handler. Works
+// on bytes in memory only, so a request for encryption never puts a clear file anywhere.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -27,12 +28,20 @@ struct Link {
     std::string uri;
 };
 
+// A page of another PDF file to draw in the place of an image: the image that carries `marker` (a JPEG
+// whose comment it is), whose unit square the page's box is fitted to.
+struct Drawing {
+    std::string marker;
+    std::shared_ptr<const Bytes> pdf;
+};
+
 struct Finish {
     // Entries of the document information dictionary to write over the drawn file's, as ("/Producer",
     // UTF-8 text) pairs; a text may hold any character, NUL included.
     std::vector<std::pair<std::string, std::string>> info;
     std::optional<Encryption> encryption;
     std::vector<Link> links;
+    std::vector<Drawing> drawings;
 };
 
 class PdfEngine {

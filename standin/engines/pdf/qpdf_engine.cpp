@@ -11,7 +11,10 @@
 #include <qpdf/QPDFWriter.hh>
 #include <qpdf/QUtil.hh>
 
+#include <map>
 #include <random>
+#include <string_view>
+#include <unordered_map>
 
 namespace pexalo::standin::pdf {
 namespace {
@@ -42,6 +45,9 @@ public:
             QPDF pdf;
             pdf.setSuppressWarnings(true);
             pdf.processMemoryFile("output.pdf", reinterpret_cast<const char*>(input.data()), input.size());
+            // The drawings' files are read again while the output is written, which copies their streams.
+            std::vector<std::unique_ptr<QPDF>> sources;
+            add_drawings(pdf, finish.drawings, sources);
             if (!finish.info.empty()) {
                 QPDFObjectHandle trailer = pdf.getTrailer();
                 QPDFObjectHandle info = trailer.getKey("/Info");
@@ -70,6 +76,96 @@ public:
     }
 
 private:
+    // Each drawing's page as a form in the place of its marker image: the form's box fitted to the unit
+    // square that the image fills, so it is drawn where the image would be, under the same clip.
+    static void add_drawings(QPDF& pdf, const std::vector<Drawing>& drawings,
+                             std::vector<std::unique_ptr<QPDF>>& sources) {
+        if (drawings.empty())
+            return;
+        std::unordered_map<std::string_view, const Drawing*> by_marker;
+        for (const Drawing& d : drawings)
+            by_marker.emplace(d.marker, &d);
+        std::map<QPDFObjGen, QPDFObjectHandle> forms; // by the marker image they replace
+        const std::vector<QPDFObjectHandle> objects = pdf.getAllObjects();
+        for (QPDFObjectHandle object : objects) {
+            auto found = by_marker.find(marker_of(object));
+            if (found != by_marker.end())
+                forms.emplace(object.getObjGen(), form_of(pdf, *found->second->pdf, sources));
+        }
+        if (forms.empty())
+            return;
+        for (QPDFObjectHandle object : objects)
+            replace_references(object.isStream() ? object.getDict() : object, forms);
+    }
+
+    // The one page of a drawing's file as a form of `pdf`, its box mapped onto the unit square.
+    static QPDFObjectHandle form_of(QPDF& pdf, const Bytes& data,
+                                    std::vector<std::unique_ptr<QPDF>>& sources) {
+        QPDF& source = *sources.emplace_back(std::make_unique<QPDF>());
+        source.setSuppressWarnings(true);
+        source.processMemoryFile("drawing.pdf", reinterpret_cast<const char*>(data.data()), data.size());
+        std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(source).getAllPages();
+        if (pages.size() != 1)
+            throw InvalidOperation("The PDF can't be finished: a document's drawing has no page.");
+        QPDFObjectHandle form = pdf.copyForeignObject(pages[0].getFormXObjectForPage(false));
+        QPDFObjectHandle dict = form.getDict();
+        QPDFObjectHandle::Rectangle box = dict.getKey("/BBox").getArrayAsRectangle();
+        const double w = box.urx - box.llx, h = box.ury - box.lly;
+        if (!(w > 0 && h > 0))
+            throw InvalidOperation("The PDF can't be finished: a document's drawing has an empty page.");
+        dict.replaceKey("/Matrix", QPDFObjectHandle::newArray(QPDFObjectHandle::Matrix(
+                                       1 / w, 0, 0, 1 / h, -box.llx / w, -box.lly / h)));
+        return form;
+    }
+
+    // Every reference to a replaced object inside `object`'s direct parts, made to its replacement.
+    static void replace_references(QPDFObjectHandle object,
+                                   const std::map<QPDFObjGen, QPDFObjectHandle>& by) {
+        std::vector<QPDFObjectHandle> pending{std::move(object)};
+        while (!pending.empty()) {
+            QPDFObjectHandle at = std::move(pending.back());
+            pending.pop_back();
+            auto visit = [&](QPDFObjectHandle item, auto replace) {
+                if (!item.isIndirect()) {
+                    if (item.isDictionary() || item.isArray())
+                        pending.push_back(item);
+                } else if (auto found = by.find(item.getObjGen()); found != by.end()) {
+                    replace(found->second);
+                }
+            };
+            if (at.isDictionary()) {
+                for (const std::string& key : at.getKeys())
+                    visit(at.getKey(key), [&](const QPDFObjectHandle& to) { at.replaceKey(key, to); });
+            } else if (at.isArray()) {
+                for (int i = 0, n = at.getArrayNItems(); i < n; ++i)
+                    visit(at.getArrayItem(i), [&](const QPDFObjectHandle& to) { at.setArrayItem(i, to); });
+            }
+        }
+    }
+
+    // The marker that an image of one pixel carries as its JPEG's first comment; empty for any other object.
+    static std::string marker_of(QPDFObjectHandle& object) {
+        if (!object.isStream())
+            return {};
+        QPDFObjectHandle dict = object.getDict();
+        auto is_one = [&](const char* key) {
+            QPDFObjectHandle v = dict.getKey(key);
+            return v.isInteger() && v.getIntValue() == 1;
+        };
+        if (!dict.getKey("/Subtype").isNameAndEquals("/Image") || !is_one("/Width") || !is_one("/Height") ||
+            !dict.getKey("/Filter").isNameAndEquals("/DCTDecode"))
+            return {};
+        std::shared_ptr<Buffer> raw = object.getRawStreamData();
+        const unsigned char* b = raw->getBuffer();
+        const std::size_t size = raw->getSize();
+        if (size < 6 || b[0] != 0xFF || b[1] != 0xD8 || b[2] != 0xFF || b[3] != 0xFE)
+            return {};
+        const std::size_t length = std::size_t(b[4]) << 8 | b[5];
+        if (length < 2 || 4 + length > size)
+            return {};
+        return std::string(reinterpret_cast<const char*>(b) + 6, length - 2);
+    }
+
     // Each link as a link annotation over its area, with a URI action and no border, as readers expect.
     static void add_links(QPDF& pdf, const std::vector<Link>& links) {
         if (links.empty())

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <random>
 
 namespace pexalo::standin::render {
 namespace {
@@ -58,6 +59,17 @@ Pattern make_pattern(const Paint& paint) {
     return pattern;
 }
 
+// Sixteen random hexadecimal digits.
+std::string random_marker() {
+    std::random_device device;
+    static const char hex[] = "0123456789abcdef";
+    std::string out;
+    for (int i = 0; i < 4; ++i)
+        for (unsigned v = device(), j = 0; j < 4; ++j, v >>= 4)
+            out += hex[v & 15];
+    return out;
+}
+
 SharedPattern shared_pattern(const Paint& paint) {
     return SharedPattern(make_pattern(paint).release(), cairo_pattern_destroy);
 }
@@ -84,6 +96,7 @@ public:
             m_page.reset(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents));
             m_calls = std::make_shared<std::vector<Call>>();
             m_links.clear();
+            m_drawings.clear();
         } else {
             m_page = raster_surface(width * m_settings.dpi_x / 96, height * m_settings.dpi_y / 96);
         }
@@ -112,9 +125,10 @@ public:
         check(cr);
         m_cr.reset();
         if (pdf()) {
-            m_pdf_pages.push_back(
-                {m_page_width * 0.75, m_page_height * 0.75, std::move(m_calls), std::move(m_links)});
+            m_pdf_pages.push_back({m_page_width * 0.75, m_page_height * 0.75, std::move(m_calls),
+                                   std::move(m_links), std::move(m_drawings)});
             m_links.clear();
+            m_drawings.clear();
             m_page.reset();
             return;
         }
@@ -148,16 +162,19 @@ public:
         if (m_settings.format == OutputFormat::Pdf) {
             std::vector<PdfPage> pages = m_pdf_pages;
             if (m_cr)
-                pages.push_back({m_page_width * 0.75, m_page_height * 0.75, m_calls, m_links});
+                pages.push_back({m_page_width * 0.75, m_page_height * 0.75, m_calls, m_links, m_drawings});
             if (pages.empty())
                 return {};
-            m_written_links.clear();
-            for (std::size_t i = 0; i < pages.size(); ++i)
+            m_written = {};
+            for (std::size_t i = 0; i < pages.size(); ++i) {
                 for (const HostLink& link : pages[i].links) {
                     const Rect& a = link.area; // points from the top left corner
-                    m_written_links.push_back({i, a.x, pages[i].height - a.y - a.height, a.x + a.width,
+                    m_written.links.push_back({i, a.x, pages[i].height - a.y - a.height, a.x + a.width,
                                                pages[i].height - a.y, link.uri});
                 }
+                m_written.drawings.insert(m_written.drawings.end(), pages[i].drawings.begin(),
+                                          pages[i].drawings.end());
+            }
             return {write_pdf(pages)};
         }
         std::vector<Bytes> files = m_settings.format == OutputFormat::Xps ? std::vector<Bytes>{} : m_outputs;
@@ -178,7 +195,7 @@ public:
         return files;
     }
 
-    std::vector<PageLink> links() const override { return m_written_links; }
+    PdfAdditions additions() const override { return m_written; }
 
     void save() override {
         draw(cairo_save);
@@ -342,23 +359,12 @@ public:
         if (target.width <= 0 || target.height <= 0)
             return; // clipped away
         HostDrawing drawing = host_draw(static_cast<const HostedSvg&>(image), viewport, target);
-        const int scale = drawing.scale;
-        Surface made = drawing.script
-                           ? replay_script(drawing.data)
-                           : pixel_surface(drawing.data, target.width * scale, target.height * scale);
-        if (!made)
-            return;
-        std::shared_ptr<cairo_surface_t> layer(made.release(), cairo_surface_destroy);
-        draw([layer, x = target.x, y = target.y, scale](cairo_t* cr) {
-            cairo_save(cr);
-            cairo_identity_matrix(cr);
-            cairo_translate(cr, x, y);
-            cairo_scale(cr, 1.0 / scale, 1.0 / scale);
-            cairo_set_source_surface(cr, layer.get(), 0, 0);
-            cairo_paint(cr);
-            cairo_restore(cr);
-            check(cr);
-        });
+        if (drawing.kind == HostDrawing::Kind::Pdf && pdf())
+            place_pdf(std::move(drawing.data), target);
+        else if (drawing.kind == HostDrawing::Kind::Pdf)
+            throw InvalidOperation("The drawing host gave a broken answer.");
+        else
+            place_pixels(drawing, target);
         for (HostLink& link : drawing.links) {
             link.area.x += target.x, link.area.y += target.y;
             m_links.push_back(std::move(link));
@@ -368,6 +374,41 @@ public:
 private:
     using Call = std::function<void(cairo_t*)>;
 
+    // Paints `surface` from (x, y) of the page's device space, scaled by `sx` x `sy`.
+    static void paint_in_device_space(cairo_t* cr, cairo_surface_t* surface, double x, double y, double sx,
+                                      double sy) {
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        cairo_translate(cr, x, y);
+        cairo_scale(cr, sx, sy);
+        cairo_set_source_surface(cr, surface, 0, 0);
+        cairo_paint(cr);
+        cairo_restore(cr);
+        check(cr);
+    }
+
+    // The host's pixels, `scale` to the unit, over the target.
+    void place_pixels(const HostDrawing& drawing, const HostTarget& target) {
+        const int scale = drawing.scale;
+        std::shared_ptr<cairo_surface_t> layer(
+            pixel_surface(drawing.data, target.width * scale, target.height * scale).release(),
+            cairo_surface_destroy);
+        draw([layer, x = target.x, y = target.y, scale](cairo_t* cr) {
+            paint_in_device_space(cr, layer.get(), x, y, 1.0 / scale, 1.0 / scale);
+        });
+    }
+
+    // The host's PDF over the target: a marker image stretched over it, which the drawing's page replaces
+    // once the file is written.
+    void place_pdf(Bytes pdf, const HostTarget& target) {
+        std::string marker = "pexalo-drawing " + m_marker_prefix + " " + std::to_string(++m_marker_count);
+        std::shared_ptr<cairo_surface_t> image(marker_image(marker).release(), cairo_surface_destroy);
+        draw([image, target](cairo_t* cr) {
+            paint_in_device_space(cr, image.get(), target.x, target.y, target.width, target.height);
+        });
+        m_drawings.push_back({std::move(marker), std::make_shared<const Bytes>(std::move(pdf))});
+    }
+
     // A PDF page is kept as the calls that drew it, and drawn again onto every file made of it. A page
     // recorded on a recording surface and painted from there would be copied by cairo, whose copy of the
     // tags that links leave there is broken (the copy crashes when it is freed); drawn again, the tags
@@ -376,6 +417,7 @@ private:
         double width = 0, height = 0; // points
         std::shared_ptr<const std::vector<Call>> calls;
         std::vector<HostLink> links; // areas in points from the top left corner
+        std::vector<PageDrawing> drawings;
     };
 
     bool pdf() const { return m_settings.format == OutputFormat::Pdf; }
@@ -453,6 +495,8 @@ private:
         target.vector = m_settings.format == OutputFormat::Pdf;
         cairo_get_matrix(cr, &target.matrix);
         target.antialias = cairo_get_antialias(cr);
+        if (target.vector) // the page's units are points
+            target.pixels_x = m_settings.dpi_x / 72, target.pixels_y = m_settings.dpi_y / 72;
         cairo_save(cr);
         cairo_identity_matrix(cr);
         double x1, y1, x2, y2;
@@ -494,7 +538,11 @@ private:
     std::vector<PdfPage> m_pdf_pages;
     std::shared_ptr<std::vector<Call>> m_calls; // of the open PDF page
     std::vector<HostLink> m_links;              // of the open PDF page
-    std::vector<PageLink> m_written_links;      // of the last PDF file made
+    std::vector<PageDrawing> m_drawings;        // of the open PDF page
+    PdfAdditions m_written;                     // of the last PDF file made
+    // What names this canvas's drawings apart from any other image of the file.
+    std::string m_marker_prefix = random_marker();
+    std::uint64_t m_marker_count = 0;
     Surface m_page;
     Context m_cr;
     Affine m_base;

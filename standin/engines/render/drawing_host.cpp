@@ -232,11 +232,13 @@ HostDrawing host_draw(const HostedSvg& image, const Rect& viewport, const HostTa
     Bytes answer = drawing_host().call(out.bytes(), "The SVG document can't be drawn", false);
     wire::Reader in = open_answer(answer);
     HostDrawing drawing;
-    drawing.script = in.get<std::uint8_t>() != 0;
+    const auto kind = in.get<std::uint8_t>();
+    drawing.kind = HostDrawing::Kind(kind);
     drawing.scale = in.get<std::int32_t>();
     drawing.data = in.bytes();
     drawing.links = host::read_links(in);
-    if (in.failed() || drawing.scale < 1 || drawing.scale > host::max_scale)
+    if (in.failed() || kind > std::uint8_t(HostDrawing::Kind::Pdf) || drawing.scale < 1 ||
+        drawing.scale > host::max_scale)
         throw InvalidOperation("The drawing host gave a broken answer.");
     return drawing;
 }

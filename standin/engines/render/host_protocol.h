@@ -2,8 +2,8 @@
 //
 // A request: its operation, the caller's working folder, the document's text, its base, its font folders; a
 // drawing adds the viewport (x, y, width, height) and the target. An answer: Ok and the size (two numbers) or
-// the drawing (its pixels to a unit, a byte string, its links), or Failed with the managed error's type name
-// and message.
+// the drawing (its kind, its pixels to a unit, a byte string, its links), or Failed with the managed error's
+// type name and message.
 #pragma once
 
 #include "standin/engines/render/host_wire.h"
@@ -16,7 +16,8 @@ namespace pexalo::standin::render::host {
 enum Op : std::uint8_t { Measure = 1, Draw = 2 };
 enum Status : std::uint8_t { Ok = 0, Failed = 1 };
 
-// The most pixels to a unit of a vector target, and the most pixels of its drawing.
+// The most pixels to a unit of a vector target drawn as an image; the most pixels of that image, and of the
+// target at the density of the images inside its drawing.
 constexpr int max_scale = 4;
 constexpr double max_vector_pixels = 1 << 24;
 // Bounds that only a broken message exceeds.
@@ -26,6 +27,7 @@ inline void write_target(wire::Writer& out, const HostTarget& t) {
     const cairo_matrix_t& m = t.matrix;
     out.put<std::uint8_t>(t.vector).put(t.x).put(t.y).put(t.width).put(t.height);
     out.put(m.xx).put(m.yx).put(m.xy).put(m.yy).put(m.x0).put(m.y0).put(std::int32_t(t.antialias));
+    out.put(t.pixels_x).put(t.pixels_y);
 }
 
 inline void write_links(wire::Writer& out, const std::vector<HostLink>& links) {
@@ -54,6 +56,7 @@ inline HostTarget read_target(wire::Reader& in) {
     m.xx = in.get<double>(), m.yx = in.get<double>(), m.xy = in.get<double>(), m.yy = in.get<double>();
     m.x0 = in.get<double>(), m.y0 = in.get<double>();
     t.antialias = cairo_antialias_t(in.get<std::int32_t>());
+    t.pixels_x = in.get<double>(), t.pixels_y = in.get<double>();
     return t;
 }
 

@@ -1,5 +1,5 @@
 // The drawing host's side: librsvg parses and draws documents here, in a process of its own, and the
-// drawing goes back as pixels or as a cairo script. Whatever librsvg and the libraries under it do with a
+// drawing goes back as pixels or as a one-page PDF. Whatever librsvg and the libraries under it do with a
 // document (a panic, a stack overflow, an allocation abort) ends this process alone.
 #include "standin/engines/fontmatch/pango_font_folders.h"
 #include "standin/engines/render/host_links.h"
@@ -9,10 +9,10 @@
 #include "standin/runtime/errors.h"
 
 #include <cairo-pdf.h>
-#include <cairo-script.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 
 namespace pexalo::standin::render {
@@ -55,13 +55,6 @@ void check(cairo_status_t status) {
         throw InvalidOperation(std::string("Drawing failed: ") + cairo_status_to_string(status));
 }
 
-struct DeviceFree {
-    void operator()(cairo_device_t* d) const {
-        cairo_device_finish(d);
-        cairo_device_destroy(d);
-    }
-};
-
 // The matrix from the document's user space to the target's, whose corner is its origin.
 cairo_matrix_t target_matrix(const HostTarget& target) {
     cairo_matrix_t m = target.matrix;
@@ -70,17 +63,11 @@ cairo_matrix_t target_matrix(const HostTarget& target) {
     return m;
 }
 
-// True when a script draws an image: a dictionary of the image's pixels, then the operator.
-bool holds_image(const Bytes& script) {
-    std::string_view text(reinterpret_cast<const char*>(script.data()), script.size());
-    return text.find(">> image") != std::string_view::npos;
-}
-
-// librsvg's drawing onto `cr`, whose origin lies at the target's corner, `scale` units to the target's.
+// librsvg's drawing onto `cr`, whose origin lies at the target's corner, `sx` x `sy` units to the target's.
 void render(const RsvgImage& svg, const RsvgRectangle& viewport, const HostTarget& target, cairo_t* cr,
-            int scale) {
+            double sx, double sy) {
     cairo_set_antialias(cr, target.antialias);
-    cairo_scale(cr, scale, scale);
+    cairo_scale(cr, sx, sy);
     cairo_matrix_t m = target_matrix(target);
     cairo_transform(cr, &m); // after the scale, which is in the target's device units
     if (target.antialias == CAIRO_ANTIALIAS_NONE)
@@ -103,38 +90,38 @@ Bytes pixels_of(cairo_surface_t* image) {
     return out;
 }
 
-// The drawing for a PDF page as a cairo script. librsvg keeps text as text only on a PDF surface and draws
-// outlines elsewhere; so it draws onto a PDF surface that writes nothing, into a group, which that surface
-// records, and the recording is written out as a script. The script keeps what it wrote of the recording
-// with the recording and writes to the script again when the recording goes, so the recording goes first.
-// Nothing when cairo can't write the recording out (a path that ends in a lone move, which librsvg can't
-// draw onto a script surface either).
-std::optional<Bytes> vector_drawing(const RsvgImage& svg, const RsvgRectangle& viewport,
-                                    const HostTarget& target) {
-    Bytes script;
-    std::unique_ptr<cairo_device_t, DeviceFree> device(cairo_script_create_for_stream(append_bytes, &script));
+// The drawing for a PDF page as a one-page PDF, on which librsvg keeps text as text in subset fonts and
+// paths as paths. What it draws through pixels (filter results, masks) it draws at the density of the
+// page's matrix, so the page is drawn `sx` x `sy` times larger and placed back at the target's size.
+// Nothing when cairo can't write the drawing out (a path that ends in a lone move).
+std::optional<Bytes> pdf_drawing(const RsvgImage& svg, const RsvgRectangle& viewport,
+                                 const HostTarget& target, double sx, double sy) {
+    Bytes pdf;
     Surface surface(
-        cairo_script_surface_create(device.get(), CAIRO_CONTENT_COLOR_ALPHA, target.width, target.height));
+        cairo_pdf_surface_create_for_stream(append_bytes, &pdf, target.width * sx, target.height * sy));
     check(cairo_surface_status(surface.get()));
-    Surface pdf(cairo_pdf_surface_create_for_stream(nullptr, nullptr, target.width, target.height));
-    check(cairo_surface_status(pdf.get()));
-    Context cr(cairo_create(pdf.get()));
-    cairo_push_group(cr.get());
-    render(svg, viewport, target, cr.get(), 1);
-    Pattern drawing(cairo_pop_group(cr.get()));
-    check(cairo_status(cr.get()));
+    cairo_pdf_surface_restrict_to_version(surface.get(), CAIRO_PDF_VERSION_1_5);
+    Context cr(cairo_create(surface.get()));
+    render(svg, viewport, target, cr.get(), sx, sy);
     cr.reset();
-    Context out(cairo_create(surface.get()));
-    cairo_set_source(out.get(), drawing.get());
-    cairo_paint(out.get());
-    const bool written = cairo_status(out.get()) == CAIRO_STATUS_SUCCESS;
-    out.reset();
-    drawing.reset();
-    surface.reset();
-    device.reset(); // finishing the device writes the end of the script
-    if (!written)
+    cairo_surface_finish(surface.get());
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
         return std::nullopt;
-    return script;
+    return pdf;
+}
+
+// The density of the images inside a PDF drawing: the one asked for, lowered evenly where the target
+// would pass the most pixels at it.
+std::pair<double, double> pdf_density(const HostTarget& target) {
+    double sx = target.pixels_x, sy = target.pixels_y;
+    if (!(std::isfinite(sx) && std::isfinite(sy) && sx > 0 && sy > 0))
+        throw ArgumentOutOfRange("The resolution must be positive and finite.");
+    const double pixels = sx * sy * target.width * target.height;
+    if (pixels > host::max_vector_pixels) {
+        const double lower = std::sqrt(host::max_vector_pixels / pixels);
+        sx *= lower, sy *= lower;
+    }
+    return {sx, sy};
 }
 
 HostDrawing draw(const LastDocument& document, const RsvgRectangle& viewport, const HostTarget& target) {
@@ -147,12 +134,11 @@ HostDrawing draw(const LastDocument& document, const RsvgRectangle& viewport, co
     std::vector<HostLink> links;
     if (target.vector) {
         links = link_areas(svg.handle(), document.links, viewport, target_matrix(target), w, h);
-        std::optional<Bytes> script = vector_drawing(svg, viewport, target);
-        // A script loses the pixels of the masks and filter results in it; a drawing that holds an image,
-        // or that has no script, reaches the page as an image itself, of four pixels to the unit (288 dpi
-        // on a PDF page), or fewer where that would be too large.
-        if (script && !holds_image(*script))
-            return {true, 1, std::move(*script), std::move(links)};
+        auto [sx, sy] = pdf_density(target);
+        if (std::optional<Bytes> pdf = pdf_drawing(svg, viewport, target, sx, sy))
+            return {HostDrawing::Kind::Pdf, 1, std::move(*pdf), std::move(links)};
+        // A drawing that cairo can't write out reaches the page as an image, of four pixels to the unit
+        // (288 dpi on a PDF page), or fewer where that would be too large.
         scale = host::max_scale;
         while (scale > 1 && double(scale) * scale * w * h > host::max_vector_pixels)
             scale /= 2;
@@ -160,9 +146,9 @@ HostDrawing draw(const LastDocument& document, const RsvgRectangle& viewport, co
     Surface image(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w * scale, h * scale));
     check(cairo_surface_status(image.get()));
     Context cr(cairo_create(image.get()));
-    render(svg, viewport, target, cr.get(), scale);
+    render(svg, viewport, target, cr.get(), scale, scale);
     cr.reset();
-    return {false, scale, pixels_of(image.get()), std::move(links)};
+    return {HostDrawing::Kind::Pixels, scale, pixels_of(image.get()), std::move(links)};
 }
 
 void answer(LastDocument& last, wire::Reader& in, wire::Writer& out) {
@@ -192,7 +178,7 @@ void answer(LastDocument& last, wire::Reader& in, wire::Writer& out) {
     last.get(std::move(data), std::move(base), folders, target.vector ? Use::Pdf : Use::Raster,
              target.antialias != CAIRO_ANTIALIAS_NONE);
     HostDrawing drawing = draw(last, viewport, target);
-    out.put(host::Ok).put<std::uint8_t>(drawing.script).put<std::int32_t>(drawing.scale);
+    out.put(host::Ok).put(drawing.kind).put<std::int32_t>(drawing.scale);
     out.text({reinterpret_cast<const char*>(drawing.data.data()), drawing.data.size()});
     host::write_links(out, drawing.links);
 }

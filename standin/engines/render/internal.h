@@ -81,12 +81,15 @@ private:
 
 // Where the host draws a document: a surface of `width` x `height` device units, whose origin lies at
 // (`x`, `y`) of the page's device space, under the page's matrix. A raster target gets pixels, one to the
-// unit; a vector target (a PDF page, in points) a script, or pixels where a script can't hold the drawing.
+// unit; a vector target (a PDF page, in points) a one-page PDF of the drawing, whose parts that have no
+// vector form (filter results, masks) are images of `pixels_x` x `pixels_y` pixels to the unit, or pixels
+// where cairo can't write the drawing out.
 struct HostTarget {
     bool vector = false;
     int x = 0, y = 0, width = 0, height = 0;
     cairo_matrix_t matrix{1, 0, 0, 1, 0, 0};
     cairo_antialias_t antialias = CAIRO_ANTIALIAS_DEFAULT;
+    double pixels_x = 1, pixels_y = 1;
 };
 
 // A link of a drawing: the area it covers, in the target's units from its corner, and its target.
@@ -95,10 +98,10 @@ struct HostLink {
     std::string uri;
 };
 
-// What the host drew: a cairo script of the drawing, or premultiplied ARGB32 pixels, `scale` to the
-// target's unit, in rows of `width` * `scale` * 4 bytes; and on a vector target, its links.
+// What the host drew: a one-page PDF of the drawing, or premultiplied ARGB32 pixels, `scale` to the target's
+// unit, in rows of `width` * `scale` * 4 bytes; and on a vector target, its links.
 struct HostDrawing {
-    bool script = false;
+    enum class Kind : std::uint8_t { Pixels, Pdf } kind = Kind::Pixels;
     int scale = 1;
     Bytes data;
     std::vector<HostLink> links;
@@ -121,8 +124,6 @@ struct TextRun {
 TextRun layout_text(cairo_t* cr, std::string_view utf8, double x, double y, const TextStyle& style,
                     bool hinting);
 
-// The surface that a cairo script draws; null when it draws nothing.
-Surface replay_script(const Bytes& script);
 // An image surface of `width` x `height` pixels, refused when too large for memory.
 Surface raster_surface(double width, double height);
 // The largest side and area of a raster page in pixels.
@@ -137,11 +138,13 @@ Bytes encode_jpeg(cairo_surface_t* surface, int quality);
 bool opaque(cairo_surface_t* surface);
 // True when encoded image data looks like an SVG document.
 bool looks_like_svg(const Bytes& data);
-// The surface that a cairo script draws; null when it draws nothing.
-Surface replay_script(const Bytes& script);
 // An image surface of `width` x `height` pixels, premultiplied ARGB32 in rows of `width` * 4 bytes,
 // which it copies.
 Surface pixel_surface(const Bytes& pixels, int width, int height);
+
+// The image that stands where a document's drawing goes on a PDF page until the drawing replaces it: one
+// opaque pixel, kept as a JPEG that carries `marker`, which the PDF file holds as it stands.
+Surface marker_image(const std::string& marker);
 
 // An SVG image drawn at its own size, for the decoder.
 Surface rasterize_svg(const Bytes& data);

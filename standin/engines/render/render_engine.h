@@ -106,6 +106,20 @@ struct PageLink {
     std::string uri;
 };
 
+// A document drawn onto a page of a PDF file as a one-page PDF of its own: the file holds, where the drawing
+// stands, an image that `marker` names, which the drawing's page replaces.
+struct PageDrawing {
+    std::string marker;
+    std::shared_ptr<const Bytes> pdf;
+};
+
+// What a PDF file that the drawing library wrote doesn't hold yet: its link annotations and the drawings
+// of documents on its pages.
+struct PdfAdditions {
+    std::vector<PageLink> links;
+    std::vector<PageDrawing> drawings;
+};
+
 // One output document made of pages. The drawing calls act on the current page in CSS pixels, under the
 // current transformation; a page is encoded when it ends. Errors throw the managed error types.
 class Canvas {
@@ -120,9 +134,8 @@ public:
     // The files the document would give if it ended now, the open page as it stands included, without
     // ending it; none before the first page.
     virtual std::vector<Bytes> snapshot() = 0;
-    // The links on the pages of the PDF file that the last finish() or snapshot() gave, which the file
-    // doesn't hold yet: they become its link annotations.
-    virtual std::vector<PageLink> links() const = 0;
+    // What the PDF file that the last finish() or snapshot() gave doesn't hold yet.
+    virtual PdfAdditions additions() const = 0;
 
     virtual void save() = 0;
     virtual void restore() = 0;
