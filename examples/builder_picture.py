@@ -88,7 +88,7 @@ def picture():
     for name, value in (("x", "36"), ("y", "90"), ("font-family", "sans-serif"), ("font-size", "22"),
                         ("fill", "white")):
         text.attribute(name, value)
-    label = add(group, text.build(doc))
+    label = add(root, text.build(doc))  # over the shadowed card, not in it: it stays text on PDF pages
     label.text_content = "Hello, builder"
     return doc
 

@@ -1,7 +1,10 @@
-"""PDF output as independent readers see it: text kept as text in embedded subset fonts, pages that look as
-the PNG of the same document does, links as link annotations, and files that qpdf finds sound."""
+"""PDF output as independent readers see it: text kept as text in embedded subset fonts, paths as paths
+whatever else the document holds, pages that look as the PNG of the same document does, links as link
+annotations, and files that qpdf finds sound."""
+import base64
 import os
 import shutil
+import subprocess
 import tempfile
 import unittest
 
@@ -13,8 +16,9 @@ from pexalo.svg.rendering.pdf import PdfDevice, PdfRenderingOptions
 from pexalo.svg.rendering.pdf.encryption import PdfEncryptionAlgorithm, PdfEncryptionInfo, PdfPermissions
 from pexalo.svg.saving import ImageSaveOptions, PdfSaveOptions
 
-from render_support import (font_file, page_difference, pdf_fonts, pdf_links, pdf_page_png, pdf_text, qpdf_check,
-                            renamed_font)
+from pexalo.svg.drawing import Unit
+from render_support import (font_file, make_png, page_difference, pdf_fonts, pdf_links, pdf_page_png,
+                            pdf_page_png_by_cairo, pdf_text, qpdf_check, renamed_font)
 
 SVG = '<svg xmlns="http://www.w3.org/2000/svg" width="240" height="60">%s</svg>'
 
@@ -35,12 +39,38 @@ TEXT_DOCUMENTS = [
      {"DejaVuSansMono"}, "Turned"),
 ]
 
+TILE = base64.b64encode(make_png(4, 4, lambda x, y: (200, 60 * x, 60 * y))).decode()
+LABEL = '<text x="12" y="40" font-family="DejaVu Sans" font-size="20" fill="#111">%s</text>'
+# name, a drawing that has parts without a vector form or with a paint of its own, the text drawn over it, and
+# the reader whose pixels are compared: poppler's own rasterizer draws the tiles of a pattern inside a form a
+# pixel apart (13 pixels for 12) where its cairo output does not, whatever writes the form.
+MIXED_DOCUMENTS = [
+    ("mask", '<mask id="m"><rect width="240" height="30" fill="#fff"/></mask>'
+     '<rect width="240" height="60" fill="#9cf" mask="url(#m)"/>', "Under a mask", pdf_page_png),
+    ("filter", '<filter id="f"><feGaussianBlur stdDeviation="3"/></filter>'
+     '<rect x="20" y="10" width="120" height="40" fill="#f96" filter="url(#f)"/>', "Over a blur", pdf_page_png),
+    ("image", '<image width="240" height="60" preserveAspectRatio="none" href="data:image/png;base64,%s"/>' % TILE,
+     "Over an image", pdf_page_png),
+    ("pattern", '<pattern id="p" width="12" height="12" patternUnits="userSpaceOnUse">'
+     '<circle cx="6" cy="6" r="4" fill="#6c6"/></pattern><rect width="240" height="60" fill="url(#p)"/>',
+     "Over a pattern", pdf_page_png_by_cairo),
+    ("group opacity", '<g opacity="0.5"><rect x="20" y="10" width="200" height="40" fill="#c6f"/></g>',
+     "Over a group", pdf_page_png),
+]
+
+
+def pdf_images(path):
+    """[(width, height, horizontal ppi)] of the images pdfimages finds on a PDF's pages."""
+    out = subprocess.run(["pdfimages", "-list", path], capture_output=True, text=True, check=True).stdout
+    return [(int(f[3]), int(f[4]), int(f[12])) for f in (line.split() for line in out.splitlines()[2:])
+            if f[2] == "image"]
+
 
 class PdfTextTest(unittest.TestCase):
     def setUp(self):
         if not (font_file("DejaVuSans.ttf") and font_file("DejaVuSerif.ttf")):
             self.skipTest("the DejaVu fonts are not installed")
-        if not (shutil.which("pdffonts") and shutil.which("pdftotext") and shutil.which("pdftoppm")):
+        if not all(shutil.which(tool) for tool in ("pdffonts", "pdftotext", "pdftoppm", "pdftocairo", "pdfimages")):
             self.skipTest("poppler's tools are not installed")
         self.dir = tempfile.mkdtemp()
         self.addCleanup(shutil.rmtree, self.dir)
@@ -48,11 +78,11 @@ class PdfTextTest(unittest.TestCase):
     def out(self, name):
         return os.path.join(self.dir, name)
 
-    def check_pdf(self, path, fonts, words, png):
+    def check_pdf(self, path, fonts, words, png, page_png=pdf_page_png):
         """The PDF embeds exactly `fonts`, has `words` as its text and looks like `png`."""
         self.assertEqual(pdf_fonts(path), {(name, True) for name in fonts})
         self.assertEqual(pdf_text(path).split(), words.split())
-        self.assertLess(page_difference(png, pdf_page_png(path)), 32)
+        self.assertLess(page_difference(png, page_png(path)), 32)
 
     def png_of(self, content, configuration=None):
         path = self.out("page.png")
@@ -69,6 +99,26 @@ class PdfTextTest(unittest.TestCase):
                 document = SVG % content
                 Converter.convert_svg(document, self.dir, PdfSaveOptions(), self.out("text.pdf"))
                 self.check_pdf(self.out("text.pdf"), fonts, words, self.png_of(document))
+
+    def test_text_stays_text_over_masks_filters_images_and_patterns(self):
+        for name, drawing, words, page_png in MIXED_DOCUMENTS:
+            with self.subTest(document=name):
+                document = SVG % (drawing + LABEL % words)
+                Converter.convert_svg(document, self.dir, PdfSaveOptions(), self.out("mixed.pdf"))
+                self.check_pdf(self.out("mixed.pdf"), {"DejaVuSans"}, words, self.png_of(document), page_png)
+
+    def test_filter_results_are_images_at_the_resolution_asked_for(self):
+        document = svg.SVGDocument(SVG % (MIXED_DOCUMENTS[1][1] + LABEL % "Sharp"), self.dir)
+        for dpi in (96, 300):
+            with self.subTest(dpi=dpi):
+                options = PdfRenderingOptions()
+                options.horizontal_resolution = options.vertical_resolution = Unit.from_dots_per_inch(float(dpi))
+                with PdfDevice(options, self.out("blur.pdf")) as device:
+                    SvgRenderer().render(device, document)
+                images = pdf_images(self.out("blur.pdf"))
+                self.assertTrue(images)
+                self.assertTrue(all(abs(ppi - dpi) <= 1 for _, _, ppi in images), images)
+                self.assertEqual(pdf_text(self.out("blur.pdf")).split(), ["Sharp"])
 
     def test_a_font_from_the_configurations_folder_is_embedded(self):
         folder = os.path.join(self.dir, "fonts")
@@ -111,7 +161,7 @@ LINK_DOCUMENTS = [
      [(0, "https://example.org/%C3%BC%20b", [7.5, 45, 45, 67.5])]),
     ("cut at the page's edge", '<a href="https://example.org/edge"><rect x="180" width="60" height="20"/></a>',
      [(0, "https://example.org/edge", [135, 60, 150, 75])]),
-    ("over a mask, drawn as an image", '<mask id="m"><rect width="200" height="25" fill="#fff"/></mask>'
+    ("over a mask", '<mask id="m"><rect width="200" height="25" fill="#fff"/></mask>'
      '<a id="known" href="https://example.org/masked"><rect x="10" y="10" width="50" height="30" mask="url(#m)"/>'
      '</a>', [(0, "https://example.org/masked", [7.5, 45, 45, 67.5])]),
     ("none: an empty target, text, an id given twice, only in defs",

@@ -113,8 +113,12 @@ private:
         const double w = box.urx - box.llx, h = box.ury - box.lly;
         if (!(w > 0 && h > 0))
             throw InvalidOperation("The PDF can't be finished: a document's drawing has an empty page.");
-        dict.replaceKey("/Matrix", QPDFObjectHandle::newArray(QPDFObjectHandle::Matrix(
-                                       1 / w, 0, 0, 1 / h, -box.llx / w, -box.lly / h)));
+        // Twelve places: the six that qpdf writes by default would move a large page's far edge by a
+        // tenth of a point.
+        QPDFObjectHandle matrix = QPDFObjectHandle::newArray();
+        for (double v : {1 / w, 0.0, 0.0, 1 / h, -box.llx / w, -box.lly / h})
+            matrix.appendItem(QPDFObjectHandle::newReal(v, 12));
+        dict.replaceKey("/Matrix", matrix);
         return form;
     }
 
