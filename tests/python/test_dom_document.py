@@ -138,6 +138,10 @@ class MakeDocumentTest(unittest.TestCase):
                           g.get_attribute("c")], ["2999", "v", "x world y", "&<"])
         with self.assertRaisesRegex(RuntimeError, r"^Proxy error\(XmlException\)"):
             SVGDocument('<svg xmlns="%s" %s a7="again"/>' % (SVG_NS, " ".join(plain)), "x")
+        # A prefix that nothing declares stays part of the name, in no namespace, so it never meets the
+        # attribute of its local name.
+        g = SVGDocument('<svg xmlns="%s"><g z="1" foo:z="2"/></svg>' % SVG_NS, "x").document_element.first_element_child
+        self.assertEqual([(a.name, a.namespace_uri, a.value) for a in g.attributes], [("z", None, "1"), ("foo:z", None, "2")])
 
     def test_no_external_entity_is_loaded(self):
         doc = SVGDocument(fixture("external_entity.svg"))

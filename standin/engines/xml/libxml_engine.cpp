@@ -1,5 +1,4 @@
-// The XML engine over libxml2: a document is parsed into libxml2's tree, then handed to the sink node by
-// node while the nodes already handed over are freed, so the two trees are never both whole in memory.
+// The XML engine over libxml2: a document is handed to the sink as libxml2 parses it (see EventParser).
 #include "standin/engines/xml/xml_engine.h"
 
 #include "standin/runtime/engines.h"
@@ -13,6 +12,7 @@
 #include <climits>
 #include <cstring>
 #include <deque>
+#include <exception>
 
 namespace pexalo::standin::xml {
 namespace {
@@ -129,67 +129,303 @@ void start_element_ns(void* context, const xmlChar* local_name, const xmlChar* p
     }
 }
 
-class Walker {
+// Hands a parse to the sink as libxml2 reports it, so that no libxml2 tree of the document is ever made.
+// What libxml2 keeps for itself still goes to its own handlers: the document type and its declarations,
+// and the replacement of each entity, which it parses into a tree of its own once, on the entity's first
+// reference (it then pushes a parent node, which is how the handlers tell such a parse from the document's).
+// Each reference to an entity hands that tree to the sink again. Adjacent text is joined into one piece,
+// and adjacent CDATA sections into one section, as libxml2's own tree has them.
+class EventParser {
 public:
-    Walker(xmlDocPtr doc, XmlSink& sink, const ParseLimits& limits)
-        : m_doc(doc), m_sink(sink), m_limits(limits) {}
+    EventParser(XmlSink& sink, const ParseLimits& limits) : m_sink(sink), m_limits(limits) {}
 
-    void run() {
-        m_sink.declaration(sv(m_doc->version), m_doc->standalone < 0 ? -1 : m_doc->standalone);
-        // Each frame is a node whose children are being handed over; inside an entity's replacement the
-        // nodes belong to the entity declaration and are only read, never freed.
-        struct Frame {
-            xmlNodePtr node;
-            bool in_entity;
-        };
-        std::vector<Frame> stack;
-        xmlNodePtr cur = m_doc->children;
-        bool in_entity = false;
-        while (cur != nullptr) {
-            xmlNodePtr first_child = enter(cur, in_entity);
-            if (first_child != nullptr) {
-                stack.push_back({cur, in_entity});
-                in_entity = in_entity || cur->type == XML_ENTITY_REF_NODE;
-                cur = first_child;
-                continue;
-            }
-            leave(cur);
-            // Move on to the next node, closing the parents whose last child this was.
-            while (cur != nullptr) {
-                xmlNodePtr next = cur->next;
-                if (!in_entity && cur->type != XML_DTD_NODE) {
-                    xmlUnlinkNode(cur);
-                    xmlFreeNode(cur);
-                }
-                if (next != nullptr) {
-                    cur = next;
-                    break;
-                }
-                if (stack.empty()) {
-                    cur = nullptr;
-                    break;
-                }
-                cur = stack.back().node;
-                in_entity = stack.back().in_entity;
-                stack.pop_back();
-                leave(cur);
-            }
-        }
+    static void install(xmlSAXHandler& sax) {
+        sax.startDocument = start_document;
+        sax.externalSubset = external_subset;
+        sax.startElementNs = start_element;
+        sax.endElementNs = end_element;
+        sax.characters = characters;
+        sax.ignorableWhitespace = characters;
+        sax.cdataBlock = cdata_block;
+        sax.comment = comment;
+        sax.processingInstruction = processing_instruction;
+        sax.reference = reference;
+    }
+
+    // The first failure of the sink or of a limit, once libxml2 found the markup well-formed: the parse
+    // went on without building, so that an error in the markup further on is the one reported.
+    void rethrow() const {
+        if (m_failure)
+            std::rethrow_exception(m_failure);
     }
 
 private:
+    enum class Pending { None, Text, CData };
+
+    static EventParser* of(void* context) {
+        return static_cast<EventParser*>(static_cast<xmlParserCtxtPtr>(context)->_private);
+    }
+    // Whether libxml2 is building the tree of an entity's replacement.
+    static bool building_entity(void* context) {
+        return static_cast<xmlParserCtxtPtr>(context)->node != nullptr;
+    }
+
+    // Runs a step of the sink; an exception can't pass through libxml2, so the first is kept for later.
+    template <class F> void guarded(F&& step) {
+        if (m_failure)
+            return;
+        try {
+            step();
+        } catch (...) {
+            m_failure = std::current_exception();
+        }
+    }
+
+    static void start_document(void* context) {
+        xmlSAX2StartDocument(context);
+        auto* ctxt = static_cast<xmlParserCtxtPtr>(context);
+        if (ctxt->myDoc == nullptr)
+            return;
+        EventParser& p = *of(context);
+        p.guarded([&] {
+            p.m_sink.declaration(sv(ctxt->myDoc->version),
+                                 ctxt->myDoc->standalone < 0 ? -1 : ctxt->myDoc->standalone);
+        });
+    }
+
+    // Called once the internal subset has been read: the document type is whole.
+    static void external_subset(void* context, const xmlChar* name, const xmlChar* external_id,
+                                const xmlChar* system_id) {
+        xmlSAX2ExternalSubset(context, name, external_id, system_id);
+        auto* ctxt = static_cast<xmlParserCtxtPtr>(context);
+        xmlDtdPtr dtd = ctxt->myDoc != nullptr ? ctxt->myDoc->intSubset : nullptr;
+        if (dtd == nullptr)
+            return;
+        EventParser& p = *of(context);
+        p.guarded([&] {
+            p.m_sink.doctype(sv(dtd->name), sv(dtd->ExternalID), sv(dtd->SystemID),
+                             internal_subset(ctxt->myDoc, dtd));
+        });
+    }
+
+    static void start_element(void* context, const xmlChar* local_name, const xmlChar* prefix,
+                              const xmlChar* uri, int namespace_count, const xmlChar** namespaces,
+                              int attribute_count, int defaulted, const xmlChar** attributes) {
+        if (building_entity(context)) {
+            start_element_ns(context, local_name, prefix, uri, namespace_count, namespaces, attribute_count,
+                             defaulted, attributes);
+            return;
+        }
+        EventParser& p = *of(context);
+        auto* ctxt = static_cast<xmlParserCtxtPtr>(context);
+        p.guarded([&] {
+            p.flush();
+            p.enter_element(ctxt->input != nullptr ? ctxt->input->line : 0);
+            p.m_attributes.clear();
+            p.m_values.clear();
+            for (int i = 0; i < namespace_count; ++i) {
+                const xmlChar* declared = namespaces[2 * i];
+                if (declared == nullptr)
+                    p.m_attributes.push_back({kXmlnsUri, {}, "xmlns", sv(namespaces[2 * i + 1])});
+                else
+                    p.m_attributes.push_back({kXmlnsUri, "xmlns", sv(declared), sv(namespaces[2 * i + 1])});
+            }
+            // Attributes defaulted by the document type are not added.
+            const int count = attribute_count - defaulted;
+            for (int i = 0; i < count; ++i) {
+                const xmlChar* const* a = attributes + 5 * i; // local name, prefix, URI, value, end of value
+                const std::string_view value = p.attribute_value(ctxt->myDoc, a[3], a[4]);
+                p.m_attributes.push_back(p.name_of(a[0], a[1], a[2], value));
+            }
+            const XmlAttribute element = p.name_of(local_name, prefix, uri, {});
+            p.m_sink.start_element(element.namespace_uri, element.prefix, element.local_name, p.m_attributes);
+        });
+    }
+
+    static void end_element(void* context, const xmlChar* local_name, const xmlChar* prefix,
+                            const xmlChar* uri) {
+        if (building_entity(context)) {
+            xmlSAX2EndElementNs(context, local_name, prefix, uri);
+            return;
+        }
+        EventParser& p = *of(context);
+        p.guarded([&] {
+            p.flush();
+            p.leave_element();
+        });
+    }
+
+    static void characters(void* context, const xmlChar* text, int length) {
+        if (building_entity(context)) {
+            xmlSAX2Characters(context, text, length);
+            return;
+        }
+        EventParser& p = *of(context);
+        p.guarded([&] { p.pend(Pending::Text, text, length); });
+    }
+
+    static void cdata_block(void* context, const xmlChar* text, int length) {
+        if (building_entity(context)) {
+            xmlSAX2CDataBlock(context, text, length);
+            return;
+        }
+        EventParser& p = *of(context);
+        p.guarded([&] { p.pend(Pending::CData, text, length); });
+    }
+
+    // Comments and instructions in the document type belong to it.
+    static void comment(void* context, const xmlChar* text) {
+        if (building_entity(context) || static_cast<xmlParserCtxtPtr>(context)->inSubset != 0) {
+            xmlSAX2Comment(context, text);
+            return;
+        }
+        EventParser& p = *of(context);
+        p.guarded([&] {
+            p.flush();
+            p.m_sink.comment(sv(text));
+        });
+    }
+
+    static void processing_instruction(void* context, const xmlChar* target, const xmlChar* data) {
+        if (building_entity(context) || static_cast<xmlParserCtxtPtr>(context)->inSubset != 0) {
+            xmlSAX2ProcessingInstruction(context, target, data);
+            return;
+        }
+        EventParser& p = *of(context);
+        p.guarded([&] {
+            p.flush();
+            p.m_sink.processing_instruction(sv(target), sv(data));
+        });
+    }
+
+    // An entity reference kept as such (also one to an entity nothing declares, which has no replacement).
+    static void reference(void* context, const xmlChar* name) {
+        if (building_entity(context)) {
+            xmlSAX2Reference(context, name);
+            return;
+        }
+        auto* ctxt = static_cast<xmlParserCtxtPtr>(context);
+        EventParser& p = *of(context);
+        p.guarded([&] {
+            p.flush();
+            p.m_sink.start_entity(sv(name));
+            xmlEntityPtr entity = xmlGetDocEntity(ctxt->myDoc, name);
+            if (entity != nullptr)
+                p.replay(ctxt->myDoc, entity->children);
+            p.m_sink.end_entity();
+        });
+    }
+
+    // A name as the parser reports it. One whose prefix no declaration binds is named prefix:local, in no
+    // namespace, as libxml2's own tree names it.
+    XmlAttribute name_of(const xmlChar* local_name, const xmlChar* prefix, const xmlChar* uri,
+                         std::string_view value) {
+        if (uri != nullptr)
+            return {sv(uri), sv(prefix), sv(local_name), value};
+        if (prefix == nullptr)
+            return {{}, {}, sv(local_name), value};
+        m_values.push_back(std::string(sv(prefix)) + ":" + std::string(sv(local_name)));
+        return {{}, {}, m_values.back(), value};
+    }
+
+    void pend(Pending kind, const xmlChar* text, int length) {
+        if (m_pending != kind)
+            flush();
+        m_pending = kind;
+        m_text.append(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length));
+    }
+
+    void flush() {
+        if (m_pending == Pending::Text)
+            m_sink.text(m_text);
+        else if (m_pending == Pending::CData)
+            m_sink.cdata(m_text);
+        m_pending = Pending::None;
+        m_text.clear();
+    }
+
+    void enter_element(long line) {
+        if (++m_depth > m_limits.max_depth)
+            throw XmlError("elements nest deeper than " + std::to_string(m_limits.max_depth) +
+                           " levels (line " + std::to_string(line) + ")");
+    }
+
+    void leave_element() {
+        m_sink.end_element();
+        --m_depth;
+    }
+
+    // An attribute's value as the parser left it: one holding references to entities (only such a value
+    // holds '&') is expanded as libxml2 expands it.
+    std::string_view attribute_value(xmlDocPtr doc, const xmlChar* begin, const xmlChar* end) {
+        const auto length = static_cast<std::size_t>(end - begin);
+        std::string_view raw(reinterpret_cast<const char*>(begin), length);
+        if (raw.find('&') == std::string_view::npos)
+            return raw;
+        xmlNodePtr parts = xmlStringLenGetNodeList(doc, begin, static_cast<int>(length));
+        std::string_view value;
+        if (parts != nullptr && parts->type == XML_TEXT_NODE && parts->next == nullptr) {
+            m_values.emplace_back(sv(parts->content));
+        } else {
+            xmlChar* text = xmlNodeListGetString(doc, parts, 1);
+            m_values.emplace_back(text == nullptr ? "" : reinterpret_cast<const char*>(text));
+            xmlFree(text);
+            m_expanded += m_values.back().size();
+        }
+        xmlFreeNodeList(parts);
+        check_expansion();
+        return m_values.back();
+    }
+
+    void count(xmlNodePtr node) {
+        if (node->content == nullptr)
+            return;
+        m_expanded += std::strlen(reinterpret_cast<const char*>(node->content));
+        check_expansion();
+    }
+
+    void check_expansion() const {
+        if (m_expanded > m_limits.max_expansion)
+            throw XmlError("entity references expand to more than " + std::to_string(m_limits.max_expansion) +
+                           " bytes");
+    }
+
+    // Hands over the replacement of an entity, from the tree libxml2 keeps for it (read, never changed),
+    // in document order without recursion; references inside it are followed the same way.
+    void replay(xmlDocPtr doc, xmlNodePtr first) {
+        std::vector<xmlNodePtr> parents;
+        xmlNodePtr cur = first;
+        while (cur != nullptr) {
+            xmlNodePtr child = enter(doc, cur);
+            if (child != nullptr) {
+                parents.push_back(cur);
+                cur = child;
+                continue;
+            }
+            leave(cur);
+            while (cur != nullptr && cur->next == nullptr) {
+                if (parents.empty())
+                    return;
+                cur = parents.back();
+                parents.pop_back();
+                leave(cur);
+            }
+            cur = cur->next;
+        }
+    }
+
     // Hands `node` to the sink; returns its first child when it has children to hand over.
-    xmlNodePtr enter(xmlNodePtr node, bool in_entity) {
+    xmlNodePtr enter(xmlDocPtr doc, xmlNodePtr node) {
         switch (node->type) {
         case XML_ELEMENT_NODE:
-            start_element(node);
+            replay_start_element(doc, node);
             return node->children;
         case XML_TEXT_NODE:
-            count(node, in_entity);
+            count(node);
             m_sink.text(sv(node->content));
             return nullptr;
         case XML_CDATA_SECTION_NODE:
-            count(node, in_entity);
+            count(node);
             m_sink.cdata(sv(node->content));
             return nullptr;
         case XML_COMMENT_NODE:
@@ -198,15 +434,9 @@ private:
         case XML_PI_NODE:
             m_sink.processing_instruction(sv(node->name), sv(node->content));
             return nullptr;
-        case XML_DTD_NODE: {
-            auto* dtd = reinterpret_cast<xmlDtdPtr>(node);
-            m_sink.doctype(sv(dtd->name), sv(dtd->ExternalID), sv(dtd->SystemID),
-                           internal_subset(m_doc, dtd));
-            return nullptr;
-        }
         case XML_ENTITY_REF_NODE: {
             m_sink.start_entity(sv(node->name));
-            xmlEntityPtr entity = xmlGetDocEntity(m_doc, node->name);
+            xmlEntityPtr entity = xmlGetDocEntity(doc, node->name);
             return entity != nullptr ? entity->children : nullptr;
         }
         default:
@@ -215,39 +445,21 @@ private:
     }
 
     void leave(xmlNodePtr node) {
-        if (node->type == XML_ELEMENT_NODE) {
-            m_sink.end_element();
-            --m_depth;
-        } else if (node->type == XML_ENTITY_REF_NODE) {
+        if (node->type == XML_ELEMENT_NODE)
+            leave_element();
+        else if (node->type == XML_ENTITY_REF_NODE)
             m_sink.end_entity();
-        }
     }
 
-    void count(xmlNodePtr node, bool in_entity) {
-        if (!in_entity || node->content == nullptr)
-            return;
-        m_expanded += std::strlen(reinterpret_cast<const char*>(node->content));
-        check_expansion();
-    }
-
-    void check_expansion() {
-        if (m_expanded > m_limits.max_expansion)
-            throw XmlError("entity references expand to more than " + std::to_string(m_limits.max_expansion) +
-                           " bytes");
-    }
-
-    void start_element(xmlNodePtr node) {
-        if (++m_depth > m_limits.max_depth)
-            throw XmlError("elements nest deeper than " + std::to_string(m_limits.max_depth) +
-                           " levels (line " + std::to_string(xmlGetLineNo(node)) + ")");
-        m_attributes.clear();
-        m_values.clear();
-        static constexpr std::string_view xmlns_uri = "http://www.w3.org/2000/xmlns/";
+    void replay_start_element(xmlDocPtr doc, xmlNodePtr node) {
+        enter_element(xmlGetLineNo(node));
+        std::vector<XmlAttribute> attributes;
+        std::deque<std::string> values;
         for (xmlNsPtr ns = node->nsDef; ns != nullptr; ns = ns->next) {
             if (ns->prefix == nullptr)
-                m_attributes.push_back({xmlns_uri, {}, "xmlns", sv(ns->href)});
+                attributes.push_back({kXmlnsUri, {}, "xmlns", sv(ns->href)});
             else
-                m_attributes.push_back({xmlns_uri, "xmlns", sv(ns->prefix), sv(ns->href)});
+                attributes.push_back({kXmlnsUri, "xmlns", sv(ns->prefix), sv(ns->href)});
         }
         for (xmlAttrPtr attr = node->properties; attr != nullptr; attr = attr->next) {
             // A value made of one text node is read in place; one with entity references is expanded.
@@ -256,27 +468,30 @@ private:
                 attr->children->next == nullptr) {
                 value = sv(attr->children->content);
             } else if (attr->children != nullptr) {
-                xmlChar* text = xmlNodeListGetString(m_doc, attr->children, 1);
-                m_values.emplace_back(text == nullptr ? "" : reinterpret_cast<const char*>(text));
+                xmlChar* text = xmlNodeListGetString(doc, attr->children, 1);
+                values.emplace_back(text == nullptr ? "" : reinterpret_cast<const char*>(text));
                 xmlFree(text);
-                m_expanded += m_values.back().size();
+                m_expanded += values.back().size();
                 check_expansion();
-                value = m_values.back();
+                value = values.back();
             }
-            m_attributes.push_back({attr->ns != nullptr ? sv(attr->ns->href) : std::string_view(),
-                                    attr->ns != nullptr ? sv(attr->ns->prefix) : std::string_view(),
-                                    sv(attr->name), value});
+            attributes.push_back({attr->ns != nullptr ? sv(attr->ns->href) : std::string_view(),
+                                  attr->ns != nullptr ? sv(attr->ns->prefix) : std::string_view(),
+                                  sv(attr->name), value});
         }
         m_sink.start_element(node->ns != nullptr ? sv(node->ns->href) : std::string_view(),
                              node->ns != nullptr ? sv(node->ns->prefix) : std::string_view(), sv(node->name),
-                             m_attributes);
+                             attributes);
     }
 
-    xmlDocPtr m_doc;
+    static constexpr std::string_view kXmlnsUri = "http://www.w3.org/2000/xmlns/";
     XmlSink& m_sink;
     const ParseLimits& m_limits;
+    std::exception_ptr m_failure;
     std::vector<XmlAttribute> m_attributes;
     std::deque<std::string> m_values;
+    Pending m_pending = Pending::None;
+    std::string m_text;
     std::size_t m_expanded = 0;
     std::size_t m_depth = 0;
 };
@@ -503,7 +718,9 @@ public:
         ContextOwner context{xmlNewParserCtxt()};
         if (context.ctxt == nullptr)
             throw std::bad_alloc();
-        context.ctxt->sax->startElementNs = start_element_ns;
+        EventParser events(sink, limits);
+        EventParser::install(*context.ctxt->sax);
+        context.ctxt->_private = &events;
         // No entity substitution and no network; neither the external subset nor any external entity is
         // loaded. Errors are read from the context rather than printed.
         int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
@@ -519,7 +736,7 @@ public:
         if (consumed >= 0 && static_cast<std::size_t>(consumed) < bytes.size())
             throw XmlError("a NUL character at byte " + std::to_string(consumed) +
                            ", which XML does not allow");
-        Walker(doc.doc, sink, limits).run();
+        events.rethrow();
     }
 
     std::unique_ptr<XmlWriter> writer(bool declaration, std::string_view version, int standalone,
