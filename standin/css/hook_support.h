@@ -15,6 +15,6 @@ inline void put(PyObjectOutArg* out, const std::shared_ptr<Object>& object) {
     *out = PyObjectOutArg{make_handle(object), object ? object->type().key : 0};
 }
 
-constexpr std::int32_t kItemOk = 0, kItemOutOfRange = 2, kItemFailed = -1;
+constexpr std::int32_t kItemOk = 0, kItemOutOfRange = 2;
 
 } // namespace pexalo::standin::css::hooks

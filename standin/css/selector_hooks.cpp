@@ -13,6 +13,7 @@
 
 using namespace pexalo::standin;
 using namespace pexalo::standin::css;
+namespace dom_hook = pexalo::hooks::svg_dom;
 
 namespace {
 
@@ -41,68 +42,55 @@ std::vector<std::shared_ptr<dom::Node>> query(const dom::Node& root, const Selec
     return found;
 }
 
-ClrHandle query_one(ClrHandle self, const PyStringArg* text, const char* entry) {
-    return guarded(entry, ClrHandle{}, [&] {
-        auto root = unwrap<dom::Node>(self);
-        auto list = selectors(text);
-        auto found = query(*root, *list, true);
-        return found.empty() ? ClrHandle{} : make_handle(found[0]);
-    });
+ClrHandle query_one(ClrHandle self, const PyStringArg* text) {
+    auto root = unwrap<dom::Node>(self);
+    auto list = selectors(text);
+    auto found = query(*root, *list, true);
+    return found.empty() ? ClrHandle{} : make_handle(found[0]);
 }
 
-ClrHandle query_all(ClrHandle self, const PyStringArg* text, const char* entry) {
-    return guarded(entry, ClrHandle{}, [&] {
-        auto root = unwrap<dom::Node>(self);
-        auto list = selectors(text);
-        return make_handle(std::make_shared<dom::StaticNodeList>(query(*root, *list, false)));
-    });
+ClrHandle query_all(ClrHandle self, const PyStringArg* text) {
+    auto root = unwrap<dom::Node>(self);
+    auto list = selectors(text);
+    return make_handle(std::make_shared<dom::StaticNodeList>(query(*root, *list, false)));
 }
 
 } // namespace
 
-extern "C" {
-
-ClrHandle pxs_E3E8772F_Document_call_000_QuerySelector(ClrHandle a0, const PyStringArg* a1) {
-    return query_one(a0, a1, "Document.QuerySelector");
+ClrHandle dom_hook::Document_call_000_QuerySelector(ClrHandle self, const PyStringArg* selector) {
+    return query_one(self, selector);
 }
-ClrHandle pxs_E3E8772F_Document_call_000_QuerySelectorAll(ClrHandle a0, const PyStringArg* a1) {
-    return query_all(a0, a1, "Document.QuerySelectorAll");
+ClrHandle dom_hook::Document_call_000_QuerySelectorAll(ClrHandle self, const PyStringArg* selector) {
+    return query_all(self, selector);
 }
-ClrHandle pxs_22F85ADC_Element_call_000_QuerySelector(ClrHandle a0, const PyStringArg* a1) {
-    return query_one(a0, a1, "Element.QuerySelector");
+ClrHandle dom_hook::Element_call_000_QuerySelector(ClrHandle self, const PyStringArg* selector) {
+    return query_one(self, selector);
 }
-ClrHandle pxs_22F85ADC_Element_call_000_QuerySelectorAll(ClrHandle a0, const PyStringArg* a1) {
-    return query_all(a0, a1, "Element.QuerySelectorAll");
+ClrHandle dom_hook::Element_call_000_QuerySelectorAll(ClrHandle self, const PyStringArg* selector) {
+    return query_all(self, selector);
 }
-ClrHandle pxs_E9E4D4A6_IParentNode_call_000_QuerySelector(ClrHandle a0, const PyStringArg* a1) {
-    return query_one(a0, a1, "IParentNode.QuerySelector");
+ClrHandle dom_hook::IParentNode_call_000_QuerySelector(ClrHandle self, const PyStringArg* selectors) {
+    return query_one(self, selectors);
 }
-ClrHandle pxs_E9E4D4A6_IParentNode_call_000_QuerySelectorAll(ClrHandle a0, const PyStringArg* a1) {
-    return query_all(a0, a1, "IParentNode.QuerySelectorAll");
+ClrHandle dom_hook::IParentNode_call_000_QuerySelectorAll(ClrHandle self, const PyStringArg* selectors) {
+    return query_all(self, selectors);
 }
-ClrHandle pxs_43B358F8_DocumentFragment_call_000_QuerySelector(ClrHandle a0, const PyStringArg* a1) {
-    return query_one(a0, a1, "DocumentFragment.QuerySelector");
+ClrHandle dom_hook::DocumentFragment_call_000_QuerySelector(ClrHandle self, const PyStringArg* selector) {
+    return query_one(self, selector);
 }
-ClrHandle pxs_43B358F8_DocumentFragment_call_000_QuerySelectorAll(ClrHandle a0, const PyStringArg* a1) {
-    return query_all(a0, a1, "DocumentFragment.QuerySelectorAll");
+ClrHandle dom_hook::DocumentFragment_call_000_QuerySelectorAll(ClrHandle self, const PyStringArg* selector) {
+    return query_all(self, selector);
 }
-bool pxs_22F85ADC_Element_call_000_Matches(ClrHandle a0, const PyStringArg* a1) {
-    return guarded("Element.Matches", false, [&] {
-        auto element = unwrap<dom::Element>(a0);
-        auto list = selectors(a1);
-        return matches(*list, *element, element.get());
-    });
+bool dom_hook::Element_call_000_Matches(ClrHandle self, const PyStringArg* selector) {
+    auto element = unwrap<dom::Element>(self);
+    auto list = selectors(selector);
+    return matches(*list, *element, element.get());
 }
-ClrHandle pxs_22F85ADC_Element_call_000_Closest(ClrHandle a0, const PyStringArg* a1) {
-    return guarded("Element.Closest", ClrHandle{}, [&] {
-        auto element = unwrap<dom::Element>(a0);
-        auto list = selectors(a1);
-        for (const dom::Node* n = element.get(); n && n->node_type() == dom::NodeType::Element;
-             n = n->parent())
-            if (matches(*list, *static_cast<const dom::Element*>(n), element.get()))
-                return make_handle(const_cast<dom::Node*>(n)->shared());
-        return ClrHandle{};
-    });
+ClrHandle dom_hook::Element_call_000_Closest(ClrHandle self, const PyStringArg* selector) {
+    auto element = unwrap<dom::Element>(self);
+    auto list = selectors(selector);
+    for (const dom::Node* n = element.get(); n && n->node_type() == dom::NodeType::Element; n = n->parent())
+        if (matches(*list, *static_cast<const dom::Element*>(n), element.get()))
+            return make_handle(const_cast<dom::Node*>(n)->shared());
+    return ClrHandle{};
 }
-
-} // extern "C"

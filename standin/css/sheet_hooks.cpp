@@ -27,7 +27,10 @@
 
 using namespace pexalo::standin;
 using namespace pexalo::standin::css;
-using hooks::put;
+namespace css_hook = pexalo::hooks::svg_dom_css;
+namespace dom_hook = pexalo::hooks::svg_dom;
+namespace svg_hook = pexalo::hooks::svg;
+using css::hooks::put;
 
 namespace {
 
@@ -57,151 +60,131 @@ std::string descriptor(const BlockRule& r, const char* name) {
     return e ? e->value : std::string();
 }
 
-void style_sheets(ClrHandle h, PyObjectOutArg* out, const char* entry) {
-    guarded(entry, [&] { put(out, std::make_shared<StyleSheetList>(unwrap<dom::Document>(h))); });
+void style_sheets(ClrHandle h, PyObjectOutArg* out) {
+    put(out, std::make_shared<StyleSheetList>(unwrap<dom::Document>(h)));
 }
-void element_sheet(ClrHandle h, PyObjectOutArg* out, const char* entry) {
-    guarded(entry, [&] { put(out, sheet_of(unwrap<dom::Element>(h))); });
+void element_sheet(ClrHandle h, PyObjectOutArg* out) {
+    put(out, sheet_of(unwrap<dom::Element>(h)));
 }
 std::int32_t list_item(std::shared_ptr<Object> item, PyObjectOutArg* out) {
     if (!item)
-        return hooks::kItemOutOfRange;
+        return css::hooks::kItemOutOfRange;
     put(out, item);
-    return hooks::kItemOk;
+    return css::hooks::kItemOk;
 }
 
 } // namespace
 
-extern "C" {
-
 // ---- sheets -----------------------------------------------------------------------------------------------
 
-Str pxs_E0660EDC_IStyleSheet_get_Type(ClrHandle a0) {
-    return guarded("IStyleSheet.Type", kNoStr, [&] {
-        sheet(a0);
-        return py::make_str("text/css");
-    });
+Str css_hook::IStyleSheet_get_Type(ClrHandle self) {
+    sheet(self);
+    return py::make_str("text/css");
 }
-bool pxs_E0660EDC_IStyleSheet_get_Disabled(ClrHandle a0) {
-    return guarded("IStyleSheet.Disabled", false, [&] { return sheet(a0)->disabled(); });
+bool css_hook::IStyleSheet_get_Disabled(ClrHandle self) {
+    return sheet(self)->disabled();
 }
-void pxs_E0660EDC_IStyleSheet_set_Disabled(ClrHandle a0, bool a1) {
-    guarded("IStyleSheet.Disabled", [&] { sheet(a0)->set_disabled(a1); });
+void css_hook::IStyleSheet_set_Disabled(ClrHandle self, bool value) {
+    sheet(self)->set_disabled(value);
 }
-ClrHandle pxs_E0660EDC_IStyleSheet_get_OwnerNode(ClrHandle a0) {
-    return guarded("IStyleSheet.OwnerNode", ClrHandle{},
-                   [&] { return make_handle(sheet(a0)->owner_node()); });
+ClrHandle css_hook::IStyleSheet_get_OwnerNode(ClrHandle self) {
+    return make_handle(sheet(self)->owner_node());
 }
-void pxs_E0660EDC_IStyleSheet_get_ParentStyleSheet(ClrHandle a0, PyObjectOutArg* a1) {
-    guarded("IStyleSheet.ParentStyleSheet", [&] { put(a1, sheet(a0)->parent_sheet()); });
+void css_hook::IStyleSheet_get_ParentStyleSheet(ClrHandle self, PyObjectOutArg* result) {
+    put(result, sheet(self)->parent_sheet());
 }
-Str pxs_E0660EDC_IStyleSheet_get_Href(ClrHandle a0) {
-    return guarded("IStyleSheet.Href", kNoStr, [&] {
-        const std::string& href = sheet(a0)->href();
-        return href.empty() ? nullptr : py::make_str(href);
-    });
+Str css_hook::IStyleSheet_get_Href(ClrHandle self) {
+    const std::string& href = sheet(self)->href();
+    return href.empty() ? nullptr : py::make_str(href);
 }
-Str pxs_E0660EDC_IStyleSheet_get_Title(ClrHandle a0) {
-    return guarded("IStyleSheet.Title", kNoStr, [&] {
-        std::string title = sheet(a0)->title();
-        return title.empty() ? nullptr : py::make_str(title);
-    });
+Str css_hook::IStyleSheet_get_Title(ClrHandle self) {
+    std::string title = sheet(self)->title();
+    return title.empty() ? nullptr : py::make_str(title);
 }
-void pxs_E0660EDC_IStyleSheet_get_Media(ClrHandle a0, PyObjectOutArg* a1) {
-    guarded("IStyleSheet.Media", [&] { put(a1, sheet(a0)->media()); });
+void css_hook::IStyleSheet_get_Media(ClrHandle self, PyObjectOutArg* result) {
+    put(result, sheet(self)->media());
 }
-std::int64_t pxs_33C81F3E_ICSSStyleSheet_call_000_InsertRule(ClrHandle a0, const PyStringArg* a1,
-                                                             std::int32_t a2) {
-    return guarded("ICSSStyleSheet.InsertRule", std::int64_t(0),
-                   [&] { return sheet(a0)->insert_rule(py::read_string(a1, "rule"), a2); });
+std::int64_t css_hook::ICSSStyleSheet_call_000_InsertRule(ClrHandle self, const PyStringArg* rule,
+                                                          std::int32_t index) {
+    return sheet(self)->insert_rule(py::read_string(rule, "rule"), index);
 }
-void pxs_33C81F3E_ICSSStyleSheet_call_000_DeleteRule(ClrHandle a0, std::int32_t a1) {
-    guarded("ICSSStyleSheet.DeleteRule", [&] { sheet(a0)->delete_rule(a1); });
+void css_hook::ICSSStyleSheet_call_000_DeleteRule(ClrHandle self, std::int32_t index) {
+    sheet(self)->delete_rule(index);
 }
-void pxs_33C81F3E_ICSSStyleSheet_get_OwnerRule(ClrHandle a0, PyObjectOutArg* a1) {
-    guarded("ICSSStyleSheet.OwnerRule", [&] { put(a1, sheet(a0)->owner_rule()); });
+void css_hook::ICSSStyleSheet_get_OwnerRule(ClrHandle self, PyObjectOutArg* result) {
+    put(result, sheet(self)->owner_rule());
 }
-void pxs_33C81F3E_ICSSStyleSheet_get_CSSRules(ClrHandle a0, PyObjectOutArg* a1) {
-    guarded("ICSSStyleSheet.CSSRules", [&] { put(a1, sheet(a0)->rule_list()); });
+void css_hook::ICSSStyleSheet_get_CSSRules(ClrHandle self, PyObjectOutArg* result) {
+    put(result, sheet(self)->rule_list());
 }
 
 // ---- lists ------------------------------------------------------------------------------------------------
 
-std::int32_t pxs_4A3F2B1D_IStyleSheetList_get_Length(ClrHandle a0) {
-    return guarded("IStyleSheetList.Length", std::int32_t(0),
-                   [&] { return unwrap<StyleSheetList>(a0)->length(); });
+std::int32_t css_hook::IStyleSheetList_get_Length(ClrHandle self) {
+    return unwrap<StyleSheetList>(self)->length();
 }
-std::int32_t pxs_4A3F2B1D_IStyleSheetList_btp_SqGetItem(ClrHandle a0, std::int32_t a1, PyObjectOutArg* a2) {
-    return guarded("IStyleSheetList.Item", hooks::kItemFailed,
-                   [&] { return list_item(unwrap<StyleSheetList>(a0)->item(a1), a2); });
+std::int32_t css_hook::IStyleSheetList_btp_SqGetItem(ClrHandle self, std::int32_t index,
+                                                     PyObjectOutArg* result) {
+    return list_item(unwrap<StyleSheetList>(self)->item(index), result);
 }
-std::int32_t pxs_EFC09419_ICSSRuleList_get_Length(ClrHandle a0) {
-    return guarded("ICSSRuleList.Length", std::int32_t(0), [&] { return unwrap<RuleList>(a0)->length(); });
+std::int32_t css_hook::ICSSRuleList_get_Length(ClrHandle self) {
+    return unwrap<RuleList>(self)->length();
 }
-std::int32_t pxs_EFC09419_ICSSRuleList_btp_SqGetItem(ClrHandle a0, std::int32_t a1, PyObjectOutArg* a2) {
-    return guarded("ICSSRuleList.Item", hooks::kItemFailed,
-                   [&] { return list_item(unwrap<RuleList>(a0)->item(a1), a2); });
+std::int32_t css_hook::ICSSRuleList_btp_SqGetItem(ClrHandle self, std::int32_t index,
+                                                  PyObjectOutArg* result) {
+    return list_item(unwrap<RuleList>(self)->item(index), result);
 }
-void pxs_66AADE79_IMediaList_call_000_DeleteMedium(ClrHandle a0, const PyStringArg* a1) {
-    guarded("IMediaList.DeleteMedium", [&] { unwrap<MediaList>(a0)->remove(py::read_string_or_empty(a1)); });
+void css_hook::IMediaList_call_000_DeleteMedium(ClrHandle self, const PyStringArg* old_medium) {
+    unwrap<MediaList>(self)->remove(py::read_string_or_empty(old_medium));
 }
-void pxs_66AADE79_IMediaList_call_000_AppendMedium(ClrHandle a0, const PyStringArg* a1) {
-    guarded("IMediaList.AppendMedium", [&] { unwrap<MediaList>(a0)->append(py::read_string_or_empty(a1)); });
+void css_hook::IMediaList_call_000_AppendMedium(ClrHandle self, const PyStringArg* new_medium) {
+    unwrap<MediaList>(self)->append(py::read_string_or_empty(new_medium));
 }
-Str pxs_66AADE79_IMediaList_get_MediaText(ClrHandle a0) {
-    return guarded("IMediaList.MediaText", kNoStr,
-                   [&] { return py::make_str(unwrap<MediaList>(a0)->media_text()); });
+Str css_hook::IMediaList_get_MediaText(ClrHandle self) {
+    return py::make_str(unwrap<MediaList>(self)->media_text());
 }
-std::int64_t pxs_66AADE79_IMediaList_get_Length(ClrHandle a0) {
-    return guarded("IMediaList.Length", std::int64_t(0),
-                   [&] { return std::int64_t(unwrap<MediaList>(a0)->media().size()); });
+std::int64_t css_hook::IMediaList_get_Length(ClrHandle self) {
+    return std::int64_t(unwrap<MediaList>(self)->media().size());
 }
-std::int32_t pxs_66AADE79_IMediaList_btp_SqGetItem(ClrHandle a0, std::int32_t a1, _object** a2) {
-    return guarded("IMediaList.Item", hooks::kItemFailed, [&] {
-        const auto& media = unwrap<MediaList>(a0)->media();
-        if (a1 < 0 || std::size_t(a1) >= media.size())
-            return hooks::kItemOutOfRange;
-        *a2 = py::make_str(media[std::size_t(a1)]);
-        return hooks::kItemOk;
-    });
+std::int32_t css_hook::IMediaList_btp_SqGetItem(ClrHandle self, std::int32_t index, _object** result) {
+    const auto& media = unwrap<MediaList>(self)->media();
+    if (index < 0 || std::size_t(index) >= media.size())
+        return css::hooks::kItemOutOfRange;
+    *result = py::make_str(media[std::size_t(index)]);
+    return css::hooks::kItemOk;
 }
 
 // ---- rules ------------------------------------------------------------------------------------------------
 
-std::int16_t pxs_C5365398_ICSSRule_get_Type(ClrHandle a0) {
-    return guarded("ICSSRule.Type", std::int16_t(0), [&] { return rule(a0)->kind(); });
+std::int16_t css_hook::ICSSRule_get_Type(ClrHandle self) {
+    return rule(self)->kind();
 }
-Str pxs_C5365398_ICSSRule_get_CSSText(ClrHandle a0) {
-    return guarded("ICSSRule.CSSText", kNoStr, [&] { return py::make_str(rule(a0)->css_text()); });
+Str css_hook::ICSSRule_get_CSSText(ClrHandle self) {
+    return py::make_str(rule(self)->css_text());
 }
-void pxs_C5365398_ICSSRule_set_CSSText(ClrHandle a0, const PyStringArg* a1) {
-    guarded("ICSSRule.CSSText", [&] { rule(a0)->set_css_text(py::read_string(a1, "value")); });
+void css_hook::ICSSRule_set_CSSText(ClrHandle self, const PyStringArg* value) {
+    rule(self)->set_css_text(py::read_string(value, "value"));
 }
-void pxs_C5365398_ICSSRule_get_ParentStyleSheet(ClrHandle a0, PyObjectOutArg* a1) {
-    guarded("ICSSRule.ParentStyleSheet", [&] { put(a1, rule(a0)->parent_sheet()); });
+void css_hook::ICSSRule_get_ParentStyleSheet(ClrHandle self, PyObjectOutArg* result) {
+    put(result, rule(self)->parent_sheet());
 }
-void pxs_C5365398_ICSSRule_get_ParentRule(ClrHandle a0, PyObjectOutArg* a1) {
-    guarded("ICSSRule.ParentRule", [&] { put(a1, rule(a0)->parent_rule()); });
-}
-
-Str pxs_CF0E9678_ICSSCharsetRule_get_Encoding(ClrHandle a0) {
-    return guarded("ICSSCharsetRule.Encoding", kNoStr,
-                   [&] { return py::make_str(rule_as<TextRule>(a0, rule_type::Charset)->encoding); });
-}
-void pxs_CF0E9678_ICSSCharsetRule_set_Encoding(ClrHandle a0, const PyStringArg* a1) {
-    guarded("ICSSCharsetRule.Encoding",
-            [&] { rule_as<TextRule>(a0, rule_type::Charset)->set_encoding(py::read_string(a1, "value")); });
+void css_hook::ICSSRule_get_ParentRule(ClrHandle self, PyObjectOutArg* result) {
+    put(result, rule(self)->parent_rule());
 }
 
-Str pxs_0EE327E3_ICSSCounterStyleRule_get_Name(ClrHandle a0) {
-    return guarded("ICSSCounterStyleRule.Name", kNoStr,
-                   [&] { return py::make_str(block_rule(a0, rule_type::CounterStyle)->head()); });
+Str css_hook::ICSSCharsetRule_get_Encoding(ClrHandle self) {
+    return py::make_str(rule_as<TextRule>(self, rule_type::Charset)->encoding);
+}
+void css_hook::ICSSCharsetRule_set_Encoding(ClrHandle self, const PyStringArg* value) {
+    rule_as<TextRule>(self, rule_type::Charset)->set_encoding(py::read_string(value, "value"));
+}
+
+Str css_hook::ICSSCounterStyleRule_get_Name(ClrHandle self) {
+    return py::make_str(block_rule(self, rule_type::CounterStyle)->head());
 }
 #define PEXALO_COUNTER_DESCRIPTOR(Member, name)                                                              \
-    Str pxs_0EE327E3_ICSSCounterStyleRule_get_##Member(ClrHandle a0) {                                       \
-        return guarded("ICSSCounterStyleRule." #Member, kNoStr, [&] {                                        \
-            return py::make_str(descriptor(*block_rule(a0, rule_type::CounterStyle), name));                 \
-        });                                                                                                  \
+    Str css_hook::ICSSCounterStyleRule_get_##Member(ClrHandle self) {                                        \
+        return py::make_str(descriptor(*block_rule(self, rule_type::CounterStyle), name));                   \
     }
 PEXALO_COUNTER_DESCRIPTOR(CounterType, "system")
 PEXALO_COUNTER_DESCRIPTOR(Glyphs, "symbols")
@@ -210,114 +193,96 @@ PEXALO_COUNTER_DESCRIPTOR(Suffix, "suffix")
 PEXALO_COUNTER_DESCRIPTOR(Fallback, "fallback")
 #undef PEXALO_COUNTER_DESCRIPTOR
 
-void pxs_0F9C52DA_ICSSFontFaceRule_get_Style(ClrHandle a0, PyObjectOutArg* a1) {
-    guarded("ICSSFontFaceRule.Style", [&] { put(a1, block_rule(a0, rule_type::FontFace)->style()); });
+void css_hook::ICSSFontFaceRule_get_Style(ClrHandle self, PyObjectOutArg* result) {
+    put(result, block_rule(self, rule_type::FontFace)->style());
 }
 
-Str pxs_B8805768_ICSSImportRule_get_Href(ClrHandle a0) {
-    return guarded("ICSSImportRule.Href", kNoStr,
-                   [&] { return py::make_str(unwrap<ImportRule>(a0)->href()); });
+Str css_hook::ICSSImportRule_get_Href(ClrHandle self) {
+    return py::make_str(unwrap<ImportRule>(self)->href());
 }
-void pxs_B8805768_ICSSImportRule_get_Media(ClrHandle a0, PyObjectOutArg* a1) {
-    guarded("ICSSImportRule.Media", [&] { put(a1, unwrap<ImportRule>(a0)->media()); });
+void css_hook::ICSSImportRule_get_Media(ClrHandle self, PyObjectOutArg* result) {
+    put(result, unwrap<ImportRule>(self)->media());
 }
-void pxs_B8805768_ICSSImportRule_get_StyleSheet(ClrHandle a0, PyObjectOutArg* a1) {
-    guarded("ICSSImportRule.StyleSheet", [&] { put(a1, unwrap<ImportRule>(a0)->style_sheet()); });
-}
-
-Str pxs_3786FCF6_ICSSKeyframeRule_get_KeyText(ClrHandle a0) {
-    return guarded("ICSSKeyframeRule.KeyText", kNoStr,
-                   [&] { return py::make_str(block_rule(a0, rule_type::Keyframe)->head()); });
-}
-void pxs_3786FCF6_ICSSKeyframeRule_get_Style(ClrHandle a0, PyObjectOutArg* a1) {
-    guarded("ICSSKeyframeRule.Style", [&] { put(a1, block_rule(a0, rule_type::Keyframe)->style()); });
+void css_hook::ICSSImportRule_get_StyleSheet(ClrHandle self, PyObjectOutArg* result) {
+    put(result, unwrap<ImportRule>(self)->style_sheet());
 }
 
-void pxs_94B642BA_ICSSKeyframesRule_call_000_AppendRule(ClrHandle a0, const PyStringArg* a1) {
-    guarded("ICSSKeyframesRule.AppendRule",
-            [&] { group_rule(a0, rule_type::Keyframes)->append_keyframe(py::read_string(a1, "rule")); });
+Str css_hook::ICSSKeyframeRule_get_KeyText(ClrHandle self) {
+    return py::make_str(block_rule(self, rule_type::Keyframe)->head());
 }
-void pxs_94B642BA_ICSSKeyframesRule_call_000_DeleteRule(ClrHandle a0, const PyStringArg* a1) {
-    guarded("ICSSKeyframesRule.DeleteRule",
-            [&] { group_rule(a0, rule_type::Keyframes)->delete_keyframe(py::read_string(a1, "key")); });
-}
-void pxs_94B642BA_ICSSKeyframesRule_call_000_FindRule(ClrHandle a0, const PyStringArg* a1,
-                                                      PyObjectOutArg* a2) {
-    guarded("ICSSKeyframesRule.FindRule", [&] {
-        put(a2, group_rule(a0, rule_type::Keyframes)->find_keyframe(py::read_string(a1, "key")));
-    });
-}
-Str pxs_94B642BA_ICSSKeyframesRule_get_Name(ClrHandle a0) {
-    return guarded("ICSSKeyframesRule.Name", kNoStr,
-                   [&] { return py::make_str(group_rule(a0, rule_type::Keyframes)->head()); });
-}
-void pxs_94B642BA_ICSSKeyframesRule_get_CSSRules(ClrHandle a0, PyObjectOutArg* a1) {
-    guarded("ICSSKeyframesRule.CSSRules",
-            [&] { put(a1, group_rule(a0, rule_type::Keyframes)->rule_list()); });
+void css_hook::ICSSKeyframeRule_get_Style(ClrHandle self, PyObjectOutArg* result) {
+    put(result, block_rule(self, rule_type::Keyframe)->style());
 }
 
-Str pxs_4B8126F9_ICSSMarginRule_get_Name(ClrHandle a0) {
-    return guarded("ICSSMarginRule.Name", kNoStr,
-                   [&] { return py::make_str(block_rule(a0, rule_type::Margin)->keyword().substr(1)); });
+void css_hook::ICSSKeyframesRule_call_000_AppendRule(ClrHandle self, const PyStringArg* rule) {
+    group_rule(self, rule_type::Keyframes)->append_keyframe(py::read_string(rule, "rule"));
 }
-void pxs_4B8126F9_ICSSMarginRule_get_Style(ClrHandle a0, PyObjectOutArg* a1) {
-    guarded("ICSSMarginRule.Style", [&] { put(a1, block_rule(a0, rule_type::Margin)->style()); });
+void css_hook::ICSSKeyframesRule_call_000_DeleteRule(ClrHandle self, const PyStringArg* key) {
+    group_rule(self, rule_type::Keyframes)->delete_keyframe(py::read_string(key, "key"));
 }
-
-std::int64_t pxs_D901F9E2_ICSSMediaRule_call_000_InsertRule(ClrHandle a0, const PyStringArg* a1,
-                                                            std::int64_t a2) {
-    return guarded("ICSSMediaRule.InsertRule", std::int64_t(0), [&] {
-        return group_rule(a0, rule_type::Media)->insert_rule(py::read_string(a1, "rule"), a2);
-    });
+void css_hook::ICSSKeyframesRule_call_000_FindRule(ClrHandle self, const PyStringArg* key,
+                                                   PyObjectOutArg* result) {
+    put(result, group_rule(self, rule_type::Keyframes)->find_keyframe(py::read_string(key, "key")));
 }
-void pxs_D901F9E2_ICSSMediaRule_call_000_DeleteRule(ClrHandle a0, std::int64_t a1) {
-    guarded("ICSSMediaRule.DeleteRule", [&] { group_rule(a0, rule_type::Media)->delete_rule(a1); });
+Str css_hook::ICSSKeyframesRule_get_Name(ClrHandle self) {
+    return py::make_str(group_rule(self, rule_type::Keyframes)->head());
 }
-void pxs_D901F9E2_ICSSMediaRule_get_Media(ClrHandle a0, PyObjectOutArg* a1) {
-    guarded("ICSSMediaRule.Media", [&] { put(a1, group_rule(a0, rule_type::Media)->media()); });
-}
-void pxs_D901F9E2_ICSSMediaRule_get_CSSRules(ClrHandle a0, PyObjectOutArg* a1) {
-    guarded("ICSSMediaRule.CSSRules", [&] { put(a1, group_rule(a0, rule_type::Media)->rule_list()); });
+void css_hook::ICSSKeyframesRule_get_CSSRules(ClrHandle self, PyObjectOutArg* result) {
+    put(result, group_rule(self, rule_type::Keyframes)->rule_list());
 }
 
-Str pxs_46D2AAD0_ICSSPageRule_get_SelectorText(ClrHandle a0) {
-    return guarded("ICSSPageRule.SelectorText", kNoStr,
-                   [&] { return py::make_str(block_rule(a0, rule_type::Page)->head()); });
+Str css_hook::ICSSMarginRule_get_Name(ClrHandle self) {
+    return py::make_str(block_rule(self, rule_type::Margin)->keyword().substr(1));
 }
-void pxs_46D2AAD0_ICSSPageRule_set_SelectorText(ClrHandle a0, const PyStringArg* a1) {
-    guarded("ICSSPageRule.SelectorText", [&] {
-        std::string text = py::read_string(a1, "value");
-        std::optional<std::string> normal =
-            text.empty() ? std::optional<std::string>("") : normalize_value(text);
-        if (normal)
-            block_rule(a0, rule_type::Page)->set_head(*normal);
-    });
-}
-void pxs_46D2AAD0_ICSSPageRule_get_Style(ClrHandle a0, PyObjectOutArg* a1) {
-    guarded("ICSSPageRule.Style", [&] { put(a1, block_rule(a0, rule_type::Page)->style()); });
+void css_hook::ICSSMarginRule_get_Style(ClrHandle self, PyObjectOutArg* result) {
+    put(result, block_rule(self, rule_type::Margin)->style());
 }
 
-Str pxs_3268AFEE_ICSSStyleRule_get_SelectorText(ClrHandle a0) {
-    return guarded("ICSSStyleRule.SelectorText", kNoStr,
-                   [&] { return py::make_str(unwrap<StyleRule>(a0)->selector_text()); });
+std::int64_t css_hook::ICSSMediaRule_call_000_InsertRule(ClrHandle self, const PyStringArg* rule,
+                                                         std::int64_t index) {
+    return group_rule(self, rule_type::Media)->insert_rule(py::read_string(rule, "rule"), index);
 }
-void pxs_3268AFEE_ICSSStyleRule_get_Style(ClrHandle a0, PyObjectOutArg* a1) {
-    guarded("ICSSStyleRule.Style", [&] { put(a1, unwrap<StyleRule>(a0)->style()); });
+void css_hook::ICSSMediaRule_call_000_DeleteRule(ClrHandle self, std::int64_t index) {
+    group_rule(self, rule_type::Media)->delete_rule(index);
+}
+void css_hook::ICSSMediaRule_get_Media(ClrHandle self, PyObjectOutArg* result) {
+    put(result, group_rule(self, rule_type::Media)->media());
+}
+void css_hook::ICSSMediaRule_get_CSSRules(ClrHandle self, PyObjectOutArg* result) {
+    put(result, group_rule(self, rule_type::Media)->rule_list());
+}
+
+Str css_hook::ICSSPageRule_get_SelectorText(ClrHandle self) {
+    return py::make_str(block_rule(self, rule_type::Page)->head());
+}
+void css_hook::ICSSPageRule_set_SelectorText(ClrHandle self, const PyStringArg* value) {
+    std::string text = py::read_string(value, "value");
+    std::optional<std::string> normal = text.empty() ? std::optional<std::string>("") : normalize_value(text);
+    if (normal)
+        block_rule(self, rule_type::Page)->set_head(*normal);
+}
+void css_hook::ICSSPageRule_get_Style(ClrHandle self, PyObjectOutArg* result) {
+    put(result, block_rule(self, rule_type::Page)->style());
+}
+
+Str css_hook::ICSSStyleRule_get_SelectorText(ClrHandle self) {
+    return py::make_str(unwrap<StyleRule>(self)->selector_text());
+}
+void css_hook::ICSSStyleRule_get_Style(ClrHandle self, PyObjectOutArg* result) {
+    put(result, unwrap<StyleRule>(self)->style());
 }
 
 // ---- documents and style elements -------------------------------------------------------------------------
 
-void pxs_E3E8772F_Document_get_StyleSheets(ClrHandle a0, PyObjectOutArg* a1) {
-    style_sheets(a0, a1, "Document.StyleSheets");
+void dom_hook::Document_get_StyleSheets(ClrHandle self, PyObjectOutArg* result) {
+    style_sheets(self, result);
 }
-void pxs_0830AA53_IDocumentStyle_get_StyleSheets(ClrHandle a0, PyObjectOutArg* a1) {
-    style_sheets(a0, a1, "IDocumentStyle.StyleSheets");
+void css_hook::IDocumentStyle_get_StyleSheets(ClrHandle self, PyObjectOutArg* result) {
+    style_sheets(self, result);
 }
-void pxs_F72B1009_SVGStyleElement_get_Sheet(ClrHandle a0, PyObjectOutArg* a1) {
-    element_sheet(a0, a1, "SVGStyleElement.Sheet");
+void svg_hook::SVGStyleElement_get_Sheet(ClrHandle self, PyObjectOutArg* result) {
+    element_sheet(self, result);
 }
-void pxs_A7BB8180_ILinkStyle_get_Sheet(ClrHandle a0, PyObjectOutArg* a1) {
-    element_sheet(a0, a1, "ILinkStyle.Sheet");
+void css_hook::ILinkStyle_get_Sheet(ClrHandle self, PyObjectOutArg* result) {
+    element_sheet(self, result);
 }
-
-} // extern "C"

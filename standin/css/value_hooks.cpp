@@ -13,28 +13,26 @@
 
 using namespace pexalo::standin;
 using namespace pexalo::standin::css;
-using css::hooks::kItemFailed;
+namespace css_hook = pexalo::hooks::svg_dom_css;
 using css::hooks::kItemOk;
 using css::hooks::kItemOutOfRange;
 
 namespace {
-std::shared_ptr<CssValue> value(ClrHandle h) {
+std::shared_ptr<CssValue> css_value(ClrHandle h) {
     return unwrap<CssValue>(h);
 }
 std::shared_ptr<CssValue> list(ClrHandle h) {
-    auto v = value(h);
+    auto v = css_value(h);
     if (v->value_type() != unit::ValueList)
         throw InvalidCast("The value is not a value list.");
     return v;
 }
-std::int32_t item(ClrHandle h, std::int32_t index, ClrHandle* out, const char* entry) {
-    return guarded(entry, kItemFailed, [&] {
-        std::shared_ptr<CssValue> v = list(h)->item(index);
-        if (!v)
-            return kItemOutOfRange;
-        *out = make_handle(v);
-        return kItemOk;
-    });
+std::int32_t item(ClrHandle h, std::int32_t index, ClrHandle* out) {
+    std::shared_ptr<CssValue> v = list(h)->item(index);
+    if (!v)
+        return kItemOutOfRange;
+    *out = make_handle(v);
+    return kItemOk;
 }
 // A new list of copies of the given values: a Python collection, or a managed enumerable of values. Copies,
 // so that the list's items stay apart from the declarations the values came from.
@@ -55,26 +53,22 @@ std::shared_ptr<CssValue> list_of(const VariantArg* arg, generic::Parameter para
 
 } // namespace
 
-extern "C" {
-
-ClrHandle pxs_433ACBB0_CSSValueList_ctor_001_CSSValueList(const VariantArg* a0) {
-    return guarded("CSSValueList..ctor", ClrHandle{},
-                   [&] { return make_handle(list_of(a0, generic::Parameter::Enumerable)); });
+ClrHandle css_hook::CSSValueList_ctor_001_CSSValueList(const VariantArg* values) {
+    return make_handle(list_of(values, generic::Parameter::Enumerable));
 }
-ClrHandle pxs_433ACBB0_CSSValueList_ctor_002_CSSValueList(const VariantArg* a0) {
-    return guarded("CSSValueList..ctor", ClrHandle{},
-                   [&] { return make_handle(list_of(a0, generic::Parameter::Array)); });
+ClrHandle css_hook::CSSValueList_ctor_002_CSSValueList(const VariantArg* values) {
+    return make_handle(list_of(values, generic::Parameter::Array));
 }
 
-#define PEXALO_VALUE_CONSTANT(Type, Hash, Name, Value)                                                       \
-    std::uint16_t pxs_##Hash##_##Type##_getsa_##Name() {                                                     \
+#define PEXALO_VALUE_CONSTANT(Type, Name, Value)                                                             \
+    std::uint16_t css_hook::Type##_getsa_##Name() {                                                          \
         return Value;                                                                                        \
     }
-PEXALO_VALUE_CONSTANT(CSSValue, D9876730, CSS_INHERIT, unit::Inherit)
-PEXALO_VALUE_CONSTANT(CSSValue, D9876730, CSS_PRIMITIVE_VALUE, unit::PrimitiveValue)
-PEXALO_VALUE_CONSTANT(CSSValue, D9876730, CSS_VALUE_LIST, unit::ValueList)
-PEXALO_VALUE_CONSTANT(CSSValue, D9876730, CSS_CUSTOM, unit::Custom)
-#define PEXALO_PRIMITIVE_CONSTANT(Name, Value) PEXALO_VALUE_CONSTANT(CSSPrimitiveValue, 10FD9DA8, Name, Value)
+PEXALO_VALUE_CONSTANT(CSSValue, CSS_INHERIT, unit::Inherit)
+PEXALO_VALUE_CONSTANT(CSSValue, CSS_PRIMITIVE_VALUE, unit::PrimitiveValue)
+PEXALO_VALUE_CONSTANT(CSSValue, CSS_VALUE_LIST, unit::ValueList)
+PEXALO_VALUE_CONSTANT(CSSValue, CSS_CUSTOM, unit::Custom)
+#define PEXALO_PRIMITIVE_CONSTANT(Name, Value) PEXALO_VALUE_CONSTANT(CSSPrimitiveValue, Name, Value)
 PEXALO_PRIMITIVE_CONSTANT(CSS_UNKNOWN, unit::Unknown)
 PEXALO_PRIMITIVE_CONSTANT(CSS_NUMBER, unit::Number)
 PEXALO_PRIMITIVE_CONSTANT(CSS_PERCENTAGE, unit::Percentage)
@@ -116,106 +110,93 @@ PEXALO_PRIMITIVE_CONSTANT(CSS_STYLE_VALUE, unit::StyleValue)
 #undef PEXALO_PRIMITIVE_CONSTANT
 #undef PEXALO_VALUE_CONSTANT
 
-_object* pxs_D9876730_CSSValue_get_CSSText(ClrHandle a0) {
-    return guarded("CSSValue.CSSText", kNoStr, [&] { return py::make_str(value(a0)->css_text()); });
+_object* css_hook::CSSValue_get_CSSText(ClrHandle self) {
+    return py::make_str(css_value(self)->css_text());
 }
-void pxs_D9876730_CSSValue_set_CSSText(ClrHandle a0, const PyStringArg* a1) {
-    guarded("CSSValue.CSSText", [&] { value(a0)->set_css_text(py::read_string(a1, "value")); });
+void css_hook::CSSValue_set_CSSText(ClrHandle self, const PyStringArg* value) {
+    css_value(self)->set_css_text(py::read_string(value, "value"));
 }
-std::uint16_t pxs_D9876730_CSSValue_get_CSSValueType(ClrHandle a0) {
-    return guarded("CSSValue.CSSValueType", std::uint16_t(0), [&] { return value(a0)->value_type(); });
-}
-
-void pxs_10FD9DA8_CSSPrimitiveValue_call_000_SetFloatValue(ClrHandle a0, std::uint16_t a1, float a2) {
-    guarded("CSSPrimitiveValue.SetFloatValue", [&] { value(a0)->set_float(a1, a2); });
-}
-float pxs_10FD9DA8_CSSPrimitiveValue_call_000_GetFloatValue(ClrHandle a0, std::uint16_t a1) {
-    return guarded("CSSPrimitiveValue.GetFloatValue", 0.0f, [&] { return value(a0)->get_float(a1); });
-}
-void pxs_10FD9DA8_CSSPrimitiveValue_call_000_SetIntValue(ClrHandle a0, std::uint16_t a1, std::int32_t a2) {
-    guarded("CSSPrimitiveValue.SetIntValue", [&] { value(a0)->set_float(a1, static_cast<float>(a2)); });
-}
-std::int32_t pxs_10FD9DA8_CSSPrimitiveValue_call_000_GetIntValue(ClrHandle a0, std::uint16_t a1) {
-    return guarded("CSSPrimitiveValue.GetIntValue", std::int32_t(0), [&] {
-        double v = value(a0)->get_float(a1);
-        if (!(v >= -2147483648.0 && v <= 2147483647.0))
-            throw OverflowError("The value does not fit a 32-bit integer.");
-        return static_cast<std::int32_t>(v);
-    });
-}
-void pxs_10FD9DA8_CSSPrimitiveValue_call_000_SetStringValue(ClrHandle a0, std::uint16_t a1,
-                                                            const PyStringArg* a2) {
-    guarded("CSSPrimitiveValue.SetStringValue",
-            [&] { value(a0)->set_string(a1, py::read_string(a2, "stringValue")); });
-}
-_object* pxs_10FD9DA8_CSSPrimitiveValue_call_000_GetStringValue(ClrHandle a0) {
-    return guarded("CSSPrimitiveValue.GetStringValue", kNoStr,
-                   [&] { return py::make_str(value(a0)->get_string()); });
-}
-ClrHandle pxs_10FD9DA8_CSSPrimitiveValue_call_000_GetCounterValue(ClrHandle a0) {
-    return guarded("CSSPrimitiveValue.GetCounterValue", ClrHandle{},
-                   [&] { return make_handle(value(a0)->counter()); });
-}
-ClrHandle pxs_10FD9DA8_CSSPrimitiveValue_call_000_GetRectValue(ClrHandle a0) {
-    return guarded("CSSPrimitiveValue.GetRectValue", ClrHandle{},
-                   [&] { return make_handle(value(a0)->rect()); });
-}
-ClrHandle pxs_10FD9DA8_CSSPrimitiveValue_call_000_GetRGBColorValue(ClrHandle a0) {
-    return guarded("CSSPrimitiveValue.GetRGBColorValue", ClrHandle{},
-                   [&] { return make_handle(value(a0)->color()); });
-}
-std::uint16_t pxs_10FD9DA8_CSSPrimitiveValue_get_PrimitiveType(ClrHandle a0) {
-    return guarded("CSSPrimitiveValue.PrimitiveType", std::uint16_t(0),
-                   [&] { return value(a0)->primitive_type(); });
+std::uint16_t css_hook::CSSValue_get_CSSValueType(ClrHandle self) {
+    return css_value(self)->value_type();
 }
 
-ClrHandle pxs_433ACBB0_CSSValueList_ctor_000_CSSValueList() {
-    return guarded("CSSValueList..ctor", ClrHandle{},
-                   [&] { return make_handle(CssValue::make_list(false)); });
+void css_hook::CSSPrimitiveValue_call_000_SetFloatValue(ClrHandle self, std::uint16_t unit_type,
+                                                        float float_value) {
+    css_value(self)->set_float(unit_type, float_value);
 }
-_object* pxs_433ACBB0_CSSValueList_get_CSSText(ClrHandle a0) {
-    return guarded("CSSValueList.CSSText", kNoStr, [&] { return py::make_str(list(a0)->css_text()); });
+float css_hook::CSSPrimitiveValue_call_000_GetFloatValue(ClrHandle self, std::uint16_t unit_type) {
+    return css_value(self)->get_float(unit_type);
 }
-void pxs_433ACBB0_CSSValueList_set_CSSText(ClrHandle a0, const PyStringArg* a1) {
-    guarded("CSSValueList.CSSText", [&] { list(a0)->set_css_text(py::read_string(a1, "value")); });
+void css_hook::CSSPrimitiveValue_call_000_SetIntValue(ClrHandle self, std::uint16_t unit_type,
+                                                      std::int32_t int_value) {
+    css_value(self)->set_float(unit_type, static_cast<float>(int_value));
 }
-std::int32_t pxs_433ACBB0_CSSValueList_get_Length(ClrHandle a0) {
-    return guarded("CSSValueList.Length", std::int32_t(0), [&] { return list(a0)->length(); });
+std::int32_t css_hook::CSSPrimitiveValue_call_000_GetIntValue(ClrHandle self, std::uint16_t unit_type) {
+    double v = css_value(self)->get_float(unit_type);
+    if (!(v >= -2147483648.0 && v <= 2147483647.0))
+        throw OverflowError("The value does not fit a 32-bit integer.");
+    return static_cast<std::int32_t>(v);
 }
-std::int32_t pxs_433ACBB0_CSSValueList_btp_SqGetItem(ClrHandle a0, std::int32_t a1, ClrHandle* a2) {
-    return item(a0, a1, a2, "CSSValueList.Item");
+void css_hook::CSSPrimitiveValue_call_000_SetStringValue(ClrHandle self, std::uint16_t string_type,
+                                                         const PyStringArg* string_value) {
+    css_value(self)->set_string(string_type, py::read_string(string_value, "stringValue"));
 }
-std::int32_t pxs_EA016D45_ICSSValueList_get_Length(ClrHandle a0) {
-    return guarded("ICSSValueList.Length", std::int32_t(0), [&] { return list(a0)->length(); });
+_object* css_hook::CSSPrimitiveValue_call_000_GetStringValue(ClrHandle self) {
+    return py::make_str(css_value(self)->get_string());
 }
-std::int32_t pxs_EA016D45_ICSSValueList_btp_SqGetItem(ClrHandle a0, std::int32_t a1, ClrHandle* a2) {
-    return item(a0, a1, a2, "ICSSValueList.Item");
+ClrHandle css_hook::CSSPrimitiveValue_call_000_GetCounterValue(ClrHandle self) {
+    return make_handle(css_value(self)->counter());
+}
+ClrHandle css_hook::CSSPrimitiveValue_call_000_GetRectValue(ClrHandle self) {
+    return make_handle(css_value(self)->rect());
+}
+ClrHandle css_hook::CSSPrimitiveValue_call_000_GetRGBColorValue(ClrHandle self) {
+    return make_handle(css_value(self)->color());
+}
+std::uint16_t css_hook::CSSPrimitiveValue_get_PrimitiveType(ClrHandle self) {
+    return css_value(self)->primitive_type();
 }
 
-_object* pxs_8D477C28_Counter_get_Identifier(ClrHandle a0) {
-    return guarded("Counter.Identifier", kNoStr,
-                   [&] { return py::make_str(unwrap<CounterValue>(a0)->identifier); });
+ClrHandle css_hook::CSSValueList_ctor_000_CSSValueList() {
+    return make_handle(CssValue::make_list(false));
 }
-_object* pxs_8D477C28_Counter_get_ListStyle(ClrHandle a0) {
-    return guarded("Counter.ListStyle", kNoStr,
-                   [&] { return py::make_str(unwrap<CounterValue>(a0)->list_style); });
+_object* css_hook::CSSValueList_get_CSSText(ClrHandle self) {
+    return py::make_str(list(self)->css_text());
 }
-_object* pxs_8D477C28_Counter_get_Separator(ClrHandle a0) {
-    return guarded("Counter.Separator", kNoStr,
-                   [&] { return py::make_str(unwrap<CounterValue>(a0)->separator); });
+void css_hook::CSSValueList_set_CSSText(ClrHandle self, const PyStringArg* value) {
+    list(self)->set_css_text(py::read_string(value, "value"));
+}
+std::int32_t css_hook::CSSValueList_get_Length(ClrHandle self) {
+    return list(self)->length();
+}
+std::int32_t css_hook::CSSValueList_btp_SqGetItem(ClrHandle self, std::int32_t index, ClrHandle* result) {
+    return item(self, index, result);
+}
+std::int32_t css_hook::ICSSValueList_get_Length(ClrHandle self) {
+    return list(self)->length();
+}
+std::int32_t css_hook::ICSSValueList_btp_SqGetItem(ClrHandle self, std::int32_t index, ClrHandle* result) {
+    return item(self, index, result);
 }
 
-void pxs_2B753B6E_RGBColor_call_000_ToNative(ClrHandle a0, ShlColorObject* a1) {
-    guarded("RGBColor.ToNative", [&] {
-        ShlColorObject c{};
-        unwrap<RGBColorValue>(a0)->to_bytes(c.r, c.g, c.b, c.a);
-        *a1 = c;
-    });
+_object* css_hook::Counter_get_Identifier(ClrHandle self) {
+    return py::make_str(unwrap<CounterValue>(self)->identifier);
+}
+_object* css_hook::Counter_get_ListStyle(ClrHandle self) {
+    return py::make_str(unwrap<CounterValue>(self)->list_style);
+}
+_object* css_hook::Counter_get_Separator(ClrHandle self) {
+    return py::make_str(unwrap<CounterValue>(self)->separator);
+}
+
+void css_hook::RGBColor_call_000_ToNative(ClrHandle self, ShlColorObject* result) {
+    ShlColorObject c{};
+    unwrap<RGBColorValue>(self)->to_bytes(c.r, c.g, c.b, c.a);
+    *result = c;
 }
 #define PEXALO_CHANNEL(Name, Index)                                                                          \
-    ClrHandle pxs_2B753B6E_RGBColor_get_##Name(ClrHandle a0) {                                               \
-        return guarded("RGBColor." #Name, ClrHandle{},                                                       \
-                       [&] { return make_handle(unwrap<RGBColorValue>(a0)->channels[Index]); });             \
+    ClrHandle css_hook::RGBColor_get_##Name(ClrHandle self) {                                                \
+        return make_handle(unwrap<RGBColorValue>(self)->channels[Index]);                                    \
     }
 PEXALO_CHANNEL(Red, 0)
 PEXALO_CHANNEL(Green, 1)
@@ -223,14 +204,11 @@ PEXALO_CHANNEL(Blue, 2)
 PEXALO_CHANNEL(Alpha, 3)
 #undef PEXALO_CHANNEL
 #define PEXALO_SIDE(Name, Index)                                                                             \
-    ClrHandle pxs_0942FB2D_Rect_get_##Name(ClrHandle a0) {                                                   \
-        return guarded("Rect." #Name, ClrHandle{},                                                           \
-                       [&] { return make_handle(unwrap<RectValue>(a0)->sides[Index]); });                    \
+    ClrHandle css_hook::Rect_get_##Name(ClrHandle self) {                                                    \
+        return make_handle(unwrap<RectValue>(self)->sides[Index]);                                           \
     }
 PEXALO_SIDE(Top, 0)
 PEXALO_SIDE(Right, 1)
 PEXALO_SIDE(Bottom, 2)
 PEXALO_SIDE(Left, 3)
 #undef PEXALO_SIDE
-
-} // extern "C"

@@ -1,16 +1,9 @@
-// Entry points of the document view and IViewCSS.
+// The document view: the window object of a document, which IViewCSS and the window members reach.
 #include "standin/css/view.h"
 
-#include "standin/css/cascade.h"
-#include "standin/css/hook_support.h"
 #include "standin/dom/document.h"
 
-#include "standin_api/svg.dom.css/IDocumentCSS.h"
-#include "standin_api/svg.dom.css/IViewCSS.h"
-#include "standin_api/svg.dom.views/IAbstractView.h"
-#include "standin_api/svg.dom.views/IDocumentView.h"
-#include "standin_api/svg.dom/Document.h"
-#include "standin_api/svg/SVGDocument.h"
+#include "standin_types/svg.dom.css.h"
 #include "standin_types/svg.window.h"
 
 #include <unordered_map>
@@ -46,62 +39,3 @@ std::shared_ptr<DocumentView> view_of(const std::shared_ptr<dom::Document>& docu
 }
 
 } // namespace pexalo::standin::css
-
-using namespace pexalo::standin;
-using namespace pexalo::standin::css;
-
-namespace {
-std::shared_ptr<dom::Element> element_arg(ClrHandle h, const char* parameter) {
-    if (h == nullptr)
-        throw_null(parameter);
-    return unwrap<dom::Element>(h);
-}
-void default_view(ClrHandle h, PyObjectOutArg* out, const char* entry) {
-    guarded(entry, [&] { hooks::put(out, view_of(unwrap<dom::Document>(h))); });
-}
-void computed(ClrHandle view, ClrHandle element, const std::string& pseudo, PyObjectOutArg* out) {
-    unwrap<DocumentView>(view);
-    hooks::put(out, computed_style(element_arg(element, "element"), pseudo));
-}
-} // namespace
-
-extern "C" {
-
-void pxs_E3E8772F_Document_get_DefaultView(ClrHandle a0, PyObjectOutArg* a1) {
-    default_view(a0, a1, "Document.DefaultView");
-}
-void pxs_DF6AB65B_IDocumentView_get_DefaultView(ClrHandle a0, PyObjectOutArg* a1) {
-    guarded("IDocumentView.DefaultView", [&] {
-        std::shared_ptr<Object> self = checked_object(a0);
-        if (auto view = std::dynamic_pointer_cast<DocumentView>(self))
-            hooks::put(a1, view);
-        else
-            hooks::put(a1, view_of(unwrap<dom::Document>(a0)));
-    });
-}
-void pxs_A02D5059_IAbstractView_get_Document(ClrHandle a0, PyObjectOutArg* a1) {
-    guarded("IAbstractView.Document", [&] { hooks::put(a1, unwrap<DocumentView>(a0)->document()); });
-}
-void pxs_3E01733D_IViewCSS_call_000_GetComputedStyle(ClrHandle a0, ClrHandle a1, PyObjectOutArg* a2) {
-    guarded("IViewCSS.GetComputedStyle", [&] { computed(a0, a1, "", a2); });
-}
-void pxs_3E01733D_IViewCSS_call_001_GetComputedStyle(ClrHandle a0, ClrHandle a1, const PyStringArg* a2,
-                                                     PyObjectOutArg* a3) {
-    guarded("IViewCSS.GetComputedStyle", [&] { computed(a0, a1, py::read_string_or_empty(a2), a3); });
-}
-void pxs_74B429C5_IDocumentCSS_call_000_GetOverrideStyle(ClrHandle a0, ClrHandle a1, const PyStringArg* a2,
-                                                         PyObjectOutArg* a3) {
-    guarded("IDocumentCSS.GetOverrideStyle", [&] {
-        unwrap<dom::Document>(a0);
-        hooks::put(a3, override_style(element_arg(a1, "elt"), py::read_string_or_empty(a2)));
-    });
-}
-void pxs_01F2D329_SVGDocument_call_000_GetOverrideStyle(ClrHandle a0, ClrHandle a1, const PyStringArg* a2,
-                                                        PyObjectOutArg* a3) {
-    guarded("SVGDocument.GetOverrideStyle", [&] {
-        unwrap<dom::Document>(a0);
-        hooks::put(a3, override_style(element_arg(a1, "elt"), py::read_string_or_empty(a2)));
-    });
-}
-
-} // extern "C"
