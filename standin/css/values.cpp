@@ -459,9 +459,16 @@ void CssValue::adopt_parts() {
     }
     if (m_color) {
         m_color->whole = self;
-        for (auto& c : m_color->channels)
+        for (auto& c : m_color->channels) {
             adopt(c);
+            c->m_channel = true;
+        }
     }
+}
+
+void CssValue::check_part_type(std::uint16_t type) const {
+    if (m_channel && type != unit::Number && type != unit::Percentage)
+        invalid_access("A colour channel is a number or a percentage.");
 }
 
 std::shared_ptr<Object> whole_of(const std::weak_ptr<CssValue>& whole) {
@@ -489,6 +496,7 @@ void CssValue::set_float(std::uint16_t u, float value) {
         invalid_access("The unit is not a numeric unit.");
     if (!std::isfinite(value))
         invalid_access("The value is not a finite number.");
+    check_part_type(u);
     m_primitive = u;
     m_number = value;
     m_string.clear();
@@ -512,6 +520,7 @@ void CssValue::set_string(std::uint16_t type, const std::string& value) {
         invalid_access("The type is not a string type.");
     if ((type == unit::Ident || type == unit::Attr) && value.empty())
         throw_dom("SyntaxError", "An identifier cannot be empty.");
+    check_part_type(type);
     m_primitive = type;
     m_string = value;
     m_number = 0;
@@ -585,7 +594,8 @@ void CssValue::set_css_text(const std::string& text) {
     std::shared_ptr<CssValue> parsed = parse(text);
     if (!parsed)
         throw_dom("SyntaxError", "'" + text + "' is not a valid CSS value.");
-    if (parsed->m_kind != m_kind)
+    if (parsed->m_kind != m_kind ||
+        (m_channel && parsed->m_primitive != unit::Number && parsed->m_primitive != unit::Percentage))
         throw_dom("InvalidModificationError", "'" + text + "' is a different kind of value.");
     m_primitive = parsed->m_primitive;
     m_number = parsed->m_number;

@@ -146,6 +146,9 @@ private:
     static std::shared_ptr<CssValue> from_components(const Source& source, const Components& values);
     static std::shared_ptr<CssValue> primitive_from(const Source& source, const ComponentValue& cv);
     void check_writable() const;
+    // InvalidAccessError unless the value may take primitive type `type`: a colour channel takes only a
+    // number or a percentage.
+    void check_part_type(std::uint16_t type) const;
     void changed(); // regenerates the text and tells the sink
     void adopt(const std::shared_ptr<CssValue>& part);
     void adopt_parts(); // the sides of the rect and the channels of the colour
@@ -162,6 +165,7 @@ private:
     std::vector<std::shared_ptr<CssValue>> m_items;
     bool m_comma = false;
     bool m_read_only = false;
+    bool m_channel = false; // a channel of a colour: a number or a percentage, as the colour reads it
     std::uint64_t m_version = 0;
     Sink m_sink;
     std::weak_ptr<CssValue> m_whole; // the value this one is a part of

@@ -231,6 +231,23 @@ class InlineStyleTest(unittest.TestCase):
         box.bottom.set_float_value(P.CSS_PX, 8.0)
         self.assertEqual(r.style.get_property_value("clip"), "rect(1px, 2px, 8px, 4px)")
 
+    def test_colour_channels_stay_numbers_or_percentages(self):
+        _, r = rect("fill: rgb(1, 2, 3)")
+        red = P._cast_to(r.style.get_property_css_value("fill")).value.get_rgb_color_value().red
+        for unit in (P.CSS_PX, P.CSS_EMS, P.CSS_DEG, P.CSS_S):
+            with self.subTest(unit=unit):
+                with self.assertRaisesRegex(RuntimeError, "InvalidAccessError: A colour channel is a number"):
+                    red.set_float_value(unit, 5.0)
+        for edit, error in [(lambda: red.set_string_value(P.CSS_IDENT, "x"), "InvalidAccessError"),
+                            (lambda: setattr(red, "css_text", "5px"), "InvalidModificationError")]:
+            with self.subTest(error=error):
+                with self.assertRaisesRegex(RuntimeError, error):
+                    edit()
+        self.assertEqual(r.style.get_property_value("fill"), "rgb(1, 2, 3)")
+        red.set_float_value(P.CSS_PERCENTAGE, 50.0)
+        red.css_text = "7"
+        self.assertEqual(r.style.get_property_value("fill"), "rgb(7, 2, 3)")
+
     def test_values_of_a_declaration_set_anew_or_removed_are_detached(self):
         def width(r):
             return P._cast_to(r.style.get_property_css_value("width")).value

@@ -17,8 +17,8 @@ using form::StringForm;
 
 constexpr char kString[] = "System.String", kSingle[] = "System.Single", kObject[] = "System.Object",
                kPointF[] = "Pexalo.Graphix.PointF", kHandler[] = "Pexalo.Svg.Net.MessageHandler",
-               kFilter[] = "Pexalo.Svg.Net.MessageFilter", kRecord[] = "Pexalo.Svg.Dom.Mutations.MutationRecord";
-
+               kFilter[] = "Pexalo.Svg.Net.MessageFilter",
+               kRecord[] = "Pexalo.Svg.Dom.Mutations.MutationRecord";
 
 std::vector<std::string> split(const std::string& text) {
     std::vector<std::string> items;
