@@ -151,6 +151,14 @@ class DeviceTextTest(unittest.TestCase):
         _, spaced = draw_text(self.serif, "AV", spacing=5.0)
         self.assertAlmostEqual(spaced[1].offset, plain[1].offset + 5.0, places=3)
 
+    def test_a_nul_ends_no_text_and_size_zero_draws_none(self):
+        png, glyphs = draw_text(self.serif, "H\0i")
+        self.assertEqual([g.string_representation for g in glyphs], ["H", "i"])
+        self.assertEqual(ink(png), ink(draw_text(self.serif, "Hi")[0]))
+        png, glyphs = draw_text(self.serif, "Hi", size=0.0)
+        self.assertEqual(ink(png), set())
+        self.assertEqual([(g.string_representation, g.width, g.offset) for g in glyphs], [("H", 0.0, 0.0), ("i", 0.0, 0.0)])
+
     def test_text_leaves_the_path_being_built(self):
         for draw in ("fill_text", "stroke_text"):
             with self.subTest(draw=draw):

@@ -2,6 +2,8 @@
 #include "standin/engines/render/internal.h"
 #include "standin/runtime/errors.h"
 
+#include <algorithm>
+
 #include <cairo-ft.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -69,7 +71,8 @@ void set_font(cairo_t* cr, const TextStyle& style, bool hinting, FontFace& keep)
                                style.italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
                                style.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
     }
-    cairo_set_font_size(cr, style.size > 0 ? style.size : 16);
+    // A size of 0 is laid out at 1 and then scaled to nothing (cairo refuses a font of size 0).
+    cairo_set_font_size(cr, style.size > 0 ? style.size : 1);
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_hint_style(options, hinting ? CAIRO_HINT_STYLE_DEFAULT : CAIRO_HINT_STYLE_NONE);
     cairo_font_options_set_hint_metrics(options, hinting ? CAIRO_HINT_METRICS_ON : CAIRO_HINT_METRICS_OFF);
@@ -88,8 +91,11 @@ struct GlyphsFree {
 
 } // namespace
 
-TextRun layout_text(cairo_t* cr, std::string_view utf8, double x, double y, const TextStyle& style,
+TextRun layout_text(cairo_t* cr, std::string_view text, double x, double y, const TextStyle& style,
                     bool hinting) {
+    // cairo reads text only up to a NUL; a NUL has no glyph, so the text around it is laid out whole.
+    std::string utf8(text);
+    utf8.erase(std::remove(utf8.begin(), utf8.end(), '\0'), utf8.end());
     FontFace face; // the context holds the face from here on
     set_font(cr, style, hinting, face);
     cairo_scaled_font_t* font = cairo_get_scaled_font(cr);
@@ -105,6 +111,12 @@ TextRun layout_text(cairo_t* cr, std::string_view utf8, double x, double y, cons
     if (status != CAIRO_STATUS_SUCCESS)
         throw FormatError(std::string("The text can't be laid out: ") + cairo_status_to_string(status));
 
+    // At size 0 nothing is drawn: every glyph stands at the origin with no advance.
+    const double scale = style.size > 0 ? 1 : 0;
+    if (scale == 0)
+        for (int k = 0; k < glyph_count; ++k)
+            run.glyphs[k].x = x, run.glyphs[k].y = y;
+
     // Clusters run forward through the text; letter spacing follows each character.
     TextRun out;
     std::vector<GlyphPlacement>& placed = out.placed;
@@ -113,7 +125,7 @@ TextRun layout_text(cairo_t* cr, std::string_view utf8, double x, double y, cons
     int g = 0;
     for (int k = 0; k < cluster_count; ++k) {
         const cairo_text_cluster_t& cluster = run.clusters[k];
-        std::string text(utf8.substr(byte, std::size_t(cluster.num_bytes)));
+        std::string part(utf8.substr(byte, std::size_t(cluster.num_bytes)));
         byte += std::size_t(cluster.num_bytes);
         for (int j = 0; j < cluster.num_glyphs && g < glyph_count; ++j, ++g) {
             cairo_glyph_t& glyph = run.glyphs[g];
@@ -121,10 +133,11 @@ TextRun layout_text(cairo_t* cr, std::string_view utf8, double x, double y, cons
             cairo_text_extents_t extents;
             cairo_scaled_font_glyph_extents(font, &glyph, 1, &extents);
             placed.push_back(
-                {std::uint32_t(glyph.index), extents.x_advance, glyph.x - x, j == 0 ? text : ""});
+                {std::uint32_t(glyph.index), extents.x_advance * scale, glyph.x - x, j == 0 ? part : ""});
         }
     }
-    out.glyphs.assign(run.glyphs, run.glyphs + glyph_count);
+    if (scale != 0)
+        out.glyphs.assign(run.glyphs, run.glyphs + glyph_count);
     return out;
 }
 
