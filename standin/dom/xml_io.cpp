@@ -1,5 +1,6 @@
 #include "standin/dom/xml_io.h"
 
+#include "standin/dom/node_arena.h"
 #include "standin/engines/xml/xml_engine.h"
 #include "standin/runtime/engines.h"
 #include "standin/runtime/file_replacement.h"
@@ -20,10 +21,14 @@ xml::XmlEngine& xml_engine() {
     return engine<xml::XmlEngine>("xml");
 }
 
-// Builds our tree from the engine's events. Names are looked up once per distinct name.
+// Builds our tree from the engine's events, its nodes in an arena of their own (see NodeArena). Names are
+// looked up once per distinct name.
 class TreeBuilder : public xml::XmlSink {
 public:
-    TreeBuilder(Document& document, Node& root) : m_document(document) { m_stack.push_back(&root); }
+    TreeBuilder(Document& document, Node& root)
+        : m_document(document), m_owner(document.weak_self()), m_nodes(std::make_shared<NodeArena>()) {
+        m_stack.push_back(&root);
+    }
 
     void declaration(std::string_view version, int standalone) override {
         if (!version.empty())
@@ -37,7 +42,8 @@ public:
     }
     void start_element(std::string_view namespace_uri, std::string_view prefix, std::string_view local_name,
                        const std::vector<xml::XmlAttribute>& attributes) override {
-        std::shared_ptr<Element> element = m_document.make_element(name(namespace_uri, prefix, local_name));
+        auto element =
+            std::allocate_shared<Element>(m_nodes, m_owner, name(namespace_uri, prefix, local_name));
         element->reserve_attributes(attributes.size());
         for (const xml::XmlAttribute& a : attributes)
             element->append_attribute_unchecked(name(a.namespace_uri, a.prefix, a.local_name),
@@ -47,18 +53,21 @@ public:
         m_stack.push_back(raw);
     }
     void end_element() override { m_stack.pop_back(); }
-    void text(std::string_view data) override { add(m_document.create_text_node(std::string(data))); }
-    void cdata(std::string_view data) override {
-        add(std::make_shared<CDataSection>(m_document.owner_document_shared(), std::string(data)));
+    void text(std::string_view data) override {
+        add(std::allocate_shared<Text>(m_nodes, m_owner, std::string(data)));
     }
-    void comment(std::string_view data) override { add(m_document.create_comment(std::string(data))); }
+    void cdata(std::string_view data) override {
+        add(std::allocate_shared<CDataSection>(m_nodes, m_owner, std::string(data)));
+    }
+    void comment(std::string_view data) override {
+        add(std::allocate_shared<Comment>(m_nodes, m_owner, std::string(data)));
+    }
     void processing_instruction(std::string_view target, std::string_view data) override {
-        add(std::make_shared<ProcessingInstruction>(m_document.owner_document_shared(), std::string(target),
-                                                    std::string(data)));
+        add(std::allocate_shared<ProcessingInstruction>(m_nodes, m_owner, std::string(target),
+                                                        std::string(data)));
     }
     void start_entity(std::string_view name) override {
-        auto reference =
-            std::make_shared<EntityReference>(m_document.owner_document_shared(), std::string(name));
+        auto reference = std::allocate_shared<EntityReference>(m_nodes, m_owner, std::string(name));
         EntityReference* raw = reference.get();
         add(std::move(reference));
         m_stack.push_back(raw);
@@ -78,6 +87,8 @@ private:
     }
 
     Document& m_document;
+    std::weak_ptr<Document> m_owner;
+    ArenaAllocator<Node> m_nodes;
     std::vector<Node*> m_stack;
     std::string m_key;
     std::unordered_map<std::string, QNamePtr> m_names;
