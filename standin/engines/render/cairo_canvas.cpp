@@ -167,10 +167,10 @@ public:
                 return {};
             m_written = {};
             for (std::size_t i = 0; i < pages.size(); ++i) {
-                for (const HostLink& link : pages[i].links) {
-                    const Rect& a = link.area; // points from the top left corner
+                for (const DrawnLinks& links : pages[i].links) {
+                    const Rect& a = links.area; // points from the top left corner
                     m_written.links.push_back({i, a.x, pages[i].height - a.y - a.height, a.x + a.width,
-                                               pages[i].height - a.y, link.uri});
+                                               pages[i].height - a.y, links.pdf});
                 }
                 m_written.drawings.insert(m_written.drawings.end(), pages[i].drawings.begin(),
                                           pages[i].drawings.end());
@@ -365,10 +365,10 @@ public:
             throw InvalidOperation("The drawing host gave a broken answer.");
         else
             place_pixels(drawing, target);
-        for (HostLink& link : drawing.links) {
-            link.area.x += target.x, link.area.y += target.y;
-            m_links.push_back(std::move(link));
-        }
+        if (!drawing.links.empty())
+            m_links.push_back(
+                {{double(target.x), double(target.y), double(target.width), double(target.height)},
+                 std::make_shared<const Bytes>(std::move(drawing.links))});
     }
 
 private:
@@ -409,6 +409,13 @@ private:
         m_drawings.push_back({std::move(marker), std::make_shared<const Bytes>(std::move(pdf))});
     }
 
+    // The links of a document drawn over `area` (points from the page's top left corner), in a PDF whose page
+    // stands for that area.
+    struct DrawnLinks {
+        Rect area;
+        std::shared_ptr<const Bytes> pdf;
+    };
+
     // A PDF page is kept as the calls that drew it, and drawn again onto every file made of it. A page
     // recorded on a recording surface and painted from there would be copied by cairo, whose copy of the
     // tags that links leave there is broken (the copy crashes when it is freed); drawn again, the tags
@@ -416,7 +423,7 @@ private:
     struct PdfPage {
         double width = 0, height = 0; // points
         std::shared_ptr<const std::vector<Call>> calls;
-        std::vector<HostLink> links; // areas in points from the top left corner
+        std::vector<DrawnLinks> links;
         std::vector<PageDrawing> drawings;
     };
 
@@ -537,7 +544,7 @@ private:
     OutputSettings m_settings;
     std::vector<PdfPage> m_pdf_pages;
     std::shared_ptr<std::vector<Call>> m_calls; // of the open PDF page
-    std::vector<HostLink> m_links;              // of the open PDF page
+    std::vector<DrawnLinks> m_links;            // of the open PDF page
     std::vector<PageDrawing> m_drawings;        // of the open PDF page
     PdfAdditions m_written;                     // of the last PDF file made
     // What names this canvas's drawings apart from any other image of the file.

@@ -92,19 +92,14 @@ struct HostTarget {
     double pixels_x = 1, pixels_y = 1;
 };
 
-// A link of a drawing: the area it covers, in the target's units from its corner, and its target.
-struct HostLink {
-    Rect area;
-    std::string uri;
-};
-
 // What the host drew: a one-page PDF of the drawing, or premultiplied ARGB32 pixels, `scale` to the target's
-// unit, in rows of `width` * `scale` * 4 bytes; and on a vector target, its links.
+// unit, in rows of `width` * `scale` * 4 bytes; and on a vector target where the document has links, a
+// one-page PDF of the target's size whose link annotations are the drawing's links.
 struct HostDrawing {
     enum class Kind : std::uint8_t { Pixels, Pdf } kind = Kind::Pixels;
     int scale = 1;
     Bytes data;
-    std::vector<HostLink> links;
+    Bytes links;
 };
 
 // Parses a document in the host and gives its size; FormatError when it can't be read.
