@@ -237,7 +237,7 @@ HostDrawing host_draw(const HostedSvg& image, const Rect& viewport, const HostTa
     drawing.scale = in.get<std::int32_t>();
     drawing.data = in.bytes();
     drawing.links = in.bytes();
-    if (in.failed() || kind > std::uint8_t(HostDrawing::Kind::Pdf) || drawing.scale < 1 ||
+    if (in.failed() || kind > std::uint8_t(HostDrawing::Kind::Svg) || drawing.scale < 1 ||
         drawing.scale > host::max_scale)
         throw InvalidOperation("The drawing host gave a broken answer.");
     return drawing;

@@ -27,7 +27,7 @@ inline void write_target(wire::Writer& out, const HostTarget& t) {
     const cairo_matrix_t& m = t.matrix;
     out.put<std::uint8_t>(t.vector).put(t.x).put(t.y).put(t.width).put(t.height);
     out.put(m.xx).put(m.yx).put(m.xy).put(m.yy).put(m.x0).put(m.y0).put(std::int32_t(t.antialias));
-    out.put(t.pixels_x).put(t.pixels_y);
+    out.put(t.pixels_x).put(t.pixels_y).put<std::uint8_t>(t.svg);
 }
 
 inline HostTarget read_target(wire::Reader& in) {
@@ -39,6 +39,7 @@ inline HostTarget read_target(wire::Reader& in) {
     m.x0 = in.get<double>(), m.y0 = in.get<double>();
     t.antialias = cairo_antialias_t(in.get<std::int32_t>());
     t.pixels_x = in.get<double>(), t.pixels_y = in.get<double>();
+    t.svg = in.get<std::uint8_t>() != 0;
     return t;
 }
 

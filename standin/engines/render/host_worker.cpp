@@ -6,6 +6,7 @@
 #include "standin/engines/render/host_protocol.h"
 #include "standin/engines/render/host_wire.h"
 #include "standin/engines/render/internal.h"
+#include "standin/engines/render/xps.h"
 #include "standin/runtime/errors.h"
 
 #include <cairo-pdf.h>
@@ -175,6 +176,29 @@ std::pair<double, double> pdf_density(const HostTarget& target) {
     return {sx, sy};
 }
 
+// The drawing for an XPS page as cairo's SVG of it, `sx` x `sy` times larger as for a PDF page. librsvg
+// keeps text as glyphs only on a PDF surface, so it draws onto one that writes nothing, into a group that
+// is then painted onto the SVG surface. Nothing when cairo can't write the drawing out.
+std::optional<Bytes> svg_drawing(const RsvgImage& svg, const RsvgRectangle& viewport,
+                                 const HostTarget& target, double sx, double sy) {
+    const double w = target.width * sx, h = target.height * sy;
+    try {
+        return cairo_svg(w, h, std::max(sx, sy), [&](cairo_t* out) {
+            Surface pdf(cairo_pdf_surface_create_for_stream(nullptr, nullptr, w, h));
+            check(cairo_surface_status(pdf.get()));
+            Context cr(cairo_create(pdf.get()));
+            cairo_push_group(cr.get());
+            render(svg, viewport, target, cr.get(), sx, sy);
+            Pattern drawing(cairo_pop_group(cr.get()));
+            check(cairo_status(cr.get()));
+            cairo_set_source(out, drawing.get());
+            cairo_paint(out);
+        });
+    } catch (const InvalidOperation&) {
+        return std::nullopt;
+    }
+}
+
 HostDrawing draw(const LastDocument& document, const RsvgRectangle& viewport, const HostTarget& target) {
     const int w = target.width, h = target.height;
     if (w <= 0 || h <= 0 || double(w) * h > max_raster_area)
@@ -185,10 +209,15 @@ HostDrawing draw(const LastDocument& document, const RsvgRectangle& viewport, co
     Bytes links;
     if (target.vector) {
         auto [sx, sy] = pdf_density(target);
-        if (document.linked)
-            links = link_drawing(*document.linked, viewport, target, sx, sy);
-        if (std::optional<Bytes> pdf = pdf_drawing(svg, viewport, target, sx, sy))
-            return {HostDrawing::Kind::Pdf, 1, std::move(*pdf), std::move(links)};
+        if (target.svg) {
+            if (std::optional<Bytes> drawing = svg_drawing(svg, viewport, target, sx, sy))
+                return {HostDrawing::Kind::Svg, 1, std::move(*drawing), {}};
+        } else {
+            if (document.linked)
+                links = link_drawing(*document.linked, viewport, target, sx, sy);
+            if (std::optional<Bytes> pdf = pdf_drawing(svg, viewport, target, sx, sy))
+                return {HostDrawing::Kind::Pdf, 1, std::move(*pdf), std::move(links)};
+        }
         // A drawing that cairo can't write out reaches the page as an image, of four pixels to the unit
         // (288 dpi on a PDF page), or fewer where that would be too large.
         scale = host::max_scale;
