@@ -23,14 +23,14 @@ PyObject* fail(int code) {
 }
 
 // Adds a version object under `name`; false with the error pending.
-bool add_version(PyObject* root, const char* name, int major, int minor, int patch, int sub,
-                 const char* text) {
+[[nodiscard]] bool add_version(PyObject* root, const char* name, int major, int minor, int patch, int sub,
+                               const char* text) {
     PyRef version = PyRef::steal(PyShVersionAttr_Create(major, minor, patch, sub, text));
     return version && PyModule_AddObjectRef(root, name, version.get()) == 0;
 }
 
 // Steps 6 to 9 on the built root module.
-bool add_common_attributes(PyObject* root, int& code) {
+[[nodiscard]] bool add_common_attributes(PyObject* root, int& code) {
     code = PyShInit_CommonWrappers;
     if (wrpPye_mlit_FFFFFFFF_common_wrappers(root) == nullptr)
         return false;

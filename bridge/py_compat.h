@@ -8,12 +8,8 @@
 #error "pexalo.svg needs CPython 3.8 or newer"
 #endif
 
-// 3.9 added the setters of the object header and the one-argument call helpers.
+// 3.9 added the one-argument call helpers.
 #if PY_VERSION_HEX < 0x03090000
-static inline void pexalo_set_type(PyObject* obj, PyTypeObject* type) {
-    Py_TYPE(obj) = type;
-}
-#define Py_SET_TYPE(obj, type) pexalo_set_type((PyObject*)(obj), (type))
 static inline PyObject* PyObject_CallNoArgs(PyObject* callable) {
     return PyObject_CallFunctionObjArgs(callable, nullptr);
 }
@@ -46,7 +42,7 @@ static inline PyObject* Py_XNewRef(PyObject* obj) {
 #define Py_IsNone(x) Py_Is((x), Py_None)
 #define Py_IsTrue(x) Py_Is((x), Py_True)
 #define Py_IsFalse(x) Py_Is((x), Py_False)
-static inline int PyModule_AddObjectRef(PyObject* module, const char* name, PyObject* value) {
+[[nodiscard]] static inline int PyModule_AddObjectRef(PyObject* module, const char* name, PyObject* value) {
     if (value == nullptr) {
         if (!PyErr_Occurred())
             PyErr_SetString(PyExc_SystemError,
@@ -63,30 +59,17 @@ static inline int PyModule_AddObjectRef(PyObject* module, const char* name, PyOb
 }
 #endif
 
-// In 3.8 the index, iterator and buffer checks are macros that read the type record directly; from 3.10 on
+// In 3.8 the index and iterator checks are macros that read the type record directly; from 3.10 on
 // they are functions. These wrappers give one callable spelling (usable where a function pointer is needed).
-static inline int pexalo_index_check(PyObject* obj) {
+[[nodiscard]] static inline int pexalo_index_check(PyObject* obj) {
     return PyIndex_Check(obj);
 }
-static inline int pexalo_iter_check(PyObject* obj) {
+[[nodiscard]] static inline int pexalo_iter_check(PyObject* obj) {
     return PyIter_Check(obj);
-}
-static inline int pexalo_buffer_check(PyObject* obj) {
-    return PyObject_CheckBuffer(obj);
-}
-
-// An attribute lookup that tells "missing" (0, nothing pending) from "failed" (-1, error pending).
-// 3.13 renamed the private helper; 3.8 to 3.12 have _PyObject_LookupAttr.
-static inline int pexalo_lookup_attr(PyObject* obj, PyObject* name, PyObject** result) {
-#if PY_VERSION_HEX >= 0x030D0000
-    return PyObject_GetOptionalAttr(obj, name, result);
-#else
-    return _PyObject_LookupAttr(obj, name, result);
-#endif
 }
 
 // Strings: from 3.12 every str is ready; earlier a legacy string may need PyUnicode_READY first.
-static inline int pexalo_unicode_ready(PyObject* str) {
+[[nodiscard]] static inline int pexalo_unicode_ready(PyObject* str) {
 #if PY_VERSION_HEX >= 0x030C0000
     (void)str;
     return 0;
@@ -96,7 +79,7 @@ static inline int pexalo_unicode_ready(PyObject* str) {
 }
 
 // Whether the interpreter has begun to finish: public API from 3.13, a private helper before.
-static inline int pexalo_is_finalizing(void) {
+[[nodiscard]] static inline int pexalo_is_finalizing(void) {
 #if PY_VERSION_HEX >= 0x030D0000
     return Py_IsFinalizing();
 #else
@@ -104,19 +87,10 @@ static inline int pexalo_is_finalizing(void) {
 #endif
 }
 
-// The GC tracking test became public API in 3.9.
-static inline int pexalo_gc_is_tracked(PyObject* obj) {
-#if PY_VERSION_HEX >= 0x03090000
-    return PyObject_GC_IsTracked(obj);
-#else
-    return _PyObject_GC_IS_TRACKED(obj);
-#endif
-}
-
 // The collector's switch: 3.10 made it C API; before, the gc module is asked. Disabling gives the previous
 // state (1 enabled, 0 disabled, -1 unknown); neither call leaves an error pending or disturbs one in flight.
 #if PY_VERSION_HEX >= 0x030A0000
-static inline int pexalo_gc_disable() {
+[[nodiscard]] static inline int pexalo_gc_disable() {
     return PyGC_Disable();
 }
 static inline void pexalo_gc_enable() {
@@ -133,7 +107,7 @@ static inline PyObject* pexalo_gc_call(const char* method) {
     PyErr_Restore(type, value, traceback);
     return result;
 }
-static inline int pexalo_gc_disable() {
+[[nodiscard]] static inline int pexalo_gc_disable() {
     PyObject* enabled = pexalo_gc_call("isenabled");
     int state = enabled != nullptr ? (enabled == Py_True ? 1 : 0) : -1;
     Py_XDECREF(enabled);
@@ -144,27 +118,6 @@ static inline void pexalo_gc_enable() {
     Py_XDECREF(pexalo_gc_call("enable"));
 }
 #endif
-
-// The object behind a weak reference as a new reference, or null (no error) when it is gone: 3.13 made the
-// borrowing form obsolete.
-static inline PyObject* pexalo_weakref_target(PyObject* ref) {
-#if PY_VERSION_HEX >= 0x030D0000
-    PyObject* target = nullptr;
-    if (PyWeakref_GetRef(ref, &target) < 0)
-        PyErr_Clear();
-    return target;
-#else
-    PyObject* target = PyWeakref_GetObject(ref);
-    if (target == nullptr) {
-        PyErr_Clear();
-        return nullptr;
-    }
-    if (target == Py_None)
-        return nullptr;
-    Py_INCREF(target);
-    return target;
-#endif
-}
 
 // The start of a static type record written with designated initialisers:
 //     PyTypeObject T = {PEXALO_TYPE_HEAD, .tp_name = "...", ...};

@@ -99,7 +99,7 @@ int32_t GenericHost::btp_IsAssignable(void* object) const {
 }
 
 PyObject* unit_tp_new(const UnitFrame& unit, PyTypeObject* type) {
-    if (unit.invalidate())
+    if (!unit.ready())
         return nullptr;
     PyObject* self = type->tp_alloc(type, 0);
     if (self != nullptr)
@@ -108,7 +108,7 @@ PyObject* unit_tp_new(const UnitFrame& unit, PyTypeObject* type) {
 }
 
 PyObject* unit_type_of(const UnitFrame& unit) {
-    if (unit.invalidate())
+    if (!unit.ready())
         return nullptr;
     void* out = nullptr;
     if (unit.host().btp_TypeOf(&out) == 0 && PyErr_Occurred())
@@ -117,7 +117,7 @@ PyObject* unit_type_of(const UnitFrame& unit) {
 }
 
 PyObject* unit_cast_to(const UnitFrame& unit, PyObject* obj) {
-    if (unit.invalidate())
+    if (!unit.ready())
         return nullptr;
     VariantArg source{};
     if (!fn_conv_py_obj_to_clr_gen_handle(obj, &source))
@@ -128,7 +128,7 @@ PyObject* unit_cast_to(const UnitFrame& unit, PyObject* obj) {
 }
 
 PyObject* unit_cast_as(const UnitFrame& unit, PyObject* obj) {
-    if (unit.invalidate())
+    if (!unit.ready())
         return nullptr;
     void* out = nullptr;
     if (unit.class_shape) {
@@ -150,11 +150,11 @@ PyObject* unit_reinterpret_obj(const UnitFrame& unit, PyObject* obj) {
     auto call = [](const void* context, void* object, void** out) {
         return static_cast<const UnitFrame*>(context)->host().btp_ReInterpretObj(object, out);
     };
-    return reinterpret_managed_object(unit.type, unit.class_shape, unit.invalidate, call, &unit, obj);
+    return reinterpret_managed_object(unit.type, unit.class_shape, unit.ready, call, &unit, obj);
 }
 
 PyObject* unit_is_assignable(const UnitFrame& unit, PyObject* obj) {
-    if (unit.invalidate())
+    if (!unit.ready())
         return nullptr;
     int32_t answer = 0;
     if (unit.class_shape) {
@@ -208,7 +208,7 @@ int convert_unit_arg(const UnitFrame& unit, const ConverterShape& shape, PyObjec
     bool is_wrapper = shape.any_wrapper ? fn_conv_py_obj_to_clr_gen_not_null_handle(obj, &wrapper) != 0
                                         : fn_conv_py_obj_to_clr_refobj_not_null_handle(obj, &handle) != 0;
     if (is_wrapper) {
-        if (unit.invalidate())
+        if (!unit.ready())
             return 0;
         int32_t assignable =
             shape.any_wrapper ? unit.host().btp_IsAssignable(&wrapper) : unit.host().btp_IsAssignable(handle);

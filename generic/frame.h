@@ -15,8 +15,8 @@ namespace pexalo::generic {
 using pexalo::host_is_not_valid;
 using pexalo::make_host_state;
 using pexalo::PyHostState;
-using pexalo::ReadinessQuery;
 using pexalo::SupportTypeBinding;
+using pexalo::tpl::ReadyQuery;
 
 // Which builtin entry points a host binds after the kind's own, in this order.
 enum class Builtins {
@@ -60,7 +60,7 @@ struct UnitFrame {
     PyTypeObject* type; // null for conversion-only units
     bool class_shape;
     const GenericHost& (*host)();
-    bool (*invalidate)(); // the readiness check: true with TypeError raised
+    bool (*ready)(); // the readiness check: true with TypeError raised
 };
 
 // Builtin members.

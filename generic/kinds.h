@@ -49,8 +49,8 @@ template <class E, const char* H, PyTypeObject* Type> struct Iter : UnitMembers<
         static const PyHostState s = make_host_state(host(), {wrpPye_bltp_idisposable_is_not_valid});
         return s;
     }
-    static bool invalidate() { return raise_host_state(state()); }
-    static inline const UnitFrame frame{Type, false, host, invalidate};
+    static bool ready() { return tpl::check_ready(state()); }
+    static inline const UnitFrame frame{Type, false, host, ready};
 
     static PyObject* iter(PyObject* self) { return Py_NewRef(self); }
     static PyObject* iternext(PyObject* self) {
@@ -79,8 +79,8 @@ struct Iterable : UnitMembers<Iterable<H, T, IterType, Type>> {
         static const PyHostState s = make_host_state(host(), {});
         return s;
     }
-    static bool invalidate() { return raise_host_state(state()); }
-    static inline const UnitFrame frame{Type, false, host, invalidate};
+    static bool ready() { return tpl::check_ready(state()); }
+    static inline const UnitFrame frame{Type, false, host, ready};
 
     // `tp_iter`: the managed enumerator, as the enumerator type (or a registered type that claims it).
     static PyObject* iter(PyObject* self) {
@@ -193,8 +193,8 @@ struct ICol : UnitMembers<ICol<E, H, T, Enumerable, Type>> {
         static const PyHostState s = make_host_state(host(), {Enumerable::is_not_valid});
         return s;
     }
-    static bool invalidate() { return raise_host_state(state()); }
-    static inline const UnitFrame frame{Type, false, host, invalidate};
+    static bool ready() { return tpl::check_ready(state()); }
+    static inline const UnitFrame frame{Type, false, host, ready};
 
     static int32_t inplace_concat(void* h, const VariantArg* other) {
         return host().template slot<typename Entry::InplaceConcat>(4)(h, other);
@@ -202,15 +202,12 @@ struct ICol : UnitMembers<ICol<E, H, T, Enumerable, Type>> {
     static void inplace_repeat(void* h, int32_t count) {
         host().template slot<typename Entry::Int>(5)(h, count);
     }
-    static inline const ElementOps ops{nullptr,
-                                       nullptr,
-                                       nullptr,
-                                       W::template value_answer<6>,
-                                       W::template value_answer<7>,
-                                       W::template value_only<1>,
-                                       W::template value_answer<2>,
-                                       inplace_concat,
-                                       inplace_repeat};
+    static inline const ElementOps ops{.contains = W::template value_answer<6>,
+                                       .count_of = W::template value_answer<7>,
+                                       .add = W::template value_only<1>,
+                                       .remove = W::template value_answer<2>,
+                                       .inplace_concat = inplace_concat,
+                                       .inplace_repeat = inplace_repeat};
 
     static Py_ssize_t sq_length(PyObject* self) {
         return length_of(host().template slot<typename Entry::Length>(0)(handle_of(self)));
@@ -285,22 +282,23 @@ template <class E, class Host, class Slots> struct IndexedOps {
         return Host::host().template slot<typename Entry::InplaceConcat>(Slots::inplace_concat)(h, other);
     }
 
-    static inline const builtins::SeqAccess seq{length,    R::get_item,  R::get_item_nocheck,
-                                                nullptr,   nullptr,      set_items,
-                                                remove_at, remove_items, false,
-                                                nullptr,   nullptr,      nullptr,
-                                                reverse,   sort};
+    static inline const builtins::SeqAccess seq{.length = length,
+                                                .get_item = R::get_item,
+                                                .get_item_nocheck = R::get_item_nocheck,
+                                                .set_items = set_items,
+                                                .remove_at = remove_at,
+                                                .remove_items = remove_items,
+                                                .reverse = reverse,
+                                                .sort = sort};
     static inline const builtins::ListAccess list{
-        seq, nullptr, nullptr, nullptr, pop_thunk, clear_thunk, nullptr, inplace_repeat_thunk, nullptr};
-    static inline const ElementOps ops{W::template set_item<Slots::set_item>,
-                                       W::template set_item_nocheck<Slots::set_item_nocheck>,
-                                       W::template set_item_nocheck<Slots::insert>,
-                                       nullptr,
-                                       W::template value_answer<Slots::count_of>,
-                                       nullptr,
-                                       nullptr,
-                                       inplace_concat,
-                                       inplace_repeat_thunk};
+        .seq = seq, .pop = pop_thunk, .clear = clear_thunk, .inplace_repeat = inplace_repeat_thunk};
+    static inline const ElementOps ops{.set_item = W::template set_item<Slots::set_item>,
+                                       .set_item_nocheck =
+                                           W::template set_item_nocheck<Slots::set_item_nocheck>,
+                                       .insert = W::template set_item_nocheck<Slots::insert>,
+                                       .count_of = W::template value_answer<Slots::count_of>,
+                                       .inplace_concat = inplace_concat,
+                                       .inplace_repeat = inplace_repeat_thunk};
 
     static PyObject* sq_item(PyObject* self, Py_ssize_t i) { return builtins::seq_item(seq, self, i); }
     static int sq_ssitem(PyObject* self, Py_ssize_t i, PyObject* v) {
@@ -380,21 +378,15 @@ struct IList : UnitMembers<IList<E, H, T, Collection, Enumerable, Type>>,
             make_host_state(host(), {Collection::is_not_valid, Enumerable::is_not_valid});
         return s;
     }
-    static bool invalidate() { return raise_host_state(state()); }
-    static inline const UnitFrame frame{Type, false, host, invalidate};
+    static bool ready() { return tpl::check_ready(state()); }
+    static inline const UnitFrame frame{Type, false, host, ready};
 
     static Py_ssize_t sq_length(PyObject* self) { return Collection::sq_length(self); }
     // Extension offers the source whole to this list's "SqInplaceConcat", then adds item by item through
     // the collection unit's "Add".
-    static inline const ElementOps extend_ops{nullptr,
-                                              nullptr,
-                                              nullptr,
-                                              nullptr,
-                                              nullptr,
-                                              Collection::W::template value_only<1>,
-                                              nullptr,
-                                              IList::IndexedOps::inplace_concat,
-                                              IList::IndexedOps::inplace_repeat_thunk};
+    static inline const ElementOps extend_ops{.add = Collection::W::template value_only<1>,
+                                              .inplace_concat = IList::IndexedOps::inplace_concat,
+                                              .inplace_repeat = IList::IndexedOps::inplace_repeat_thunk};
     static const ElementOps& append_ops() { return extend_ops; }
     static int convert(PyObject* obj, VariantArg* out) {
         static constexpr ConverterShape shape{OwnType::Exact, true, true, PythonSide::Collection, "IList"};
@@ -430,13 +422,13 @@ struct Col : UnitMembers<Col<E, H, Enumerable, Type>>, IndexedOps<E, Col<E, H, E
                                    Builtins::Class);
         return h;
     }
-    static bool is_not_valid(std::string& message) { return host_state_is_not_valid(state(), message); }
+    static bool is_not_valid(std::string& message) { return tpl::query_state(state(), message); }
     static const PyHostState& state() {
         static const PyHostState s = make_host_state(host(), {Enumerable::is_not_valid});
         return s;
     }
-    static bool invalidate() { return raise_host_state(state()); }
-    static inline const UnitFrame frame{Type, true, host, invalidate};
+    static bool ready() { return tpl::check_ready(state()); }
+    static inline const UnitFrame frame{Type, true, host, ready};
 
     static Py_ssize_t sq_length(PyObject* self) {
         return length_of(host().template slot<typename Entry::Length>(ColSlots::length)(handle_of(self)));
@@ -445,15 +437,12 @@ struct Col : UnitMembers<Col<E, H, Enumerable, Type>>, IndexedOps<E, Col<E, H, E
         Py_ssize_t n = sq_length(self);
         return n < 0 ? nullptr : PyLong_FromSsize_t(n);
     }
-    static inline const ElementOps single{nullptr,
-                                          nullptr,
-                                          nullptr,
-                                          W::template value_answer<ColSlots::contains>,
-                                          W::template value_answer<ColSlots::count_of>,
-                                          W::template value_only<ColSlots::add>,
-                                          W::template value_answer<ColSlots::remove>,
-                                          Col::IndexedOps::inplace_concat,
-                                          Col::IndexedOps::inplace_repeat_thunk};
+    static inline const ElementOps single{.contains = W::template value_answer<ColSlots::contains>,
+                                          .count_of = W::template value_answer<ColSlots::count_of>,
+                                          .add = W::template value_only<ColSlots::add>,
+                                          .remove = W::template value_answer<ColSlots::remove>,
+                                          .inplace_concat = Col::IndexedOps::inplace_concat,
+                                          .inplace_repeat = Col::IndexedOps::inplace_repeat_thunk};
     static const ElementOps& append_ops() { return single; }
     static PyObject* append(PyObject* self, PyObject* x) { return typed_append(single, self, x); }
     static PyObject* remove(PyObject* self, PyObject* x) { return typed_remove(single, self, x); }
@@ -505,9 +494,9 @@ struct Array : UnitMembers<Array<E, H, T, Enumerable, Type>> {
             return s;
         }
     }
-    static bool is_not_valid(std::string& message) { return host_state_is_not_valid(state(), message); }
-    static bool invalidate() { return raise_host_state(state()); }
-    static inline const UnitFrame frame{Type, true, host, invalidate};
+    static bool is_not_valid(std::string& message) { return tpl::query_state(state(), message); }
+    static bool ready() { return tpl::check_ready(state()); }
+    static inline const UnitFrame frame{Type, true, host, ready};
 
     static Py_ssize_t sq_length(PyObject* self) {
         return length_of(host().template slot<typename Entry::Length>(ArraySlots::length)(handle_of(self)));
@@ -517,20 +506,17 @@ struct Array : UnitMembers<Array<E, H, T, Enumerable, Type>> {
         return n < 0 ? nullptr : PyLong_FromSsize_t(n);
     }
     // Fixed length: no removal, so the shared tables carry no removal entry points.
-    static inline const builtins::SeqAccess seq{Ops::length,  Ops::R::get_item, Ops::R::get_item_nocheck,
-                                                nullptr,      nullptr,          Ops::set_items,
-                                                nullptr,      nullptr,          false,
-                                                nullptr,      nullptr,          nullptr,
-                                                Ops::reverse, Ops::sort};
-    static inline const ElementOps ops{W::template set_item<ArraySlots::set_item>,
-                                       W::template set_item_nocheck<ArraySlots::set_item_nocheck>,
-                                       nullptr,
-                                       W::template value_answer<ArraySlots::contains>,
-                                       W::template value_answer<ArraySlots::count_of>,
-                                       nullptr,
-                                       nullptr,
-                                       nullptr,
-                                       nullptr};
+    static inline const builtins::SeqAccess seq{.length = Ops::length,
+                                                .get_item = Ops::R::get_item,
+                                                .get_item_nocheck = Ops::R::get_item_nocheck,
+                                                .set_items = Ops::set_items,
+                                                .reverse = Ops::reverse,
+                                                .sort = Ops::sort};
+    static inline const ElementOps ops{.set_item = W::template set_item<ArraySlots::set_item>,
+                                       .set_item_nocheck =
+                                           W::template set_item_nocheck<ArraySlots::set_item_nocheck>,
+                                       .contains = W::template value_answer<ArraySlots::contains>,
+                                       .count_of = W::template value_answer<ArraySlots::count_of>};
 
     static PyObject* sq_item(PyObject* self, Py_ssize_t i) { return builtins::seq_item(seq, self, i); }
     static int sq_ssitem(PyObject* self, Py_ssize_t i, PyObject* v) {

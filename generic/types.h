@@ -37,9 +37,12 @@ template <class Unit, class Enumerable> struct ArrayType {
         {"copy", Unit::copy, METH_NOARGS, nullptr},
         {"contains", Unit::contains, METH_O, nullptr},
         {}};
-    static inline PySequenceMethods sequence{Unit::sq_length, Unit::sq_concat,  Unit::sq_repeat,
-                                             Unit::sq_item,   nullptr,          Unit::sq_ssitem,
-                                             nullptr,         Unit::sq_contains};
+    static inline PySequenceMethods sequence{.sq_length = Unit::sq_length,
+                                             .sq_concat = Unit::sq_concat,
+                                             .sq_repeat = Unit::sq_repeat,
+                                             .sq_item = Unit::sq_item,
+                                             .sq_ass_item = Unit::sq_ssitem,
+                                             .sq_contains = Unit::sq_contains};
     static inline PyMappingMethods mapping{Unit::sq_length, Unit::mp_subscript, Unit::mp_ssubscript};
     static inline PyGetSetDef properties[] = {{"length", Unit::length, nullptr, nullptr, nullptr}, {}};
     static PyTypeObject make(const char* name) {
@@ -69,16 +72,14 @@ template <class Unit, class Collection, class Enumerable> struct IListType {
         {"clear", Collection::clear, METH_NOARGS, nullptr},
         {"contains", Collection::contains, METH_O, nullptr},
         {}};
-    static inline PySequenceMethods sequence{Collection::sq_length,
-                                             Unit::sq_concat,
-                                             Unit::sq_repeat,
-                                             Unit::sq_item,
-                                             nullptr,
-                                             Unit::sq_ssitem,
-                                             nullptr,
-                                             Collection::sq_contains,
-                                             Unit::sq_inplace_concat,
-                                             Unit::sq_inplace_repeat};
+    static inline PySequenceMethods sequence{.sq_length = Collection::sq_length,
+                                             .sq_concat = Unit::sq_concat,
+                                             .sq_repeat = Unit::sq_repeat,
+                                             .sq_item = Unit::sq_item,
+                                             .sq_ass_item = Unit::sq_ssitem,
+                                             .sq_contains = Collection::sq_contains,
+                                             .sq_inplace_concat = Unit::sq_inplace_concat,
+                                             .sq_inplace_repeat = Unit::sq_inplace_repeat};
     static inline PyMappingMethods mapping{Collection::sq_length, Unit::mp_subscript, Unit::mp_ssubscript};
     static inline PyGetSetDef properties[] = {{"length", Collection::length, nullptr, nullptr, nullptr}, {}};
     static PyTypeObject make(const char* name) {
@@ -100,16 +101,12 @@ template <class Unit, class Enumerable> struct IColType {
                                            {"count", Unit::count, METH_O, nullptr},
                                            {"copy", Unit::copy, METH_NOARGS, nullptr},
                                            {}};
-    static inline PySequenceMethods sequence{Unit::sq_length,
-                                             Unit::sq_concat,
-                                             Unit::sq_repeat,
-                                             nullptr,
-                                             nullptr,
-                                             nullptr,
-                                             nullptr,
-                                             Unit::sq_contains,
-                                             Unit::sq_inplace_concat,
-                                             Unit::sq_inplace_repeat};
+    static inline PySequenceMethods sequence{.sq_length = Unit::sq_length,
+                                             .sq_concat = Unit::sq_concat,
+                                             .sq_repeat = Unit::sq_repeat,
+                                             .sq_contains = Unit::sq_contains,
+                                             .sq_inplace_concat = Unit::sq_inplace_concat,
+                                             .sq_inplace_repeat = Unit::sq_inplace_repeat};
     static inline PyGetSetDef properties[] = {{"length", Unit::length, nullptr, nullptr, nullptr}, {}};
     static PyTypeObject make(const char* name) {
         PyTypeObject type = unit_type_record(name, methods, Unit::tp_new, Enumerable::iter);
@@ -136,16 +133,14 @@ template <class Unit, class Enumerable> struct ColType {
         {"copy", Unit::copy, METH_NOARGS, nullptr},
         {"contains", Unit::contains, METH_O, nullptr},
         {}};
-    static inline PySequenceMethods sequence{Unit::sq_length,
-                                             Unit::sq_concat,
-                                             Unit::sq_repeat,
-                                             Unit::sq_item,
-                                             nullptr,
-                                             Unit::sq_ssitem,
-                                             nullptr,
-                                             Unit::sq_contains,
-                                             Unit::sq_inplace_concat,
-                                             Unit::sq_inplace_repeat};
+    static inline PySequenceMethods sequence{.sq_length = Unit::sq_length,
+                                             .sq_concat = Unit::sq_concat,
+                                             .sq_repeat = Unit::sq_repeat,
+                                             .sq_item = Unit::sq_item,
+                                             .sq_ass_item = Unit::sq_ssitem,
+                                             .sq_contains = Unit::sq_contains,
+                                             .sq_inplace_concat = Unit::sq_inplace_concat,
+                                             .sq_inplace_repeat = Unit::sq_inplace_repeat};
     static inline PyMappingMethods mapping{Unit::sq_length, Unit::mp_subscript, Unit::mp_ssubscript};
     static inline PyGetSetDef properties[] = {{"length", Unit::length, nullptr, nullptr, nullptr}, {}};
     static PyTypeObject make(const char* name) {

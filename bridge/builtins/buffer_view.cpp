@@ -14,7 +14,8 @@ void buffer_view_dealloc(PyObject* self) {
     Py_TYPE(self)->tp_free(self);
 }
 
-PyBufferProcs buffer_view_procs = {wrpPye_blpt_shl_buffer_getbuffer, nullptr};
+PyBufferProcs buffer_view_procs = {.bf_getbuffer = wrpPye_blpt_shl_buffer_getbuffer,
+                                   .bf_releasebuffer = nullptr};
 
 PyTypeObject make_buffer_view_type() {
     PyTypeObject type{};

@@ -26,4 +26,4 @@ PyObject* fn_create_shlbuffer_view(const void* block, Py_ssize_t length, bool re
 // then refuses further buffer requests. The reference is not consumed.
 void fn_release_shlbuffer_view(PyObject* view, void* block, Py_ssize_t count);
 
-int wrpPye_blpt_shl_buffer_getbuffer(PyObject* view, Py_buffer* buffer, int flags);
+[[nodiscard]] int wrpPye_blpt_shl_buffer_getbuffer(PyObject* view, Py_buffer* buffer, int flags);

@@ -26,8 +26,8 @@ const PyHostState& wrpPye_uafn_icol_get_aggregate_host_state() {
     return host_state;
 }
 
-bool wrpPye_uafn_icol_invalidate() {
-    return raise_host_state(wrpPye_uafn_icol_get_aggregate_host_state());
+bool wrpPye_uafn_icol_ready() {
+    return tpl::check_ready(wrpPye_uafn_icol_get_aggregate_host_state());
 }
 
 namespace {
@@ -37,13 +37,14 @@ const BuiltinHost* icol_host() {
 }
 
 constexpr BuiltinKind kICol{&wrpPye_tyds_IColWrapper, BuiltinFamily::Interface, icol_host,
-                            wrpPye_uafn_icol_invalidate};
+                            wrpPye_uafn_icol_ready};
 
 // The collection's elements are read through its own iterator; its count through the support type.
-const ElementReader kIteratedReader{wrpPye_bltp_icol_sq_length, fill_by_iteration, nullptr};
+const ElementReader kIteratedReader{
+    .length = wrpPye_bltp_icol_sq_length, .fill = fill_by_iteration, .seq = nullptr};
 
 // Membership and counting: the item as an object value, then one managed call.
-bool icol_ask(PyObject* self, PyObject* item, bool count, int32_t* answer) {
+[[nodiscard]] bool icol_ask(PyObject* self, PyObject* item, bool count, int32_t* answer) {
     VariantArg arg{};
     if (!fn_conv_py_variant_to_clr_variant(item, &arg))
         return false;
@@ -64,16 +65,10 @@ PyMethodDef icol_methods[] = {
 
 // Shared with the read-only collection base, whose objects go through the same support type.
 PySequenceMethods wrpPye_tysd_IColWrapper = {
-    wrpPye_bltp_icol_sq_length,
-    wrpPye_bltp_icol_sq_concat,
-    wrpPye_bltp_icol_sq_repeat,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    wrpPye_bltp_icol_sq_contains,
-    nullptr,
-    nullptr,
+    .sq_length = wrpPye_bltp_icol_sq_length,
+    .sq_concat = wrpPye_bltp_icol_sq_concat,
+    .sq_repeat = wrpPye_bltp_icol_sq_repeat,
+    .sq_contains = wrpPye_bltp_icol_sq_contains,
 };
 PyGetSetDef wrpPye_typd_IColWrapper[] = {
     {"length", wrpPye_bltp_icol_length, nullptr, nullptr, nullptr},

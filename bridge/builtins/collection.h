@@ -53,15 +53,13 @@ private:
 };
 
 // Readiness queries (raise nothing) and checks (raise the readiness TypeError and return true).
-bool wrpPye_bltp_icollection_is_not_valid(std::string& message);
-bool wrpPye_bltp_colbase_is_not_valid(std::string& message);
-bool wrpPye_bltp_rocolbase_is_not_valid(std::string& message);
+[[nodiscard]] bool wrpPye_bltp_icollection_is_not_valid(std::string& message);
 const pexalo::PyHostState& wrpPye_uafn_icol_get_aggregate_host_state();
 const pexalo::PyHostState& wrpPye_uafn_colbase_get_aggregate_host_state();
 const pexalo::PyHostState& wrpPye_uafn_rocolbase_get_aggregate_host_state();
-bool wrpPye_uafn_icol_invalidate();
-bool wrpPye_uafn_colbase_invalidate();
-bool wrpPye_uafn_rocolbase_invalidate();
+[[nodiscard]] bool wrpPye_uafn_icol_ready();
+[[nodiscard]] bool wrpPye_uafn_colbase_ready();
+[[nodiscard]] bool wrpPye_uafn_rocolbase_ready();
 
 extern PyTypeObject wrpPye_tyds_IColWrapper;
 extern PyTypeObject wrpPye_tyds_ColBaseWrapper;
@@ -75,7 +73,7 @@ extern PyGetSetDef wrpPye_typd_IColWrapper[];
 // uses them exists only once its type's readiness passed.
 PyObject* wrpPye_bltp_icol_length(PyObject* self, void* closure);
 Py_ssize_t wrpPye_bltp_icol_sq_length(PyObject* self);
-int wrpPye_bltp_icol_sq_contains(PyObject* self, PyObject* item);
+[[nodiscard]] int wrpPye_bltp_icol_sq_contains(PyObject* self, PyObject* item);
 PyObject* wrpPye_bltp_icol_contains(PyObject* self, PyObject* item);
 PyObject* wrpPye_bltp_icol_count(PyObject* self, PyObject* item);
 PyObject* wrpPye_bltp_icol_copy(PyObject* self, PyObject* args);
@@ -83,6 +81,6 @@ PyObject* wrpPye_bltp_icol_sq_repeat(PyObject* self, Py_ssize_t count);
 PyObject* wrpPye_bltp_icol_sq_concat(PyObject* self, PyObject* other);
 
 // "O&" converters for parameters of these managed types.
-int wrpPye_conv_py_to_clr_icollection(PyObject* obj, VariantArg* out);
-int wrpPye_conv_py_to_clr_colbase(PyObject* obj, VariantArg* out);
-int wrpPye_conv_py_to_clr_rocolbase(PyObject* obj, VariantArg* out);
+[[nodiscard]] int wrpPye_conv_py_to_clr_icollection(PyObject* obj, VariantArg* out);
+[[nodiscard]] int wrpPye_conv_py_to_clr_colbase(PyObject* obj, VariantArg* out);
+[[nodiscard]] int wrpPye_conv_py_to_clr_rocolbase(PyObject* obj, VariantArg* out);

@@ -40,7 +40,7 @@ int convert_class_collection_arg(const BuiltinKind& kind, PyObject* obj, Variant
     }
     void* handle = nullptr;
     if (fn_conv_py_obj_to_clr_refobj_not_null_handle(obj, &handle)) {
-        if (kind.invalidate())
+        if (!kind.ready())
             return 0;
         // A failure of the managed test counts as a refusal, whose error replaces it.
         if (!kind.host()->btp_IsAssignable(handle) || PyErr_Occurred())

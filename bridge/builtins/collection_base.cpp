@@ -41,17 +41,11 @@ const PyHostState& wrpPye_uafn_rocolbase_get_aggregate_host_state() {
     return host_state;
 }
 
-bool wrpPye_bltp_colbase_is_not_valid(std::string& message) {
-    return host_state_is_not_valid(wrpPye_uafn_colbase_get_aggregate_host_state(), message);
+bool wrpPye_uafn_colbase_ready() {
+    return tpl::check_ready(wrpPye_uafn_colbase_get_aggregate_host_state());
 }
-bool wrpPye_bltp_rocolbase_is_not_valid(std::string& message) {
-    return host_state_is_not_valid(wrpPye_uafn_rocolbase_get_aggregate_host_state(), message);
-}
-bool wrpPye_uafn_colbase_invalidate() {
-    return raise_host_state(wrpPye_uafn_colbase_get_aggregate_host_state());
-}
-bool wrpPye_uafn_rocolbase_invalidate() {
-    return raise_host_state(wrpPye_uafn_rocolbase_get_aggregate_host_state());
+bool wrpPye_uafn_rocolbase_ready() {
+    return tpl::check_ready(wrpPye_uafn_rocolbase_get_aggregate_host_state());
 }
 
 namespace {
@@ -64,9 +58,9 @@ const BuiltinHost* rocolbase_host() {
 }
 
 constexpr BuiltinKind kColBase{&wrpPye_tyds_ColBaseWrapper, BuiltinFamily::Class, colbase_host,
-                               wrpPye_uafn_colbase_invalidate};
+                               wrpPye_uafn_colbase_ready};
 constexpr BuiltinKind kRoColBase{&wrpPye_tyds_RoColBaseWrapper, BuiltinFamily::Class, rocolbase_host,
-                                 wrpPye_uafn_rocolbase_invalidate};
+                                 wrpPye_uafn_rocolbase_ready};
 
 PyMethodDef colbase_methods[] = {
     PEXALO_ILIST_METHODS,
@@ -86,7 +80,7 @@ PyMethodDef rocolbase_methods[] = {
 
 PyTypeObject wrpPye_tyds_ColBaseWrapper = collection_type_record(
     "pexalo.svg._wrpgen._interop._ColBaseWrapper", colbase_methods, BuiltinMembers<kColBase>::tp_new,
-    &wrpPye_tysd_IListWrapper, &wrpPye_tygd_IListWrapper, wrpPye_typd_IListWrapper);
+    &List::sequence, &List::mapping, List::properties);
 
 PyTypeObject wrpPye_tyds_RoColBaseWrapper = collection_type_record(
     "pexalo.svg._wrpgen._interop._RoColBaseWrapper", rocolbase_methods, BuiltinMembers<kRoColBase>::tp_new,

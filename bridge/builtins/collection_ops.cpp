@@ -46,7 +46,7 @@ PyObject* read_slice(const SeqAccess& seq, PyObject* self, Py_ssize_t start, Py_
     return list;
 }
 
-bool store_unchecked(const SeqAccess& seq, void* handle, Py_ssize_t position, PyObject* item) {
+[[nodiscard]] bool store_unchecked(const SeqAccess& seq, void* handle, Py_ssize_t position, PyObject* item) {
     VariantArg arg{};
     if (!fn_conv_py_variant_to_clr_variant(item, &arg))
         return false;
@@ -59,17 +59,18 @@ void set_size_mismatch(Py_ssize_t given, Py_ssize_t count) {
                  given, count);
 }
 
-bool store_variant(const void* context, void* handle, Py_ssize_t position, PyObject* item) {
+[[nodiscard]] bool store_variant(const void* context, void* handle, Py_ssize_t position, PyObject* item) {
     return store_unchecked(*static_cast<const SeqAccess*>(context), handle, position, item);
 }
 
-int assign_slice(const SeqAccess& seq, PyObject* self, Py_ssize_t start, Py_ssize_t step, Py_ssize_t count,
-                 PyObject* value) {
+[[nodiscard]] int assign_slice(const SeqAccess& seq, PyObject* self, Py_ssize_t start, Py_ssize_t step,
+                               Py_ssize_t count, PyObject* value) {
     return assign_exact_slice(seq, handle_of(self), start, step, count, value,
                               {store_variant, nullptr, &seq});
 }
 
-int delete_slice(const SeqAccess& seq, PyObject* self, Py_ssize_t start, Py_ssize_t step, Py_ssize_t count) {
+[[nodiscard]] int delete_slice(const SeqAccess& seq, PyObject* self, Py_ssize_t start, Py_ssize_t step,
+                               Py_ssize_t count) {
     if (step > 0) {
         start += (count - 1) * step;
         step = -step;
@@ -92,7 +93,7 @@ void set_bad_key(PyObject* key) {
 }
 
 // The key of a subscript as an index counted from the end once; false with an error pending.
-bool index_key(PyObject* key, Py_ssize_t length, Py_ssize_t* index) {
+[[nodiscard]] bool index_key(PyObject* key, Py_ssize_t length, Py_ssize_t* index) {
     *index = PyNumber_AsSsize_t(key, PyExc_IndexError);
     if (*index == -1 && PyErr_Occurred())
         return false;

@@ -21,12 +21,12 @@ inline void* handle_of(PyObject* self) {
 }
 
 // Indices, positions, steps and counts cross to managed code as 32-bit signed integers.
-inline bool fits_int32(Py_ssize_t v) {
+[[nodiscard]] inline bool fits_int32(Py_ssize_t v) {
     return v >= INT32_MIN && v <= INT32_MAX;
 }
 // Each returns false with OverflowError set when the value does not fit.
-bool check_index_range(Py_ssize_t index);
-bool check_count_range(Py_ssize_t count);
+[[nodiscard]] bool check_index_range(Py_ssize_t index);
+[[nodiscard]] bool check_count_range(Py_ssize_t count);
 
 // The entry points of one managed sequence kind. Null members are operations the kind lacks.
 struct SeqAccess {
@@ -61,12 +61,12 @@ struct ElementReader {
 };
 
 // Readers over an indexed sequence (unchecked reads) and over the object's own iterator.
-bool fill_by_index(const SeqAccess* seq, PyObject* self, PyObject* list, Py_ssize_t length,
-                   Py_ssize_t copies);
-bool fill_by_iteration(const SeqAccess* seq, PyObject* self, PyObject* list, Py_ssize_t length,
-                       Py_ssize_t copies);
+[[nodiscard]] bool fill_by_index(const SeqAccess* seq, PyObject* self, PyObject* list, Py_ssize_t length,
+                                 Py_ssize_t copies);
+[[nodiscard]] bool fill_by_iteration(const SeqAccess* seq, PyObject* self, PyObject* list, Py_ssize_t length,
+                                     Py_ssize_t copies);
 inline ElementReader indexed_reader(const SeqAccess& seq) {
-    return {seq.length, fill_by_index, &seq};
+    return {.length = seq.length, .fill = fill_by_index, .seq = &seq};
 }
 
 // Whole-sequence results: new plain Python lists.
@@ -81,7 +81,7 @@ Py_ssize_t managed_length(int32_t answer);
 void set_missing_element_error();
 // The status a managed collection call answered: true for success (0, no error pending); else false with
 // IndexError "list index out of range" for an index out of range, or the error pending, or RuntimeError.
-bool status_ok(int32_t status);
+[[nodiscard]] bool status_ok(int32_t status);
 // None, or null when a managed call left an error pending.
 PyObject* none_unless_error();
 
@@ -96,21 +96,21 @@ struct ItemSink {
 };
 
 // A sequence, as slice assignment and extending take one: a sequence type with a length slot.
-bool has_sequence_length(PyObject* obj);
+[[nodiscard]] bool has_sequence_length(PyObject* obj);
 // A slice step only matters when the slice covers two elements or more, and then it fits: a step of one or
 // no element is kept inside 32 bits.
 Py_ssize_t narrow_step(Py_ssize_t step, Py_ssize_t count);
 // Slice assignment of exactly `count` values through `store`: a list or tuple item by item, another
 // sequence offered whole to `seq.set_items` first. 0, or -1 with an error pending.
-int assign_exact_slice(const SeqAccess& seq, void* handle, Py_ssize_t start, Py_ssize_t step,
-                       Py_ssize_t count, PyObject* value, ItemSink store);
+[[nodiscard]] int assign_exact_slice(const SeqAccess& seq, void* handle, Py_ssize_t start, Py_ssize_t step,
+                                     Py_ssize_t count, PyObject* value, ItemSink store);
 
 // Sequence and mapping slots.
 PyObject* seq_item(const SeqAccess& seq, PyObject* self, Py_ssize_t index);
-int seq_ass_item(const SeqAccess& seq, PyObject* self, Py_ssize_t index, PyObject* value);
+[[nodiscard]] int seq_ass_item(const SeqAccess& seq, PyObject* self, Py_ssize_t index, PyObject* value);
 PyObject* seq_subscript(const SeqAccess& seq, PyObject* self, PyObject* key);
-int seq_ass_subscript(const SeqAccess& seq, PyObject* self, PyObject* key, PyObject* value);
-int seq_contains(const SeqAccess& seq, PyObject* self, PyObject* value);
+[[nodiscard]] int seq_ass_subscript(const SeqAccess& seq, PyObject* self, PyObject* key, PyObject* value);
+[[nodiscard]] int seq_contains(const SeqAccess& seq, PyObject* self, PyObject* value);
 
 // Methods shared by lists and arrays.
 PyObject* seq_index(const SeqAccess& seq, PyObject* self, PyObject* args);

@@ -23,8 +23,8 @@ const PyHostState& wrpPye_uafn_idisposable_get_aggregate_host_state() {
     return host_state;
 }
 
-bool wrpPye_uafn_idisposable_invalidate() {
-    return raise_host_state(wrpPye_uafn_idisposable_get_aggregate_host_state());
+bool wrpPye_uafn_idisposable_ready() {
+    return tpl::check_ready(wrpPye_uafn_idisposable_get_aggregate_host_state());
 }
 
 namespace {
@@ -34,7 +34,7 @@ const BuiltinHost* disposable_host() {
 }
 
 constexpr BuiltinKind kDisposable{&wrpPye_tyds_IDisposableWrapper, BuiltinFamily::Interface, disposable_host,
-                                  wrpPye_uafn_idisposable_invalidate};
+                                  wrpPye_uafn_idisposable_ready};
 
 PyMethodDef disposable_methods[] = {
     {"__enter__", wrpPye_bltp_idisposable_enter, METH_NOARGS, nullptr},

@@ -12,9 +12,9 @@ private:
     PyHost_ph_Disposable();
 };
 
-bool wrpPye_bltp_idisposable_is_not_valid(std::string& message);
+[[nodiscard]] bool wrpPye_bltp_idisposable_is_not_valid(std::string& message);
 const pexalo::PyHostState& wrpPye_uafn_idisposable_get_aggregate_host_state();
-bool wrpPye_uafn_idisposable_invalidate();
+[[nodiscard]] bool wrpPye_uafn_idisposable_ready();
 
 extern PyTypeObject wrpPye_tyds_IDisposableWrapper;
 
@@ -24,4 +24,4 @@ PyObject* wrpPye_bltp_idisposable_enter(PyObject* self, PyObject* unused);
 PyObject* wrpPye_bltp_idisposable_exit(PyObject* self, PyObject* args);
 
 // "O&" converter for IDisposable parameters.
-int wrpPye_conv_py_to_clr_idisposable(PyObject* obj, VariantArg* out);
+[[nodiscard]] int wrpPye_conv_py_to_clr_idisposable(PyObject* obj, VariantArg* out);

@@ -24,8 +24,8 @@ const PyHostState& wrpPye_uafn_iterable_get_aggregate_host_state() {
     return host_state;
 }
 
-bool wrpPye_uafn_iterable_invalidate() {
-    return raise_host_state(wrpPye_uafn_iterable_get_aggregate_host_state());
+bool wrpPye_uafn_iterable_ready() {
+    return tpl::check_ready(wrpPye_uafn_iterable_get_aggregate_host_state());
 }
 
 namespace {
@@ -35,7 +35,7 @@ const BuiltinHost* iterable_host() {
 }
 
 constexpr BuiltinKind kIterable{&wrpPye_tyds_IterableWrapper, BuiltinFamily::Interface, iterable_host,
-                                wrpPye_uafn_iterable_invalidate};
+                                wrpPye_uafn_iterable_ready};
 
 PyMethodDef iterable_methods[] = {
     PEXALO_BUILTIN_MEMBERS(kIterable),

@@ -19,9 +19,9 @@ private:
     PyHost_ph_Iterable();
 };
 
-bool wrpPye_bltp_iterable_is_not_valid(std::string& message);
+[[nodiscard]] bool wrpPye_bltp_iterable_is_not_valid(std::string& message);
 const pexalo::PyHostState& wrpPye_uafn_iterable_get_aggregate_host_state();
-bool wrpPye_uafn_iterable_invalidate();
+[[nodiscard]] bool wrpPye_uafn_iterable_ready();
 
 extern PyTypeObject wrpPye_tyds_IterableWrapper;
 
@@ -30,9 +30,9 @@ extern PyTypeObject wrpPye_tyds_IterableWrapper;
 PyObject* wrpPye_bltp_iterable_iter(PyObject* self);
 
 // "O&" converter for IEnumerable parameters: wrappers by handle, any other iterable as itself (kind 2).
-int wrpPye_conv_py_to_clr_iterable(PyObject* obj, VariantArg* out);
+[[nodiscard]] int wrpPye_conv_py_to_clr_iterable(PyObject* obj, VariantArg* out);
 
 // True when the object's type has a sequence, or else a mapping, length slot.
-bool PyShlObject_HasLength(PyObject* obj);
+[[nodiscard]] bool PyShlObject_HasLength(PyObject* obj);
 // True when the object's type has `tp_iter`, or else it passes the sequence check.
-bool PyShlObject_HasIter(PyObject* obj);
+[[nodiscard]] bool PyShlObject_HasIter(PyObject* obj);

@@ -49,8 +49,7 @@ bool SupportTypeBinding::bind_entry(const char* support_type, const char* name, 
     return false;
 }
 
-BuiltinHost::BuiltinHost(const char* support_type, std::initializer_list<const char*> own,
-                         BuiltinFamily family)
+BuiltinHost::BuiltinHost(const char* support_type, std::span<const char* const> own, BuiltinFamily family)
     : m_family(family) {
     m_builtin_base = own.size();
     std::size_t index = 0;
@@ -85,48 +84,12 @@ int32_t BuiltinHost::btp_ReInterpretObj(void* object, void** out) const {
     return builtin<abi::BtpReInterpretObjFn>(3)(object, out);
 }
 
-PyHostState make_host_state(const SupportTypeBinding& own, std::initializer_list<ReadinessQuery> referenced) {
-    PyHostState state;
-    if (own.is_not_valid()) {
-        state.not_valid = true;
-        state.message = own.error_msg();
-        return state;
-    }
-    for (ReadinessQuery query : referenced) {
-        if (query(state.message)) {
-            state.not_valid = true;
-            state.chained = true;
-            return state;
-        }
-    }
-    return state;
-}
-
-bool host_is_not_valid(const SupportTypeBinding& host, std::string& message) {
-    if (!host.is_not_valid())
-        return false;
-    message = host.error_msg();
-    return true;
-}
-
-bool host_state_is_not_valid(const PyHostState& state, std::string& message) {
-    if (!state.not_valid)
-        return false;
-    message = state.message;
-    return true;
-}
-
-bool raise_host_state(const PyHostState& state) {
-    if (!state.not_valid)
-        return false;
-    PyErr_SetString(PyExc_TypeError, state.message.c_str());
-    if (state.chained)
-        PyShlErr_ChainFormat(PyExc_TypeError, "one or more refereced type is not initialized");
-    return true;
+[[nodiscard]] bool host_is_not_valid(const SupportTypeBinding& host, std::string& message) {
+    return tpl::query_host(host.is_not_valid(), host.error_msg(), message);
 }
 
 PyObject* builtin_tp_new(const BuiltinKind& kind, PyTypeObject* type) {
-    if (kind.invalidate())
+    if (!kind.ready())
         return nullptr;
     PyObject* self = type->tp_alloc(type, 0); // zero-filled: a null handle, an open stream
     if (self != nullptr)
@@ -135,7 +98,7 @@ PyObject* builtin_tp_new(const BuiltinKind& kind, PyTypeObject* type) {
 }
 
 PyObject* builtin_type_of(const BuiltinKind& kind) {
-    if (kind.invalidate())
+    if (!kind.ready())
         return nullptr;
     void* out = nullptr;
     if (kind.host()->btp_TypeOf(&out) == 0 && PyErr_Occurred())
@@ -144,7 +107,7 @@ PyObject* builtin_type_of(const BuiltinKind& kind) {
 }
 
 PyObject* builtin_is_assignable(const BuiltinKind& kind, PyObject* obj) {
-    if (kind.invalidate())
+    if (!kind.ready())
         return nullptr;
     VariantArg value{};
     if (!fn_conv_py_obj_to_clr_gen_not_null_handle(obj, &value))
@@ -158,7 +121,7 @@ PyObject* builtin_is_assignable(const BuiltinKind& kind, PyObject* obj) {
 }
 
 PyObject* builtin_cast(const BuiltinKind& kind, PyObject* obj, bool as) {
-    if (kind.invalidate())
+    if (!kind.ready())
         return nullptr;
     VariantArg source{};
     if (!fn_conv_py_obj_to_clr_gen_handle(obj, &source))
@@ -182,14 +145,14 @@ PyObject* builtin_cast_from(PyObject*, PyObject*) {
     return failed_cast();
 }
 
-PyObject* reinterpret_managed_object(PyTypeObject* type, bool class_kind, bool (*invalidate)(),
+PyObject* reinterpret_managed_object(PyTypeObject* type, bool class_kind, bool (*ready)(),
                                      ReinterpretCall reinterpret, const void* context, PyObject* obj) {
     if (!class_kind) {
         PyErr_Format(PyExc_TypeError, "cannot convert from  '%.100s' to '%.100s'", Py_TYPE(obj)->tp_name,
                      type->tp_name);
         return nullptr;
     }
-    if (invalidate())
+    if (!ready())
         return nullptr;
     void* object = nullptr;
     if (!wrpPyl_trancaps_py_to_clr_359C4ED8_Object(obj, &object)) {
@@ -208,8 +171,8 @@ PyObject* builtin_reinterpret_obj(const BuiltinKind& kind, PyObject* obj) {
     auto call = [](const void* context, void* object, void** out) {
         return static_cast<const BuiltinKind*>(context)->host()->btp_ReInterpretObj(object, out);
     };
-    return reinterpret_managed_object(kind.type, kind.family != BuiltinFamily::Interface, kind.invalidate,
-                                      call, &kind, obj);
+    return reinterpret_managed_object(kind.type, kind.family != BuiltinFamily::Interface, kind.ready, call,
+                                      &kind, obj);
 }
 
 PyObject* builtin_get_type(PyObject* self, PyObject* unused) {
@@ -239,7 +202,7 @@ int convert_interface_arg(const BuiltinKind& kind, PyObject* obj, VariantArg* ou
     VariantArg value{};
     if (!fn_conv_py_obj_to_clr_gen_not_null_handle(obj, &value))
         return -1;
-    if (kind.invalidate())
+    if (!kind.ready())
         return 0;
     if (kind.host()->btp_IsAssignable(&value) == 0 || PyErr_Occurred())
         return PyErr_Occurred() ? 0 : refuse_arg(managed, obj);

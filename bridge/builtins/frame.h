@@ -4,15 +4,17 @@
 //
 // A kind is declared in three small steps (see enumerable.cpp for a complete one):
 //   1. a host class deriving from BuiltinHost that names its own entry points and wraps them;
-//   2. its readiness functions, one line each over make_host_state() / raise_host_state();
+//   2. its readiness functions, one line each over make_host_state() / tpl::check_ready();
 //   3. a `constexpr BuiltinKind` naming type, host and readiness, used by the member templates below.
 #pragma once
 
 #include "bridge/abi/builtin_tables.h"
 #include "bridge/py_compat.h"
+#include "bridge/templates/ready.h"
 
 #include <cstddef>
 #include <initializer_list>
+#include <span>
 #include <string>
 
 namespace pexalo {
@@ -26,7 +28,7 @@ public:
     SupportTypeBinding(const SupportTypeBinding&) = delete;
     SupportTypeBinding& operator=(const SupportTypeBinding&) = delete;
 
-    bool is_not_valid() const { return m_not_valid; }
+    [[nodiscard]] bool is_not_valid() const { return m_not_valid; }
     const std::string& error_msg() const { return m_message; }
 
 protected:
@@ -35,7 +37,7 @@ protected:
 
     // Binds `name` of `support_type` into *slot. False, with the failure kept, when it is missing; never
     // raises.
-    bool bind_entry(const char* support_type, const char* name, void** slot);
+    [[nodiscard]] bool bind_entry(const char* support_type, const char* name, void** slot);
 
 private:
     const char* m_assembly = nullptr;
@@ -59,7 +61,9 @@ public:
     int32_t btp_ReInterpretObj(void* object, void** out) const;
 
 protected:
-    BuiltinHost(const char* support_type, std::initializer_list<const char*> own, BuiltinFamily family);
+    BuiltinHost(const char* support_type, std::span<const char* const> own, BuiltinFamily family);
+    BuiltinHost(const char* support_type, std::initializer_list<const char*> own, BuiltinFamily family)
+        : BuiltinHost(support_type, std::span<const char* const>(own.begin(), own.size()), family) {}
     ~BuiltinHost() = default;
 
     // The bound entry point `index` of the kind's own list, as its native signature.
@@ -75,29 +79,27 @@ private:
     BuiltinFamily m_family;
 };
 
-// Readiness of one wrapper type, computed once and kept to process exit.
-struct PyHostState {
-    bool not_valid = false;
-    bool chained = false; // the failure lies in a referenced host
-    std::string message;
-};
-
-using ReadinessQuery = bool (*)(std::string& message);
+// Readiness of one wrapper type, computed once and kept to process exit: the record of the generated types.
+using PyHostState = tpl::ReadyState;
 
 // The record for a host and the readiness queries of the hosts it relies on, in order.
-PyHostState make_host_state(const SupportTypeBinding& own, std::initializer_list<ReadinessQuery> referenced);
+inline PyHostState make_host_state(const SupportTypeBinding& own,
+                                   std::span<const tpl::ReadyQuery> referenced) {
+    return tpl::ready_state(own.is_not_valid(), own.error_msg(), referenced);
+}
+inline PyHostState make_host_state(const SupportTypeBinding& own,
+                                   std::initializer_list<tpl::ReadyQuery> referenced) {
+    return tpl::ready_state(own.is_not_valid(), own.error_msg(), referenced);
+}
 // The query form of a host: true with its message copied when it failed to bind.
-bool host_is_not_valid(const SupportTypeBinding& host, std::string& message);
-bool host_state_is_not_valid(const PyHostState& state, std::string& message);
-// The readiness check: false when ready; otherwise raises the record's TypeError and returns true.
-bool raise_host_state(const PyHostState& state);
+[[nodiscard]] bool host_is_not_valid(const SupportTypeBinding& host, std::string& message);
 
 // What the shared members need to know of a kind.
 struct BuiltinKind {
     PyTypeObject* type;
     BuiltinFamily family;
     const BuiltinHost* (*host)();
-    bool (*invalidate)(); // the readiness check
+    bool (*ready)(); // the readiness check: true when usable, false with TypeError raised
 };
 
 // Shared bodies of the builtin members.
@@ -112,15 +114,16 @@ PyObject* builtin_reinterpret_obj(const BuiltinKind& kind, PyObject* obj);
 // takes an introspex Object and has managed code reinterpret it as `type` through `reinterpret(context,
 // ...)`.
 using ReinterpretCall = int32_t (*)(const void* context, void* object, void** out);
-PyObject* reinterpret_managed_object(PyTypeObject* type, bool class_kind, bool (*invalidate)(),
+PyObject* reinterpret_managed_object(PyTypeObject* type, bool class_kind, bool (*ready)(),
                                      ReinterpretCall reinterpret, const void* context, PyObject* obj);
 
 // Steps 1 to 4 of every interface parameter converter: None, the exact wrapper type, a wrapper of this
 // module that declares the interface, any other wrapper that managed code accepts. 1 accepted, 0 refused
 // with an error set, -1 not a wrapper at all (nothing set: the caller's own fallback decides).
-int convert_interface_arg(const BuiltinKind& kind, PyObject* obj, VariantArg* out, const char* managed);
+[[nodiscard]] int convert_interface_arg(const BuiltinKind& kind, PyObject* obj, VariantArg* out,
+                                        const char* managed);
 // The refusal of a parameter converter: TypeError "can't build <managed> value from '<type>'".
-int refuse_arg(const char* managed, PyObject* obj);
+[[nodiscard]] int refuse_arg(const char* managed, PyObject* obj);
 
 template <const BuiltinKind& K> struct BuiltinMembers {
     static PyObject* tp_new(PyTypeObject* type, PyObject*, PyObject*) { return builtin_tp_new(K, type); }

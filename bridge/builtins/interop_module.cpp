@@ -32,7 +32,7 @@ struct InteropType {
     bool wrapper;
 };
 
-bool set_interface_markers(PyTypeObject* type, std::initializer_list<PyTypeObject*> ifcs) {
+[[nodiscard]] bool set_interface_markers(PyTypeObject* type, std::initializer_list<PyTypeObject*> ifcs) {
     constexpr std::size_t kMax = 6;
     PyTypeObject* at[kMax] = {};
     std::size_t n = 0;
@@ -57,7 +57,7 @@ bool set_interface_markers(PyTypeObject* type, std::initializer_list<PyTypeObjec
 }
 
 // Adds `child` (named `full_name`) to `_wrpgen` under `name`; on failure the child is dropped.
-bool add_submodule(PyObject* wrpgen, const char* name, PyObject* child, const char* full_name) {
+[[nodiscard]] bool add_submodule(PyObject* wrpgen, const char* name, PyObject* child, const char* full_name) {
     if (PyModule_AddObject(wrpgen, name, child) == 0)
         return true;
     Py_DECREF(child);

@@ -16,5 +16,6 @@ PyObject* wrpPygn_mlit_FFFFFFFF_generic_wrappers();
 // Adds a readied type to `module` (named `module_name`) under `name`, marked with the interfaces it declares
 // (at most six) and, for a wrapper type, with the host and castable markers. False with the type
 // initialization error raised.
-bool add_marked_type(PyObject* module, const char* module_name, PyTypeObject* type, const char* name,
-                     std::initializer_list<PyTypeObject*> interfaces, bool wrapper);
+[[nodiscard]] bool add_marked_type(PyObject* module, const char* module_name, PyTypeObject* type,
+                                   const char* name, std::initializer_list<PyTypeObject*> interfaces,
+                                   bool wrapper);

@@ -13,17 +13,13 @@ const PyHost_ph_Iter* PyHost_ph_Iter::get_instance() {
     return &host;
 }
 
-bool wrpPye_bltp_iter_is_not_valid(std::string& message) {
-    return host_is_not_valid(*PyHost_ph_Iter::get_instance(), message);
-}
-
 const PyHostState& wrpPye_uafn_iter_get_aggregate_host_state() {
     static const PyHostState host_state = make_host_state(*PyHost_ph_Iter::get_instance(), {});
     return host_state;
 }
 
-bool wrpPye_uafn_iter_invalidate() {
-    return raise_host_state(wrpPye_uafn_iter_get_aggregate_host_state());
+bool wrpPye_uafn_iter_ready() {
+    return tpl::check_ready(wrpPye_uafn_iter_get_aggregate_host_state());
 }
 
 namespace {
@@ -33,7 +29,7 @@ const BuiltinHost* iter_host() {
 }
 
 constexpr BuiltinKind kIter{&wrpPye_tyds_IterWrapper, BuiltinFamily::Interface, iter_host,
-                            wrpPye_uafn_iter_invalidate};
+                            wrpPye_uafn_iter_ready};
 
 PyMethodDef iter_methods[] = {
     PEXALO_BUILTIN_MEMBERS(kIter),

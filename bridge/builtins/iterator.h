@@ -16,9 +16,8 @@ private:
     PyHost_ph_Iter();
 };
 
-bool wrpPye_bltp_iter_is_not_valid(std::string& message);
 const pexalo::PyHostState& wrpPye_uafn_iter_get_aggregate_host_state();
-bool wrpPye_uafn_iter_invalidate();
+[[nodiscard]] bool wrpPye_uafn_iter_ready();
 
 extern PyTypeObject wrpPye_tyds_IterWrapper;
 
@@ -26,4 +25,4 @@ PyObject* wrpPye_bltp_iter_iter(PyObject* self);
 PyObject* wrpPye_bltp_iter_iternext(PyObject* self);
 
 // "O&" converter for IEnumerator parameters: wrappers by handle, a Python iterator as itself (kind 2).
-int wrpPye_conv_py_to_clr_iter(PyObject* obj, VariantArg* out);
+[[nodiscard]] int wrpPye_conv_py_to_clr_iter(PyObject* obj, VariantArg* out);

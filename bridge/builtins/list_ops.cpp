@@ -4,7 +4,7 @@
 namespace pexalo::builtins {
 namespace {
 
-bool add_item(const ListAccess& list, void* handle, PyObject* item) {
+[[nodiscard]] bool add_item(const ListAccess& list, void* handle, PyObject* item) {
     VariantArg arg{};
     if (!fn_conv_py_variant_to_clr_variant(item, &arg))
         return false;
@@ -12,12 +12,12 @@ bool add_item(const ListAccess& list, void* handle, PyObject* item) {
     return !PyErr_Occurred();
 }
 
-bool put_variant(const void* context, void* handle, Py_ssize_t, PyObject* item) {
+[[nodiscard]] bool put_variant(const void* context, void* handle, Py_ssize_t, PyObject* item) {
     return add_item(*static_cast<const ListAccess*>(context), handle, item);
 }
 
 // Array lists make room for `count` more items before they are added one by one.
-bool reserve(const void* context, void* handle, Py_ssize_t count) {
+[[nodiscard]] bool reserve(const void* context, void* handle, Py_ssize_t count) {
     const ListAccess& list = *static_cast<const ListAccess*>(context);
     if (!list.ensure_capacity)
         return true;
@@ -29,11 +29,11 @@ bool reserve(const void* context, void* handle, Py_ssize_t count) {
     return !PyErr_Occurred();
 }
 
-bool reserve_for(const ItemSink& add, void* handle, Py_ssize_t count) {
+[[nodiscard]] bool reserve_for(const ItemSink& add, void* handle, Py_ssize_t count) {
     return add.reserve == nullptr || add.reserve(add.context, handle, count);
 }
 
-bool extend_from_fast(void* handle, PyObject* other, const ItemSink& add) {
+[[nodiscard]] bool extend_from_fast(void* handle, PyObject* other, const ItemSink& add) {
     PyObject* fast = PySequence_Fast(other, "argument must be iterable");
     if (!fast)
         return false;
@@ -48,7 +48,7 @@ bool extend_from_fast(void* handle, PyObject* other, const ItemSink& add) {
     return ok;
 }
 
-bool extend_from_sequence(void* handle, PyObject* other, const ItemSink& add) {
+[[nodiscard]] bool extend_from_sequence(void* handle, PyObject* other, const ItemSink& add) {
     Py_ssize_t size = PySequence_Size(other);
     if (size < 0 || !reserve_for(add, handle, size))
         return false;
@@ -64,7 +64,7 @@ bool extend_from_sequence(void* handle, PyObject* other, const ItemSink& add) {
     return true;
 }
 
-bool extend_from_iterator(void* handle, PyObject* other, const ItemSink& add) {
+[[nodiscard]] bool extend_from_iterator(void* handle, PyObject* other, const ItemSink& add) {
     PyObject* iterator = PyObject_GetIter(other);
     if (!iterator) {
         if (!PyErr_Occurred())
@@ -81,7 +81,7 @@ bool extend_from_iterator(void* handle, PyObject* other, const ItemSink& add) {
     return !PyErr_Occurred();
 }
 
-bool extend(const ListAccess& list, PyObject* self, PyObject* other) {
+[[nodiscard]] bool extend(const ListAccess& list, PyObject* self, PyObject* other) {
     void* handle = handle_of(self);
     VariantArg source{};
     if (managed_source(other, &source)) {
@@ -146,7 +146,7 @@ PyObject* list_remove(const ListAccess& list, PyObject* self, PyObject* value) {
 
 PyObject* list_pop(const ListAccess& list, PyObject* self, PyObject* args) {
     Py_ssize_t given = PyTuple_GET_SIZE(args);
-    if (fn_check_args_count_out_of_range(given, "pop", 0, 1))
+    if (!fn_check_args_count(given, "pop", 0, 1))
         return nullptr;
     // None leaves the index at 0, as it always has.
     Py_ssize_t index = 0;

@@ -21,7 +21,7 @@ struct ListAccess {
 
 // Appends the items of a list, tuple, other sequence or iterable one by one through `add`; false with an
 // error pending, ValueError "argument must be iterable or sequence" for any other object.
-bool append_python_items(void* handle, PyObject* other, ItemSink add);
+[[nodiscard]] bool append_python_items(void* handle, PyObject* other, ItemSink add);
 
 PyObject* list_append(const ListAccess& list, PyObject* self, PyObject* value);
 PyObject* list_insert(const ListAccess& list, PyObject* self, PyObject* args);

@@ -28,12 +28,8 @@ const PyHostState& wrpPye_uafn_stream_get_aggregate_host_state() {
     return host_state;
 }
 
-bool wrpPye_bltp_stream_is_not_valid(std::string& message) {
-    return host_state_is_not_valid(wrpPye_uafn_stream_get_aggregate_host_state(), message);
-}
-
-bool wrpPye_uafn_stream_invalidate() {
-    return raise_host_state(wrpPye_uafn_stream_get_aggregate_host_state());
+bool wrpPye_uafn_stream_ready() {
+    return tpl::check_ready(wrpPye_uafn_stream_get_aggregate_host_state());
 }
 
 void wrpPye_init_fields_stream(PyObject* self) {
@@ -47,7 +43,7 @@ const BuiltinHost* stream_host() {
 }
 
 constexpr BuiltinKind kStream{&wrpPye_tyds_StreamWrapper, BuiltinFamily::Class, stream_host,
-                              wrpPye_uafn_stream_invalidate};
+                              wrpPye_uafn_stream_ready};
 
 PyObject* stream_tp_new(PyTypeObject* type, PyObject* args, PyObject* kwds) {
     PyObject* self = BuiltinMembers<kStream>::tp_new(type, args, kwds);
@@ -66,9 +62,9 @@ PyObject* position_result(int64_t value) {
 }
 
 // Reads an optional size argument (0 or 1 positional) into `size`; false with an error set.
-bool optional_size(PyObject* args, const char* name, Py_ssize_t& size) {
+[[nodiscard]] bool optional_size(PyObject* args, const char* name, Py_ssize_t& size) {
     Py_ssize_t given = PyTuple_GET_SIZE(args);
-    if (fn_check_args_count_out_of_range(given, name, 0, 1))
+    if (!fn_check_args_count(given, name, 0, 1))
         return false;
     return given == 0 || fn_conv_py_optional_to_ssize_t(args, &size) == 1;
 }
@@ -164,7 +160,7 @@ PyObject* wrpPye_bltp_stream_seek(PyObject* self, PyObject* args) {
 
 PyObject* wrpPye_bltp_stream_truncate(PyObject* self, PyObject* args) {
     Py_ssize_t given = PyTuple_GET_SIZE(args);
-    if (fn_check_args_count_out_of_range(given, "truncate", 0, 1))
+    if (!fn_check_args_count(given, "truncate", 0, 1))
         return nullptr;
     int32_t at_position = 1;
     int64_t length = 0;

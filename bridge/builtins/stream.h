@@ -39,16 +39,15 @@ struct PyShStreamObject {
     int32_t closed;
 };
 
-bool wrpPye_bltp_stream_is_not_valid(std::string& message);
 const pexalo::PyHostState& wrpPye_uafn_stream_get_aggregate_host_state();
-bool wrpPye_uafn_stream_invalidate();
+[[nodiscard]] bool wrpPye_uafn_stream_ready();
 
 extern PyTypeObject wrpPye_tyds_StreamWrapper;
 
 void wrpPye_init_fields_stream(PyObject* self);
 
 // "O&" converter for Stream parameters: None, a managed stream wrapper, or a Python binary file (kind 2).
-int wrpPye_conv_py_to_clr_stream(PyObject* obj, VariantArg* out);
+[[nodiscard]] int wrpPye_conv_py_to_clr_stream(PyObject* obj, VariantArg* out);
 
 // Reading helpers of the stream methods (stream_read.cpp). Each returns a new bytes object or NULL.
 namespace pexalo::stream {

@@ -22,8 +22,8 @@ inline void* handle(PyObject* self) {
 }
 
 // ValueError "I/O operation on closed stream" once the stream was closed.
-bool check_open(PyObject* self);
+[[nodiscard]] bool check_open(PyObject* self);
 // The line operations give back what they read beyond a line feed, so they need a seekable stream.
-bool require_seekable(PyObject* self);
+[[nodiscard]] bool require_seekable(PyObject* self);
 
 } // namespace pexalo::stream

@@ -12,7 +12,7 @@ namespace {
 
 // The next buffer size once `filled` bytes fill the buffer, at most `cap`; false with OverflowError when the
 // buffer cannot grow at all.
-bool grown_size(Py_ssize_t filled, Py_ssize_t cap, Py_ssize_t& size) {
+[[nodiscard]] bool grown_size(Py_ssize_t filled, Py_ssize_t cap, Py_ssize_t& size) {
     if (filled == PY_SSIZE_T_MAX) {
         PyErr_SetString(PyExc_OverflowError,
                         "unbounded read returned more bytes than a Python bytes buffer can hold");
@@ -44,7 +44,7 @@ PyObject* finish(PyObject* bytes, Py_ssize_t filled) {
 }
 
 // Gives the last `count` bytes read back to the stream; false with the error pending.
-bool give_back(PyObject* self, Py_ssize_t count) {
+[[nodiscard]] bool give_back(PyObject* self, Py_ssize_t count) {
     if (count > 0)
         host()->seek(handle(self), -count, 1);
     return !PyErr_Occurred();
@@ -108,7 +108,7 @@ PyObject* read_line(PyObject* self, Py_ssize_t limit) {
 namespace {
 
 // 1 when `obj` is an instance of the type `name` of `module`, 0 when not, -1 with the error pending.
-int is_instance_of(const char* module, PyObject* name, PyObject* obj) {
+[[nodiscard]] int is_instance_of(const char* module, PyObject* name, PyObject* obj) {
     PyObject* type = PyShImport_ImportType(module, name);
     if (type == nullptr)
         return -1;
@@ -117,7 +117,7 @@ int is_instance_of(const char* module, PyObject* name, PyObject* obj) {
     return answer;
 }
 
-int refuse_stream(PyObject* obj) {
+[[nodiscard]] int refuse_stream(PyObject* obj) {
     PyErr_Format(PyExc_TypeError, "can't build Stream from '%s'", Py_TYPE(obj)->tp_name);
     return 0;
 }
@@ -135,7 +135,7 @@ int wrpPye_conv_py_to_clr_stream(PyObject* obj, VariantArg* out) {
     }
     void* handle = nullptr;
     if (fn_conv_py_obj_to_clr_refobj_not_null_handle(obj, &handle)) {
-        if (wrpPye_uafn_stream_invalidate())
+        if (!wrpPye_uafn_stream_ready())
             return 0;
         int32_t assignable = PyHost_ph_Stream::get_instance()->btp_IsAssignable(handle);
         if (PyErr_Occurred())

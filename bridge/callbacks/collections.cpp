@@ -47,7 +47,7 @@ PyObject* sequence_item(PyObject* sequence, Py_ssize_t i) {
 }
 
 // 1 equal, 0 not, -1 error; item i is released.
-int equal_at(PyObject* sequence, Py_ssize_t i, PyObject* item) {
+[[nodiscard]] int equal_at(PyObject* sequence, Py_ssize_t i, PyObject* item) {
     PyObject* candidate = sequence_item(sequence, i);
     if (candidate == nullptr)
         return -1;

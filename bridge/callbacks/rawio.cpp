@@ -34,7 +34,7 @@ int32_t transfer_count(PyObject* result, int32_t asked, const char* method) {
 }
 
 // A negative count would describe a buffer of negative size to Python.
-bool valid_count(int32_t count) {
+[[nodiscard]] bool valid_count(int32_t count) {
     if (count >= 0)
         return true;
     PyErr_Format(PyExc_ValueError, "negative byte count %d", count);
@@ -78,7 +78,7 @@ int64_t int64_result(PyObject* result) {
 }
 
 // 1 closed, 0 open, -1 with the chained TypeError pending.
-int is_closed(PyObject* file) {
+[[nodiscard]] int is_closed(PyObject* file) {
     PyObject* closed = PyObject_GetAttr(file, PyWrpIdRawIo_Closed);
     bool value = false;
     int converted = closed != nullptr && fn_conv_py_bool_to_clr_bool(closed, &value);
@@ -91,7 +91,7 @@ int is_closed(PyObject* file) {
 }
 
 // 1, 0, or -1 with the error pending: the answer of `file.<method>()`, which must be a bool.
-int bool_call(PyObject* file, PyObject* method) {
+[[nodiscard]] int bool_call(PyObject* file, PyObject* method) {
     PyObject* answer = PyObject_CallMethodNoArgs(file, method);
     if (answer == nullptr)
         return -1;

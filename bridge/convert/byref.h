@@ -13,10 +13,10 @@ struct PyParamByRef {
 };
 
 // Argument converter: an exact list, whose item 0 (when present and not None) is the in-value.
-int fn_conv_py_parbyref_to_clr_parbyref(PyObject* obj, PyParamByRef* ref);
+[[nodiscard]] int fn_conv_py_parbyref_to_clr_parbyref(PyObject* obj, PyParamByRef* ref);
 // Stores the out-value as item 0 (or appends it to an empty list); a null value is stored as None. Steals
 // `value` on success; on -1 the caller keeps it.
-int fn_push_parbyref_outvalue(PyObject* list, PyObject* value);
+[[nodiscard]] int fn_push_parbyref_outvalue(PyObject* list, PyObject* value);
 
 // The Python objects that a call hands back, owned until they are handed on; managed code fills the slots
 // through get_buffer().

@@ -24,16 +24,16 @@ private:
 };
 
 // None gives length -1; an object with the buffer protocol its bytes; anything else TypeError.
-int fn_conv_py_bytes_to_clr_bytes(PyObject* obj, PyBytesArgBuilder* builder);
+[[nodiscard]] int fn_conv_py_bytes_to_clr_bytes(PyObject* obj, PyBytesArgBuilder* builder);
 // Acquires a plain C-contiguous buffer of at most 2^31 - 1 bytes; 1, or 0 with a BufferError. Once
 // out->acquired is set, the owner of `view` must release it, also after a failure.
-int fn_read_py_buffer(PyObject* obj, Py_buffer* view, PyBytesArg* out);
+[[nodiscard]] int fn_read_py_buffer(PyObject* obj, Py_buffer* view, PyBytesArg* out);
 
 // Builder handed to managed code: a new bytearray with a copy of the bytes.
 PyObject* fn_conv_clr_bytes_to_py_bytes(const char* data, int32_t length);
 
 // Buffer callbacks.
-int fn_get_sizeof_py_byffer();
+[[nodiscard]] int fn_get_sizeof_py_byffer();
 void fn_create_py_byffer(void* record);
-int fn_read_py_buffer_view(PyObject* obj, void* record, PyBytesArg* out);
+[[nodiscard]] int fn_read_py_buffer_view(PyObject* obj, void* record, PyBytesArg* out);
 void fn_release_py_buffer(void* record);

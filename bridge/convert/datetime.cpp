@@ -86,7 +86,7 @@ DateTimeArgBuilder time_fields(PyObject* t) {
     return fields;
 }
 
-int refuse_type(PyObject* obj, const char* target) {
+[[nodiscard]] int refuse_type(PyObject* obj, const char* target) {
     PyErr_Format(PyExc_TypeError, "can't build %s from '%s'", target, Py_TYPE(obj)->tp_name);
     return 0;
 }
@@ -270,7 +270,8 @@ int fn_read_py_vers_time(PyObject* t, int64_t out[2]) {
     const UtcOffset offset = get_utc_offset(t);
     if (offset.failed)
         return 0;
-    time_fields(t).to_ticks(out[0]);
+    // A time of day on the first day always has ticks.
+    [[maybe_unused]] bool fits = time_fields(t).to_ticks(out[0]);
     if (!offset.present)
         return 1;
     out[1] = offset.ticks;

@@ -29,14 +29,14 @@ public:
     DateTimeArgBuilder() = default;
     explicit DateTimeArgBuilder(int64_t ticks) { from_ticks(ticks); }
 
-    bool is_leap_year() const;
+    [[nodiscard]] bool is_leap_year() const;
     // Ticks of the calendar fields, without the kind; false when the date is not a valid one.
-    bool to_ticks_non_kind(int64_t& out) const;
+    [[nodiscard]] bool to_ticks_non_kind(int64_t& out) const;
     void add_shift(int64_t& ticks) const;
-    bool to_ticks(int64_t& out) const;
+    [[nodiscard]] bool to_ticks(int64_t& out) const;
     // The fields are a local time `offset` ticks ahead of UTC; gives the UTC ticks.
-    bool to_utc_ticks(int64_t offset, int64_t& out) const;
+    [[nodiscard]] bool to_utc_ticks(int64_t offset, int64_t& out) const;
     // The time of day shifted to UTC and wrapped into one day; the date fields are ignored by callers.
-    bool to_time_ticks(int64_t offset, int64_t& out) const;
+    [[nodiscard]] bool to_time_ticks(int64_t offset, int64_t& out) const;
     void from_ticks(int64_t value);
 };

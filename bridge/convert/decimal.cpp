@@ -16,13 +16,13 @@ constexpr int group_digits = 9;
 // Exponents beyond this behave like infinitely large ones and keep the arithmetic below in 64 bits.
 constexpr int64_t exponent_clamp = int64_t{1} << 40;
 
-int too_large() {
+[[nodiscard]] int too_large() {
     PyErr_SetString(PyExc_OverflowError, "value too large for .Net decimal");
     return 0;
 }
 
 // The exponent of a decimal tuple; false with an error for the special values and foreign types.
-bool read_exponent(PyObject* tuple, int64_t& exponent) {
+[[nodiscard]] bool read_exponent(PyObject* tuple, int64_t& exponent) {
     PyObject* value = PyObject_GetAttr(tuple, PyWrpIdDecimal_Exponent);
     if (value == nullptr)
         return false;
@@ -49,7 +49,7 @@ bool read_exponent(PyObject* tuple, int64_t& exponent) {
 }
 
 // The sign as 0 or 1; a tuple built by hand may hold anything, so anything else is refused.
-bool read_sign(PyObject* tuple, int& sign) {
+[[nodiscard]] bool read_sign(PyObject* tuple, int& sign) {
     PyObject* value = PyObject_GetAttr(tuple, PyWrpIdDecimal_Sign);
     if (value == nullptr)
         return false;
@@ -64,7 +64,7 @@ bool read_sign(PyObject* tuple, int& sign) {
     return true;
 }
 
-bool read_digit(PyObject* digits, Py_ssize_t i, uint64_t& digit) {
+[[nodiscard]] bool read_digit(PyObject* digits, Py_ssize_t i, uint64_t& digit) {
     PyObject* item = PyTuple_GET_ITEM(digits, i);
     const long d = PyLong_Check(item) ? PyLong_AsLong(item) : -1;
     if (d < 0 || d > 9) {
@@ -77,7 +77,7 @@ bool read_digit(PyObject* digits, Py_ssize_t i, uint64_t& digit) {
 }
 
 // Feeds the first `take` digits to the builder in groups of nine.
-bool accept_digits(PyObject* digits, Py_ssize_t take, DecimalArgOutBuilder& builder) {
+[[nodiscard]] bool accept_digits(PyObject* digits, Py_ssize_t take, DecimalArgOutBuilder& builder) {
     for (Py_ssize_t start = 0; start < take; start += group_digits) {
         const int count = static_cast<int>(std::min<Py_ssize_t>(group_digits, take - start));
         uint64_t group = 0;
@@ -92,7 +92,7 @@ bool accept_digits(PyObject* digits, Py_ssize_t take, DecimalArgOutBuilder& buil
     return true;
 }
 
-int convert_digits(PyObject* digits, int sign, int64_t exponent, uint32_t words[4]) {
+[[nodiscard]] int convert_digits(PyObject* digits, int sign, int64_t exponent, uint32_t words[4]) {
     const int64_t n = PyTuple_GET_SIZE(digits);
     if (n > 1 && n + exponent > max_digits)
         return too_large();

@@ -24,5 +24,5 @@ private:
     void assign();
     // Divides the 96-bit integer by 10 in place and gives the remainder.
     uint32_t divide_by_ten();
-    bool integer_is_zero() const { return (words[0] | words[1] | words[2]) == 0; }
+    [[nodiscard]] bool integer_is_zero() const { return (words[0] | words[1] | words[2]) == 0; }
 };

@@ -13,9 +13,9 @@ public:
     // The next `count` digits (1 to 9), most significant first, as one number.
     void accept_decimal_mantissa(uint64_t group, int count);
     // Writes the flags word; false when the value does not fit.
-    bool end_accept_decimal();
+    [[nodiscard]] bool end_accept_decimal();
 
-    bool overflowed() const { return overflow; }
+    [[nodiscard]] bool overflowed() const { return overflow; }
 
 private:
     uint32_t* words;
@@ -32,7 +32,7 @@ private:
     // Drops the last digit of v, rounding half to even by that digit alone; a carry that reaches `limit`
     // goes into the integer instead.
     void round_last(uint64_t& v, uint64_t limit);
-    bool is_overflow_estimated(uint64_t v, int count) const;
+    [[nodiscard]] bool is_overflow_estimated(uint64_t v, int count) const;
     void move_exponent_to_mantissa();
-    bool is_zero() const { return integer() == 0; }
+    [[nodiscard]] bool is_zero() const { return integer() == 0; }
 };

@@ -12,4 +12,4 @@ struct PyNullableArg {
     void* target;
 };
 
-int fn_conv_py_nullable_to_clr_nullable(PyObject* obj, PyNullableArg* arg);
+[[nodiscard]] int fn_conv_py_nullable_to_clr_nullable(PyObject* obj, PyNullableArg* arg);

@@ -9,7 +9,7 @@ const char* type_name(PyObject* obj) {
 }
 
 // Step 1 of every integer converter: the type test.
-bool check_integer(PyObject* obj) {
+[[nodiscard]] bool check_integer(PyObject* obj) {
     if (PyShLong_Check(obj) > 0)
         return true;
     if (!PyErr_Occurred())
@@ -17,21 +17,21 @@ bool check_integer(PyObject* obj) {
     return false;
 }
 
-bool read_signed(PyObject* obj, int64_t& value) {
+[[nodiscard]] bool read_signed(PyObject* obj, int64_t& value) {
     if (!check_integer(obj))
         return false;
     value = PyLong_AsLongLong(obj);
     return !(value == -1 && PyErr_Occurred());
 }
 
-bool read_unsigned(PyObject* obj, uint64_t& value) {
+[[nodiscard]] bool read_unsigned(PyObject* obj, uint64_t& value) {
     if (!check_integer(obj))
         return false;
     value = PyLong_AsUnsignedLongLong(obj);
     return !(value == static_cast<uint64_t>(-1) && PyErr_Occurred());
 }
 
-template <typename T> int narrow_unsigned(PyObject* obj, T* out, const char* range_error) {
+template <typename T> [[nodiscard]] int narrow_unsigned(PyObject* obj, T* out, const char* range_error) {
     uint64_t value = 0;
     if (!read_unsigned(obj, value))
         return 0;
@@ -43,7 +43,7 @@ template <typename T> int narrow_unsigned(PyObject* obj, T* out, const char* ran
     return 1;
 }
 
-bool read_float(PyObject* obj, double& value) {
+[[nodiscard]] bool read_float(PyObject* obj, double& value) {
     if (!PyFloat_Check(obj)) {
         PyErr_Format(PyExc_TypeError, "numeric argument expected, got '%s'", type_name(obj));
         return false;

@@ -6,4 +6,4 @@
 // and imported otherwise; null with the import error pending.
 PyObject* fn_conv_stdlib_type(const char* module, PyObject* name);
 // 1 when `obj` is an instance of that type, 0 when not, -1 with an error pending.
-int fn_conv_is_stdlib_instance(PyObject* obj, const char* module, PyObject* name);
+[[nodiscard]] int fn_conv_is_stdlib_instance(PyObject* obj, const char* module, PyObject* name);

@@ -13,11 +13,11 @@ const char* type_name(PyObject* obj) {
     return Py_TYPE(obj)->tp_name;
 }
 
-bool is_surrogate(Py_UCS4 unit) {
+[[nodiscard]] bool is_surrogate(Py_UCS4 unit) {
     return unit >= 0xD800 && unit <= 0xDFFF;
 }
 
-bool is_bad_managed_text(const void* text, int32_t count, const char* builder) {
+[[nodiscard]] bool is_bad_managed_text(const void* text, int32_t count, const char* builder) {
     if (count >= 0 && (text != nullptr || count == 0))
         return false;
     PyErr_Format(PyExc_SystemError, "%s: invalid text (count %d)", builder, static_cast<int>(count));

@@ -9,11 +9,11 @@
 #include "bridge/abi/records.h"
 
 // None gives length -1; a str (or subclass) its view; anything else TypeError.
-int fn_conv_py_string_to_clr_string(PyObject* obj, PyStringArg* out);
+[[nodiscard]] int fn_conv_py_string_to_clr_string(PyObject* obj, PyStringArg* out);
 // The view of a str: its own canonical storage, not copied; valid while the string lives.
-int fn_conv_py_string_to_clr_string_value(PyObject* str, PyStringArg* out);
+[[nodiscard]] int fn_conv_py_string_to_clr_string_value(PyObject* str, PyStringArg* out);
 
-int fn_conv_py_string_to_clr_char(PyObject* obj, uint16_t* out);
+[[nodiscard]] int fn_conv_py_string_to_clr_char(PyObject* obj, uint16_t* out);
 PyObject* fn_conv_clr_char_to_py_string(uint16_t unit);
 
 // Builders handed to managed code.
@@ -23,8 +23,8 @@ PyObject* fn_conv_clr_string_to_py_string_value(const char16_t* text, int32_t co
 PyObject* fn_conv_clr_string_to_py_unraisable(const char16_t* text, int32_t count);
 
 // Read and write callbacks.
-int fn_read_py_string(PyObject* str, PyStringArg* out);
+[[nodiscard]] int fn_read_py_string(PyObject* str, PyStringArg* out);
 PyObject* fn_write_py_char(uint16_t unit);
 
 // A managed count of code points or bytes is signed 32-bit: true with *out set when `length` fits.
-bool fn_fits_clr_length(Py_ssize_t length, int32_t* out);
+[[nodiscard]] bool fn_fits_clr_length(Py_ssize_t length, int32_t* out);

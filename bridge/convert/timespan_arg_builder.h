@@ -13,10 +13,10 @@ public:
     TimeSpanArgBuilder(int32_t d, int32_t s, int32_t us) : days(d), seconds(s), microseconds(us) {}
 
     // False when the span does not fit in 63 bits of ticks.
-    bool to_ticks(int64_t& out);
+    [[nodiscard]] bool to_ticks(int64_t& out);
     void from_ticks(int64_t ticks);
 
-    static bool is_overflow(int64_t s, int64_t us);
+    [[nodiscard]] static bool is_overflow(int64_t s, int64_t us);
 
 private:
     // A timedelta keeps only its days negative; make every field carry the sign instead.

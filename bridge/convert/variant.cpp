@@ -13,13 +13,13 @@
 
 namespace {
 
-int set_kind(VariantArg* out, int32_t kind) {
+[[nodiscard]] int set_kind(VariantArg* out, int32_t kind) {
     out->kind = kind;
     return 1;
 }
 
 // The kinds that exact builtin types decide without a lookup: the usual arguments.
-int classify_exact(PyObject* obj, VariantArg* out) {
+[[nodiscard]] int classify_exact(PyObject* obj, VariantArg* out) {
     PyTypeObject* type = Py_TYPE(obj);
     if (obj == Py_None)
         return set_kind(out, VariantNone);
@@ -40,13 +40,13 @@ int classify_exact(PyObject* obj, VariantArg* out) {
     return 0;
 }
 
-bool offers_bytes(PyObject* obj) {
+[[nodiscard]] bool offers_bytes(PyObject* obj) {
     const bool bytes_like =
         PyBytes_Check(obj) || PyByteArray_Check(obj) || Py_TYPE(obj) == &PyMemoryView_Type;
     return bytes_like && PyObject_CheckBuffer(obj);
 }
 
-int classify_wrapper(PyObject* obj, VariantArg* out) {
+[[nodiscard]] int classify_wrapper(PyObject* obj, VariantArg* out) {
     int kind = 0;
     if (!fn_is_this_module_clr_instance(obj, &kind) && !fn_is_instance_has_host_markattr(obj, &kind))
         return 0;
@@ -57,7 +57,7 @@ int classify_wrapper(PyObject* obj, VariantArg* out) {
     return set_kind(out, kind == 0 ? VariantClrRef : VariantClrStc);
 }
 
-int unknown_variant() {
+[[nodiscard]] int unknown_variant() {
     PyErr_SetString(PyExc_TypeError, "unknown variant type");
     return 0;
 }

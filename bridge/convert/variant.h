@@ -6,4 +6,4 @@
 
 // Classifies `obj`; 1, or 0 with TypeError "unknown variant type" (or an import error). The object is
 // borrowed: the caller keeps it alive for the call.
-int fn_conv_py_variant_to_clr_variant(PyObject* obj, VariantArg* out);
+[[nodiscard]] int fn_conv_py_variant_to_clr_variant(PyObject* obj, VariantArg* out);

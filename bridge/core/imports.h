@@ -11,4 +11,4 @@ PyObject* PyShImport_ImportRefModule(const char* importer, const char* module, c
 PyObject* PyShImport_ImportType(const char* module, PyObject* name);
 
 // Readies `type` and adds it to `module` under `name`: 0, or -1 with an ImportError (-1015 or -1014).
-int PyShModule_AddType(PyObject* module, PyTypeObject* type, const char* name);
+[[nodiscard]] int PyShModule_AddType(PyObject* module, PyTypeObject* type, const char* name);

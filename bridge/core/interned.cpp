@@ -6,7 +6,7 @@ PEXALO_INTERNED_NAMES(PEXALO_DEFINE_INTERNED)
 
 namespace {
 
-bool intern(PyObject*& slot, const char* text) {
+[[nodiscard]] bool intern(PyObject*& slot, const char* text) {
     if (slot == nullptr)
         slot = PyUnicode_InternFromString(text); // kept for the life of the process
     return slot != nullptr;

@@ -60,4 +60,4 @@ PEXALO_INTERNED_NAMES(PEXALO_DECLARE_INTERNED)
 
 // Makes every name that is still missing. False, with MemoryError pending, when one cannot be made; the names
 // made so far stay, and a later call completes the set.
-bool fn_intern_identifiers();
+[[nodiscard]] bool fn_intern_identifiers();

@@ -26,7 +26,7 @@ MarkerSeen& marker_slot(PyTypeObject* type) {
     return g_marker_cache[(reinterpret_cast<std::uintptr_t>(type) >> 4) % kMarkerCacheSize];
 }
 
-bool store(PyTypeObject* type, PyObject* key, PyObject* value) {
+[[nodiscard]] bool store(PyTypeObject* type, PyObject* key, PyObject* value) {
     if (type->tp_dict == nullptr) {
         PyErr_Format(PyExc_SystemError, "type %s has no dictionary", type->tp_name);
         return false;
@@ -40,7 +40,7 @@ bool store(PyTypeObject* type, PyObject* key, PyObject* value) {
 
 // A static, non-heap type whose instances are laid out as wrapper objects (at least the header and the
 // handle). Python classes are heap types, so a class that copies the marker attribute never qualifies.
-bool has_wrapper_layout(PyTypeObject* type) {
+[[nodiscard]] bool has_wrapper_layout(PyTypeObject* type) {
     return (type->tp_flags & Py_TPFLAGS_HEAPTYPE) == 0 &&
            type->tp_basicsize >= static_cast<Py_ssize_t>(sizeof(PyClrObject));
 }
@@ -102,7 +102,7 @@ bool fn_is_refobj_has_host_markattr(PyObject* obj) {
 
 namespace {
 
-int marker_kind(PyObject* marker) {
+[[nodiscard]] int marker_kind(PyObject* marker) {
     return marker == Py_None ? 0 : marker == Py_Ellipsis ? 1 : -1;
 }
 

@@ -59,7 +59,7 @@ public:
     PendingError(const PendingError&) = delete;
     ~PendingError() { clear(); }
 
-    bool empty() const { return m_type == nullptr; }
+    [[nodiscard]] bool empty() const { return m_type == nullptr; }
     // Makes the value an exception instance of the type.
     void normalize() {
         if (m_type != nullptr)

@@ -39,7 +39,7 @@ Py_hash_t version_hash(PyObject* self) {
     return result == -1 ? -2 : result;
 }
 
-int compare_fields(const ShlVersionFields& a, const ShlVersionFields& b) {
+[[nodiscard]] int compare_fields(const ShlVersionFields& a, const ShlVersionFields& b) {
     const std::int32_t left[] = {a.major, a.minor, a.patch, a.sub};
     const std::int32_t right[] = {b.major, b.minor, b.patch, b.sub};
     for (int i = 0; i < 4; ++i)

@@ -14,10 +14,10 @@ extern PyTypeObject wrpPye_tyds_FFFFFFFF_ModuleVersion;
 // A new version object (the type must be ready), or NULL with the error set.
 PyObject* PyShVersionAttr_Create(int major, int minor, int patch, int sub, const char* text);
 // -1 when the reference is lower than the version, 1 when higher, 0 when equal.
-int PyShVersionAttr_Compare(const int reference[4], PyObject* version);
+[[nodiscard]] int PyShVersionAttr_Compare(const int reference[4], PyObject* version);
 // The version's text (borrowed).
 PyObject* PyShVersionAttr_GetView(PyObject* version);
 
 // True when `obj` has the version layout: our own type, or a sibling's "<package>._ModuleVersionType" that
 // cannot be subclassed and whose instances have exactly that size and a str view.
-bool PyShVersionAttr_Check(PyObject* obj);
+[[nodiscard]] bool PyShVersionAttr_Check(PyObject* obj);

@@ -28,7 +28,7 @@ PyTypeObject* read_type(const char* name, PyObject* obj, PyObject* type) {
     return reinterpret_cast<PyTypeObject*>(type);
 }
 
-bool is_instance_read(PyObject* obj) {
+[[nodiscard]] bool is_instance_read(PyObject* obj) {
     return obj != nullptr && obj != Py_None;
 }
 
@@ -45,7 +45,7 @@ template <class T> void descr_dealloc(PyObject* self) {
     PyObject_GC_Del(self);
 }
 
-template <class T> int descr_traverse(PyObject* self, visitproc visit, void* arg) {
+template <class T> [[nodiscard]] int descr_traverse(PyObject* self, visitproc visit, void* arg) {
     T* d = as<T>(self);
     Py_VISIT(type_obj(d->owner));
     if constexpr (requires { d->method; })

@@ -9,7 +9,7 @@ PyShCMethodObject* as_method(PyObject* obj) {
     return reinterpret_cast<PyShCMethodObject*>(obj);
 }
 
-bool no_keywords(PyShCMethodObject* m, PyObject* kwargs) {
+[[nodiscard]] bool no_keywords(PyShCMethodObject* m, PyObject* kwargs) {
     if (kwargs != nullptr && PyDict_Check(kwargs) && PyDict_GET_SIZE(kwargs) != 0) {
         PyErr_Format(PyExc_TypeError, "%.200s() takes no keyword arguments", m->def->ml_name);
         return false;
@@ -17,7 +17,7 @@ bool no_keywords(PyShCMethodObject* m, PyObject* kwargs) {
     return true;
 }
 
-bool arg_count(PyShCMethodObject* m, Py_ssize_t given, Py_ssize_t wanted) {
+[[nodiscard]] bool arg_count(PyShCMethodObject* m, Py_ssize_t given, Py_ssize_t wanted) {
     if (given == wanted)
         return true;
     if (wanted == 0)
@@ -135,7 +135,7 @@ PyObject* method_richcompare(PyObject* a, PyObject* b, int op) {
     return PyBool_FromLong(equal == (op == Py_EQ));
 }
 
-int method_traverse(PyObject* self, visitproc visit, void* arg) {
+[[nodiscard]] int method_traverse(PyObject* self, visitproc visit, void* arg) {
     PyShCMethodObject* m = as_method(self);
     Py_VISIT(reinterpret_cast<PyObject*>(m->owner));
     Py_VISIT(m->self);

@@ -19,7 +19,7 @@ PyObject* PyShCMethod_New(PyTypeObject* owner, PyMethodDef* def, PyObject* self)
 
 // The owner test of the descriptors and unbound calls: true when `obj`'s type is `owner` or a subtype,
 // else TypeError "descriptor '<name>' for '<owner>' objects doesn't apply to a '<type>' object".
-bool PyShDescr_CheckOwner(const char* name, PyTypeObject* owner, PyObject* obj);
+[[nodiscard]] bool PyShDescr_CheckOwner(const char* name, PyTypeObject* owner, PyObject* obj);
 
 // The `__doc__` of a definition: its documentation as a str when non-empty, else None.
 PyObject* PyShDescr_DocOf(const char* doc);

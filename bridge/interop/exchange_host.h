@@ -15,7 +15,7 @@ public:
 
     // Binds the 15 entry points in `assembly` (a text that lives as long as the process); false at the first
     // that fails, with the binding message kept.
-    bool initialize(const char* assembly);
+    [[nodiscard]] bool initialize(const char* assembly);
     const char* get_assembly_name() const { return m_assembly; }
     const std::string& error_msg() const { return m_error; }
 
@@ -46,7 +46,7 @@ public:
 
 private:
     ExchangeHost() = default;
-    bool set_method_ptr(const HostEnvironment& host, const char* name, void** slot);
+    [[nodiscard]] bool set_method_ptr(const HostEnvironment& host, const char* name, void** slot);
 
     pexalo::abi::XhGetTypeName m_get_type_name = nullptr;
     pexalo::abi::XhSetCallback m_set_exception_callback = nullptr;

@@ -14,29 +14,37 @@ class ObjectHost {
 public:
     static ObjectHost* get_instance();
 
-    bool is_not_valid() const { return m_not_valid; }
+    [[nodiscard]] bool is_not_valid() const { return m_not_valid; }
     const std::string& error_msg() const { return m_error; }
 
     // Each forwards to its managed entry point; an unbound one answers as a failure with nothing pending
     // (zero / false), which only happens when the start-up failed.
-    int to_string_of_obj(void* handle, PyObject** out) const {
+    [[nodiscard]] int to_string_of_obj(void* handle, PyObject** out) const {
         return call_delegate(m_to_string_of_obj, handle, out);
     }
-    int to_string_of_stc(void* handle, PyObject** out) const {
+    [[nodiscard]] int to_string_of_stc(void* handle, PyObject** out) const {
         return call_delegate(m_to_string_of_stc, handle, out);
     }
-    int get_hash_code_of_obj(void* handle) const { return call_delegate(m_get_hash_code_of_obj, handle); }
-    int get_hash_code_of_stc(void* handle) const { return call_delegate(m_get_hash_code_of_stc, handle); }
-    bool equals_of_obj(void* handle, VariantArg* other) const {
+    [[nodiscard]] int get_hash_code_of_obj(void* handle) const {
+        return call_delegate(m_get_hash_code_of_obj, handle);
+    }
+    [[nodiscard]] int get_hash_code_of_stc(void* handle) const {
+        return call_delegate(m_get_hash_code_of_stc, handle);
+    }
+    [[nodiscard]] bool equals_of_obj(void* handle, VariantArg* other) const {
         return call_delegate(m_equals_of_obj, handle, other);
     }
-    bool equals_of_stc(void* handle, VariantArg* other) const {
+    [[nodiscard]] bool equals_of_stc(void* handle, VariantArg* other) const {
         return call_delegate(m_equals_of_stc, handle, other);
     }
     void is_type_of(void* handle, VariantArg* type) const { call_delegate(m_is_type_of, handle, type); }
     void get_type_name(VariantArg* value, void** out) const { call_delegate(m_get_type_name, value, out); }
-    int get_obj_type(void* handle, void** out) const { return call_delegate(m_get_obj_type, handle, out); }
-    int get_stc_type(void* handle, void** out) const { return call_delegate(m_get_stc_type, handle, out); }
+    [[nodiscard]] int get_obj_type(void* handle, void** out) const {
+        return call_delegate(m_get_obj_type, handle, out);
+    }
+    [[nodiscard]] int get_stc_type(void* handle, void** out) const {
+        return call_delegate(m_get_stc_type, handle, out);
+    }
     void dispose(void* handle) const { call_delegate(m_dispose, handle); }
 
     ObjectHost(const ObjectHost&) = delete;
@@ -44,7 +52,7 @@ public:
 
 private:
     ObjectHost();
-    bool set_method_ptr(const HostEnvironment& host, const char* name, void** slot);
+    [[nodiscard]] bool set_method_ptr(const HostEnvironment& host, const char* name, void** slot);
 
     pexalo::abi::OhToString m_to_string_of_obj = nullptr;
     pexalo::abi::OhToString m_to_string_of_stc = nullptr;

@@ -16,7 +16,7 @@ Py_hash_t wrapClrObject_hash(PyObject* self);
 PyObject* wrapClrObject_tp_richcompare(PyObject* self, PyObject* other, int op);
 PyObject* wrapClrObject_str(PyObject* self);
 PyObject* wrapClrObject_get_type(PyObject* self, PyObject* args);
-int wrapClrObject_tp_init_fault(PyObject* self, PyObject* args, PyObject* kwds);
+[[nodiscard]] int wrapClrObject_tp_init_fault(PyObject* self, PyObject* args, PyObject* kwds);
 
 // Value wrappers (managed value types): the same through the value operations of the object host.
 void wrapClrStruct_tp_dealloc(PyObject* self);
@@ -26,10 +26,10 @@ PyObject* wrapClrStruct_str(PyObject* self);
 PyObject* wrapClrStruct_get_type(PyObject* self, PyObject* args);
 
 // Argument side: recognising wrapper objects and taking their handle. None of these raises.
-bool fn_is_this_module_clr_instance(PyObject* obj, int* kind);
-int fn_conv_py_obj_to_clr_refobj_not_null_handle(PyObject* obj, void** handle);
-int fn_conv_py_obj_to_clr_gen_not_null_handle(PyObject* obj, VariantArg* out);
-int fn_conv_py_obj_to_clr_gen_handle(PyObject* obj, VariantArg* out);
+[[nodiscard]] bool fn_is_this_module_clr_instance(PyObject* obj, int* kind);
+[[nodiscard]] int fn_conv_py_obj_to_clr_refobj_not_null_handle(PyObject* obj, void** handle);
+[[nodiscard]] int fn_conv_py_obj_to_clr_gen_not_null_handle(PyObject* obj, VariantArg* out);
+[[nodiscard]] int fn_conv_py_obj_to_clr_gen_handle(PyObject* obj, VariantArg* out);
 
 // Result side: each consumes the handle and returns a new reference, or NULL with an error set.
 PyObject* fn_py_clr_type_generic_new(void* handle, PyTypeObject* type);

@@ -122,7 +122,7 @@ PyObject* fn_write_py_tpo(void* handle, long key) {
     return fn_py_clr_type_generic_new(handle, type);
 }
 
-int fn_try_write_py_tpo(void* handle, long key, PyObject** out) {
+[[nodiscard]] int fn_try_write_py_tpo(void* handle, long key, PyObject** out) {
     if (out == nullptr) {
         PyErr_SetString(PyExc_SystemError, "fn_try_write_py_tpo needs an out slot");
         release_and_fail(handle);

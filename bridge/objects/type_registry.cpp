@@ -53,8 +53,8 @@ PyTypeObject* find_by_name(void* handle, bool& failed) {
     std::unique_ptr<std::u16string> name(ExchangeHost::get_instance()->get_type_name(handle));
     PyTypeObject* type = nullptr;
     failed = !name;
-    if (name)
-        PyWrpTypesMap::get_instance()->find(*name, type);
+    if (name && !PyWrpTypesMap::get_instance()->find(*name, type))
+        type = nullptr;
     return type;
 }
 

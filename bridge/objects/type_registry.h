@@ -15,20 +15,20 @@ public:
 
     // The name map is filled by the module initialisers during the import, before any lookup.
     void add(const std::u16string& name, PyTypeObject* type) { m_name_map[name] = type; }
-    bool find(const std::u16string& name, PyTypeObject*& type) const;
+    [[nodiscard]] bool find(const std::u16string& name, PyTypeObject*& type) const;
 
     // The wrapper types of managed classes (neither interfaces nor value types), also filled during the
     // import. An instance of one holds an object of that class or of a class derived from it.
     void add_class(PyTypeObject* type) { m_classes.insert(type); }
-    bool is_class(PyTypeObject* type) const { return m_classes.count(type) != 0; }
+    [[nodiscard]] bool is_class(PyTypeObject* type) const { return m_classes.count(type) != 0; }
 
     // Keys whose type was found.
     void add(long key, PyTypeObject* type);
-    bool find(long key, PyTypeObject*& type);
+    [[nodiscard]] bool find(long key, PyTypeObject*& type);
 
     // Keys with their answer, null meaning "no wrapper type registered".
     void add_weak(long key, PyTypeObject* type);
-    bool find_weak(long key, PyTypeObject*& type);
+    [[nodiscard]] bool find_weak(long key, PyTypeObject*& type);
 
 private:
     PyWrpTypesMap() = default;

@@ -20,7 +20,7 @@ void on_interpreter_finished() {
     g_interpreter_finished = true;
 }
 
-bool references_usable() {
+[[nodiscard]] bool references_usable() {
     if (g_interpreter_finished)
         return false;
     // A thread that the finishing interpreter ends unwinds without the interpreter lock, releasing what its

@@ -13,7 +13,7 @@ void fn_xdec_ref(PyObject* obj);
 // Sets RuntimeError "Proxy error(<first>): <second>" in place of any pending error; owns both arguments.
 void on_clr_exception(PyObject* first, PyObject* second);
 // The pending error as text (0), or -1; never leaves an error pending.
-int fn_catch_and_clear_py_error(PyObject** text_owner, PyStringArg* text);
+[[nodiscard]] int fn_catch_and_clear_py_error(PyObject** text_owner, PyStringArg* text);
 }
 
 // Makes the reference callbacks ignore calls once the interpreter has finished (called at start-up).

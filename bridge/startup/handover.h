@@ -30,4 +30,4 @@ void*** generic_callbacks();
 } // namespace pexalo::handover
 
 // The view of a str's own characters, as the string conversions make it: 1, or 0 with TypeError set.
-int fn_conv_py_string_to_clr_string_value(PyObject* obj, PyStringArg* out);
+[[nodiscard]] int fn_conv_py_string_to_clr_string_value(PyObject* obj, PyStringArg* out);

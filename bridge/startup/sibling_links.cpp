@@ -40,7 +40,7 @@ PyRef import_sibling(const char* module) {
     return PyRef::steal(PyShImport_ImportRefModule("pexalo.svg", module, wrpPyl_sibling_reference_version));
 }
 
-bool link_graphix() {
+[[nodiscard]] bool link_graphix() {
     PyRef module = import_sibling("pexalo.graphix");
     if (!module)
         return false;
@@ -66,7 +66,7 @@ bool link_graphix() {
     return true;
 }
 
-bool link_introspex() {
+[[nodiscard]] bool link_introspex() {
     PyRef module = import_sibling("pexalo.introspex");
     if (!module)
         return false;

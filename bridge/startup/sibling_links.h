@@ -24,6 +24,6 @@ extern ShlHandleToPy wrpPyl_convcaps_clr_to_py_738AFABA_Enum;
 extern ShlCastOpResultNew PyShCastOpResult_New;
 
 // Links pexalo.graphix and pexalo.introspex: 0, or -1 with ImportError set.
-int wrpPyl_ciap_AA8C5C8B_svg();
+[[nodiscard]] int wrpPyl_ciap_AA8C5C8B_svg();
 // Links pexalo.lifekeep: 0, or -1 with ImportError set.
-int wrpPyl_link_lifekeep();
+[[nodiscard]] int wrpPyl_link_lifekeep();

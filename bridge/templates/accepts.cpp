@@ -18,7 +18,7 @@ PyTypeObject* type_of(const Accepts& accepts) {
     return static_cast<PyTypeObject*>(const_cast<void*>(accepts.type));
 }
 
-bool is_wrapper(PyObject* obj) {
+[[nodiscard]] bool is_wrapper(PyObject* obj) {
     int kind = 0;
     return fn_is_instance_has_host_markattr(obj, &kind);
 }
@@ -27,7 +27,7 @@ bool is_wrapper(PyObject* obj) {
 // each, and their wrapper types derive as they do, so an object of A's line belongs to class P only when P
 // is A, derives from A, or is one of A's bases; the last is the type check that the caller made first. When
 // P does not derive from A either, no such object is assignable to P, whatever managed code would be asked.
-bool outside_line(PyTypeObject* wrapper, PyTypeObject* param) {
+[[nodiscard]] bool outside_line(PyTypeObject* wrapper, PyTypeObject* param) {
     const PyWrpTypesMap* classes = PyWrpTypesMap::get_instance();
     return classes->is_class(wrapper) && classes->is_class(param) && !PyType_IsSubtype(param, wrapper);
 }
@@ -70,7 +70,7 @@ static_assert(std::size(kRefusesPlain) == static_cast<std::size_t>(Takes::Enum) 
 
 // The test itself, inlined into the signature-wide check. The general branches below then only see
 // arguments of other types.
-inline bool test(const Accepts& accepts, PyObject* obj) {
+[[nodiscard]] inline bool test(const Accepts& accepts, PyObject* obj) {
     unsigned plain = plain_of(obj);
     if (plain != PlainOther)
         return (kRefusesPlain[static_cast<unsigned>(accepts.kind)] >> plain) & 1u;

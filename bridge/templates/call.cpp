@@ -106,7 +106,7 @@ PyObject* const* interned_names(const Sig& sig) {
 
 // The parameter that the keyword `key` names, or -1. Keywords written in a call are interned strings, so
 // they are found by identity first; any other string is compared by its text.
-int keyword_slot(const Sig& sig, PyObject* key) {
+[[nodiscard]] int keyword_slot(const Sig& sig, PyObject* key) {
     if (PyObject* const* names = interned_names(sig)) {
         for (int i = 0; i < sig.count; ++i)
             if (names[i] == key)
@@ -121,7 +121,7 @@ int keyword_slot(const Sig& sig, PyObject* key) {
 // The common keyword call: every parameter after the positional ones named, in the signature's order, by
 // the very strings the signature interned. Fills `argv` from `nargs` on; false when the call is not of
 // that shape, which decides nothing.
-bool keywords_in_order(const Sig& sig, const CallArgs& a, PyObject** argv) {
+[[nodiscard]] bool keywords_in_order(const Sig& sig, const CallArgs& a, PyObject** argv) {
     PyObject* kwnames = a.keyword_names();
     PyObject* const* names = interned_names(sig);
     if (kwnames == nullptr || names == nullptr)
@@ -170,7 +170,7 @@ inline PyObject* const* arguments(const Sig& sig, const CallArgs& a, PyObject** 
     return fits(sig, a, scratch) ? scratch : nullptr;
 }
 
-bool convert(const Sig& sig, PyObject* const* argv, void* const* records) {
+[[nodiscard]] bool convert(const Sig& sig, PyObject* const* argv, void* const* records) {
     for (int i = 0; i < sig.count; ++i)
         if (!convert_value(sig.converters[i], argv[i], records[i]))
             return false;
@@ -178,7 +178,7 @@ bool convert(const Sig& sig, PyObject* const* argv, void* const* records) {
 }
 
 // The interpreter's own parser over the same signature: its messages for calls that do not fit.
-bool parse(const Sig& sig, const CallArgs& a, void* const* records) {
+[[nodiscard]] bool parse(const Sig& sig, const CallArgs& a, void* const* records) {
     for (int i = 0; i < sig.count; ++i) {
         if (sig.converters[i] == nullptr) {
             PyErr_SetString(PyExc_TypeError, "a generic collection parameter is not available");
@@ -233,7 +233,7 @@ bool parse(const Sig& sig, const CallArgs& a, void* const* records) {
 }
 
 // One signature, with the parser's exact errors: true with the records filled.
-bool take(const Sig& sig, const CallArgs& a, void* const* records) {
+[[nodiscard]] bool take(const Sig& sig, const CallArgs& a, void* const* records) {
     PyObject* scratch[MaxParams];
     if (PyObject* const* argv = arguments(sig, a, scratch))
         return convert(sig, argv, records);
@@ -241,7 +241,7 @@ bool take(const Sig& sig, const CallArgs& a, void* const* records) {
 }
 
 // Errors that end an overload trial instead of counting as a refusal.
-bool fatal_error() {
+[[nodiscard]] bool fatal_error() {
     return PyErr_ExceptionMatches(PyExc_KeyboardInterrupt) || PyErr_ExceptionMatches(PyExc_MemoryError);
 }
 
@@ -263,8 +263,8 @@ PyRef take_error_value() {
 // A wrapper of another class, given for a class, value type or interface parameter, is decided by managed
 // code; its converter then refuses quietly (`QuietRefusal`): false with `*refused` set, no error pending and
 // `*quiet` naming the message's parts. With `tested`, every test has passed already and is not run again.
-bool convert_unless_refused(const Sig& sig, PyObject* const* argv, void* const* records, int* refused,
-                            QuietRefusal* quiet, bool tested) {
+[[nodiscard]] bool convert_unless_refused(const Sig& sig, PyObject* const* argv, void* const* records,
+                                          int* refused, QuietRefusal* quiet, bool tested) {
     for (int i = 0; i < sig.count; ++i) {
         if (!tested && sig.accepts != nullptr && refuses(sig.accepts[i], argv[i])) {
             *refused = i;
@@ -348,8 +348,8 @@ struct Failures {
 
 // Tries overload `k` on arguments that fit it: true when it converted; else what it learnt is kept in `f`.
 // False with `*fatal` set when the group must end (KeyboardInterrupt, MemoryError).
-bool try_overload(int k, const Sig& sig, PyObject* const* argv, void* const* records, bool tested,
-                  Failures& f, bool* fatal) {
+[[nodiscard]] bool try_overload(int k, const Sig& sig, PyObject* const* argv, void* const* records,
+                                bool tested, Failures& f, bool* fatal) {
     int refused = -1;
     if (convert_unless_refused(sig, argv, records, &refused, &f.quiets[k], tested))
         return true;
@@ -372,7 +372,8 @@ bool try_overload(int k, const Sig& sig, PyObject* const* argv, void* const* rec
 // Every overload failed: the TypeError whose single argument is the list of their messages in trial order,
 // or the parser's success on an overload that the fit test left to it. An overload deferred by its tests
 // is tried now as the trial would have tried it, so that its message is the one that trial gives.
-int settle(const CallArgs& a, int count, const Sig* const* sigs, void* const* const* records, Failures& f) {
+[[nodiscard]] int settle(const CallArgs& a, int count, const Sig* const* sigs, void* const* const* records,
+                         Failures& f) {
     for (int k = 0; k < count; ++k) {
         if (f.deferred & Failures::bit(k)) {
             PyObject* scratch[MaxParams];
@@ -488,7 +489,7 @@ template <class T> void refused_before(const CallArgs& a, const T* trials, int k
 // TypeError whose single argument is the list of every overload's message, in trial order). The argument
 // tests of an overload run before its converters: one that refuses settles the overload for this call
 // without running any converter. Made for methods and constructors alike.
-template <class T> int choose(const CallArgs& a, const T* trials, int count) {
+template <class T> [[nodiscard]] int choose(const CallArgs& a, const T* trials, int count) {
     Failures f;
     Memo memo(trials[0].sig, a);
     int first = 0;
@@ -535,7 +536,7 @@ template <class T> int choose(const CallArgs& a, const T* trials, int count) {
 }
 
 // Stores the handle a constructor returned: only on success, freeing the handle held before.
-int store_handle(PyObject* self, ClrHandle handle) {
+[[nodiscard]] int store_handle(PyObject* self, ClrHandle handle) {
     bool value = Py_TYPE(self)->tp_dealloc == &wrapClrStruct_tp_dealloc;
     ExchangeHost* host = ExchangeHost::get_instance();
     if (PyErr_Occurred()) {

@@ -37,7 +37,7 @@ struct Accepts {
 
 // True only when the converter of `accepts` would refuse `obj` without calling anything that a caller could
 // see; false when it accepts or must be asked.
-bool refuses(const Accepts& accepts, PyObject* obj);
+[[nodiscard]] bool refuses(const Accepts& accepts, PyObject* obj);
 // What the argument tests say of a whole signature before any converter runs. Refused when some parameter's
 // test refuses its argument: the overload cannot be taken, whatever the converters before that parameter
 // would do. Untested when a parameter without a test comes first (its converter may run Python code, which
@@ -46,7 +46,7 @@ enum class Verdict { Refused, Passed, Untested };
 Verdict pre_check(const Accepts* tests, int count, PyObject* const* argv);
 // True for the converters that may ask managed code whether an argument is assignable (class, value type and
 // interface parameters).
-inline bool asks_managed(const Accepts& accepts) {
+[[nodiscard]] inline bool asks_managed(const Accepts& accepts) {
     return accepts.kind == Takes::Class || accepts.kind == Takes::Interface || accepts.kind == Takes::Struct;
 }
 
@@ -88,17 +88,18 @@ PyObject* call_one(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyOb
 PyObject* call_group(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames,
                      const Trial* trials, int count);
 // tp_init: a group of one behaves as a single constructor.
-int init_group(PyObject* self, PyObject* args, PyObject* kwargs, const CtorTrial* trials, int count);
+[[nodiscard]] int init_group(PyObject* self, PyObject* args, PyObject* kwargs, const CtorTrial* trials,
+                             int count);
 
 // The handle of a wrapper object (null while it holds nothing).
 ClrHandle handle_of(PyObject* self);
 
 // A setter's value conversion: true with the record filled, false with an error pending.
-bool convert_value(Converter converter, PyObject* value, void* record);
+[[nodiscard]] bool convert_value(Converter converter, PyObject* value, void* record);
 // 0, or -1 when the managed call left a Python error pending.
-int status_after_call();
+[[nodiscard]] int status_after_call();
 // `del obj.name`: AttributeError; nothing reaches the converter or managed code.
-int refuse_delete(const char* name);
+[[nodiscard]] int refuse_delete(const char* name);
 
 } // namespace pexalo::tpl
 

@@ -129,7 +129,7 @@ PyRef attr_or_none(PyObject* obj, const char* name) {
 
 // Whether a class takes IntFlag's mixin method `mixin_names[i]` over the one it finds, and which. What a
 // class finds is what IntFlag has, its own dictionary holding none of these names.
-bool take_mixin(Library& lib, int i) {
+[[nodiscard]] bool take_mixin(Library& lib, int i) {
     const char* name = mixin_names[i];
     auto* object = reinterpret_cast<PyObject*>(&PyBaseObject_Type);
     auto* integer = reinterpret_cast<PyObject*>(&PyLong_Type);
@@ -176,7 +176,7 @@ PyRef taken_names(PyObject* base) {
     return names;
 }
 
-bool load(Library& lib) {
+[[nodiscard]] bool load(Library& lib) {
     PyRef module = PyRef::steal(PyImport_ImportModuleLevel("enum", nullptr, nullptr, nullptr, 0));
     if (!module) {
         PyShlErr_UnableToImportModule("enum");
@@ -237,7 +237,7 @@ struct Member {
     long long number;
 };
 
-bool make_members(const EnumMember* members, int count, std::vector<Member>& out) {
+[[nodiscard]] bool make_members(const EnumMember* members, int count, std::vector<Member>& out) {
     out.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         Member m{PyRef::steal(key(members[i].name)), PyRef::steal(PyLong_FromLongLong(members[i].value)),
@@ -251,7 +251,7 @@ bool make_members(const EnumMember* members, int count, std::vector<Member>& out
 
 // A class attribute set as `type.__setattr__` sets it, past the metaclass's own hook (which only refuses to
 // reassign a member): a dunder name updates its slot.
-bool set_on_class(PyObject* cls, PyObject* name, PyObject* value) {
+[[nodiscard]] bool set_on_class(PyObject* cls, PyObject* name, PyObject* value) {
     return PyType_Type.tp_setattro(cls, name, value) == 0;
 }
 
@@ -279,7 +279,7 @@ PyRef functional(const Library& lib, PyObject* module_name, const char* name,
 // Whether the members need only the steps that the builder takes: distinct values that are not negative, and
 // names that the enumeration machinery takes as plain members (no leading underscore, not "mro", nothing that
 // the base classes or the metaclass define).
-bool plain_members(const Library& lib, const std::vector<Member>& members) {
+[[nodiscard]] bool plain_members(const Library& lib, const std::vector<Member>& members) {
     for (size_t i = 0; i < members.size(); ++i) {
         const char* name = PyUnicode_AsUTF8(members[i].name.get());
         if (members[i].number < 0 || name == nullptr || name[0] == '\0' || name[0] == '_' ||
@@ -302,7 +302,7 @@ struct Entry {
     PyObject* value;
 };
 
-bool add_entries(PyObject* dict, std::initializer_list<Entry> entries) {
+[[nodiscard]] bool add_entries(PyObject* dict, std::initializer_list<Entry> entries) {
     for (const Entry& e : entries)
         if (e.key != nullptr && PyDict_SetItem(dict, e.key, e.value) < 0)
             return false;
@@ -310,7 +310,7 @@ bool add_entries(PyObject* dict, std::initializer_list<Entry> entries) {
 }
 
 // IntFlag's mixin methods that a class takes, and then (3.11) Flag's operators, as dictionary entries.
-bool add_methods(const Library& lib, PyObject* dict) {
+[[nodiscard]] bool add_methods(const Library& lib, PyObject* dict) {
     for (int i = 0; i < 4; ++i)
         if (lib.mixins[i] && PyDict_SetItem(dict, lib.names[i].get(), lib.mixins[i].get()) < 0)
             return false;
@@ -362,7 +362,7 @@ PyRef new_member(PyObject* cls, const Member& data, PyObject* sort_order) {
 
 // Entries written into the class's dictionary in their places (none of them a slot), as setting them one by
 // one would.
-bool write_entries(PyObject* cls, std::initializer_list<Entry> entries) {
+[[nodiscard]] bool write_entries(PyObject* cls, std::initializer_list<Entry> entries) {
     auto* type = reinterpret_cast<PyTypeObject*>(cls);
     if (!add_entries(type->tp_dict, entries))
         return false;
@@ -371,8 +371,8 @@ bool write_entries(PyObject* cls, std::initializer_list<Entry> entries) {
 }
 
 // The members into their places in the class and into its tables.
-bool place_members(PyObject* cls, const std::vector<Member>& data, const std::vector<PyRef>& members,
-                   PyObject* by_name, PyObject* by_value) {
+[[nodiscard]] bool place_members(PyObject* cls, const std::vector<Member>& data,
+                                 const std::vector<PyRef>& members, PyObject* by_name, PyObject* by_value) {
     auto* type = reinterpret_cast<PyTypeObject*>(cls);
     for (size_t i = 0; i < data.size(); ++i)
         if (PyDict_SetItem(type->tp_dict, data[i].name.get(), members[i].get()) < 0 ||
@@ -416,7 +416,7 @@ PyRef build_meta(const Library& lib, PyObject* module_name, const char* name,
     return cls;
 }
 
-bool single_bit(long long value) {
+[[nodiscard]] bool single_bit(long long value) {
     return value != 0 && (value & (value - 1)) == 0;
 }
 
@@ -500,9 +500,9 @@ PyRef build(const Library& lib, PyObject* module_name, const char* name, const s
 // Whether `a`, of the class `cls_a`, and `b`, of `cls_b`, are the same thing to a caller: the classes and
 // their members stand for each other, containers are compared item by item (dictionaries in order), plain
 // values by value, anything else by identity.
-bool same(PyObject* a, PyObject* b, PyObject* cls_a, PyObject* cls_b);
+[[nodiscard]] bool same(PyObject* a, PyObject* b, PyObject* cls_a, PyObject* cls_b);
 
-bool same_items(PyObject* a, PyObject* b, PyObject* cls_a, PyObject* cls_b) {
+[[nodiscard]] bool same_items(PyObject* a, PyObject* b, PyObject* cls_a, PyObject* cls_b) {
     if (a == nullptr || b == nullptr || !PyDict_Check(a) || !PyDict_Check(b) ||
         PyDict_GET_SIZE(a) != PyDict_GET_SIZE(b))
         return false;
@@ -514,7 +514,7 @@ bool same_items(PyObject* a, PyObject* b, PyObject* cls_a, PyObject* cls_b) {
     return true;
 }
 
-bool same(PyObject* a, PyObject* b, PyObject* cls_a, PyObject* cls_b) {
+[[nodiscard]] bool same(PyObject* a, PyObject* b, PyObject* cls_a, PyObject* cls_b) {
     if (a == cls_a || b == cls_b)
         return a == cls_a && b == cls_b;
     if (Py_TYPE(a) != Py_TYPE(b))
@@ -543,13 +543,13 @@ bool same(PyObject* a, PyObject* b, PyObject* cls_a, PyObject* cls_b) {
     return a == b;
 }
 
-bool same_text(const char* a, const char* b) {
+[[nodiscard]] bool same_text(const char* a, const char* b) {
     return (a == nullptr) == (b == nullptr) && (a == nullptr || std::strcmp(a, b) == 0);
 }
 
 // The two classes, in everything that their making decides: metaclass, bases, layout, flags, slots, names,
 // docstring and dictionary (not whether the attribute cache holds the class).
-bool same_class(PyObject* a, PyObject* b) {
+[[nodiscard]] bool same_class(PyObject* a, PyObject* b) {
     auto* x = reinterpret_cast<PyHeapTypeObject*>(a);
     auto* y = reinterpret_cast<PyHeapTypeObject*>(b);
     const PyTypeObject& s = x->ht_type;
@@ -576,7 +576,7 @@ bool same_class(PyObject* a, PyObject* b) {
 // Whether the builder makes what the functional call makes in this process: tried once, on a class with a
 // zero, single bits out of value order and a combination. False with the error set when the trial could not
 // run.
-bool try_builder(Library& lib) {
+[[nodiscard]] bool try_builder(Library& lib) {
     if (lib.builder_holds >= 0)
         return true;
     if (known_steps == Steps::unknown) {

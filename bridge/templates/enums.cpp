@@ -29,7 +29,7 @@ PyObject* builtin_name(const char* text) {
     return object;
 }
 
-bool install_builtins(PyObject* cls, const char* name, const EnumBuiltin* builtins, int count) {
+[[nodiscard]] bool install_builtins(PyObject* cls, const char* name, const EnumBuiltin* builtins, int count) {
     auto* type = reinterpret_cast<PyTypeObject*>(cls);
     bool ok = true;
     for (int i = 0; i < count && ok; ++i) {

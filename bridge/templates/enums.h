@@ -31,7 +31,8 @@ PyObject* enum_member(PyObject* cls, long long value, bool is_unsigned);
 
 // The value of an enumeration object, which must fit [low, high]: OverflowError "value '%lld' is out of the
 // <range> range" otherwise, so that a value never turns into another member.
-bool enum_value(PyObject* obj, long long low, long long high, const char* range, long long* out);
+[[nodiscard]] bool enum_value(PyObject* obj, long long low, long long high, const char* range,
+                              long long* out);
 
 template <class E> const char* range_name() {
     if constexpr (std::is_same_v<E, std::uint8_t>)
@@ -42,7 +43,7 @@ template <class E> const char* range_name() {
         return "INT32";
 }
 
-template <class E> bool enum_value_of(PyObject* obj, E* out) {
+template <class E> [[nodiscard]] bool enum_value_of(PyObject* obj, E* out) {
     long long value = 0;
     if (!enum_value(obj, std::numeric_limits<E>::min(), std::numeric_limits<E>::max(), range_name<E>(),
                     &value))
@@ -52,8 +53,9 @@ template <class E> bool enum_value_of(PyObject* obj, E* out) {
 }
 
 // Argument converter: only members of the class (or of a subclass).
-int enum_refused(PyObject* obj, const char* name);
-template <class E> int enum_arg(PyObject* obj, std::int32_t* out, PyObject* cls, const char* name) {
+[[nodiscard]] int enum_refused(PyObject* obj, const char* name);
+template <class E>
+[[nodiscard]] int enum_arg(PyObject* obj, std::int32_t* out, PyObject* cls, const char* name) {
     if (cls == nullptr || !PyObject_TypeCheck(obj, reinterpret_cast<PyTypeObject*>(cls)))
         return enum_refused(obj, name);
     E value{};
@@ -67,20 +69,20 @@ PyObject* enum_cast_result(std::int32_t status, PyObject* cls, long long value, 
 PyObject* enum_value_result(std::int32_t status, PyObject* cls, long long value, bool is_unsigned);
 PyObject* handle_result(std::int32_t status, ClrHandle out, ShlHandleToPy convert);
 
-// T: Value, host(), cls(), invalidate().
+// T: Value, host(), cls(), ready().
 template <class T> struct EnumBuiltins {
     using E = typename T::Value;
     static constexpr bool is_unsigned = !std::numeric_limits<E>::is_signed;
 
     static PyObject* type_of(PyObject*, PyObject*) {
-        if (T::invalidate())
+        if (!T::ready())
             return nullptr;
         ClrHandle out = nullptr;
         std::int32_t status = T::host().btp_TypeOf(&out);
         return type_of_result(status, out);
     }
     static PyObject* cast_to(PyObject*, PyObject* obj) {
-        if (T::invalidate())
+        if (!T::ready())
             return nullptr;
         VariantArg source{0, nullptr};
         if (!fn_conv_py_obj_to_clr_gen_handle(obj, &source))
@@ -90,7 +92,7 @@ template <class T> struct EnumBuiltins {
         return enum_cast_result(status, T::cls(), value, is_unsigned);
     }
     static PyObject* cast_as(PyObject*, PyObject* obj) {
-        if (T::invalidate())
+        if (!T::ready())
             return nullptr;
         ClrHandle source = nullptr;
         if (!fn_conv_py_obj_to_clr_refobj_not_null_handle(obj, &source))
@@ -100,7 +102,7 @@ template <class T> struct EnumBuiltins {
         return enum_cast_result(status, T::cls(), value, is_unsigned);
     }
     static PyObject* reinterpret_obj(PyObject*, PyObject* obj) {
-        if (T::invalidate())
+        if (!T::ready())
             return nullptr;
         void* source = nullptr;
         if (!wrpPyl_trancaps_py_to_clr_359C4ED8_Object(obj, &source))
@@ -110,7 +112,7 @@ template <class T> struct EnumBuiltins {
         return enum_value_result(status, T::cls(), value, is_unsigned);
     }
     static PyObject* is_assignable(PyObject*, PyObject* obj) {
-        if (T::invalidate())
+        if (!T::ready())
             return nullptr;
         ClrHandle source = nullptr;
         if (!fn_conv_py_obj_to_clr_refobj_not_null_handle(obj, &source))
@@ -119,7 +121,7 @@ template <class T> struct EnumBuiltins {
     }
     static PyObject* cast_from(PyObject*, PyObject*) { return cast_result_none(); }
     static PyObject* get_type(PyObject* self, PyObject*) {
-        if (T::invalidate())
+        if (!T::ready())
             return nullptr;
         E value{};
         if (!enum_value_of<E>(self, &value))
@@ -129,7 +131,7 @@ template <class T> struct EnumBuiltins {
         return handle_result(status, out, wrpPyl_convcaps_clr_to_py_C08ECFAB_Type);
     }
     static PyObject* as_uni_enum(PyObject* self, PyObject*) {
-        if (T::invalidate())
+        if (!T::ready())
             return nullptr;
         E value{};
         if (!enum_value_of<E>(self, &value))

@@ -15,7 +15,7 @@ namespace pexalo::tpl {
 namespace {
 
 // The "_additional_interfaces" or "_implicit_interfaces" set of a type, from an array of types.
-bool set_marks(PyTypeObject* type, PyObject* key, PyTypeObject* const* marks, int count) {
+[[nodiscard]] bool set_marks(PyTypeObject* type, PyObject* key, PyTypeObject* const* marks, int count) {
     PyRef set = PyRef::steal(PySet_New(nullptr));
     if (!set)
         return false;
@@ -28,21 +28,21 @@ bool set_marks(PyTypeObject* type, PyObject* key, PyTypeObject* const* marks, in
     return true;
 }
 
-bool fail_type(int code, const char* name) {
+[[nodiscard]] bool fail_type(int code, const char* name) {
     PyShlErr_TypeInitializationInternalError(code, name);
     return false;
 }
 
-bool fail_type(int code, const char* first, const char* second) {
+[[nodiscard]] bool fail_type(int code, const char* first, const char* second) {
     PyShlErr_TypeInitializationInternalError(code, first, second);
     return false;
 }
 
-bool ready(PyTypeObject* type) {
+[[nodiscard]] bool ready(PyTypeObject* type) {
     return PyType_Ready(type) == 0 || fail_type(PyShInit_ReadyType, type->tp_name);
 }
 
-bool add_submodules(PyObject* module, const ModuleSpec& spec) {
+[[nodiscard]] bool add_submodules(PyObject* module, const ModuleSpec& spec) {
     for (int i = 0; i < spec.submodule_count; ++i) {
         PyObject* sub = spec.submodules[i].build();
         if (sub == nullptr)
@@ -57,7 +57,7 @@ bool add_submodules(PyObject* module, const ModuleSpec& spec) {
     return true;
 }
 
-bool add_enums(PyObject* module, const ModuleSpec& spec) {
+[[nodiscard]] bool add_enums(PyObject* module, const ModuleSpec& spec) {
     for (int i = 0; i < spec.enum_count; ++i) {
         const EnumType& e = spec.enums[i];
         PyObject* cls = e.make();
@@ -71,7 +71,7 @@ bool add_enums(PyObject* module, const ModuleSpec& spec) {
     return true;
 }
 
-bool add_type(PyObject* module, const ModuleSpec& spec, const OwnType& t) {
+[[nodiscard]] bool add_type(PyObject* module, const ModuleSpec& spec, const OwnType& t) {
     PyWrpTypesMap::get_instance()->add(std::u16string(t.registry_key), t.type);
     if (t.class_type)
         PyWrpTypesMap::get_instance()->add_class(t.type);
@@ -102,7 +102,7 @@ bool add_type(PyObject* module, const ModuleSpec& spec, const OwnType& t) {
     return t.install_static_values == nullptr || t.install_static_values() >= 0;
 }
 
-bool add_package_attributes(PyObject* module, const ModuleSpec& spec) {
+[[nodiscard]] bool add_package_attributes(PyObject* module, const ModuleSpec& spec) {
     PyRef package = PyRef::steal(PyUnicode_FromString(spec.package));
     if (!package || PyModule_AddObjectRef(module, "__package__", package.get()) < 0) {
         PyShlErr_ModuleInitializationInternalError(PyShInit_PackageAttrs, spec.definition->m_name);
@@ -118,7 +118,7 @@ bool add_package_attributes(PyObject* module, const ModuleSpec& spec) {
     return true;
 }
 
-bool fill(PyObject* module, const ModuleSpec& spec) {
+[[nodiscard]] bool fill(PyObject* module, const ModuleSpec& spec) {
     if (spec.root &&
         (PyShModule_AddType(module, &wrpPye_tyds_FFFFFFFF_FieldDescr, "_FieldDescrType") < 0 ||
          PyShModule_AddType(module, &wrpPye_tyds_FFFFFFFF_MixMethodDescr, "_MixMethodDescrType") < 0))

@@ -5,7 +5,7 @@
 namespace pexalo::tpl {
 
 ReadyState ready_state(bool own_not_valid, const std::string& own_message,
-                       std::initializer_list<ReadyQuery> links) {
+                       std::span<const ReadyQuery> links) {
     ReadyState state;
     if (own_not_valid) {
         state.not_valid = true;
@@ -29,22 +29,22 @@ ReadyState ready_state(bool own_not_valid, const std::string& own_message,
     return state;
 }
 
-bool raise_if_not_ready(const ReadyState& state) {
+[[nodiscard]] bool check_ready(const ReadyState& state) {
     if (!state.not_valid)
-        return false;
+        return true;
     PyErr_SetString(PyExc_TypeError, state.message.c_str());
     if (state.referenced)
         PyShlErr_ChainFormat(PyExc_TypeError, "one or more refereced type is not initialized");
-    return true;
+    return false;
 }
 
-bool query_state(const ReadyState& state, std::string& message) {
+[[nodiscard]] bool query_state(const ReadyState& state, std::string& message) {
     if (state.not_valid)
         message = state.message;
     return state.not_valid;
 }
 
-bool query_host(bool not_valid, const std::string& host_message, std::string& message) {
+[[nodiscard]] bool query_host(bool not_valid, const std::string& host_message, std::string& message) {
     if (not_valid)
         message = host_message;
     return not_valid;

@@ -5,6 +5,7 @@
 #include "bridge/py_compat.h"
 
 #include <initializer_list>
+#include <span>
 #include <string>
 
 namespace pexalo::tpl {
@@ -15,19 +16,23 @@ struct ReadyState {
     std::string message;
 };
 
-// Another type's readiness query: true, with its message copied, when that type cannot be used.
+// Another type's readiness query: true, with its message copied, when that type cannot be used. A question,
+// not a status: it raises nothing.
 using ReadyQuery = bool (*)(std::string& message);
 
 // The own host first; then the links in order, the first failing one giving its message.
-ReadyState ready_state(bool own_not_valid, const std::string& own_message,
-                       std::initializer_list<ReadyQuery> links);
+ReadyState ready_state(bool own_not_valid, const std::string& own_message, std::span<const ReadyQuery> links);
+inline ReadyState ready_state(bool own_not_valid, const std::string& own_message,
+                              std::initializer_list<ReadyQuery> links) {
+    return ready_state(own_not_valid, own_message, std::span<const ReadyQuery>(links.begin(), links.size()));
+}
 
-// The readiness check: true with TypeError raised (chained with "one or more refereced type is not
-// initialized" when the cause is a referenced type), false when the type is usable.
-bool raise_if_not_ready(const ReadyState& state);
+// The readiness check, a status like every other: true when the type is usable; false with TypeError raised
+// (chained with "one or more refereced type is not initialized" when the cause is a referenced type).
+[[nodiscard]] bool check_ready(const ReadyState& state);
 
 // Readiness queries: a class answers for its whole chain, an interface for its own host only.
-bool query_state(const ReadyState& state, std::string& message);
-bool query_host(bool not_valid, const std::string& host_message, std::string& message);
+[[nodiscard]] bool query_state(const ReadyState& state, std::string& message);
+[[nodiscard]] bool query_host(bool not_valid, const std::string& host_message, std::string& message);
 
 } // namespace pexalo::tpl

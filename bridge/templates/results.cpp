@@ -18,12 +18,12 @@ void free_handle(ClrHandle handle, bool value_type) {
 }
 
 // A declared result type that is not part of this build (a generic collection wrapper): the result cannot
-// be made.
-bool unavailable(PyTypeObject* declared) {
+// be made: false with TypeError raised.
+[[nodiscard]] bool available(PyTypeObject* declared) {
     if (declared != nullptr)
-        return false;
+        return true;
     PyErr_SetString(PyExc_TypeError, "the generic collection type of this result is not available");
-    return true;
+    return false;
 }
 
 void free_collection(const PyCollectionArg& result) {
@@ -80,7 +80,7 @@ PyObject* ret_handle(ClrHandle handle, PyObject* (*convert)(ClrHandle), bool val
 }
 
 PyObject* ret_class(ClrHandle handle, PyTypeObject* type) {
-    if (PyErr_Occurred() || unavailable(type)) {
+    if (PyErr_Occurred() || !available(type)) {
         free_handle(handle, false);
         return nullptr;
     }
@@ -96,7 +96,7 @@ PyObject* ret_interface(const PyObjectOutArg& result, PyObject* (*convert)(const
 }
 
 PyObject* ret_collection(const PyCollectionArg& result, PyTypeObject* declared) {
-    if (PyErr_Occurred() || unavailable(declared)) {
+    if (PyErr_Occurred() || !available(declared)) {
         free_collection(result);
         return nullptr;
     }
@@ -104,7 +104,7 @@ PyObject* ret_collection(const PyCollectionArg& result, PyTypeObject* declared) 
 }
 
 PyObject* ret_abstract(const PyCollectionArg& result, PyTypeObject* declared) {
-    if (PyErr_Occurred() || unavailable(declared)) {
+    if (PyErr_Occurred() || !available(declared)) {
         free_collection(result);
         return nullptr;
     }
@@ -112,7 +112,7 @@ PyObject* ret_abstract(const PyCollectionArg& result, PyTypeObject* declared) {
 }
 
 PyObject* ret_polymorphic(const PyCollectionArg& result, PyTypeObject* declared) {
-    if (PyErr_Occurred() || unavailable(declared)) {
+    if (PyErr_Occurred() || !available(declared)) {
         free_collection(result);
         return nullptr;
     }

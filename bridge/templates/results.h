@@ -42,10 +42,10 @@ PyObject* ret_graphix_pointf(const ShlPointFObject& value);
 PyObject* ret_graphix_rectanglef(const ShlRectangleFObject& value);
 
 // Parameter converters over the sibling capsules, which are only known once the start-up linked them.
-int conv_introspex_type(PyObject* obj, void* record);
-int conv_graphix_color(PyObject* obj, void* record);
-int conv_graphix_pointf(PyObject* obj, void* record);
-int conv_graphix_rectanglef(PyObject* obj, void* record);
-int conv_graphix_sizef(PyObject* obj, void* record);
+[[nodiscard]] int conv_introspex_type(PyObject* obj, void* record);
+[[nodiscard]] int conv_graphix_color(PyObject* obj, void* record);
+[[nodiscard]] int conv_graphix_pointf(PyObject* obj, void* record);
+[[nodiscard]] int conv_graphix_rectanglef(PyObject* obj, void* record);
+[[nodiscard]] int conv_graphix_sizef(PyObject* obj, void* record);
 
 } // namespace pexalo::tpl

@@ -8,8 +8,8 @@
 
 namespace pexalo::tpl {
 
-PyObject* tp_new(PyTypeObject* type, PyObject* args, PyObject* kwargs, Invalidate invalidate) {
-    if (invalidate())
+PyObject* tp_new(PyTypeObject* type, PyObject* args, PyObject* kwargs, ReadyCheck ready) {
+    if (!ready())
         return nullptr;
     PyObject* obj = PyType_GenericNew(type, args, kwargs);
     if (obj != nullptr)
@@ -19,7 +19,7 @@ PyObject* tp_new(PyTypeObject* type, PyObject* args, PyObject* kwargs, Invalidat
 
 namespace {
 
-int refuse(PyObject* obj, const char* name) {
+[[nodiscard]] int refuse(PyObject* obj, const char* name) {
     QuietRefusal& quiet = quiet_refusal();
     if (quiet.armed) {
         quiet.name = name;
@@ -32,9 +32,9 @@ int refuse(PyObject* obj, const char* name) {
 
 // A foreign wrapper accepted after the type's readiness check and the managed assignability test.
 template <class Source>
-int assignable_or_refuse(PyObject* obj, const char* name, Invalidate invalidate, bool (*assignable)(Source),
-                         Source source) {
-    if (invalidate())
+[[nodiscard]] int assignable_or_refuse(PyObject* obj, const char* name, ReadyCheck ready,
+                                       bool (*assignable)(Source), Source source) {
+    if (!ready())
         return 0;
     bool yes = assignable(source);
     if (PyErr_Occurred())
@@ -53,7 +53,7 @@ PyObject* refusal_text(const char* name, PyTypeObject* source) {
     return PyUnicode_FromFormat("can't build %s value from '%s'", name, source->tp_name);
 }
 
-int class_arg(PyObject* obj, ClrHandle* out, PyTypeObject* type, const char* name, Invalidate invalidate,
+int class_arg(PyObject* obj, ClrHandle* out, PyTypeObject* type, const char* name, ReadyCheck ready,
               bool (*assignable)(ClrHandle)) {
     if (obj == Py_None) {
         *out = nullptr;
@@ -66,13 +66,13 @@ int class_arg(PyObject* obj, ClrHandle* out, PyTypeObject* type, const char* nam
     ClrHandle handle = nullptr;
     if (!fn_conv_py_obj_to_clr_refobj_not_null_handle(obj, &handle))
         return refuse(obj, name);
-    int ok = assignable_or_refuse<ClrHandle>(obj, name, invalidate, assignable, handle);
+    int ok = assignable_or_refuse<ClrHandle>(obj, name, ready, assignable, handle);
     if (ok)
         *out = handle;
     return ok;
 }
 
-int interface_arg(PyObject* obj, VariantArg* out, PyTypeObject* type, const char* name, Invalidate invalidate,
+int interface_arg(PyObject* obj, VariantArg* out, PyTypeObject* type, const char* name, ReadyCheck ready,
                   bool (*assignable)(const VariantArg*)) {
     if (obj == Py_None) {
         *out = VariantArg{VariantHandleRef, nullptr};
@@ -90,13 +90,13 @@ int interface_arg(PyObject* obj, VariantArg* out, PyTypeObject* type, const char
     VariantArg source{0, nullptr};
     if (!fn_conv_py_obj_to_clr_gen_not_null_handle(obj, &source))
         return refuse(obj, name);
-    int ok = assignable_or_refuse<const VariantArg*>(obj, name, invalidate, assignable, &source);
+    int ok = assignable_or_refuse<const VariantArg*>(obj, name, ready, assignable, &source);
     if (ok)
         *out = source;
     return ok;
 }
 
-int struct_arg(PyObject* obj, VariantArg* out, PyTypeObject* type, const char* name, Invalidate invalidate,
+int struct_arg(PyObject* obj, VariantArg* out, PyTypeObject* type, const char* name, ReadyCheck ready,
                bool (*assignable)(const VariantArg*)) {
     if (Py_TYPE(obj) == type) {
         *out = VariantArg{VariantHandleStc, reinterpret_cast<PyClrObject*>(obj)->handle};
@@ -105,13 +105,13 @@ int struct_arg(PyObject* obj, VariantArg* out, PyTypeObject* type, const char* n
     VariantArg source{0, nullptr};
     if (!fn_conv_py_obj_to_clr_gen_not_null_handle(obj, &source))
         return refuse(obj, name);
-    int ok = assignable_or_refuse<const VariantArg*>(obj, name, invalidate, assignable, &source);
+    int ok = assignable_or_refuse<const VariantArg*>(obj, name, ready, assignable, &source);
     if (ok)
         *out = source;
     return ok;
 }
 
-bool index_out_of_range(Py_ssize_t index, const char* range) {
+bool refuse_index(Py_ssize_t index, const char* range) {
     PyErr_Format(PyExc_OverflowError, "the index (%zi) is out of the %s range", index, range);
     return false;
 }

@@ -12,18 +12,18 @@
 
 namespace pexalo::tpl {
 
-using Invalidate = bool (*)();
+using ReadyCheck = bool (*)();
 
 // tp_new of every wrapper type: the readiness check, then an object holding no handle.
-PyObject* tp_new(PyTypeObject* type, PyObject* args, PyObject* kwargs, Invalidate invalidate);
+PyObject* tp_new(PyTypeObject* type, PyObject* args, PyObject* kwargs, ReadyCheck ready);
 
 // Argument converters ("O&"): 1 with the handle or record filled, 0 with TypeError (or the readiness error).
-int class_arg(PyObject* obj, ClrHandle* out, PyTypeObject* type, const char* name, Invalidate invalidate,
-              bool (*assignable)(ClrHandle));
-int interface_arg(PyObject* obj, VariantArg* out, PyTypeObject* type, const char* name, Invalidate invalidate,
-                  bool (*assignable)(const VariantArg*));
-int struct_arg(PyObject* obj, VariantArg* out, PyTypeObject* type, const char* name, Invalidate invalidate,
-               bool (*assignable)(const VariantArg*));
+[[nodiscard]] int class_arg(PyObject* obj, ClrHandle* out, PyTypeObject* type, const char* name,
+                            ReadyCheck ready, bool (*assignable)(ClrHandle));
+[[nodiscard]] int interface_arg(PyObject* obj, VariantArg* out, PyTypeObject* type, const char* name,
+                                ReadyCheck ready, bool (*assignable)(const VariantArg*));
+[[nodiscard]] int struct_arg(PyObject* obj, VariantArg* out, PyTypeObject* type, const char* name,
+                             ReadyCheck ready, bool (*assignable)(const VariantArg*));
 
 // A wrapper converter that refuses while a quiet refusal is armed raises nothing: it records what its message
 // would name, and the overload trial makes the text only if every overload fails. Armed by the trial around
@@ -39,24 +39,25 @@ PyObject* refusal_text(const char* name, PyTypeObject* source);
 
 // Item slots: the index must fit the managed indexer (OverflowError "the index (%zi) is out of the <range>
 // range"); status 0 is an item, 2 IndexError "list index out of range", anything else the managed error.
-bool index_out_of_range(Py_ssize_t index, const char* range);
-template <class Index> bool index_fits(Py_ssize_t index, const char* range) {
+// Statuses as everywhere in the bridge: true when done, false with the Python error raised.
+[[nodiscard]] bool refuse_index(Py_ssize_t index, const char* range);
+template <class Index> [[nodiscard]] bool index_fits(Py_ssize_t index, const char* range) {
     if constexpr (std::numeric_limits<Index>::is_signed) {
         long long value = index;
         if (value < std::numeric_limits<Index>::min() || value > std::numeric_limits<Index>::max())
-            return index_out_of_range(index, range);
+            return refuse_index(index, range);
     } else {
         if (index < 0 || static_cast<unsigned long long>(index) > std::numeric_limits<Index>::max())
-            return index_out_of_range(index, range);
+            return refuse_index(index, range);
     }
     return true;
 }
-bool item_found(std::int32_t status);
-int item_stored(std::int32_t status);
-int refuse_item_delete();
+[[nodiscard]] bool item_found(std::int32_t status);
+[[nodiscard]] int item_stored(std::int32_t status);
+[[nodiscard]] int refuse_item_delete();
 
 // Installs the static values of a class as field descriptors of its own dictionary (code -1020).
-int install_static_values(PyTypeObject* type, PyGetSetDef* const* values, int count);
+[[nodiscard]] int install_static_values(PyTypeObject* type, PyGetSetDef* const* values, int count);
 
 // Shared pieces of the builtins.
 PyObject* cast_result(std::int32_t status, ClrHandle out, PyTypeObject* type);
@@ -67,17 +68,17 @@ PyObject* reinterpret_refused(PyObject* obj);
 PyObject* cannot_convert(PyObject* obj, PyTypeObject* type);
 PyObject* truth_result(std::int32_t answer);
 
-// The builtins of a class (T: host(), type(), invalidate()).
+// The builtins of a class (T: host(), type(), ready()).
 template <class T> struct ClassBuiltins {
     static PyObject* type_of(PyObject*, PyObject*) {
-        if (T::invalidate())
+        if (!T::ready())
             return nullptr;
         ClrHandle out = nullptr;
         std::int32_t status = T::host().btp_TypeOf(&out);
         return type_of_result(status, out);
     }
     static PyObject* cast_to(PyObject*, PyObject* obj) {
-        if (T::invalidate())
+        if (!T::ready())
             return nullptr;
         VariantArg source{0, nullptr};
         if (!fn_conv_py_obj_to_clr_gen_handle(obj, &source))
@@ -87,7 +88,7 @@ template <class T> struct ClassBuiltins {
         return cast_result(status, out, T::type());
     }
     static PyObject* cast_as(PyObject*, PyObject* obj) {
-        if (T::invalidate())
+        if (!T::ready())
             return nullptr;
         ClrHandle source = nullptr;
         if (!fn_conv_py_obj_to_clr_refobj_not_null_handle(obj, &source))
@@ -97,7 +98,7 @@ template <class T> struct ClassBuiltins {
         return cast_result(status, out, T::type());
     }
     static PyObject* reinterpret_obj(PyObject*, PyObject* obj) {
-        if (T::invalidate())
+        if (!T::ready())
             return nullptr;
         void* source = nullptr;
         if (!wrpPyl_trancaps_py_to_clr_359C4ED8_Object(obj, &source))
@@ -107,7 +108,7 @@ template <class T> struct ClassBuiltins {
         return reinterpret_result(status, out, T::type());
     }
     static PyObject* is_assignable(PyObject*, PyObject* obj) {
-        if (T::invalidate())
+        if (!T::ready())
             return nullptr;
         ClrHandle source = nullptr;
         if (!fn_conv_py_obj_to_clr_refobj_not_null_handle(obj, &source))
@@ -120,7 +121,7 @@ template <class T> struct ClassBuiltins {
 // A value type: its casts and assignability test take the source as a tagged value of either kind.
 template <class T> struct StructBuiltins : ClassBuiltins<T> {
     static PyObject* cast_as(PyObject*, PyObject* obj) {
-        if (T::invalidate())
+        if (!T::ready())
             return nullptr;
         VariantArg source{0, nullptr};
         if (!fn_conv_py_obj_to_clr_gen_not_null_handle(obj, &source))
@@ -130,7 +131,7 @@ template <class T> struct StructBuiltins : ClassBuiltins<T> {
         return cast_result(status, out, T::type());
     }
     static PyObject* is_assignable(PyObject*, PyObject* obj) {
-        if (T::invalidate())
+        if (!T::ready())
             return nullptr;
         VariantArg source{0, nullptr};
         if (!fn_conv_py_obj_to_clr_gen_not_null_handle(obj, &source))

@@ -322,13 +322,13 @@ class TypeEmitter:
             self.w("%s%s %s(PyObject* self, PyObject* unused) {" % (linkage, ret, fn_name))
             self.w("    (void)unused;")
             if first.static:
-                self.w("    if (wrpPy_uafn_%s_%s_invalidate())\n        return nullptr;" % (t.hash, t.simple))
+                self.w("    if (!wrpPy_uafn_%s_%s_ready())\n        return nullptr;" % (t.hash, t.simple))
             self.w("    return %s(self, nullptr);\n}" % parts[0][2])
         else:
             self.w("%s%s %s(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {"
                    % (linkage, ret, fn_name))
             if first.static:
-                self.w("    if (wrpPy_uafn_%s_%s_invalidate())\n        return nullptr;" % (t.hash, t.simple))
+                self.w("    if (!wrpPy_uafn_%s_%s_ready())\n        return nullptr;" % (t.hash, t.simple))
             trials = []
             for idx, (m, p) in enumerate(zip(overloads, parts)):
                 lines, trial = self.trial_locals(p, m, idx)
@@ -488,7 +488,7 @@ def emit_type(me, t):
     w("    static const pexalo::tpl::ReadyState state = pexalo::tpl::ready_state(Host::get_instance().is_not_valid(),")
     w("        Host::get_instance().error_msg(), {%s});" % ", ".join(links))
     w("    return state;\n}\n}  // namespace\n")
-    w("static bool %s_invalidate() {\n    return pexalo::tpl::raise_if_not_ready(host_state());\n}\n" % uafn)
+    w("static bool %s_ready() {\n    return pexalo::tpl::check_ready(host_state());\n}\n" % uafn)
     if t.kind == "interface":
         w("bool %s(std::string& message) {" % query(t))
         w("    return pexalo::tpl::query_host(Host::get_instance().is_not_valid(), Host::get_instance().error_msg(), "
@@ -500,7 +500,7 @@ def emit_type(me, t):
     w("namespace {\nstruct Traits {")
     w("    static const Host& host() { return Host::get_instance(); }")
     w("    static PyTypeObject* type() { return &%s; }" % t_rec)
-    w("    static bool invalidate() { return %s_invalidate(); }" % uafn)
+    w("    static bool ready() { return %s_ready(); }" % uafn)
     w("};")
     w("using Builtins = pexalo::tpl::%s<Traits>;" % BUILTIN_KIND[t.kind])
     if t.castfrom:
@@ -554,7 +554,7 @@ def emit_type(me, t):
         w("static PyObject* wrpPy_spvg_%s_%s_000_get_%s(PyObject* unused, void* closure) {"
           % (t.hash, t.simple, m.pyname))
         w("    (void)unused;\n    (void)closure;")
-        w("    if (%s_invalidate())\n        return nullptr;" % uafn)
+        w("    if (!%s_ready())\n        return nullptr;" % uafn)
         w("    auto r = Host::get_instance().getsa_%s();" % m.name)
         w("    return %s;\n}\n\nnamespace {" % rf.convert.replace("{r}", "r"))
 
@@ -635,7 +635,7 @@ def emit_type(me, t):
 
     # tp_new and the type record
     w("static PyObject* %s_tp_new(PyTypeObject* type, PyObject* args, PyObject* kwargs) {" % tag(t, "tpsb"))
-    w("    return pexalo::tpl::tp_new(type, args, kwargs, &%s_invalidate);\n}\n" % uafn)
+    w("    return pexalo::tpl::tp_new(type, args, kwargs, &%s_ready);\n}\n" % uafn)
     init_slot = ("&%s_tp_init" % tag(t, "tpsb")) if ctors else "&wrapClrObject_tp_init_fault"
     struct = t.kind == "struct"
     w("PyTypeObject %s = {" % t_rec)
@@ -665,13 +665,13 @@ def emit_type(me, t):
     if t.uses_in and t.kind != "static":
         if t.kind == "class":
             w("int %s(PyObject* obj, ClrHandle* out) {" % forms.converter_in(t))
-            w("    return pexalo::tpl::class_arg(obj, out, &%s, %s, &%s_invalidate, [](ClrHandle handle) {"
+            w("    return pexalo::tpl::class_arg(obj, out, &%s, %s, &%s_ready, [](ClrHandle handle) {"
               % (t_rec, c_str(t.simple), uafn))
             w("        return Host::get_instance().btp_IsAssignable(handle) != 0;\n    });\n}\n")
         else:
             helper = "interface_arg" if t.kind == "interface" else "struct_arg"
             w("int %s(PyObject* obj, VariantArg* out) {" % forms.converter_in(t))
-            w("    return pexalo::tpl::%s(obj, out, &%s, %s, &%s_invalidate, [](const VariantArg* value) {"
+            w("    return pexalo::tpl::%s(obj, out, &%s, %s, &%s_ready, [](const VariantArg* value) {"
               % (helper, t_rec, c_str(t.simple), uafn))
             w("        return Host::get_instance().btp_IsAssignable(value) != 0;\n    });\n}\n")
     if t.uses_out and t.kind != "static":
@@ -711,11 +711,11 @@ def emit_enum(me, t):
     w("const pexalo::tpl::ReadyState& host_state() {")
     w("    static const pexalo::tpl::ReadyState state = pexalo::tpl::ready_state(Host::get_instance().is_not_valid(),")
     w("        Host::get_instance().error_msg(), {});\n    return state;\n}\n}  // namespace\n")
-    w("static bool %s_invalidate() {\n    return pexalo::tpl::raise_if_not_ready(host_state());\n}\n" % uafn)
+    w("static bool %s_ready() {\n    return pexalo::tpl::check_ready(host_state());\n}\n" % uafn)
     w("namespace {\nstruct Traits {\n    using Value = %s;" % forms.enum_c(t))
     w("    static const Host& host() { return Host::get_instance(); }")
     w("    static PyObject* cls() { return %s; }" % holder)
-    w("    static bool invalidate() { return %s_invalidate(); }\n};" % uafn)
+    w("    static bool ready() { return %s_ready(); }\n};" % uafn)
     w("using Builtins = pexalo::tpl::EnumBuiltins<Traits>;\n")
     for py, fn, flags, static in ENUM_BUILTINS:
         w("PyMethodDef wrpPy_amml_%s_%s_000_%s = {%s, &Builtins::%s, %s, nullptr};"

@@ -16,7 +16,8 @@ using pexalo::PyRef;
 
 inline PyObject* globals() {
     static PyObject* g = [] {
-        fn_intern_identifiers();
+        if (!fn_intern_identifiers())
+            ADD_FAILURE() << "the interned names could not be made";
         PyObject* d = PyDict_New();
         PyDict_SetItemString(d, "__builtins__", PyEval_GetBuiltins());
         return d;

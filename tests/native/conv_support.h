@@ -26,7 +26,8 @@ private:
 
 inline PyObject* conv_globals() {
     static PyObject* globals = [] {
-        fn_intern_identifiers();
+        if (!fn_intern_identifiers())
+            ADD_FAILURE() << "the interned names could not be made";
         PyObject* g = PyDict_New();
         PyDict_SetItemString(g, "__builtins__", PyEval_GetBuiltins());
         PyObject* r = PyRun_String("import datetime, decimal, enum, mmap, uuid\n"

@@ -46,11 +46,11 @@ TEST(BuiltinConverters, PythonObjects) {
 
 TEST(BuiltinReadiness, ChainedFailureNamesTheReferencedHost) {
     pexalo::PyHostState own{true, false, "own binding failed"};
-    EXPECT_TRUE(pexalo::raise_host_state(own));
+    EXPECT_FALSE(pexalo::tpl::check_ready(own));
     EXPECT_EQ(pending_text(), "own binding failed");
 
     pexalo::PyHostState chained{true, true, "referenced binding failed"};
-    EXPECT_TRUE(pexalo::raise_host_state(chained));
+    EXPECT_FALSE(pexalo::tpl::check_ready(chained));
     PyObject *type, *value, *traceback;
     PyErr_Fetch(&type, &value, &traceback);
     PyErr_NormalizeException(&type, &value, &traceback);
@@ -65,7 +65,7 @@ TEST(BuiltinReadiness, ChainedFailureNamesTheReferencedHost) {
     Py_XDECREF(value);
     Py_XDECREF(traceback);
 
-    EXPECT_FALSE(pexalo::raise_host_state(pexalo::PyHostState{}));
+    EXPECT_TRUE(pexalo::tpl::check_ready(pexalo::PyHostState{}));
     EXPECT_FALSE(PyErr_Occurred());
 }
 

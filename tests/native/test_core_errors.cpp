@@ -144,10 +144,10 @@ TEST_F(CoreErrors, ArgumentCountMessages) {
         {2, "pop", 0, 1, "pop() takes at most 1 argument (2 given)"},
     };
     for (const Case& c : cases) {
-        EXPECT_TRUE(fn_check_args_count_out_of_range(c.given, c.name, c.min, c.max));
+        EXPECT_FALSE(fn_check_args_count(c.given, c.name, c.min, c.max));
         EXPECT_EQ(take_error(), std::string("TypeError: ") + c.text);
     }
-    EXPECT_FALSE(fn_check_args_count_out_of_range(1, "pop", 0, 1));
+    EXPECT_TRUE(fn_check_args_count(1, "pop", 0, 1));
     EXPECT_FALSE(PyErr_Occurred());
 }
 

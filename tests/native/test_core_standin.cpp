@@ -69,16 +69,16 @@ TEST(CoreStandIn, HandlesAreChecked) {
     void* stale = make_object("plain", "Pexalo.Tests.Plain");
     xh->free_instance(stale);
     xh->free_instance(stale); // a second release is ignored
-    oh->get_hash_code_of_obj(stale);
+    static_cast<void>(oh->get_hash_code_of_obj(stale));
     EXPECT_EQ(take_error(),
               "RuntimeError: Proxy error(InvalidOperationException): The handle does not refer to a "
               "live object.");
-    oh->get_hash_code_of_obj(nullptr);
+    static_cast<void>(oh->get_hash_code_of_obj(nullptr));
     EXPECT_EQ(take_error(),
               "RuntimeError: Proxy error(NullReferenceException): Object reference not set to an "
               "instance of an object.");
     void* object = make_object("plain", "Pexalo.Tests.Plain");
-    oh->get_hash_code_of_stc(object); // a reference object where a value is expected
+    static_cast<void>(oh->get_hash_code_of_stc(object)); // a reference object where a value is expected
     EXPECT_EQ(take_error().rfind("RuntimeError: Proxy error(InvalidCastException)", 0), 0u);
     EXPECT_EQ(oh->get_obj_type(object, nullptr), 0);
     EXPECT_EQ(take_error().rfind("RuntimeError: Proxy error(ArgumentNullException)", 0), 0u);
