@@ -102,10 +102,9 @@ std::shared_ptr<Object> assignable_object(const TypeInfo& type, ClrHandle handle
 
 std::int32_t cast(const TypeInfo& type, ClrHandle source, ClrHandle* out) {
     *out = nullptr;
-    std::shared_ptr<Object> object = assignable_object(type, source);
-    if (!object)
+    if (!assignable_object(type, source))
         return 0;
-    *out = make_handle(std::move(object));
+    *out = same_reference(source);
     return 1;
 }
 

@@ -50,6 +50,7 @@ public:
     // Disposing drops the tree; nodes still held refuse their members from then on.
     void dispose() override;
     bool disposed() const override { return Object::disposed(); }
+    bool disposes_by_handle() const override { return false; }
 
     Element* document_element() const;
     DocumentType* doctype() const;

@@ -55,6 +55,7 @@ public:
 
     // A handle to a node keeps the document alive; a document keeps itself.
     std::shared_ptr<Object> keepalive() const override;
+    bool disposes_by_handle() const override { return true; }
     // Nodes of a disposed document refuse every member, like the document itself.
     bool disposed() const override;
 

@@ -25,13 +25,16 @@ std::shared_ptr<RenderingOptions> options_of(ClrHandle h) {
     return unwrap<RenderingOptions>(h);
 }
 
-ClrHandle resolution(double dpi) {
-    return make_handle(std::make_shared<drawing::Measure>(dpi, drawing::UnitKind::by_name("dpi")));
+ClrHandle resolution(std::optional<double> dpi) {
+    if (!dpi)
+        return nullptr;
+    return make_handle(std::make_shared<drawing::Measure>(*dpi, drawing::UnitKind::by_name("dpi")));
 }
 
-double dpi_of(ClrHandle value) {
+// A resolution set; null, which reads back as None, draws at the default.
+std::optional<double> dpi_of(ClrHandle value) {
     if (value == nullptr)
-        throw_null("value");
+        return std::nullopt;
     auto measure = unwrap<drawing::Measure>(value);
     if (measure->unit()->quantity() != drawing::Quantity::Resolution)
         throw ArgumentError("A resolution was expected. (Parameter 'value')");

@@ -71,8 +71,8 @@ render::OutputSettings RenderingOptions::settings(render::OutputFormat format) c
             "The document's own page rules are not read; use AtPagePriority.OPTIONS_PRIORITY.");
     render::OutputSettings s;
     s.format = format;
-    s.dpi_x = dpi_x;
-    s.dpi_y = dpi_y;
+    s.dpi_x = dpi_x.value_or(96);
+    s.dpi_y = dpi_y.value_or(96);
     s.background = {background[1] / 255.0, background[2] / 255.0, background[3] / 255.0,
                     background[0] / 255.0};
     s.jpeg_quality = jpeg_quality;

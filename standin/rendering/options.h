@@ -77,7 +77,8 @@ public:
 
     // Background: straight ARGB bytes; transparent by default.
     std::uint8_t background[4] = {0, 0, 0, 0};
-    double dpi_x = 96, dpi_y = 96;
+    // Resolutions; none (a null resolution set) draws at the default, 96 dpi.
+    std::optional<double> dpi_x = 96.0, dpi_y = 96.0;
     std::shared_ptr<PageSetup> page_setup = std::make_shared<PageSetup>();
     std::shared_ptr<CssOptions> css = std::make_shared<CssOptions>();
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,6 +42,13 @@ mode_t new_file_mode() {
     throw IOError("The file '" + path + "' can't be written: " + std::strerror(error) + ".");
 }
 
+// The start of a hidden name beside the target: ".<name>.".
+std::string hidden_name(const std::string& target) {
+    const std::size_t slash = target.rfind('/');
+    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    return parent_folder(target) + "/." + name + ".";
+}
+
 } // namespace
 
 FileReplacement::FileReplacement(std::string target, NewTarget new_target) : m_target(std::move(target)) {
@@ -56,13 +64,23 @@ FileReplacement::FileReplacement(std::string target, NewTarget new_target) : m_t
         if (errno != EEXIST)
             io_failure(m_target, errno);
     }
-    const std::size_t slash = m_target.rfind('/');
-    const std::string name = slash == std::string::npos ? m_target : m_target.substr(slash + 1);
-    std::string temporary = parent_folder(m_target) + "/." + name + ".XXXXXX";
-    m_fd = ::mkstemp(temporary.data());
-    if (m_fd < 0)
+    const std::string folder = parent_folder(m_target);
+    // An unnamed file in the target's folder: should the process end before the file is put in place,
+    // nothing is left. It gets a name only on commit, through its /proc link (linking the descriptor
+    // itself takes a privilege). Where the file system can't make one, a hidden named file is used.
+    if (::access("/proc/self/fd", X_OK) == 0)
+        m_fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (m_fd >= 0) {
+        m_unnamed = true;
+    } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT) {
         io_failure(m_target, errno);
-    m_temporary = std::move(temporary);
+    } else {
+        std::string temporary = hidden_name(m_target) + "XXXXXX";
+        m_fd = ::mkstemp(temporary.data());
+        if (m_fd < 0)
+            io_failure(m_target, errno);
+        m_temporary = std::move(temporary);
+    }
     struct stat existing {};
     const mode_t mode = ::stat(m_target.c_str(), &existing) == 0 ? existing.st_mode & 07777 : new_file_mode();
     if (::fchmod(m_fd, mode) != 0)
@@ -79,10 +97,12 @@ void FileReplacement::fail(int error) {
 }
 
 void FileReplacement::abandon() noexcept {
-    if (m_fd >= 0) {
-        ::close(m_fd);
-        m_fd = -1;
-    }
+    for (int* fd : {&m_fd, &m_unnamed_fd})
+        if (*fd >= 0) {
+            ::close(*fd);
+            *fd = -1;
+        }
+    m_unnamed = false;
     if (!m_temporary.empty()) {
         ::unlink(m_temporary.c_str());
         m_temporary.clear();
@@ -120,18 +140,46 @@ void FileReplacement::finish() {
         fail(errno);
     const int fd = m_fd;
     m_fd = -1;
+    if (m_unnamed) { // closing it would drop it: it stays open until it has a name
+        m_unnamed_fd = fd;
+        return;
+    }
     if (::close(fd) != 0)
         fail(errno);
 }
 
+void FileReplacement::name_unnamed() {
+    const std::string link = "/proc/self/fd/" + std::to_string(m_unnamed_fd);
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char suffix[16];
+        std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(random()));
+        std::string temporary = hidden_name(m_target) + suffix;
+        if (::linkat(AT_FDCWD, link.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            m_temporary = std::move(temporary);
+            m_unnamed = false;
+            const int fd = m_unnamed_fd;
+            m_unnamed_fd = -1;
+            if (::close(fd) != 0)
+                fail(errno);
+            return;
+        }
+        if (errno != EEXIST)
+            fail(errno);
+    }
+    fail(EEXIST);
+}
+
 void FileReplacement::commit() {
-    if (m_temporary.empty() && !m_in_place)
+    if (m_temporary.empty() && !m_in_place && !m_unnamed)
         throw InvalidOperation("The file '" + m_target + "' was already put in place or dropped.");
     finish();
     if (m_in_place) {
         m_in_place = false;
         return;
     }
+    if (m_unnamed)
+        name_unnamed();
     if (std::rename(m_temporary.c_str(), m_target.c_str()) != 0)
         fail(errno);
     m_temporary.clear();

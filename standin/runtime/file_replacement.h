@@ -1,6 +1,7 @@
 // Files written whole and put in place at once: the bytes go to a new file beside the target, which is
 // renamed over it only once every write, the flush to disk and the close succeeded. Until then, and after
-// any failure, the target is as it was and nothing is left beside it. An existing target keeps its
+// any failure, the target is as it was and nothing is left beside it; the new file has no name until then,
+// so not even a process that ends meanwhile leaves one. An existing target keeps its
 // permissions; a new one gets those that open() would give it. Failures are IOExceptions naming the target.
 #pragma once
 
@@ -34,11 +35,15 @@ public:
 
 private:
     [[noreturn]] void fail(int error);
+    // Links the finished unnamed file to a new hidden name beside the target.
+    void name_unnamed();
 
     std::string m_target;
     std::string m_temporary;
     int m_fd = -1;
     bool m_in_place = false; // writing the target itself, which did not exist
+    bool m_unnamed = false;  // the new file has no name until it is committed
+    int m_unnamed_fd = -1;   // the finished unnamed file, kept open until it is named
     long long m_written = 0;
 };
 

@@ -66,6 +66,13 @@ ClrHandle make_handle(std::shared_ptr<Object> object) {
     return box;
 }
 
+ClrHandle same_reference(ClrHandle source) {
+    const auto* from = static_cast<const HandleBox*>(source);
+    ClrHandle made = make_handle(from->object);
+    static_cast<HandleBox*>(made)->disposed = from->disposed;
+    return made;
+}
+
 void free_handle(ClrHandle handle) {
     if (handle == nullptr)
         return;
@@ -103,7 +110,7 @@ std::shared_ptr<Object> checked_object(ClrHandle handle, bool allow_disposed) {
         throw InvalidOperation("The handle does not refer to a live object.");
     const HandleBox& box = *static_cast<HandleBox*>(handle);
     const std::shared_ptr<Object>& object = box.object;
-    if (!allow_disposed && object->disposed())
+    if (!allow_disposed && (box.disposed || object->disposed()))
         throw ObjectDisposed("Cannot access a disposed object. Object name: '" + object->type().full_name +
                              "'.");
     CallScope::hold(object.get());

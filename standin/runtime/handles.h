@@ -15,10 +15,13 @@ namespace pexalo::standin {
 struct HandleBox {
     std::shared_ptr<Object> object;
     std::shared_ptr<Object> keepalive; // object->keepalive() when the handle was made
+    bool disposed = false;             // ended by a disposal of an object that disposes by handle
 };
 
 // A new handle for `object` (null for a null object).
 ClrHandle make_handle(std::shared_ptr<Object> object);
+// A new handle for the object of the live handle `source` (a cast of it), ended when that one is.
+ClrHandle same_reference(ClrHandle source);
 // Frees the box of a handle; a null handle is ignored.
 void free_handle(ClrHandle handle);
 // The number of handles not yet freed.

@@ -139,7 +139,13 @@ template <bool Value> int type_of(ClrHandle handle, ClrHandle* out) {
 }
 
 void dispose(ClrHandle handle) {
-    guarded("ObjectHost.Dispose", [&] { checked_object(handle, true)->dispose_when_unused(); });
+    guarded("ObjectHost.Dispose", [&] {
+        const std::shared_ptr<Object> object = checked_object(handle, true);
+        if (object->disposes_by_handle())
+            static_cast<HandleBox*>(handle)->disposed = true;
+        else
+            object->dispose_when_unused();
+    });
 }
 
 const EntryPoints::Registrar registrar{[](EntryPoints& e) {

@@ -34,6 +34,10 @@ public:
     // (see CallScope), it only counts as disposed at once, and dispose() runs when the last such call
     // ends, so that no member finds its state gone when Python returns.
     void dispose_when_unused();
+    // Whether the object is a part that others hold as well (a node of a tree, a value or list of an
+    // element): it has nothing to release, so disposing it through a handle ends that handle alone, and
+    // whoever else holds the part, the element's next read among them, goes on using it.
+    virtual bool disposes_by_handle() const { return false; }
 
     // What a handle to this object must keep alive besides the object itself (for a node, its document),
     // so that owners further up never need a pointer down to their parts.

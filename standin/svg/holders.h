@@ -17,6 +17,7 @@ public:
         : m_type(type), m_base(std::make_shared<ValueObject<T>>(value_type, cell, false)),
           m_anim(std::make_shared<ValueObject<T>>(value_type, cell, true)) {}
     const TypeInfo& type() const override { return m_type; }
+    bool disposes_by_handle() const override { return true; }
     std::shared_ptr<ValueObject<T>> base() const { return m_base; }
     std::shared_ptr<ValueObject<T>> anim() const { return m_anim; }
     void set_base(const std::shared_ptr<ValueObject<T>>& value) {
@@ -36,6 +37,7 @@ public:
     AnimatedPlain(const TypeInfo& type, std::shared_ptr<Cell<T>> cell)
         : m_type(type), m_cell(std::move(cell)) {}
     const TypeInfo& type() const override { return m_type; }
+    bool disposes_by_handle() const override { return true; }
     T base() const { return m_cell->read(); }
     T anim() const { return m_cell->read(); }
     void set_base(const T& value) { m_cell->write(value); }
@@ -51,6 +53,7 @@ public:
     AnimatedList(const TypeInfo& type, std::shared_ptr<List> base, std::shared_ptr<List> anim)
         : m_type(type), m_base(std::move(base)), m_anim(std::move(anim)) {}
     const TypeInfo& type() const override { return m_type; }
+    bool disposes_by_handle() const override { return true; }
     std::shared_ptr<List> base() const { return m_base; }
     std::shared_ptr<List> anim() const { return m_anim; }
     void set_base(const std::shared_ptr<List>& list) {

@@ -41,6 +41,7 @@ public:
     // The holder that has this list, which a handle to the list or to one of its items keeps alive.
     void held_by(const std::shared_ptr<Object>& holder) { m_holder = holder; }
     std::shared_ptr<Object> keepalive() const override { return m_holder.lock(); }
+    bool disposes_by_handle() const override { return true; }
     std::shared_ptr<Object> keeper() const override {
         std::shared_ptr<Object> holder = m_holder.lock();
         return holder ? holder : std::const_pointer_cast<Object>(shared_from_this());
@@ -288,6 +289,7 @@ public:
     StringList(std::shared_ptr<ListSource<std::string>> source, bool read_only)
         : m_source(std::move(source)), m_read_only(read_only) {}
     const TypeInfo& type() const override { return string_list_type(); }
+    bool disposes_by_handle() const override { return true; }
 
     std::size_t size() const;
     const std::string& get(std::uint64_t index) const;

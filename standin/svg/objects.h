@@ -44,6 +44,7 @@ public:
         : m_type(&type), m_cell(std::move(cell)), m_read_only(read_only) {}
 
     const TypeInfo& type() const override { return *m_type; }
+    bool disposes_by_handle() const override { return true; }
     std::shared_ptr<Object> keepalive() const override {
         if (m_cell)
             return m_cell->keepalive();

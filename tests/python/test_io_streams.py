@@ -114,6 +114,26 @@ class FileCreateStreamProviderTest(unittest.TestCase):
         provider.release_stream(provider.get_stream("", ".xps"))
         self.assertEqual(self.files(), ["doc.xps"])
 
+    def test_a_process_that_ends_before_the_release_leaves_nothing(self):
+        script = textwrap.dedent("""
+            import os, sys
+            import pexalo.svg.io as svgio
+            folder = sys.argv[1]
+            with open(os.path.join(folder, "kept.png"), "wb") as f:
+                f.write(b"old")
+            provider = svgio.FileCreateStreamProvider(folder, "kept")
+            provider.get_stream("", ".png").write(b"new")  # replaces a file
+            svgio.FileCreateStreamProvider(folder, "fresh").get_stream("", ".png").write(b"new")
+            print(sorted(os.listdir(folder)), flush=True)
+            os._exit(0)
+        """)
+        out = subprocess.run([sys.executable, "-c", script, self.folder], capture_output=True, text=True)
+        self.assertEqual(out.returncode, 0, out.stderr)
+        self.assertEqual(out.stdout.strip(), "['kept.png']")  # not even while they are written
+        self.assertEqual(self.files(), ["kept.png"])
+        with open(os.path.join(self.folder, "kept.png"), "rb") as f:
+            self.assertEqual(f.read(), b"old")
+
     def test_write_failure_is_an_error_and_leaves_the_file(self):
         # A file size limit stands in for a full disk: the write fails, the old file stays.
         script = textwrap.dedent("""

@@ -13,9 +13,10 @@ from pexalo.graphix import Color, RectangleF, SizeF
 from pexalo.svg import SVGDocument
 from pexalo.svg.converters import Converter
 from pexalo.svg.drawing import FillRule, IDrawingFactory, Length, Margin, Page, Resolution, Size
-from pexalo.svg.rendering import SizingType, SvgRenderer
+from pexalo.svg.rendering import RenderingOptions, SizingType, SvgRenderer
 from pexalo.svg.rendering.image import ImageDevice, ImageRenderingOptions
 from pexalo.svg.rendering.pdf import PdfDevice
+from pexalo.svg.rendering.xps import XpsRenderingOptions
 from pexalo.svg.saving import ImageSaveOptions, PdfSaveOptions
 
 from render_support import fixture, pdf_page_png, pdf_pages, read_png
@@ -108,9 +109,19 @@ class DocumentRenderingTest(unittest.TestCase):
         Converter.convert_svg(SHAPES, options, self.out("r.png"))
         with open(self.out("r.png"), "rb") as f:
             self.assertEqual(read_png(f.read())[:2], (240, 40))
-        for bad in (Resolution.from_dots_per_inch(0.0), None):
-            with self.assertRaisesRegex(RuntimeError, r"Argument(OutOfRange|Null)Exception"):
-                options.horizontal_resolution = bad
+        with self.assertRaisesRegex(RuntimeError, r"ArgumentOutOfRangeException"):
+            options.horizontal_resolution = Resolution.from_dots_per_inch(0.0)
+        # None is no resolution set: it reads back as None and draws at the default, 96 dpi
+        for options in (ImageSaveOptions(), ImageRenderingOptions(), XpsRenderingOptions()):
+            with self.subTest(options=type(options).__name__):
+                options.horizontal_resolution = None
+                options.vertical_resolution = Resolution.from_dots_per_inch(48.0)
+                self.assertIsNone(options.horizontal_resolution)
+                self.assertIsNone(RenderingOptions.horizontal_resolution.__get__(options))
+                if isinstance(options, ImageSaveOptions):
+                    Converter.convert_svg(SHAPES, options, self.out("none.png"))
+                    with open(self.out("none.png"), "rb") as f:
+                        self.assertEqual(read_png(f.read())[:2], (120, 40))
 
     def test_antialiasing_can_be_turned_off_for_documents(self):
         # Round shapes, a slanted stroke that asks for geometric precision, and text: without antialiasing

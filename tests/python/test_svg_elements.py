@@ -337,6 +337,37 @@ class LiveListItemTest(unittest.TestCase):
                     edit(shown)
                 self.assertEqual(e.get_attribute(attribute), edited)
 
+    def test_disposing_ends_the_handle_not_the_part(self):
+        # `with` disposes what the element hands out: that wrapper is done, the element's own part is not
+        parts = [("the list", lambda e, base, i: base(e)), ("an item", lambda e, base, i: base(e)[i])]
+        for tag, attribute, text, base, anim, index, edit, edited, _ in LIVE_LISTS:
+            for what, part in parts + [("the animated list", lambda e, base, i: anim(e))]:
+                with self.subTest(attribute=attribute, text=text, part=what):
+                    e = self.element(tag, attribute, text)
+                    with part(e, base, index) as held:
+                        pass
+                    with self.assertRaisesRegex(RuntimeError, r"^Proxy error\(ObjectDisposedException\)"):
+                        held.number_of_items if what != "an item" else edit(held)
+                    edit(base(e)[index])
+                    self.assertEqual(e.get_attribute(attribute), edited)
+        fx = Fixture()
+        rect = fx.make("rect")
+        holders = [("rect.width", lambda: rect.width, lambda h: h.base_val.value),
+                   ("rect.width.base_val", lambda: rect.width.base_val, lambda h: h.value),
+                   ("rect.transform", lambda: rect.transform, lambda h: h.base_val.number_of_items),
+                   ("rect.class_name", lambda: rect.class_name, lambda h: h.base_val),
+                   ("the element", lambda: fx.root.first_element_child, lambda h: h.local_name)]
+        for name, get, use in holders:
+            with self.subTest(part=name):
+                before = use(get())
+                with get() as held:
+                    pass
+                with self.assertRaisesRegex(RuntimeError, r"^Proxy error\(ObjectDisposedException\)"):
+                    use(held)
+                self.assertEqual(use(get()), before)
+        rect.width.base_val.value = 4.0
+        self.assertEqual(rect.get_attribute("width"), "4")
+
     def test_a_walk_goes_on_through_edits_of_items_and_other_attributes(self):
         for tag, attribute, text, base, _, index, edit, edited, _ in LIVE_LISTS:
             with self.subTest(attribute=attribute, text=text):
