@@ -49,8 +49,8 @@ def outputs(api):
         for t in m.types:
             yield emit_standin.type_hooks_header(t), lambda t=t: emit_standin.declare_type_hooks(t)
         yield "standin/%s.cpp" % emit_bridge.rel_name(m), lambda m=m: emit_standin.emit_standin(api, m)
-    for h, ref in emit_standin.generic_elements(api).items():
-        yield emit_standin.generic_file(h), lambda h=h, ref=ref: emit_standin.emit_generic_element(h, ref)
+    for rel, elements in emit_standin.generic_files(api):
+        yield rel, lambda elements=elements: emit_standin.emit_generic_elements(elements)
 
 
 def write_if_changed(path, text):

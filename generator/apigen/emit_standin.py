@@ -315,22 +315,27 @@ def generic_elements(api):
     return found
 
 
-def generic_file(h):
-    return "standin/generic/%s.cpp" % h
+# Elements per file of generic support types: enough that the shared headers are read once for several
+# elements, few enough that the files compile side by side.
+GENERIC_ELEMENTS_PER_FILE = 5
 
 
-def emit_generic_element(h, ref):
-    """The generic support types of one element hash: enumerable, enumerator, array, list and collection, with
-    their entry points. One file each, so that the element templates compile side by side."""
-    return "\n".join([
-        HEADER, "// The generic support types of %s elements (%s)." % (ref.text(), h),
-        '#include "standin/interop/generic/support.h"\n',
-        "namespace pexalo::standin::generic {",
-        "namespace {\n",
-        "constexpr char kElement[] = %s;\n" % c_str(managed_name(ref)),
-        "const EntryPoints::Registrar registrar{[](EntryPoints& e) {",
-        "    register_element<form::%s, kElement>(e, %s);" % (element_form(ref), c_str(h)),
-        "}};\n",
-        "}  // namespace",
-        "}  // namespace pexalo::standin::generic",
-    ]) + "\n"
+def generic_files(api):
+    """Yields (relative path, [(element hash, element type)]) for the generic support types."""
+    elements = sorted(generic_elements(api).items())
+    for k in range(0, len(elements), GENERIC_ELEMENTS_PER_FILE):
+        yield "standin/generic/elements_%d.cpp" % (k // GENERIC_ELEMENTS_PER_FILE), \
+            elements[k:k + GENERIC_ELEMENTS_PER_FILE]
+
+
+def emit_generic_elements(elements):
+    """The generic support types of some element hashes: enumerable, enumerator, array, list and collection,
+    with their entry points."""
+    out = [HEADER, "// The generic support types of %s." % ", ".join("%s (%s)" % (ref.text(), h) for h, ref in elements),
+           '#include "standin/interop/generic/support.h"\n', "namespace pexalo::standin::generic {",
+           "namespace {\n"]
+    out += ["constexpr char k%s[] = %s;" % (h, c_str(managed_name(ref))) for h, ref in elements]
+    out.append("\nconst EntryPoints::Registrar registrar{[](EntryPoints& e) {")
+    out += ["    register_element<form::%s, k%s>(e, %s);" % (element_form(ref), h, c_str(h)) for h, ref in elements]
+    out += ["}};\n", "}  // namespace", "}  // namespace pexalo::standin::generic"]
+    return "\n".join(out) + "\n"

@@ -77,16 +77,23 @@ std::uint64_t ElementCollection::source_version() const {
     if (structure == m_structure_seen)
         return m_members_version;
     m_structure_seen = structure;
-    std::vector<std::weak_ptr<Node>> members;
-    for (Element* e = next_match(m_root.get()); e != nullptr; e = next_match(e))
-        members.push_back(e->shared());
+    m_classes_seen = class_version_of(*m_root);
+    std::vector<std::weak_ptr<Object>> members;
+    std::vector<Element*> nodes;
+    members.reserve(m_members.size());
+    nodes.reserve(m_member_nodes.size());
+    for (Element* e = next_match(m_root.get()); e != nullptr; e = next_match(e)) {
+        members.push_back(e->weak_from_this());
+        nodes.push_back(e);
+    }
     // Compared by owner, so that a node freed meanwhile never passes for one made at its address.
-    auto same = [](const std::weak_ptr<Node>& a, const std::weak_ptr<Node>& b) {
+    auto same = [](const std::weak_ptr<Object>& a, const std::weak_ptr<Object>& b) {
         return !a.owner_before(b) && !b.owner_before(a);
     };
     if (!std::equal(members.begin(), members.end(), m_members.begin(), m_members.end(), same))
         ++m_members_version;
     m_members = std::move(members);
+    m_member_nodes = std::move(nodes);
     return m_members_version;
 }
 
@@ -117,6 +124,8 @@ void ElementCollection::refresh() const {
 }
 
 std::size_t ElementCollection::length() const {
+    if (members_current())
+        return m_member_nodes.size();
     refresh();
     if (!m_length_known) {
         std::size_t n = 0;
@@ -128,7 +137,14 @@ std::size_t ElementCollection::length() const {
     return m_length;
 }
 
+bool ElementCollection::members_current() const {
+    return m_structure_seen == structure_version() &&
+           (!m_reads_classes || m_classes_seen == class_version_of(*m_root));
+}
+
 Element* ElementCollection::item(std::size_t index) const {
+    if (members_current())
+        return index < m_member_nodes.size() ? m_member_nodes[index] : nullptr;
     refresh();
     if (m_length_known && index >= m_length)
         return nullptr;

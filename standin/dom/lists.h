@@ -83,6 +83,8 @@ private:
     Node* step(Node* node) const;
     Element* next_match(Node* from) const;
     std::uint64_t structure_version() const;
+    // Whether the members a walk last took are still the collection's.
+    bool members_current() const;
     void refresh() const;
 
     std::shared_ptr<Node> m_root;
@@ -95,8 +97,12 @@ private:
     mutable std::size_t m_length = 0;
     mutable bool m_length_known = false;
     // What a walk goes by: the members when elements last came or went, and a count of their changes.
+    // While the members are still those (no element came or went, and no class changed where classes
+    // count), a walk takes each from them rather than stepping through the tree again.
     mutable std::uint64_t m_structure_seen = ~0ull;
-    mutable std::vector<std::weak_ptr<Node>> m_members;
+    mutable std::uint64_t m_classes_seen = 0;
+    mutable std::vector<std::weak_ptr<Object>> m_members;
+    mutable std::vector<Element*> m_member_nodes;
     mutable std::uint64_t m_members_version = 0;
 };
 

@@ -32,11 +32,15 @@ public:
     explicit ArenaAllocator(std::shared_ptr<NodeArena> arena) : m_arena(std::move(arena)) {}
     template <class U> ArenaAllocator(const ArenaAllocator<U>& other) : m_arena(other.arena()) {}
 
-    T* allocate(std::size_t count) { return static_cast<T*>(m_arena->allocate(count * sizeof(T), alignof(T))); }
+    T* allocate(std::size_t count) {
+        return static_cast<T*>(m_arena->allocate(count * sizeof(T), alignof(T)));
+    }
     void deallocate(T*, std::size_t) noexcept {}
 
     const std::shared_ptr<NodeArena>& arena() const { return m_arena; }
-    template <class U> bool operator==(const ArenaAllocator<U>& other) const { return m_arena == other.arena(); }
+    template <class U> bool operator==(const ArenaAllocator<U>& other) const {
+        return m_arena == other.arena();
+    }
 
 private:
     std::shared_ptr<NodeArena> m_arena;

@@ -261,8 +261,8 @@ std::vector<render::Bytes> seal_files(std::vector<render::Bytes> files, const re
             finish.info.emplace_back(key, **text);
     if (!options.encryption && finish.info.empty() && additions.links.empty() && additions.drawings.empty())
         return files;
-    for (const render::PageLink& l : additions.links)
-        finish.links.push_back({l.page, l.x1, l.y1, l.x2, l.y2, l.uri});
+    for (const render::PageLinks& l : additions.links)
+        finish.links.push_back({l.page, l.x1, l.y1, l.x2, l.y2, l.pdf});
     for (const render::PageDrawing& d : additions.drawings)
         finish.drawings.push_back({d.marker, d.pdf});
     if (const auto& e = options.encryption) {

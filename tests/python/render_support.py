@@ -205,6 +205,33 @@ def page_difference(png, other, block=8):
     return max(max(abs(p - q) for p, q in zip(mine[k], theirs[k])) for k in mine)
 
 
+def pixels_apart(png, other, tolerance=24):
+    """The share of the pixels of two PNG pages of the same size, both laid over white, that differ by more
+    than `tolerance` (0 to 255) in some colour channel."""
+    def over_white(data):
+        width, height, rows = read_png(data)
+        return (width, height), [[tuple(round((v * a + 255 * (255 - a)) / 255) for v in (r, g, b))
+                                  for r, g, b, a in row] for row in rows]
+    size, mine = over_white(png)
+    other_size, theirs = over_white(other)
+    assert size == other_size, "pages of %s and %s pixels" % (size, other_size)
+    apart = sum(1 for row, their_row in zip(mine, theirs) for p, q in zip(row, their_row)
+                if max(abs(u - v) for u, v in zip(p, q)) > tolerance)
+    return apart / (size[0] * size[1])
+
+
+def xps_page_png(path, resolution=96, page=1):
+    """A page of an XPS file as libgxps's xpstopng draws it, as PNG data; None without xpstopng."""
+    if not shutil.which("xpstopng"):
+        return None
+    folder = os.path.dirname(os.path.abspath(path))
+    stem = os.path.join(folder, "xps-page")
+    subprocess.run(["xpstopng", "-r", str(resolution), "-f", str(page), "-l", str(page), path, stem],
+                   check=True, capture_output=True)
+    with open("%s-%d.png" % (stem, page), "rb") as f:
+        return f.read()
+
+
 def qpdf_check(path, password=None):
     """qpdf's check of a PDF: its exit status and what it said, or None without qpdf."""
     if not shutil.which("qpdf"):

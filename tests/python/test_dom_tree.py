@@ -281,13 +281,15 @@ class ListTest(unittest.TestCase):
         self.assertEqual([e.node_name for e in doc.get_elements_by_class_name("b a")], ["g"])
         by_class = doc.get_elements_by_class_name("b")
         self.assertEqual((by_class.length, by_class[1].node_name), (2, "rect"))
+        self.assertEqual([e.node_name for e in by_class], ["g", "rect"])  # a walk takes the members
         element(root.first_child).set_attribute("class", "a")  # a class edit, no element added or removed
         self.assertEqual((by_class.length, by_class[0].node_name), (1, "rect"))
         element(root.first_child).set_attribute("class", "a b")
         kids = element(root.first_child).children
         self.assertEqual([e.local_name for e in kids], ["rect", "circle"])
+        self.assertEqual(len(list(rects)), 2)
         root.append_child(doc.create_element("rect"))
-        self.assertEqual(rects.length, 3)
+        self.assertEqual((rects.length, rects[2].node_name), (3, "rect"))
         self.assertEqual(rects[2].parent_node.node_name, "svg")
         element(root.first_child).id = "named"
         self.assertEqual(root.children.named_item("named").local_name, "g")

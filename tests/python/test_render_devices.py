@@ -220,7 +220,9 @@ class DocumentDeviceTest(unittest.TestCase):
         with zipfile.ZipFile(io.BytesIO(buffer.getvalue())) as z:
             page = z.read("Documents/1/Pages/1.fpage")
             self.assertIn(b'Width="20" Height="10"', page)
-            self.assertEqual(image_size(z.read("Documents/1/Resources/Images/1.png")), ("PNG", 20, 10))
+            # the glyph is a vector path, not a page image
+            self.assertIn(b'<Path RenderTransform="1,0,0,1,2,8" Data="F 1 M ', page)
+            self.assertFalse([name for name in z.namelist() if "Resources" in name])
 
     def test_empty_document_is_refused(self):
         for make in (PdfDevice, XpsDevice):

@@ -164,10 +164,22 @@ LINK_DOCUMENTS = [
     ("over a mask", '<mask id="m"><rect width="200" height="25" fill="#fff"/></mask>'
      '<a id="known" href="https://example.org/masked"><rect x="10" y="10" width="50" height="30" mask="url(#m)"/>'
      '</a>', [(0, "https://example.org/masked", [7.5, 45, 45, 67.5])]),
-    ("none: an empty target, text, an id given twice, only in defs",
-     '<a href="">%s</a><text x="100" y="40">go <a href="https://example.org/t">here</a></text>'
-     '<a id="twice" href="https://example.org/twice">%s</a><g id="twice"/>'
-     '<defs><a href="https://example.org/defs"><rect width="9" height="9"/></a></defs>' % (SQUARE, SQUARE), []),
+    ("inside text, a word of it", '<text x="100" y="40" font-family="DejaVu Sans" font-size="16">go '
+     '<a href="https://example.org/t">here</a> now</text>', [(0, "https://example.org/t", [94.5, 44.2, 120.8, 54.8])]),
+    ("through use, an area for each use", '<defs><a id="l" href="https://example.org/u"><rect width="20" height="20"/>'
+     '</a></defs><use xlink:href="#l" x="10" y="10"/><use href="#l" x="100" y="60"/>',
+     [(0, "https://example.org/u", [7.5, 52.5, 22.5, 67.5]), (0, "https://example.org/u", [75, 15, 90, 30])]),
+    ("an id another element has too, in a group with opacity and under a filter",
+     '<filter id="f"><feGaussianBlur stdDeviation="1"/></filter><a id="twice" href="https://example.org/twice">'
+     '<rect x="10" y="10" width="50" height="30" filter="url(#f)"/></a><g id="twice" opacity="0.5">'
+     '<a href="https://example.org/faint"><rect x="100" y="10" width="20" height="20"/></a></g>',
+     [(0, "https://example.org/twice", [7.5, 45, 45, 67.5]), (0, "https://example.org/faint", [75, 52.5, 90, 67.5])]),
+    ("a link in a pattern's tile gives none, the others stay", '<pattern id="p" width="10" height="10" '
+     'patternUnits="userSpaceOnUse"><a href="https://example.org/tile"><circle cx="5" cy="5" r="3"/></a></pattern>'
+     '<rect x="100" width="100" height="100" fill="url(#p)"/><a href="https://example.org/a">%s</a>' % SQUARE,
+     [(0, "https://example.org/a", [7.5, 45, 45, 67.5])]),
+    ("none: an empty target, only in defs", '<a href="">%s</a><defs><a href="https://example.org/defs">'
+     '<rect width="9" height="9"/></a></defs>' % SQUARE, []),
 ]
 
 
@@ -192,6 +204,17 @@ class PdfLinkTest(unittest.TestCase):
                 Converter.convert_svg(LINKED % content, self.dir, PdfSaveOptions(), self.out("links.pdf"))
                 self.assert_sound(self.out("links.pdf"))
                 self.assertEqual(pdf_links(self.out("links.pdf")), links)
+
+    def test_selectors_see_links_as_they_stand(self):
+        # The links' ids and targets are the document's own in what is drawn: a link without an id and one
+        # with a target keep the style that their selectors give them.
+        document = LINKED % ('<style>a:not([id]) rect { fill: #c00 } a[href] rect { stroke: #090; stroke-width: 6 }'
+                             '</style><a href="https://example.org/s">%s</a>' % SQUARE)
+        Converter.convert_svg(document, self.dir, PdfSaveOptions(), self.out("styled.pdf"))
+        Converter.convert_svg(document, self.dir, ImageSaveOptions(), self.out("styled.png"))
+        with open(self.out("styled.png"), "rb") as f:
+            self.assertLess(page_difference(f.read(), pdf_page_png(self.out("styled.pdf"))), 32)
+        self.assertEqual(pdf_links(self.out("styled.pdf")), [(0, "https://example.org/s", [5.2, 42.8, 47.2, 69.8])])
 
     def test_links_of_several_pages_and_encrypted_files(self):
         name, content, links = LINK_DOCUMENTS[0]

@@ -19,7 +19,7 @@ namespace {
 constexpr double kTolerance = 1e-6;
 
 // lib2geom's own errors name its source files; the caller gets ours.
-template <class Work> auto guarded(Work work) {
+template <class Work> auto with_our_errors(Work work) {
     try {
         return work();
     } catch (const ManagedError&) {
@@ -60,11 +60,11 @@ public:
     Lib2GeomEngine() { gsl_set_error_handler_off(); }
 
     Box bounds(const std::string& data, const Affine& t) const override {
-        return guarded([&] { return bounds_of(read_path(data) * affine(t)); });
+        return with_our_errors([&] { return bounds_of(read_path(data) * affine(t)); });
     }
 
     double length(const std::string& data) const override {
-        return guarded([&] {
+        return with_our_errors([&] {
             double total = 0;
             for_each_curve(read_path(data), [&](const Geom::Curve& c) {
                 total += c.length(kTolerance);
@@ -75,12 +75,12 @@ public:
     }
 
     bool point_at_length(const std::string& data, double distance, double& x, double& y) const override {
-        return guarded([&] { return point_at(read_path(data), distance, x, y); });
+        return with_our_errors([&] { return point_at(read_path(data), distance, x, y); });
     }
 
     std::string combine(const std::string& a, const Affine& ta, const std::string& b, const Affine& tb,
                         PathOp op) const override {
-        return guarded(
+        return with_our_errors(
             [&] { return combine_areas(read_path(a) * affine(ta), read_path(b) * affine(tb), op); });
     }
 

@@ -21,11 +21,12 @@ struct Encryption {
     bool key_128 = true;           // RC4 with a 128-bit key (revision 3), else 40 bits (revision 2)
 };
 
-// A link annotation to add: the index of its page, its area in the page's default space, and its URI.
-struct Link {
+// The link annotations of the one page of another PDF file, to add to page `page`: that page's box is fitted
+// to the area (x1, y1, x2, y2) of the page's default space, where the links are cut.
+struct Links {
     std::size_t page = 0;
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    std::string uri;
+    std::shared_ptr<const Bytes> pdf;
 };
 
 // A page of another PDF file to draw in the place of an image: the image that carries `marker` (a JPEG
@@ -40,7 +41,7 @@ struct Finish {
     // UTF-8 text) pairs; a text may hold any character, NUL included.
     std::vector<std::pair<std::string, std::string>> info;
     std::optional<Encryption> encryption;
-    std::vector<Link> links;
+    std::vector<Links> links;
     std::vector<Drawing> drawings;
 };
 

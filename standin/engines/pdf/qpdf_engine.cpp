@@ -11,6 +11,8 @@
 #include <qpdf/QPDFWriter.hh>
 #include <qpdf/QUtil.hh>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <random>
 #include <string_view>
@@ -170,33 +172,64 @@ private:
         return std::string(reinterpret_cast<const char*>(b) + 6, length - 2);
     }
 
-    // Each link as a link annotation over its area, with a URI action and no border, as readers expect.
-    static void add_links(QPDF& pdf, const std::vector<Link>& links) {
-        if (links.empty())
+    // The URI links of each source's page as link annotations of their page, with a URI action and no border,
+    // as readers expect.
+    static void add_links(QPDF& pdf, const std::vector<Links>& sources) {
+        if (sources.empty())
             return;
         std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
-        for (const Link& link : links) {
-            if (link.page >= pages.size())
+        for (const Links& links : sources) {
+            if (links.page >= pages.size())
                 continue;
-            QPDFObjectHandle page = pages[link.page].getObjectHandle();
-            QPDFObjectHandle action = QPDFObjectHandle::newDictionary();
-            action.replaceKey("/S", QPDFObjectHandle::newName("/URI"));
-            action.replaceKey("/URI", QPDFObjectHandle::newString(uri_of(link.uri)));
-            QPDFObjectHandle annotation = QPDFObjectHandle::newDictionary();
-            annotation.replaceKey("/Type", QPDFObjectHandle::newName("/Annot"));
-            annotation.replaceKey("/Subtype", QPDFObjectHandle::newName("/Link"));
-            annotation.replaceKey("/Rect", QPDFObjectHandle::newArray(QPDFObjectHandle::Rectangle(
-                                               link.x1, link.y1, link.x2, link.y2)));
-            annotation.replaceKey("/Border", QPDFObjectHandle::parse("[0 0 0]"));
-            annotation.replaceKey("/A", action);
-            annotation.replaceKey("/P", page);
-            QPDFObjectHandle annots = page.getKey("/Annots");
-            if (!annots.isArray()) {
-                annots = QPDFObjectHandle::newArray();
-                page.replaceKey("/Annots", annots);
+            QPDF source;
+            source.setSuppressWarnings(true);
+            source.processMemoryFile("links.pdf", reinterpret_cast<const char*>(links.pdf->data()),
+                                     links.pdf->size());
+            std::vector<QPDFPageObjectHelper> drawn = QPDFPageDocumentHelper(source).getAllPages();
+            if (drawn.size() != 1)
+                throw InvalidOperation("The PDF can't be finished: a document's links have no page.");
+            const QPDFObjectHandle::Rectangle box = drawn[0].getMediaBox().getArrayAsRectangle();
+            const double sx = (links.x2 - links.x1) / (box.urx - box.llx),
+                         sy = (links.y2 - links.y1) / (box.ury - box.lly);
+            if (!(std::isfinite(sx) && std::isfinite(sy) && sx > 0 && sy > 0))
+                continue;
+            QPDFObjectHandle annots = drawn[0].getObjectHandle().getKey("/Annots");
+            for (int i = 0, n = annots.isArray() ? annots.getArrayNItems() : 0; i < n; ++i) {
+                QPDFObjectHandle a = annots.getArrayItem(i), action = a.getKey("/A");
+                if (!a.getKey("/Subtype").isNameAndEquals("/Link") ||
+                    !action.getKey("/S").isNameAndEquals("/URI") || !action.getKey("/URI").isString() ||
+                    !a.getKey("/Rect").isRectangle())
+                    continue;
+                QPDFObjectHandle::Rectangle r = a.getKey("/Rect").getArrayAsRectangle();
+                const double x1 = std::max(links.x1, links.x1 + (std::min(r.llx, r.urx) - box.llx) * sx),
+                             y1 = std::max(links.y1, links.y1 + (std::min(r.lly, r.ury) - box.lly) * sy),
+                             x2 = std::min(links.x2, links.x1 + (std::max(r.llx, r.urx) - box.llx) * sx),
+                             y2 = std::min(links.y2, links.y1 + (std::max(r.lly, r.ury) - box.lly) * sy);
+                if (x2 > x1 && y2 > y1)
+                    add_link(pdf, pages[links.page].getObjectHandle(), {x1, y1, x2, y2},
+                             action.getKey("/URI").getStringValue());
             }
-            annots.appendItem(pdf.makeIndirectObject(annotation));
         }
+    }
+
+    static void add_link(QPDF& pdf, QPDFObjectHandle page, const QPDFObjectHandle::Rectangle& area,
+                         const std::string& uri) {
+        QPDFObjectHandle action = QPDFObjectHandle::newDictionary();
+        action.replaceKey("/S", QPDFObjectHandle::newName("/URI"));
+        action.replaceKey("/URI", QPDFObjectHandle::newString(uri_of(uri)));
+        QPDFObjectHandle annotation = QPDFObjectHandle::newDictionary();
+        annotation.replaceKey("/Type", QPDFObjectHandle::newName("/Annot"));
+        annotation.replaceKey("/Subtype", QPDFObjectHandle::newName("/Link"));
+        annotation.replaceKey("/Rect", QPDFObjectHandle::newArray(area));
+        annotation.replaceKey("/Border", QPDFObjectHandle::parse("[0 0 0]"));
+        annotation.replaceKey("/A", action);
+        annotation.replaceKey("/P", page);
+        QPDFObjectHandle annots = page.getKey("/Annots");
+        if (!annots.isArray()) {
+            annots = QPDFObjectHandle::newArray();
+            page.replaceKey("/Annots", annots);
+        }
+        annots.appendItem(pdf.makeIndirectObject(annotation));
     }
 
     // A URI action's target is 7-bit ASCII: an IRI's other bytes are percent-encoded, as URIs carry them.

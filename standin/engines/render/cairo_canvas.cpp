@@ -1,6 +1,7 @@
 // The canvas over cairo: raster pages encoded one by one, a PDF document, or XPS pages holding page images.
 #include "standin/engines/raster/pixbuf_formats.h"
 #include "standin/engines/render/internal.h"
+#include "standin/engines/render/xps.h"
 #include "standin/runtime/errors.h"
 
 #include <cairo-pdf.h>
@@ -97,13 +98,21 @@ public:
             m_calls = std::make_shared<std::vector<Call>>();
             m_links.clear();
             m_drawings.clear();
+        } else if (xps()) {
+            // XPS pages are kept likewise, in CSS pixels, the unit of XPS pages, and written through
+            // cairo's SVG surface (see xps.h).
+            cairo_rectangle_t extents{0, 0, width, height};
+            m_page.reset(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents));
+            m_calls = std::make_shared<std::vector<Call>>();
+            m_xps_drawings.clear();
         } else {
             m_page = raster_surface(width * m_settings.dpi_x / 96, height * m_settings.dpi_y / 96);
         }
         m_cr.reset(cairo_create(m_page.get()));
         m_page_width = width;
         m_page_height = height;
-        double sx = pdf() ? 0.75 : m_settings.dpi_x / 96, sy = pdf() ? 0.75 : m_settings.dpi_y / 96;
+        double sx = pdf() ? 0.75 : xps() ? 1 : m_settings.dpi_x / 96;
+        double sy = pdf() ? 0.75 : xps() ? 1 : m_settings.dpi_y / 96;
         draw([sx, sy, antialias = m_settings.antialias, bg = m_settings.background](cairo_t* cr) {
             cairo_scale(cr, sx, sy);
             cairo_set_antialias(cr, antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
@@ -132,10 +141,10 @@ public:
             m_page.reset();
             return;
         }
-        if (m_settings.format == OutputFormat::Xps) {
-            OutputSettings png = m_settings;
-            png.format = OutputFormat::Png;
-            m_xps.push_back({m_page_width, m_page_height, encode_raster(m_page.get(), png)});
+        if (xps()) {
+            m_xps.push_back(open_xps_page());
+            m_calls.reset();
+            m_xps_drawings.clear();
         } else {
             m_outputs.push_back(encode_raster(m_page.get(), m_settings));
         }
@@ -153,6 +162,7 @@ public:
                 throw InvalidOperation("The document has no page.");
             m_pdf_pages.clear();
             m_xps.clear();
+            m_xps_parts = {};
             return files;
         }
         return std::move(m_outputs);
@@ -167,31 +177,29 @@ public:
                 return {};
             m_written = {};
             for (std::size_t i = 0; i < pages.size(); ++i) {
-                for (const HostLink& link : pages[i].links) {
-                    const Rect& a = link.area; // points from the top left corner
+                for (const DrawnLinks& links : pages[i].links) {
+                    const Rect& a = links.area; // points from the top left corner
                     m_written.links.push_back({i, a.x, pages[i].height - a.y - a.height, a.x + a.width,
-                                               pages[i].height - a.y, link.uri});
+                                               pages[i].height - a.y, links.pdf});
                 }
                 m_written.drawings.insert(m_written.drawings.end(), pages[i].drawings.begin(),
                                           pages[i].drawings.end());
             }
             return {write_pdf(pages)};
         }
-        std::vector<Bytes> files = m_settings.format == OutputFormat::Xps ? std::vector<Bytes>{} : m_outputs;
-        std::vector<XpsPage> xps = m_xps;
+        if (xps()) {
+            std::vector<XpsPage> pages = m_xps;
+            if (m_cr)
+                pages.push_back(open_xps_page());
+            if (pages.empty())
+                return {};
+            return {write_xps(pages, m_xps_parts)};
+        }
+        std::vector<Bytes> files = m_outputs;
         if (m_cr) {
             cairo_surface_flush(m_page.get());
-            OutputSettings settings = m_settings;
-            if (settings.format == OutputFormat::Xps)
-                settings.format = OutputFormat::Png;
-            Bytes image = encode_raster(m_page.get(), settings);
-            if (m_settings.format == OutputFormat::Xps)
-                xps.push_back({m_page_width, m_page_height, std::move(image)});
-            else
-                files.push_back(std::move(image));
+            files.push_back(encode_raster(m_page.get(), m_settings));
         }
-        if (m_settings.format == OutputFormat::Xps && !xps.empty())
-            files.push_back(write_xps(xps));
         return files;
     }
 
@@ -359,16 +367,23 @@ public:
         if (target.width <= 0 || target.height <= 0)
             return; // clipped away
         HostDrawing drawing = host_draw(static_cast<const HostedSvg&>(image), viewport, target);
+        if (drawing.kind == HostDrawing::Kind::Svg && xps() && place_xps_drawing(drawing, target))
+            return;
+        if (drawing.kind == HostDrawing::Kind::Svg) {
+            // cairo's SVG holds what the page's elements can't show: the drawing reaches it as pixels.
+            drawing = host_draw(static_cast<const HostedSvg&>(image), viewport, raster_target(target));
+            drawing.scale = xps_scale();
+        }
         if (drawing.kind == HostDrawing::Kind::Pdf && pdf())
             place_pdf(std::move(drawing.data), target);
-        else if (drawing.kind == HostDrawing::Kind::Pdf)
+        else if (drawing.kind != HostDrawing::Kind::Pixels)
             throw InvalidOperation("The drawing host gave a broken answer.");
         else
             place_pixels(drawing, target);
-        for (HostLink& link : drawing.links) {
-            link.area.x += target.x, link.area.y += target.y;
-            m_links.push_back(std::move(link));
-        }
+        if (!drawing.links.empty())
+            m_links.push_back(
+                {{double(target.x), double(target.y), double(target.width), double(target.height)},
+                 std::make_shared<const Bytes>(std::move(drawing.links))});
     }
 
 private:
@@ -409,6 +424,13 @@ private:
         m_drawings.push_back({std::move(marker), std::make_shared<const Bytes>(std::move(pdf))});
     }
 
+    // The links of a document drawn over `area` (points from the page's top left corner), in a PDF whose page
+    // stands for that area.
+    struct DrawnLinks {
+        Rect area;
+        std::shared_ptr<const Bytes> pdf;
+    };
+
     // A PDF page is kept as the calls that drew it, and drawn again onto every file made of it. A page
     // recorded on a recording surface and painted from there would be copied by cairo, whose copy of the
     // tags that links leave there is broken (the copy crashes when it is freed); drawn again, the tags
@@ -416,17 +438,76 @@ private:
     struct PdfPage {
         double width = 0, height = 0; // points
         std::shared_ptr<const std::vector<Call>> calls;
-        std::vector<HostLink> links; // areas in points from the top left corner
+        std::vector<DrawnLinks> links;
         std::vector<PageDrawing> drawings;
     };
 
     bool pdf() const { return m_settings.format == OutputFormat::Pdf; }
+    bool xps() const { return m_settings.format == OutputFormat::Xps; }
+    // Pages kept as calls and drawn onto a vector surface when the file is made.
+    bool vector() const { return pdf() || xps(); }
+
+    // Pixels to a unit of an XPS page for what it can only hold as an image (cairo draws the operators SVG
+    // lacks through images): the resolution asked for, in whole steps up to four times the pixels of CSS.
+    int xps_scale() const {
+        double dpi = std::max(m_settings.dpi_x, m_settings.dpi_y);
+        return int(std::clamp(std::ceil(dpi / 96 - 1e-9), 1.0, 4.0));
+    }
+
+    // The open XPS page as XPS elements.
+    XpsPage open_xps_page() {
+        return xps_page(
+            m_page_width, m_page_height, xps_scale(),
+            [calls = m_calls](cairo_t* cr) {
+                for (const Call& call : *calls)
+                    call(cr);
+            },
+            m_xps_parts, m_xps_drawings);
+    }
+
+    // A target of the pixels of `target` at the page's resolution, in whole steps up to four to the unit.
+    HostTarget raster_target(HostTarget target) const {
+        const int scale = xps_scale();
+        target.vector = target.svg = false;
+        target.x *= scale, target.y *= scale, target.width *= scale, target.height *= scale;
+        cairo_matrix_t up;
+        cairo_matrix_init_scale(&up, scale, scale);
+        cairo_matrix_multiply(&target.matrix, &target.matrix, &up);
+        return target;
+    }
+
+    // cairo's SVG of a document's drawing, as XPS elements of its own, shown where the page paints an
+    // image that stands for it (see XpsDrawing). False when the elements can't hold the drawing.
+    bool place_xps_drawing(const HostDrawing& drawing, const HostTarget& target) {
+        XpsDrawing made;
+        try {
+            made = svg_to_xps({reinterpret_cast<const char*>(drawing.data.data()), drawing.data.size()},
+                              m_xps_parts);
+        } catch (const InvalidOperation&) {
+            return false;
+        }
+        Surface marker(cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1));
+        auto* uri = new std::string(xps_drawing_uri(m_xps_drawings.size()));
+        if (cairo_surface_set_mime_data(
+                marker.get(), CAIRO_MIME_TYPE_URI, reinterpret_cast<const unsigned char*>(uri->data()),
+                uri->size(), [](void* p) { delete static_cast<std::string*>(p); },
+                uri) != CAIRO_STATUS_SUCCESS) {
+            delete uri;
+            throw InvalidOperation("The drawing can't be placed on the page.");
+        }
+        std::shared_ptr<cairo_surface_t> square(marker.release(), cairo_surface_destroy);
+        m_xps_drawings.push_back(std::move(made));
+        draw([square, target](cairo_t* cr) {
+            paint_in_device_space(cr, square.get(), target.x, target.y, target.width, target.height);
+        });
+        return true;
+    }
 
     // Runs `call` on the open page and keeps it for the PDF file. A call that fails is not kept.
     template <class F> void draw(F&& call) {
         cairo_t* cr = page();
         call(cr);
-        if (pdf())
+        if (vector())
             m_calls->emplace_back(std::forward<F>(call));
     }
 
@@ -492,20 +573,23 @@ private:
     // What of the page a document drawn now can reach: the clip's extents in device space, whole units.
     HostTarget target_of(cairo_t* cr) const {
         HostTarget target;
-        target.vector = m_settings.format == OutputFormat::Pdf;
+        target.vector = vector();
+        target.svg = xps();
         cairo_get_matrix(cr, &target.matrix);
         target.antialias = cairo_get_antialias(cr);
-        if (target.vector) // the page's units are points
-            target.pixels_x = m_settings.dpi_x / 72, target.pixels_y = m_settings.dpi_y / 72;
+        // the units of PDF pages are points, those of XPS pages CSS pixels
+        const double unit = pdf() ? 72 : 96;
+        if (target.vector)
+            target.pixels_x = m_settings.dpi_x / unit, target.pixels_y = m_settings.dpi_y / unit;
         cairo_save(cr);
         cairo_identity_matrix(cr);
         double x1, y1, x2, y2;
         cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
         cairo_restore(cr);
         double page_w = m_page_width, page_h = m_page_height;
-        if (target.vector)
+        if (pdf())
             page_w *= 0.75, page_h *= 0.75;
-        else
+        else if (!xps())
             page_w = cairo_image_surface_get_width(m_page.get()),
             page_h = cairo_image_surface_get_height(m_page.get());
         x1 = std::max(0.0, std::floor(x1)), y1 = std::max(0.0, std::floor(y1));
@@ -537,7 +621,7 @@ private:
     OutputSettings m_settings;
     std::vector<PdfPage> m_pdf_pages;
     std::shared_ptr<std::vector<Call>> m_calls; // of the open PDF page
-    std::vector<HostLink> m_links;              // of the open PDF page
+    std::vector<DrawnLinks> m_links;            // of the open PDF page
     std::vector<PageDrawing> m_drawings;        // of the open PDF page
     PdfAdditions m_written;                     // of the last PDF file made
     // What names this canvas's drawings apart from any other image of the file.
@@ -549,7 +633,9 @@ private:
     double m_page_width = 0, m_page_height = 0;
     int m_depth = 0;
     std::vector<Bytes> m_outputs;
-    std::vector<XpsPage> m_xps;
+    std::vector<XpsPage> m_xps;             // the ended pages
+    std::vector<XpsDrawing> m_xps_drawings; // of the open XPS page
+    XpsParts m_xps_parts;
 };
 
 class CairoRenderEngine : public RenderEngine {

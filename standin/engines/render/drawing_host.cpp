@@ -236,8 +236,8 @@ HostDrawing host_draw(const HostedSvg& image, const Rect& viewport, const HostTa
     drawing.kind = HostDrawing::Kind(kind);
     drawing.scale = in.get<std::int32_t>();
     drawing.data = in.bytes();
-    drawing.links = host::read_links(in);
-    if (in.failed() || kind > std::uint8_t(HostDrawing::Kind::Pdf) || drawing.scale < 1 ||
+    drawing.links = in.bytes();
+    if (in.failed() || kind > std::uint8_t(HostDrawing::Kind::Svg) || drawing.scale < 1 ||
         drawing.scale > host::max_scale)
         throw InvalidOperation("The drawing host gave a broken answer.");
     return drawing;

@@ -6,29 +6,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace pexalo::standin::render {
 
-// A link of a document: the id it is found by, and its target.
-struct DocumentLink {
-    std::string id, uri;
-};
-
-// A document whose links lead nowhere, each with an id, and where they led.
-struct UnlinkedDocument {
-    std::string text;
-    std::vector<DocumentLink> links;
-};
-
 // The document with its links' targets emptied; nothing when it has no link with a target or can't be
 // read (librsvg then says why).
-std::optional<UnlinkedDocument> unlink_document(std::string_view data);
+std::optional<std::string> unlink_document(std::string_view data);
 
-// The areas that the links cover when the document is drawn into `viewport` under `matrix`, in the units
-// of a target of `width` x `height`, cut at its edges; links that cover nothing are left out.
-std::vector<HostLink> link_areas(RsvgHandle* handle, const std::vector<DocumentLink>& links,
-                                 const RsvgRectangle& viewport, const cairo_matrix_t& matrix, int width,
-                                 int height);
+// Sets what keeps a document, drawn for its links, from drawing into groups: opacity, masks, filters and
+// blending are left out, so that cairo's link tags never reach a recording that is copied.
+void unite_links(const RsvgImage& svg);
 
 } // namespace pexalo::standin::render

@@ -2,8 +2,8 @@
 //
 // A request: its operation, the caller's working folder, the document's text, its base, its font folders; a
 // drawing adds the viewport (x, y, width, height) and the target. An answer: Ok and the size (two numbers) or
-// the drawing (its kind, its pixels to a unit, a byte string, its links), or Failed with the managed error's
-// type name and message.
+// the drawing (its kind, its pixels to a unit, a byte string, a PDF of its links or nothing), or Failed with
+// the managed error's type name and message.
 #pragma once
 
 #include "standin/engines/render/host_wire.h"
@@ -27,25 +27,7 @@ inline void write_target(wire::Writer& out, const HostTarget& t) {
     const cairo_matrix_t& m = t.matrix;
     out.put<std::uint8_t>(t.vector).put(t.x).put(t.y).put(t.width).put(t.height);
     out.put(m.xx).put(m.yx).put(m.xy).put(m.yy).put(m.x0).put(m.y0).put(std::int32_t(t.antialias));
-    out.put(t.pixels_x).put(t.pixels_y);
-}
-
-inline void write_links(wire::Writer& out, const std::vector<HostLink>& links) {
-    out.put<std::uint32_t>(std::uint32_t(links.size()));
-    for (const HostLink& l : links)
-        out.put(l.area.x).put(l.area.y).put(l.area.width).put(l.area.height).text(l.uri);
-}
-
-inline std::vector<HostLink> read_links(wire::Reader& in) {
-    const auto count = in.get<std::uint32_t>();
-    std::vector<HostLink> links;
-    for (std::uint32_t i = 0; i < count && !in.failed(); ++i) {
-        HostLink& l = links.emplace_back();
-        l.area.x = in.get<double>(), l.area.y = in.get<double>();
-        l.area.width = in.get<double>(), l.area.height = in.get<double>();
-        l.uri = in.text();
-    }
-    return links;
+    out.put(t.pixels_x).put(t.pixels_y).put<std::uint8_t>(t.svg);
 }
 
 inline HostTarget read_target(wire::Reader& in) {
@@ -57,6 +39,7 @@ inline HostTarget read_target(wire::Reader& in) {
     m.x0 = in.get<double>(), m.y0 = in.get<double>();
     t.antialias = cairo_antialias_t(in.get<std::int32_t>());
     t.pixels_x = in.get<double>(), t.pixels_y = in.get<double>();
+    t.svg = in.get<std::uint8_t>() != 0;
     return t;
 }
 

@@ -6,20 +6,25 @@
 #include "standin/engines/render/host_protocol.h"
 #include "standin/engines/render/host_wire.h"
 #include "standin/engines/render/internal.h"
+#include "standin/engines/render/xps.h"
 #include "standin/runtime/errors.h"
 
 #include <cairo-pdf.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <new>
 
 namespace pexalo::standin::render {
 namespace {
 
-// What a document is parsed for: its size or raster pixels, or a PDF page, for which its links are taken out
-// of it (see host_links.cpp).
+// What a document is parsed for: its size or raster pixels, or a PDF page, for which its links are drawn
+// apart (see host_links.cpp).
 enum class Use { Measure, Raster, Pdf };
 
 // The last document parsed: a document is measured and then drawn, often more than once.
@@ -28,8 +33,8 @@ struct LastDocument {
     std::string data, base;
     std::vector<std::string> font_folders;
     std::unique_ptr<RsvgImage> image;
-    bool unlinked = false;           // parsed for a PDF page
-    std::vector<DocumentLink> links; // the links taken out of it then
+    bool unlinked = false;             // parsed for a PDF page
+    std::unique_ptr<RsvgImage> linked; // then, where it has links: as it stands, drawn for its links
 
     // `smooth`: to be drawn with antialiasing, which a document once drawn crisp can't be.
     const RsvgImage& get(std::string d, std::string b, std::vector<std::string> f, Use use,
@@ -37,12 +42,13 @@ struct LastDocument {
         const bool fits = use == Use::Measure || unlinked == (use == Use::Pdf);
         if (!image || d != data || b != base || f != font_folders || (smooth && image->crisp()) || !fits) {
             image.reset();
-            links.clear();
-            std::optional<UnlinkedDocument> linkless =
-                use == Use::Pdf ? unlink_document(d) : std::optional<UnlinkedDocument>();
-            image = parse_svg(linkless ? linkless->text : d, b, f);
-            if (linkless)
-                links = std::move(linkless->links);
+            linked.reset();
+            std::optional<std::string> linkless = use == Use::Pdf ? unlink_document(d) : std::nullopt;
+            image = parse_svg(linkless ? *linkless : d, b, f);
+            if (linkless) {
+                linked = parse_svg(d, b, f);
+                unite_links(*linked);
+            }
             unlinked = use == Use::Pdf;
             data = std::move(d), base = std::move(b), font_folders = std::move(f);
         }
@@ -94,20 +100,66 @@ Bytes pixels_of(cairo_surface_t* image) {
 // paths as paths. What it draws through pixels (filter results, masks) it draws at the density of the
 // page's matrix, so the page is drawn `sx` x `sy` times larger and placed back at the target's size.
 // Nothing when cairo can't write the drawing out (a path that ends in a lone move).
+// Drawn `tagged`, the whole drawing is cairo's document structure, without which cairo 1.16 writes links
+// that refer to structure it never writes.
 std::optional<Bytes> pdf_drawing(const RsvgImage& svg, const RsvgRectangle& viewport,
-                                 const HostTarget& target, double sx, double sy) {
+                                 const HostTarget& target, double sx, double sy, bool tagged = false) {
     Bytes pdf;
     Surface surface(
         cairo_pdf_surface_create_for_stream(append_bytes, &pdf, target.width * sx, target.height * sy));
     check(cairo_surface_status(surface.get()));
     cairo_pdf_surface_restrict_to_version(surface.get(), CAIRO_PDF_VERSION_1_5);
     Context cr(cairo_create(surface.get()));
+    if (tagged)
+        cairo_tag_begin(cr.get(), "Document", "");
     render(svg, viewport, target, cr.get(), sx, sy);
+    if (tagged)
+        cairo_tag_end(cr.get(), "Document");
     cr.reset();
     cairo_surface_finish(surface.get());
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
         return std::nullopt;
     return pdf;
+}
+
+// The drawing of a document's links (see host_links.cpp), made in a child process of this one: cairo 1.16
+// still crashes on link tags in some drawings (a pattern's tile under some scales), and then the links
+// are left out rather than the drawing failing. Nothing also where cairo refuses the tags.
+Bytes link_drawing(const RsvgImage& svg, const RsvgRectangle& viewport, const HostTarget& target, double sx,
+                   double sy) {
+    int fds[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0)
+        return {};
+    const pid_t pid = fork();
+    if (pid < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return {};
+    }
+    if (pid == 0) {
+        close(fds[0]);
+        rlimit no_core{0, 0};
+        setrlimit(RLIMIT_CORE, &no_core);
+        // Smooth: a crisp drawing's style sheet would take the place of the one without groups.
+        HostTarget smooth = target;
+        smooth.antialias = CAIRO_ANTIALIAS_DEFAULT;
+        Bytes made;
+        try {
+            made = pdf_drawing(svg, viewport, smooth, sx, sy, true).value_or(Bytes());
+        } catch (...) {
+            _exit(1);
+        }
+        _exit(wire::send_message(fds[1], made) ? 0 : 1);
+    }
+    close(fds[1]);
+    std::optional<Bytes> made = wire::receive_message(fds[0], host::max_message);
+    close(fds[0]);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!made || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {};
+    return std::move(*made);
 }
 
 // The density of the images inside a PDF drawing: the one asked for, lowered evenly where the target
@@ -124,6 +176,29 @@ std::pair<double, double> pdf_density(const HostTarget& target) {
     return {sx, sy};
 }
 
+// The drawing for an XPS page as cairo's SVG of it, `sx` x `sy` times larger as for a PDF page. librsvg
+// keeps text as glyphs only on a PDF surface, so it draws onto one that writes nothing, into a group that
+// is then painted onto the SVG surface. Nothing when cairo can't write the drawing out.
+std::optional<Bytes> svg_drawing(const RsvgImage& svg, const RsvgRectangle& viewport,
+                                 const HostTarget& target, double sx, double sy) {
+    const double w = target.width * sx, h = target.height * sy;
+    try {
+        return cairo_svg(w, h, std::max(sx, sy), [&](cairo_t* out) {
+            Surface pdf(cairo_pdf_surface_create_for_stream(nullptr, nullptr, w, h));
+            check(cairo_surface_status(pdf.get()));
+            Context cr(cairo_create(pdf.get()));
+            cairo_push_group(cr.get());
+            render(svg, viewport, target, cr.get(), sx, sy);
+            Pattern drawing(cairo_pop_group(cr.get()));
+            check(cairo_status(cr.get()));
+            cairo_set_source(out, drawing.get());
+            cairo_paint(out);
+        });
+    } catch (const InvalidOperation&) {
+        return std::nullopt;
+    }
+}
+
 HostDrawing draw(const LastDocument& document, const RsvgRectangle& viewport, const HostTarget& target) {
     const int w = target.width, h = target.height;
     if (w <= 0 || h <= 0 || double(w) * h > max_raster_area)
@@ -131,12 +206,18 @@ HostDrawing draw(const LastDocument& document, const RsvgRectangle& viewport, co
     fonts::FontFolderScope fonts(document.font_folders);
     const RsvgImage& svg = *document.image;
     int scale = 1;
-    std::vector<HostLink> links;
+    Bytes links;
     if (target.vector) {
-        links = link_areas(svg.handle(), document.links, viewport, target_matrix(target), w, h);
         auto [sx, sy] = pdf_density(target);
-        if (std::optional<Bytes> pdf = pdf_drawing(svg, viewport, target, sx, sy))
-            return {HostDrawing::Kind::Pdf, 1, std::move(*pdf), std::move(links)};
+        if (target.svg) {
+            if (std::optional<Bytes> drawing = svg_drawing(svg, viewport, target, sx, sy))
+                return {HostDrawing::Kind::Svg, 1, std::move(*drawing), {}};
+        } else {
+            if (document.linked)
+                links = link_drawing(*document.linked, viewport, target, sx, sy);
+            if (std::optional<Bytes> pdf = pdf_drawing(svg, viewport, target, sx, sy))
+                return {HostDrawing::Kind::Pdf, 1, std::move(*pdf), std::move(links)};
+        }
         // A drawing that cairo can't write out reaches the page as an image, of four pixels to the unit
         // (288 dpi on a PDF page), or fewer where that would be too large.
         scale = host::max_scale;
@@ -180,7 +261,7 @@ void answer(LastDocument& last, wire::Reader& in, wire::Writer& out) {
     HostDrawing drawing = draw(last, viewport, target);
     out.put(host::Ok).put(drawing.kind).put<std::int32_t>(drawing.scale);
     out.text({reinterpret_cast<const char*>(drawing.data.data()), drawing.data.size()});
-    host::write_links(out, drawing.links);
+    out.text({reinterpret_cast<const char*>(drawing.links.data()), drawing.links.size()});
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-// What the files of the drawing engine share: cairo and GLib ownership, the encoders, the XPS package.
+// What the files of the drawing engine share: cairo and GLib ownership, the encoders, the drawing host.
 #pragma once
 
 #include "standin/engines/render/render_engine.h"
@@ -32,6 +32,25 @@ template <class T> using GPtr = std::unique_ptr<T, GObjectFree>;
 
 // A cairo write function that appends to the Bytes its closure points to.
 cairo_status_t append_bytes(void* closure, const unsigned char* data, unsigned int length);
+
+// A file in memory that cairo's writers open by name. cairo keeps a writer's stream for as long as what it
+// drew is referred to (the images of a document that librsvg keeps can hold an SVG document's stream) and
+// may write to it again when those go: to a file of cairo's own that is harmless, where a buffer of the
+// call that made the writer would long be freed.
+class MemoryFile {
+public:
+    MemoryFile();
+    ~MemoryFile();
+    MemoryFile(const MemoryFile&) = delete;
+    MemoryFile& operator=(const MemoryFile&) = delete;
+    const std::string& path() const { return m_path; }
+    // What was written so far.
+    Bytes read() const;
+
+private:
+    int m_fd;
+    std::string m_path;
+};
 
 // The message of a GLib error, which is freed.
 std::string take_message(GError* error);
@@ -83,28 +102,25 @@ private:
 // (`x`, `y`) of the page's device space, under the page's matrix. A raster target gets pixels, one to the
 // unit; a vector target (a PDF page, in points) a one-page PDF of the drawing, whose parts that have no
 // vector form (filter results, masks) are images of `pixels_x` x `pixels_y` pixels to the unit, or pixels
-// where cairo can't write the drawing out.
+// where cairo can't write the drawing out. A vector target that asks for `svg` (an XPS page, in CSS pixels)
+// gets what cairo's SVG surface writes of the drawing instead, its images likewise.
 struct HostTarget {
     bool vector = false;
     int x = 0, y = 0, width = 0, height = 0;
     cairo_matrix_t matrix{1, 0, 0, 1, 0, 0};
     cairo_antialias_t antialias = CAIRO_ANTIALIAS_DEFAULT;
     double pixels_x = 1, pixels_y = 1;
+    bool svg = false;
 };
 
-// A link of a drawing: the area it covers, in the target's units from its corner, and its target.
-struct HostLink {
-    Rect area;
-    std::string uri;
-};
-
-// What the host drew: a one-page PDF of the drawing, or premultiplied ARGB32 pixels, `scale` to the target's
-// unit, in rows of `width` * `scale` * 4 bytes; and on a vector target, its links.
+// What the host drew: a one-page PDF of the drawing, cairo's SVG of it, or premultiplied ARGB32 pixels,
+// `scale` to the target's unit, in rows of `width` * `scale` * 4 bytes; and on a vector target where the
+// document has links, a one-page PDF of the target's size whose link annotations are the drawing's links.
 struct HostDrawing {
-    enum class Kind : std::uint8_t { Pixels, Pdf } kind = Kind::Pixels;
+    enum class Kind : std::uint8_t { Pixels, Pdf, Svg } kind = Kind::Pixels;
     int scale = 1;
     Bytes data;
-    std::vector<HostLink> links;
+    Bytes links;
 };
 
 // Parses a document in the host and gives its size; FormatError when it can't be read.
@@ -152,12 +168,5 @@ Surface rasterize_svg(const Bytes& data);
 // Decodes an encoded raster (or SVG, drawn by the host at its own size) into an image surface; FormatError
 // when it is not one.
 Surface decode_raster(const Bytes& data);
-
-// An XPS package of fixed pages, each showing one PNG image over a page of the given size in CSS pixels.
-struct XpsPage {
-    double width = 0, height = 0;
-    Bytes png;
-};
-Bytes write_xps(const std::vector<XpsPage>& pages);
 
 } // namespace pexalo::standin::render

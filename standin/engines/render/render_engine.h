@@ -98,12 +98,13 @@ struct GlyphPlacement {
     std::string text; // UTF-8
 };
 
-// A link on a page of a PDF file: the page's index, the area it covers as PDF gives areas (points from the
-// page's lower left corner), and its target.
-struct PageLink {
+// The links of a document drawn onto a page of a PDF file: a one-page PDF whose link annotations are the
+// drawing's, its page standing for the area (x1, y1, x2, y2) of the file's page `page`, as PDF gives areas
+// (points from the page's lower left corner).
+struct PageLinks {
     std::size_t page = 0;
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    std::string uri;
+    std::shared_ptr<const Bytes> pdf;
 };
 
 // A document drawn onto a page of a PDF file as a one-page PDF of its own: the file holds, where the drawing
@@ -116,7 +117,7 @@ struct PageDrawing {
 // What a PDF file that the drawing library wrote doesn't hold yet: its link annotations and the drawings
 // of documents on its pages.
 struct PdfAdditions {
-    std::vector<PageLink> links;
+    std::vector<PageLinks> links;
     std::vector<PageDrawing> drawings;
 };
 

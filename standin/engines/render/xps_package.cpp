@@ -1,10 +1,12 @@
-// The XPS package: a fixed-document sequence with one document whose pages each show a page image.
-#include "standin/engines/render/internal.h"
+// The XPS package: a fixed-document sequence with one document of fixed pages and the images they show,
+// and the pages drawn onto cairo's SVG surface.
+#include "standin/engines/render/xps.h"
 #include "standin/runtime/errors.h"
 
+#include <cairo-svg.h>
 #include <zip.h>
 
-#include <cstdio>
+#include <charconv>
 #include <deque>
 
 namespace pexalo::standin::render {
@@ -14,8 +16,8 @@ const char* const ns = "http://schemas.microsoft.com/xps/2005/06";
 
 std::string number(double v) {
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.4g", v);
-    return buffer;
+    auto r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 9);
+    return std::string(buffer, r.ptr);
 }
 
 class Package {
@@ -42,7 +44,10 @@ public:
         m_texts.push_back(std::move(text));
         add(name, m_texts.back().data(), m_texts.back().size(), true);
     }
-    void add(const std::string& name, const Bytes& data) { add(name, data.data(), data.size(), false); }
+    // Encoded images are stored as they are: deflate would not make them smaller.
+    void add_stored(const std::string& name, const std::string& data) {
+        add(name, data.data(), data.size(), false);
+    }
 
     Bytes close() {
         if (zip_close(m_zip) != 0) {
@@ -86,9 +91,50 @@ private:
     std::deque<std::string> m_texts; // the parts' text must live until the package is closed
 };
 
+const char* const relationships_ns = "http://schemas.openxmlformats.org/package/2006/relationships";
+
 } // namespace
 
-Bytes write_xps(const std::vector<XpsPage>& pages) {
+std::string XpsParts::add_image(std::string data, bool jpeg) {
+    const std::size_t hash = std::hash<std::string>()(data);
+    auto [first, last] = m_by_hash.equal_range(hash);
+    for (auto it = first; it != last; ++it)
+        if (m_parts.at(it->second) == data)
+            return it->second;
+    std::string name =
+        "/Documents/1/Resources/Images/" + std::to_string(m_parts.size() + 1) + (jpeg ? ".jpg" : ".png");
+    m_by_hash.emplace(hash, name);
+    m_parts.emplace(name, std::move(data));
+    return name;
+}
+
+Bytes cairo_svg(double width, double height, double scale, const std::function<void(cairo_t*)>& draw) {
+    MemoryFile file;
+    Surface surface(cairo_svg_surface_create(file.path().c_str(), width, height));
+    // What SVG can't show (compositing operators but "over") cairo draws as images: `scale` pixels to the
+    // unit, which cairo counts as a point.
+    cairo_surface_set_fallback_resolution(surface.get(), 72 * scale, 72 * scale);
+    Context cr(cairo_create(surface.get()));
+    draw(cr.get());
+    cairo_status_t status = cairo_status(cr.get());
+    cr.reset();
+    cairo_surface_finish(surface.get());
+    if (status == CAIRO_STATUS_SUCCESS)
+        status = cairo_surface_status(surface.get());
+    if (status != CAIRO_STATUS_SUCCESS)
+        throw InvalidOperation(std::string("The drawing can't be written as SVG: ") +
+                               cairo_status_to_string(status));
+    return file.read();
+}
+
+XpsPage xps_page(double width, double height, double scale, const std::function<void(cairo_t*)>& draw,
+                 XpsParts& parts, const std::vector<XpsDrawing>& drawings) {
+    Bytes svg = cairo_svg(width, height, scale, draw);
+    return {width, height,
+            svg_to_xps({reinterpret_cast<const char*>(svg.data()), svg.size()}, parts, drawings).markup};
+}
+
+Bytes write_xps(const std::vector<XpsPage>& pages, const XpsParts& parts) {
     Package zip;
     zip.add("[Content_Types].xml",
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -100,48 +146,48 @@ Bytes write_xps(const std::vector<XpsPage>& pages) {
             "<Default Extension=\"fdoc\" ContentType=\"application/vnd.ms-package.xps-fixeddocument+xml\"/>"
             "<Default Extension=\"fpage\" ContentType=\"application/vnd.ms-package.xps-fixedpage+xml\"/>"
             "<Default Extension=\"png\" ContentType=\"image/png\"/>"
+            "<Default Extension=\"jpg\" ContentType=\"image/jpeg\"/>"
             "</Types>");
     zip.add("_rels/.rels",
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-            "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-            "<Relationship Id=\"R0\" Type=\"http://schemas.microsoft.com/xps/2005/06/fixedrepresentation\" "
-            "Target=\"/FixedDocumentSequence.fdseq\"/></Relationships>");
+            std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Relationships xmlns=\"") +
+                relationships_ns +
+                "\"><Relationship Id=\"R0\" "
+                "Type=\"http://schemas.microsoft.com/xps/2005/06/fixedrepresentation\" "
+                "Target=\"/FixedDocumentSequence.fdseq\"/></Relationships>");
     zip.add("FixedDocumentSequence.fdseq",
             std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<FixedDocumentSequence xmlns=\"") + ns +
                 "\"><DocumentReference Source=\"/Documents/1/FixedDocument.fdoc\"/></FixedDocumentSequence>");
     std::string fdoc =
         std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<FixedDocument xmlns=\"") + ns + "\">";
+    std::set<std::string> used;
     for (std::size_t i = 0; i < pages.size(); ++i) {
         const XpsPage& page = pages[i];
         std::string n = std::to_string(i + 1);
-        std::string image = "/Documents/1/Resources/Images/" + n + ".png";
-        // The image's own size: cairo writes no resolution, so a reader takes 96 pixels to the inch.
-        std::uint32_t pw = 0, ph = 0;
-        if (page.png.size() >= 24)
-            for (int k = 0; k < 4; ++k) {
-                pw = (pw << 8) | page.png[16 + k];
-                ph = (ph << 8) | page.png[20 + k];
-            }
         std::string w = number(page.width), h = number(page.height);
         fdoc += "<PageContent Source=\"/Documents/1/Pages/" + n + ".fpage\" Width=\"" + w + "\" Height=\"" +
                 h + "\"/>";
         zip.add("Documents/1/Pages/" + n + ".fpage",
                 std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<FixedPage xmlns=\"") + ns +
-                    "\" xml:lang=\"und\" Width=\"" + w + "\" Height=\"" + h + "\"><Path Data=\"M 0,0 L " + w +
-                    ",0 " + w + "," + h + " 0," + h + " Z\"><Path.Fill><ImageBrush ImageSource=\"" + image +
-                    "\" Viewbox=\"0,0," + std::to_string(pw) + "," + std::to_string(ph) +
-                    "\" ViewboxUnits=\"Absolute\" Viewport=\"0,0," + w + "," + h +
-                    "\" ViewportUnits=\"Absolute\" TileMode=\"None\"/></Path.Fill></Path></FixedPage>");
-        zip.add("Documents/1/Pages/_rels/" + n + ".fpage.rels",
-                "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                "<Relationship Id=\"R1\" Type=\"http://schemas.microsoft.com/xps/2005/06/required-resource\" "
-                "Target=\"" +
-                    image + "\"/></Relationships>");
-        zip.add("Documents/1/Resources/Images/" + n + ".png", page.png);
+                    "\" xml:lang=\"und\" Width=\"" + w + "\" Height=\"" + h + "\">" + page.content.text +
+                    "</FixedPage>");
+        if (page.content.parts.empty())
+            continue;
+        std::string rels =
+            std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Relationships xmlns=\"") +
+            relationships_ns + "\">";
+        int id = 0;
+        for (const std::string& part : page.content.parts) {
+            rels += "<Relationship Id=\"R" + std::to_string(++id) +
+                    "\" Type=\"http://schemas.microsoft.com/xps/2005/06/required-resource\" Target=\"" +
+                    part + "\"/>";
+            used.insert(part);
+        }
+        zip.add("Documents/1/Pages/_rels/" + n + ".fpage.rels", rels + "</Relationships>");
     }
     fdoc += "</FixedDocument>";
     zip.add("Documents/1/FixedDocument.fdoc", fdoc);
+    for (const std::string& part : used)
+        zip.add_stored(part.substr(1), parts.all().at(part));
     return zip.close();
 }
 
