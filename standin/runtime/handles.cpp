@@ -4,20 +4,31 @@
 #include "standin/runtime/python.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <mutex>
-#include <unordered_set>
 #include <vector>
 
 namespace pexalo::standin {
 
 namespace {
 
-// Every box not yet freed, so that a stale or foreign handle is refused rather than followed.
+// Boxes are taken from slabs kept for the life of the process, so that telling a live handle from a stale or
+// foreign one is a range check and a flag rather than a hash look-up, and a box comes and goes without the
+// heap. A box is the first member of its slot, so a handle is the address of both.
+struct Slot {
+    HandleBox box;
+    Slot* next_free = nullptr;
+    bool live = false;
+};
+
 // Never destroyed: handles may be freed while the process exits.
 struct LiveBoxes {
     std::mutex lock;
-    std::unordered_set<const HandleBox*> boxes;
+    std::vector<std::pair<Slot*, Slot*>> slabs; // [first, end) of each, by address
+    Slot* free = nullptr;
+    std::size_t next_slab = 1024; // slots in the next slab, doubling up to 65,536
+    std::int64_t count = 0;
     // Objects whose last handle was freed while a call used them (see CallScope).
     std::vector<std::shared_ptr<Object>> kept;
 };
@@ -27,10 +38,42 @@ LiveBoxes& live() {
     return *boxes;
 }
 
+// The live slot a handle names, or null; with the lock held.
+Slot* live_slot(LiveBoxes& l, ClrHandle handle) {
+    auto* at = static_cast<Slot*>(handle);
+    auto slab = std::upper_bound(l.slabs.begin(), l.slabs.end(), at,
+                                 [](const Slot* p, const std::pair<Slot*, Slot*>& s) { return p < s.first; });
+    if (slab == l.slabs.begin())
+        return nullptr;
+    --slab;
+    const auto offset = reinterpret_cast<std::uintptr_t>(at) - reinterpret_cast<std::uintptr_t>(slab->first);
+    if (at >= slab->second || offset % sizeof(Slot) != 0 || !at->live)
+        return nullptr;
+    return at;
+}
+
 bool is_live(ClrHandle handle) {
     LiveBoxes& l = live();
     std::lock_guard guard(l.lock);
-    return l.boxes.count(static_cast<const HandleBox*>(handle)) != 0;
+    return live_slot(l, handle) != nullptr;
+}
+
+Slot* take_slot(LiveBoxes& l) {
+    if (l.free == nullptr) {
+        auto* slab = new Slot[l.next_slab]; // never freed, like the table
+        for (std::size_t i = l.next_slab; i-- > 0;) {
+            slab[i].next_free = l.free;
+            l.free = &slab[i];
+        }
+        auto range = std::make_pair(slab, slab + l.next_slab);
+        l.slabs.insert(std::upper_bound(l.slabs.begin(), l.slabs.end(), range), range);
+        l.next_slab = std::min<std::size_t>(l.next_slab * 2, 65536);
+    }
+    Slot* slot = l.free;
+    l.free = slot->next_free;
+    slot->live = true;
+    ++l.count;
+    return slot;
 }
 
 // What the calls in progress on this thread hold (see CallScope).
@@ -59,11 +102,12 @@ ClrHandle make_handle(std::shared_ptr<Object> object) {
     if (!object)
         return nullptr;
     std::shared_ptr<Object> keepalive = object->keepalive();
-    auto* box = new HandleBox{std::move(object), std::move(keepalive)};
     LiveBoxes& l = live();
     std::lock_guard guard(l.lock);
-    l.boxes.insert(box);
-    return box;
+    Slot* slot = take_slot(l);
+    slot->box.object = std::move(object);
+    slot->box.keepalive = std::move(keepalive);
+    return &slot->box;
 }
 
 ClrHandle same_reference(ClrHandle source) {
@@ -76,25 +120,30 @@ ClrHandle same_reference(ClrHandle source) {
 void free_handle(ClrHandle handle) {
     if (handle == nullptr)
         return;
-    auto* box = static_cast<HandleBox*>(handle);
+    HandleBox box; // what the box held: the object may run its destructor as this goes, outside the lock
     {
         LiveBoxes& l = live();
         std::lock_guard guard(l.lock);
-        if (l.boxes.erase(box) == 0)
+        Slot* slot = live_slot(l, handle);
+        if (slot == nullptr)
             return; // already freed, or never ours
-        for (std::shared_ptr<Object>* owner : {&box->object, &box->keepalive})
+        for (std::shared_ptr<Object>* owner : {&slot->box.object, &slot->box.keepalive})
             if (*owner && (*owner)->m_uses > 0 && !(*owner)->m_kept) {
                 (*owner)->m_kept = true;
                 l.kept.push_back(std::move(*owner));
             }
+        box = std::move(slot->box);
+        slot->live = false;
+        slot->next_free = l.free;
+        l.free = slot;
+        --l.count;
     }
-    delete box; // the object may run its destructor here, outside the lock
 }
 
 std::int64_t live_handle_count() {
     LiveBoxes& l = live();
     std::lock_guard guard(l.lock);
-    return static_cast<std::int64_t>(l.boxes.size());
+    return l.count;
 }
 
 Object* peek(ClrHandle handle) {
