@@ -105,6 +105,12 @@ std::shared_ptr<Object> array_of(const std::vector<std::shared_ptr<Interpolation
         std::move(items));
 }
 
+const ShlRectangleFObject& finite_rect(const ShlRectangleFObject& r) {
+    if (!(std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) && std::isfinite(r.height)))
+        throw ArgumentOutOfRange("A rectangle's coordinates must be finite. (Parameter 'rect')");
+    return r;
+}
+
 float finite(float v, const char* parameter) {
     if (!std::isfinite(v))
         throw ArgumentOutOfRange(std::string("The value must be a finite number. (Parameter '") + parameter +
@@ -266,7 +272,7 @@ void hook::ILinearGradientBrush_get_Rect(ClrHandle h, ShlRectangleFObject* out) 
     *out = brush<LinearGradientBrush>(h)->rectangle();
 }
 void hook::ILinearGradientBrush_set_Rect(ClrHandle h, const ShlRectangleFObject* r) {
-    brush<LinearGradientBrush>(h)->set_rectangle(*r);
+    brush<LinearGradientBrush>(h)->set_rectangle(finite_rect(*r));
 }
 float hook::ILinearGradientBrush_get_Angle(ClrHandle h) {
     return brush<LinearGradientBrush>(h)->angle();
@@ -346,7 +352,7 @@ void hook::IDrawingFactory_call_000_CreateLinearGradientBrush(ClrHandle h, const
                                                               const VariantArg* colors, PyObjectOutArg* out) {
     [&] {
         checked_object(h);
-        write_out(out, std::make_shared<LinearGradientBrush>(*r, color_stops(colors)));
+        write_out(out, std::make_shared<LinearGradientBrush>(finite_rect(*r), color_stops(colors)));
     }();
 }
 void hook::IDrawingFactory_call_000_CreateTextureBrush(ClrHandle h, const PyBytesArg* bytes,

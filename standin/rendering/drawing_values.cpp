@@ -5,8 +5,11 @@
 
 #include "standin/drawing/paint.h"
 #include "standin/drawing/units.h"
+#include "standin/runtime/errors.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace pexalo::standin::rendering {
 
@@ -31,6 +34,31 @@ PageBox page_box(const Object* page) {
     }
     return box;
 }
+
+namespace {
+
+// A gradient's blend: at each blend position, the first colour mixed with the last by the blend factor.
+void blend(const drawing::LinearGradientBrush& brush, std::vector<render::GradientStop>& stops) {
+    const std::vector<float>&positions = brush.blend_positions(), &factors = brush.blend_factors();
+    if (positions.empty() && factors.empty())
+        return;
+    if (positions.size() != factors.size())
+        throw ArgumentError("The blend has " + std::to_string(positions.size()) + " positions and " +
+                            std::to_string(factors.size()) + " factors: they must be as many.");
+    if (stops.empty())
+        return;
+    const render::Rgba first = stops.front().color, last = stops.back().color;
+    auto mix = [](double a, double b, double f) { return a + (b - a) * f; };
+    stops.clear();
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        const double f = factors[i];
+        stops.push_back({positions[i],
+                         {mix(first.r, last.r, f), mix(first.g, last.g, f), mix(first.b, last.b, f),
+                          mix(first.a, last.a, f)}});
+    }
+}
+
+} // namespace
 
 render::Paint brush_paint(const Object* brush, const render::Paint& fallback) {
     if (brush == nullptr)
@@ -63,11 +91,31 @@ render::Paint brush_paint(const Object* brush, const render::Paint& fallback) {
         for (const auto& stop : linear->colors())
             if (stop)
                 paint.stops.push_back({stop->position(), colour(stop->color_value())});
+        blend(*linear, paint.stops);
+        // A gradient runs along one line, so each tiling mode repeats it along that line.
+        paint.extend = linear->spread() == drawing::Spread::Clamp  ? render::Paint::Extend::Pad
+                       : linear->spread() == drawing::Spread::Tile ? render::Paint::Extend::Repeat
+                                                                   : render::Paint::Extend::Reflect;
         return paint;
     }
     if (const auto* texture = dynamic_cast<const drawing::TextureBrush*>(brush)) {
         paint.kind = render::Paint::Kind::Image;
         paint.image = texture->image();
+        paint.opacity = texture->opacity();
+        switch (texture->spread()) {
+        case drawing::Spread::Clamp:
+            paint.extend = render::Paint::Extend::None;
+            break;
+        case drawing::Spread::Tile:
+            paint.extend = render::Paint::Extend::Repeat;
+            break;
+        case drawing::Spread::TileFlipXY:
+            paint.extend = render::Paint::Extend::Reflect;
+            break;
+        default:
+            throw NotSupported("A texture flipped on one axis only can't be drawn; use SpreadMode.TILE, "
+                               "TILE_FLIP_XY or CLAMP.");
+        }
         return paint;
     }
     throw NotSupported("This kind of brush can't be painted with.");

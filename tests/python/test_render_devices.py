@@ -13,7 +13,7 @@ import zipfile
 import _pexalo_testctl as testctl
 import pexalo.svg  # noqa: F401
 from pexalo.graphix import Color, PointF, RectangleF, SizeF
-from pexalo.svg.drawing import FillRule, IDrawingFactory, StrokeLineCap, WebImageFormat
+from pexalo.svg.drawing import FillRule, IDrawingFactory, SpreadMode, StrokeLineCap, WebImageFormat
 from pexalo.svg.rendering.image import ImageDevice, ImageFormat, ImageRenderingOptions
 from pexalo.svg.rendering.pdf import PdfDevice, PdfRenderingOptions
 from pexalo.svg.rendering.pdf.encryption import PdfEncryptionAlgorithm, PdfEncryptionInfo, PdfPermissions
@@ -68,6 +68,66 @@ class ImageDeviceTest(unittest.TestCase):
             with self.subTest(device=type(device).__name__):
                 self.assertTrue(IDrawingFactory._is_assignable(device))
                 self.assertTrue(IDrawingFactory._cast_to(device).ok)
+
+    def test_brushes_paint_as_their_settings_say(self):
+        red, blue = Color.from_argb(255, 255, 0, 0), Color.from_argb(255, 0, 0, 255)
+        RED, BLUE = (255, 0, 0, 255), (0, 0, 255, 255)
+
+        def row(setup):
+            """The second row of a 10 x 10 page filled with the brush that `setup` makes."""
+            buffer = io.BytesIO()
+            with ImageDevice(buffer) as device:
+                factory = IDrawingFactory._cast_to(device).value
+                device.begin_page(SizeF(10.0, 10.0))
+                device.graphic_context.fill_brush = setup(factory)
+                device.add_rect(RectangleF(0.0, 0.0, 10.0, 10.0))
+                device.fill(FillRule.NONZERO)
+            return read_png(buffer.getvalue())[2][1]
+
+        def gradient(spread=SpreadMode.CLAMP, positions=None, factors=None):
+            def setup(f):
+                # red to blue between x = 4 and x = 6
+                b = f.create_linear_gradient_brush(RectangleF(4.0, 0.0, 2.0, 10.0), [
+                    f.create_interpolation_color(red, 0.0), f.create_interpolation_color(blue, 1.0)])
+                b.spread_mode = spread
+                if positions:
+                    b.blend_positions, b.blend_factors = positions, factors
+                return b
+            return setup
+
+        def texture(spread, opacity=1.0):
+            def setup(f):
+                b = f.create_texture_brush(make_png(2, 2, lambda x, y: (0, 0, 0)))
+                b.spread_mode, b.opacity = spread, opacity
+                return b
+            return setup
+
+        purple, reddish, bluish = (128, 0, 128, 255), (191, 0, 64, 255), (64, 0, 191, 255)
+        cases = [
+            # (brush, pixels of that row at x = 1, 2, 5 and 9)
+            (gradient(), [RED, RED, bluish, BLUE]),  # the end colours go on
+            (gradient(SpreadMode.TILE), [bluish, reddish, bluish, bluish]),
+            (gradient(SpreadMode.TILE_FLIP_XY), [bluish, bluish, bluish, bluish]),
+            (gradient(positions=[0.0, 0.5, 1.0], factors=[0.0, 0.0, 1.0]), [RED, RED, purple, BLUE]),
+            (texture(SpreadMode.CLAMP), [BLACK, CLEAR, CLEAR, CLEAR]),  # the image once, at the origin
+            (texture(SpreadMode.TILE), [BLACK] * 4),
+            (texture(SpreadMode.TILE_FLIP_XY), [BLACK] * 4),
+            (texture(SpreadMode.TILE, 0.5), [(0, 0, 0, 128)] * 4),
+        ]
+        for number, (setup, expected) in enumerate(cases):
+            with self.subTest(case=number):
+                pixels = row(setup)
+                self.assertEqual([pixels[1], pixels[2], pixels[5], pixels[9]], expected)
+        refused = [
+            (texture(SpreadMode.TILE_FLIP_X), "NotSupportedException"),
+            (gradient(positions=[0.0, 1.0], factors=[0.5]), "ArgumentException"),
+            (lambda f: f.create_linear_gradient_brush(RectangleF(float("nan"), 0.0, 1.0, 1.0), None),
+             "ArgumentOutOfRangeException"),
+        ]
+        for number, (setup, error) in enumerate(refused):
+            with self.subTest(refused=number):
+                with self.assertRaisesRegex(RuntimeError, r"Proxy error\(%s\)" % error):
+                    row(setup)
 
     def test_fill_rules(self):
         for rule, middle in [(FillRule.EVEN_ODD, CLEAR), (FillRule.NONZERO, BLACK)]:

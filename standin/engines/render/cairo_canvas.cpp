@@ -31,6 +31,21 @@ void check_size(double width, double height) {
 // A pattern shared by the open page and the calls kept to draw it again.
 using SharedPattern = std::shared_ptr<cairo_pattern_t>;
 
+// Scales every pixel of an image surface (premultiplied, so each channel) by `opacity`.
+void fade(cairo_surface_t* image, double opacity) {
+    cairo_surface_flush(image);
+    unsigned char* data = cairo_image_surface_get_data(image);
+    if (data == nullptr)
+        return;
+    const int stride = cairo_image_surface_get_stride(image), width = cairo_image_surface_get_width(image);
+    const int height = cairo_image_surface_get_height(image);
+    for (int y = 0; y < height; ++y)
+        for (unsigned char *b = data + std::ptrdiff_t(y) * stride, *end = b + std::ptrdiff_t(width) * 4;
+             b < end; ++b)
+            *b = static_cast<unsigned char>(std::lround(*b * opacity));
+    cairo_surface_mark_dirty(image);
+}
+
 Pattern make_pattern(const Paint& paint) {
     cairo_pattern_t* p = nullptr;
     switch (paint.kind) {
@@ -44,12 +59,17 @@ Pattern make_pattern(const Paint& paint) {
         break;
     case Paint::Kind::Image: {
         Surface image = decode_raster(paint.image);
+        if (paint.opacity < 1)
+            fade(image.get(), paint.opacity);
         p = cairo_pattern_create_for_surface(image.get());
-        cairo_pattern_set_extend(p, CAIRO_EXTEND_REPEAT);
         break;
     }
     }
     Pattern pattern(p);
+    // In the order of Paint::Extend.
+    constexpr cairo_extend_t extends[] = {CAIRO_EXTEND_PAD, CAIRO_EXTEND_REPEAT, CAIRO_EXTEND_REFLECT,
+                                          CAIRO_EXTEND_NONE};
+    cairo_pattern_set_extend(p, extends[static_cast<int>(paint.extend)]);
     for (const GradientStop& s : paint.stops)
         cairo_pattern_add_color_stop_rgba(p, std::clamp(s.offset, 0.0, 1.0), s.color.r, s.color.g, s.color.b,
                                           s.color.a);

@@ -68,6 +68,10 @@ struct Paint {
     std::vector<GradientStop> stops;
     Bytes image; // encoded raster of a texture
     Affine transform;
+    // Beyond the gradient's ends or the image's edges: the end colours go on, the paint repeats, repeats
+    // mirrored, or (images only) nothing is painted.
+    enum class Extend { Pad, Repeat, Reflect, None } extend = Extend::Pad;
+    double opacity = 1; // of an image
 };
 
 struct StrokeStyle {
