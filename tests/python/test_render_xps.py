@@ -57,7 +57,7 @@ DOCUMENTS = [
      '<g opacity="0.5"><rect x="60" y="30" width="120" height="80" fill="#e20"/>'
      '<rect x="100" y="50" width="120" height="60" fill="#2e0"/></g>'
      '<circle cx="200" cy="40" r="30" fill="#000" fill-opacity="0.3"/>',
-     ["OpacityMask"], False),
+     ['Opacity="0.5"'], False),
     ("transforms", '<g transform="translate(120 60) rotate(30) scale(1.5 0.8)">'
      '<rect x="-40" y="-30" width="80" height="60" fill="#a0a" stroke="#000" stroke-width="4"/></g>',
      ["RenderTransform"], False),
@@ -69,6 +69,9 @@ DOCUMENTS = [
      '<circle cx="60" cy="60" r="40" fill="#06c" filter="url(#f)"/>'
      '<rect x="130" y="20" width="90" height="80" fill="#c60"/>',
      ["ImageBrush", "Path"], True),
+    # compositing operators but "over" have no SVG form: cairo draws them as images
+    ("blend", '<rect width="240" height="120" fill="#48c"/><circle cx="80" cy="60" r="40" fill="#e80" '
+     'style="mix-blend-mode:multiply"/>', ["ImageBrush"], True),
     ("pattern", '<defs><pattern id="p" width="16" height="16" patternUnits="userSpaceOnUse">'
      '<rect width="8" height="8" fill="#333"/><circle cx="12" cy="12" r="3" fill="#c33"/></pattern></defs>'
      '<rect x="10" y="10" width="220" height="100" fill="url(#p)"/>',

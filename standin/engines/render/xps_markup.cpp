@@ -104,8 +104,10 @@ cairo_matrix_t parse_matrix(const std::string& text) {
     return m;
 }
 
+// True for the identity, within what a page's numbers can tell apart.
 bool identity(const cairo_matrix_t& m) {
-    return m.xx == 1 && m.yx == 0 && m.xy == 0 && m.yy == 1 && m.x0 == 0 && m.y0 == 0;
+    auto near = [](double v, double to) { return std::fabs(v - to) < 1e-9; };
+    return near(m.xx, 1) && near(m.yx, 0) && near(m.xy, 0) && near(m.yy, 1) && near(m.x0, 0) && near(m.y0, 0);
 }
 
 std::string matrix_text(const cairo_matrix_t& m) {
@@ -388,33 +390,47 @@ private:
         return inherited;
     }
 
-    // A canvas for what the element does to what it holds: its transform, clip, opacity and mask.
+    // Canvases for what the element does to what it holds: its transform, clip, opacity and mask.
     // False when the mask leaves nothing to show.
     bool open_group(xmlNode* node, const cairo_matrix_t& transform, std::string& out, int& opened) {
         std::string clip = attr(node, "clip-path"), mask = attr(node, "mask"), filter = attr(node, "filter");
         double opacity = attr_number(node, "opacity", 1);
         if (!filter.empty())
             refuse("a filter");
-        std::string mask_brush;
+        std::string mask_brush, mask_area;
         if (!mask.empty()) {
-            std::optional<std::string> brush = mask_of(find(reference(mask)));
-            if (!brush)
+            xmlNode* content = mask_content(find(reference(mask)));
+            if (xmlNode* rect = uniform_rect(content)) {
+                // A group drawn with an opacity: a mask of one rectangle of that opacity.
+                opacity *= parse_number(Style(attr(rect, "style")).get("fill-opacity").value_or("1"));
+                mask_area = rect_data(attr_number(rect, "x"), attr_number(rect, "y"),
+                                      attr_number(rect, "width"), attr_number(rect, "height"));
+            } else {
+                std::optional<std::string> brush = mask_of(content);
+                if (!brush)
+                    return false;
+                mask_brush = std::move(*brush);
+            }
+            if (opacity <= 0)
                 return false;
-            mask_brush = std::move(*brush);
         }
-        if (identity(transform) && clip.empty() && opacity == 1 && mask_brush.empty())
-            return true;
-        out += "<Canvas";
-        if (!identity(transform))
-            out += " RenderTransform=\"" + matrix_text(transform) + "\"";
-        if (!clip.empty())
-            out += " Clip=\"" + clip_geometry(find(reference(clip)), attr(node, "clip-rule")) + "\"";
-        if (opacity != 1)
-            out += " Opacity=\"" + number(std::clamp(opacity, 0.0, 1.0)) + "\"";
-        out += ">";
-        if (!mask_brush.empty())
-            out += "<Canvas.OpacityMask>" + mask_brush + "</Canvas.OpacityMask>";
-        ++opened;
+        if (!(identity(transform) && clip.empty() && opacity == 1 && mask_brush.empty())) {
+            out += "<Canvas";
+            if (!identity(transform))
+                out += " RenderTransform=\"" + matrix_text(transform) + "\"";
+            if (!clip.empty())
+                out += " Clip=\"" + clip_geometry(find(reference(clip)), attr(node, "clip-rule")) + "\"";
+            if (opacity != 1)
+                out += " Opacity=\"" + number(std::clamp(opacity, 0.0, 1.0)) + "\"";
+            out += ">";
+            if (!mask_brush.empty())
+                out += "<Canvas.OpacityMask>" + mask_brush + "</Canvas.OpacityMask>";
+            ++opened;
+        }
+        if (!mask_area.empty()) { // inside the group's clip; the group's opacity covers it
+            out += "<Canvas Clip=\"F 1 " + mask_area + "\">";
+            ++opened;
+        }
         return true;
     }
 
@@ -798,22 +814,39 @@ private:
         return std::string("F ") + (rule == "evenodd" ? "0 " : "1 ") + data;
     }
 
-    // The opacity mask that a mask gives: a visual brush of the mask's content
-    // over its extent; nothing when the mask shows nothing. cairo draws a mask's content through a filter
-    // that keeps its alpha alone, which is what an XPS opacity mask takes.
-    std::optional<std::string> mask_of(xmlNode* mask) {
+    // What a mask shows: cairo draws a mask's content through a filter that keeps its alpha alone, which
+    // is what an XPS opacity mask takes.
+    xmlNode* mask_content(xmlNode* mask) {
         if (!is(mask, "mask"))
             refuse("a mask that isn't one");
-        xmlNode* content = mask;
         xmlNode* only = nullptr;
         int count = 0;
         for (xmlNode* n = mask->children; n != nullptr; n = n->next)
             if (n->type == XML_ELEMENT_NODE)
                 only = n, ++count;
-        if (count == 1 && is(only, "g") && attr(only, "filter") == "url(#alpha)")
-            content = only;
-        else
+        if (count != 1 || !is(only, "g") || attr(only, "filter") != "url(#alpha)")
             refuse("a mask of luminance");
+        return only;
+    }
+
+    // The mask content's only element when that is a rectangle of one colour, untransformed.
+    static xmlNode* uniform_rect(xmlNode* content) {
+        xmlNode* only = nullptr;
+        for (xmlNode* n = content->children; n != nullptr; n = n->next)
+            if (n->type == XML_ELEMENT_NODE) {
+                if (only != nullptr)
+                    return nullptr;
+                only = n;
+            }
+        if (only == nullptr || !is(only, "rect") || !attr(only, "transform").empty())
+            return nullptr;
+        std::optional<std::string> fill = Style(attr(only, "style")).get("fill");
+        return fill && fill->rfind("rgb(", 0) == 0 ? only : nullptr;
+    }
+
+    // The opacity mask of a mask's content: a visual brush of it over its extent; nothing when it shows
+    // nothing.
+    std::optional<std::string> mask_of(xmlNode* content) {
         Box box;
         cairo_matrix_t identity_matrix;
         cairo_matrix_init_identity(&identity_matrix);
