@@ -105,8 +105,7 @@ ClrHandle make_handle(std::shared_ptr<Object> object) {
     LiveBoxes& l = live();
     std::lock_guard guard(l.lock);
     Slot* slot = take_slot(l);
-    slot->box.object = std::move(object);
-    slot->box.keepalive = std::move(keepalive);
+    slot->box = HandleBox{std::move(object), std::move(keepalive)};
     return &slot->box;
 }
 
