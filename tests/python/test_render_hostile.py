@@ -137,7 +137,8 @@ class HostileDocumentTest(unittest.TestCase):
         for pid in host_pids():
             os.kill(pid, signal.SIGKILL)
             with open(f"/proc/{pid}/stat") as f:
-                while f.read().split()[2] != "Z":  # ended, not yet collected
+                # ended, not yet collected: its first thread ends before the others (librsvg's pool)
+                while f.read().split()[2] != "Z" or len(os.listdir(f"/proc/{pid}/task")) > 1:
                     time.sleep(0.01)
                     f.seek(0)
         self.assert_still_draws()

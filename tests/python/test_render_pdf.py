@@ -161,6 +161,8 @@ LINK_DOCUMENTS = [
      [(0, "https://example.org/%C3%BC%20b", [7.5, 45, 45, 67.5])]),
     ("cut at the page's edge", '<a href="https://example.org/edge"><rect x="180" width="60" height="20"/></a>',
      [(0, "https://example.org/edge", [135, 60, 150, 75])]),
+    ("after a shape that covers the page", '<rect width="200" height="100" fill="#eee"/>'
+     '<a href="https://example.org/a">%s</a>' % SQUARE, [(0, "https://example.org/a", [7.5, 45, 45, 67.5])]),
     ("over a mask", '<mask id="m"><rect width="200" height="25" fill="#fff"/></mask>'
      '<a id="known" href="https://example.org/masked"><rect x="10" y="10" width="50" height="30" mask="url(#m)"/>'
      '</a>', [(0, "https://example.org/masked", [7.5, 45, 45, 67.5])]),

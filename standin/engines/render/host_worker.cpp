@@ -10,6 +10,8 @@
 #include "standin/runtime/errors.h"
 
 #include <cairo-pdf.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -17,7 +19,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
+#include <functional>
 #include <new>
 
 namespace pexalo::standin::render {
@@ -100,8 +104,8 @@ Bytes pixels_of(cairo_surface_t* image) {
 // paths as paths. What it draws through pixels (filter results, masks) it draws at the density of the
 // page's matrix, so the page is drawn `sx` x `sy` times larger and placed back at the target's size.
 // Nothing when cairo can't write the drawing out (a path that ends in a lone move).
-// Drawn `tagged`, the whole drawing is cairo's document structure, without which cairo 1.16 writes links
-// that refer to structure it never writes.
+// Drawn `tagged`, the whole drawing is one element of cairo's document structure, without which cairo 1.16
+// writes links that refer to structure it never writes.
 std::optional<Bytes> pdf_drawing(const RsvgImage& svg, const RsvgRectangle& viewport,
                                  const HostTarget& target, double sx, double sy, bool tagged = false) {
     Bytes pdf;
@@ -110,8 +114,14 @@ std::optional<Bytes> pdf_drawing(const RsvgImage& svg, const RsvgRectangle& view
     check(cairo_surface_status(surface.get()));
     cairo_pdf_surface_restrict_to_version(surface.get(), CAIRO_PDF_VERSION_1_5);
     Context cr(cairo_create(surface.get()));
-    if (tagged)
+    if (tagged) {
+        // cairo drops what a page recorded before an opaque paint that covers it all, the structure's
+        // beginning included, and then refuses the page; under a clip a sliver short of the page nothing
+        // covers it all.
+        cairo_rectangle(cr.get(), 0, 0, target.width * sx, target.height * sy - 1.0 / 64);
+        cairo_clip(cr.get());
         cairo_tag_begin(cr.get(), "Document", "");
+    }
     render(svg, viewport, target, cr.get(), sx, sy);
     if (tagged)
         cairo_tag_end(cr.get(), "Document");
@@ -122,44 +132,57 @@ std::optional<Bytes> pdf_drawing(const RsvgImage& svg, const RsvgRectangle& view
     return pdf;
 }
 
-// The drawing of a document's links (see host_links.cpp), made in a child process of this one: cairo 1.16
-// still crashes on link tags in some drawings (a pattern's tile under some scales), and then the links
-// are left out rather than the drawing failing. Nothing also where cairo refuses the tags.
-Bytes link_drawing(const RsvgImage& svg, const RsvgRectangle& viewport, const HostTarget& target, double sx,
-                   double sy) {
+// What `make` gives, made in a child process of this one; nothing when the child dies, fails or takes
+// longer than `limit`. This process may have threads (librsvg's thread pool for filters), which the child
+// lacks: what it makes must not need them, and the limit holds should it wait for one all the same.
+std::optional<Bytes> made_apart(const std::function<Bytes()>& make, std::chrono::milliseconds limit) {
     int fds[2];
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0)
-        return {};
+        return std::nullopt;
     const pid_t pid = fork();
     if (pid < 0) {
         close(fds[0]);
         close(fds[1]);
-        return {};
+        return std::nullopt;
     }
     if (pid == 0) {
         close(fds[0]);
         rlimit no_core{0, 0};
         setrlimit(RLIMIT_CORE, &no_core);
-        // Smooth: a crisp drawing's style sheet would take the place of the one without groups.
-        HostTarget smooth = target;
-        smooth.antialias = CAIRO_ANTIALIAS_DEFAULT;
-        Bytes made;
         try {
-            made = pdf_drawing(svg, viewport, smooth, sx, sy, true).value_or(Bytes());
+            _exit(wire::send_message(fds[1], make()) ? 0 : 1);
         } catch (...) {
             _exit(1);
         }
-        _exit(wire::send_message(fds[1], made) ? 0 : 1);
     }
     close(fds[1]);
-    std::optional<Bytes> made = wire::receive_message(fds[0], host::max_message);
+    pollfd ready{fds[0], POLLIN, 0};
+    int polled;
+    while ((polled = poll(&ready, 1, int(limit.count()))) < 0 && errno == EINTR) {
+    }
+    std::optional<Bytes> made =
+        polled > 0 ? wire::receive_message(fds[0], host::max_message) : std::optional<Bytes>();
     close(fds[0]);
+    if (polled <= 0)
+        kill(pid, SIGKILL);
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     if (!made || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return {};
-    return std::move(*made);
+        return std::nullopt;
+    return made;
+}
+
+// The drawing of a document's links (see host_links.cpp), made apart: cairo 1.16 still crashes on link
+// tags in some drawings, and then the links are left out rather than the drawing failing. Nothing also
+// where cairo refuses the tags. `drawing_time` is what the drawing itself took.
+Bytes link_drawing(const RsvgImage& svg, const RsvgRectangle& viewport, const HostTarget& target, double sx,
+                   double sy, std::chrono::milliseconds drawing_time) {
+    // Smooth: a crisp drawing's style sheet would take the place of the one without groups.
+    HostTarget smooth = target;
+    smooth.antialias = CAIRO_ANTIALIAS_DEFAULT;
+    auto make = [&] { return pdf_drawing(svg, viewport, smooth, sx, sy, true).value_or(Bytes()); };
+    return made_apart(make, std::chrono::seconds(10) + 4 * drawing_time).value_or(Bytes());
 }
 
 // The density of the images inside a PDF drawing: the one asked for, lowered evenly where the target
@@ -213,9 +236,13 @@ HostDrawing draw(const LastDocument& document, const RsvgRectangle& viewport, co
             if (std::optional<Bytes> drawing = svg_drawing(svg, viewport, target, sx, sy))
                 return {HostDrawing::Kind::Svg, 1, std::move(*drawing), {}};
         } else {
+            const auto start = std::chrono::steady_clock::now();
+            std::optional<Bytes> pdf = pdf_drawing(svg, viewport, target, sx, sy);
+            const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now() - start);
             if (document.linked)
-                links = link_drawing(*document.linked, viewport, target, sx, sy);
-            if (std::optional<Bytes> pdf = pdf_drawing(svg, viewport, target, sx, sy))
+                links = link_drawing(*document.linked, viewport, target, sx, sy, took);
+            if (pdf)
                 return {HostDrawing::Kind::Pdf, 1, std::move(*pdf), std::move(links)};
         }
         // A drawing that cairo can't write out reaches the page as an image, of four pixels to the unit
