@@ -14,7 +14,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from apigen import emit_bridge, emit_standin, naming  # noqa: E402
+from apigen import emit_bridge, emit_generic, emit_standin, naming  # noqa: E402
 from apigen.entries import entries  # noqa: E402
 from apigen.model import ApiError  # noqa: E402
 from apigen.parser import read_tree  # noqa: E402
@@ -28,6 +28,9 @@ def load(root):
 def outputs(api):
     """Yields (relative path, function making its text)."""
     yield "modules/external.h", lambda: emit_bridge.emit_external(api)
+    yield "generic/unit_table.h", lambda: emit_generic.emit_elements(api)
+    yield "generic/unit_table.inc", lambda: emit_generic.emit_units(api)
+    yield "generic/module_types.inc", lambda: emit_generic.emit_module_types(api)
     for m in api.modules:
         me = emit_bridge.ModuleEmitter(api, m)
         folder = "modules/%s" % emit_bridge.rel_name(m)

@@ -35,54 +35,17 @@ PyObject* wrpPygn_mlit_FFFFFFFF_generic_wrappers() {
         PyShlErr_ModuleInitializationInternalError(PyShInit_CreateModule, kModuleName);
         return nullptr;
     }
-    PyTypeObject* iterable = &wrpPye_tyds_IterableWrapper;
-    PyTypeObject* ilist = &wrpPye_tyds_IListWrapper;
-    PyTypeObject* icol = &wrpPye_tyds_IColWrapper;
-    const Interfaces list_like = {ilist, icol, iterable};
-    const Interfaces iter = {&wrpPye_tyds_IDisposableWrapper, &wrpPye_tyds_IterWrapper};
-    const Interfaces only_iterable = {iterable};
-    // In the order the types are readied and added.
+    // The interfaces the generated list names; a description need not use each.
+    [[maybe_unused]] PyTypeObject* iterable = &wrpPye_tyds_IterableWrapper;
+    [[maybe_unused]] PyTypeObject* ilist = &wrpPye_tyds_IListWrapper;
+    [[maybe_unused]] PyTypeObject* icol = &wrpPye_tyds_IColWrapper;
+    [[maybe_unused]] const Interfaces list_like = {ilist, icol, iterable};
+    [[maybe_unused]] const Interfaces iter = {&wrpPye_tyds_IDisposableWrapper, &wrpPye_tyds_IterWrapper};
+    [[maybe_unused]] const Interfaces only_iterable = {iterable};
+    // The generic types of the description (build/generated/generic/module_types.inc), readied and added in
+    // that order.
     const GenericType types[] = {
-        {&wrpPygn_tyds_CBE911FC_IterableWrapper, only_iterable},
-        {&wrpPygn_tyds_CBE911FC_ArrayWrapper,
-         {ilist, icol, iterable, &wrpPygn_tyds_CBE911FC_IterableWrapper, &wrpPygn_tyds_CBE911FC_IColWrapper,
-          &wrpPygn_tyds_CBE911FC_IListWrapper}},
-        {&wrpPygn_tyds_FCB07591_ArrayWrapper, list_like},
-        {&wrpPygn_tyds_2A1D6ECF_IterableWrapper, only_iterable},
-        {&wrpPygn_tyds_872CD734_IColWrapper, only_iterable},
-        {&wrpPygn_tyds_D625BA66_ColWrapper, list_like},
-        {&wrpPygn_tyds_7C29B40F_ArrayWrapper, list_like},
-        {&wrpPygn_tyds_B4D929B1_IListWrapper, only_iterable},
-        {&wrpPygn_tyds_B4D53FA0_IListWrapper, only_iterable},
-        {&wrpPygn_tyds_CBE911FC_IListWrapper,
-         {&wrpPygn_tyds_CBE911FC_IColWrapper, &wrpPygn_tyds_CBE911FC_IterableWrapper, iterable}},
-        {&wrpPygn_tyds_AC2AC90B_IterWrapper, iter},
-        {&wrpPygn_tyds_9435ED09_IterWrapper, iter},
-        {&wrpPygn_tyds_CBE911FC_IterWrapper, iter},
-        {&wrpPygn_tyds_82851B48_IterWrapper, iter},
-        {&wrpPygn_tyds_92872728_IterWrapper, iter},
-        {&wrpPygn_tyds_3F5AD091_IterWrapper, iter},
-        {&wrpPygn_tyds_ADFCB9C9_ArrayWrapper, list_like},
-        {&wrpPygn_tyds_59B69C43_IterWrapper, iter},
-        {&wrpPygn_tyds_0756D689_IterWrapper, iter},
-        {&wrpPygn_tyds_D700C56F_IterWrapper, iter},
-        {&wrpPygn_tyds_B029803F_IterWrapper, iter},
-        {&wrpPygn_tyds_CBE911FC_IColWrapper, {&wrpPygn_tyds_CBE911FC_IterableWrapper, iterable}},
-        {&wrpPygn_tyds_F372CE9B_IColWrapper, only_iterable},
-        {&wrpPygn_tyds_456588AB_IterWrapper, iter},
-        {&wrpPygn_tyds_B3AEA51D_IterWrapper, iter},
-        {&wrpPygn_tyds_A3E0FC97_IterWrapper, iter},
-        {&wrpPygn_tyds_951D0259_IterWrapper, iter},
-        {&wrpPygn_tyds_568CC616_IterWrapper, iter},
-        {&wrpPygn_tyds_2A1D6ECF_IterWrapper, iter},
-        {&wrpPygn_tyds_FCB07591_IterWrapper, iter},
-        {&wrpPygn_tyds_872CD734_IterWrapper, iter},
-        {&wrpPygn_tyds_D625BA66_IterWrapper, iter},
-        {&wrpPygn_tyds_7C29B40F_IterWrapper, iter},
-        {&wrpPygn_tyds_B4D929B1_IterWrapper, iter},
-        {&wrpPygn_tyds_B4D53FA0_IterWrapper, iter},
-        {&wrpPygn_tyds_ADFCB9C9_IterWrapper, iter},
-        {&wrpPygn_tyds_F372CE9B_IterWrapper, iter},
+#include "generic/module_types.inc"
     };
     for (const GenericType& entry : types) {
         if (PyType_Ready(entry.type) < 0) {
