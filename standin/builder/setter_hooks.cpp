@@ -76,101 +76,99 @@ std::string flag(bool value) {
 
 #define PEXALO_UNPACK(...) __VA_ARGS__
 
-// SETTER(hash, class, member, overload, (parameters), attribute, text)
-#define PEXALO_SETTER(Hash, Class, Member, NNN, Params, Attribute, ...)                                      \
+// SETTER(class, member, overload, (parameters), attribute, text)
+#define PEXALO_SETTER(Class, Member, NNN, Params, Attribute, ...)                                            \
     ClrHandle hook::Class##_call_##NNN##_##Member(ClrHandle self, PEXALO_UNPACK Params) {                    \
         return set_attribute(self, Attribute, [&] { return std::string(__VA_ARGS__); });                     \
     }
 
-#define LENGTH(H, C, M, A)                                                                                   \
-    PEXALO_SETTER(H, C, M, 000, (double value, std::int32_t type), A, length(value, type))
-#define NUMBER(H, C, M, A) PEXALO_SETTER(H, C, M, 000, (double value), A, number(value))
-#define INTEGER(H, C, M, A) PEXALO_SETTER(H, C, M, 000, (std::int32_t value), A, integer(value))
-#define STRING(H, C, M, A)                                                                                   \
-    PEXALO_SETTER(H, C, M, 000, (const PyStringArg* value), A, py::read_string(value, "value"))
-#define KEYWORD(H, C, M, A, E) PEXALO_SETTER(H, C, M, 000, (std::int32_t value), A, keyword(Kw::E, value))
-#define NUMBER_OPTIONAL(H, C, M, A)                                                                          \
-    PEXALO_SETTER(H, C, M, 000, (double x, std::int32_t has_y, double y), A,                                 \
-                  number_optional_number(x, has_y, y))
-#define IN2(H, C)                                                                                            \
-    PEXALO_SETTER(H, C, In2, 000, (const PyStringArg* value), "in2", py::read_string(value, "value"))        \
-    PEXALO_SETTER(H, C, In2, 001, (std::int32_t input), "in2", keyword(Kw::FilterInput, input))
+#define LENGTH(C, M, A) PEXALO_SETTER(C, M, 000, (double value, std::int32_t type), A, length(value, type))
+#define NUMBER(C, M, A) PEXALO_SETTER(C, M, 000, (double value), A, number(value))
+#define INTEGER(C, M, A) PEXALO_SETTER(C, M, 000, (std::int32_t value), A, integer(value))
+#define STRING(C, M, A)                                                                                      \
+    PEXALO_SETTER(C, M, 000, (const PyStringArg* value), A, py::read_string(value, "value"))
+#define KEYWORD(C, M, A, E) PEXALO_SETTER(C, M, 000, (std::int32_t value), A, keyword(Kw::E, value))
+#define NUMBER_OPTIONAL(C, M, A)                                                                             \
+    PEXALO_SETTER(C, M, 000, (double x, std::int32_t has_y, double y), A, number_optional_number(x, has_y, y))
+#define IN2(C)                                                                                               \
+    PEXALO_SETTER(C, In2, 000, (const PyStringArg* value), "in2", py::read_string(value, "value"))           \
+    PEXALO_SETTER(C, In2, 001, (std::int32_t input), "in2", keyword(Kw::FilterInput, input))
 
 // ---- shapes ----------------------------------------------------------------------------------------
-LENGTH(94919B3C, SVGCircleElementBuilder, Cx, "cx")
-LENGTH(94919B3C, SVGCircleElementBuilder, Cy, "cy")
-LENGTH(94919B3C, SVGCircleElementBuilder, R, "r")
-LENGTH(4C997F45, SVGEllipseElementBuilder, Cx, "cx")
-LENGTH(4C997F45, SVGEllipseElementBuilder, Cy, "cy")
-LENGTH(4C997F45, SVGEllipseElementBuilder, Rx, "rx")
-LENGTH(4C997F45, SVGEllipseElementBuilder, Ry, "ry")
-LENGTH(D06910DB, SVGLineElementBuilder, X1, "x1")
-LENGTH(D06910DB, SVGLineElementBuilder, Y1, "y1")
-LENGTH(D06910DB, SVGLineElementBuilder, X2, "x2")
-LENGTH(D06910DB, SVGLineElementBuilder, Y2, "y2")
-LENGTH(D6D2230A, SVGRectElementBuilder, Rx, "rx")
-LENGTH(D6D2230A, SVGRectElementBuilder, Ry, "ry")
+LENGTH(SVGCircleElementBuilder, Cx, "cx")
+LENGTH(SVGCircleElementBuilder, Cy, "cy")
+LENGTH(SVGCircleElementBuilder, R, "r")
+LENGTH(SVGEllipseElementBuilder, Cx, "cx")
+LENGTH(SVGEllipseElementBuilder, Cy, "cy")
+LENGTH(SVGEllipseElementBuilder, Rx, "rx")
+LENGTH(SVGEllipseElementBuilder, Ry, "ry")
+LENGTH(SVGLineElementBuilder, X1, "x1")
+LENGTH(SVGLineElementBuilder, Y1, "y1")
+LENGTH(SVGLineElementBuilder, X2, "x2")
+LENGTH(SVGLineElementBuilder, Y2, "y2")
+LENGTH(SVGRectElementBuilder, Rx, "rx")
+LENGTH(SVGRectElementBuilder, Ry, "ry")
 
 // ---- text ------------------------------------------------------------------------------------------
-LENGTH(7E66354C, SVGTextPathElementBuilder, TextLength, "textLength")
-KEYWORD(7E66354C, SVGTextPathElementBuilder, LengthAdjust, "lengthAdjust", LengthAdjust)
-STRING(7E66354C, SVGTextPathElementBuilder, Href, "href")
-LENGTH(7E66354C, SVGTextPathElementBuilder, StartOffset, "startOffset")
-KEYWORD(7E66354C, SVGTextPathElementBuilder, Method, "method", TextPathMethod)
-KEYWORD(7E66354C, SVGTextPathElementBuilder, Spacing, "spacing", TextPathSpacing)
-KEYWORD(7E66354C, SVGTextPathElementBuilder, Side, "side", HorizontalEdge)
+LENGTH(SVGTextPathElementBuilder, TextLength, "textLength")
+KEYWORD(SVGTextPathElementBuilder, LengthAdjust, "lengthAdjust", LengthAdjust)
+STRING(SVGTextPathElementBuilder, Href, "href")
+LENGTH(SVGTextPathElementBuilder, StartOffset, "startOffset")
+KEYWORD(SVGTextPathElementBuilder, Method, "method", TextPathMethod)
+KEYWORD(SVGTextPathElementBuilder, Spacing, "spacing", TextPathSpacing)
+KEYWORD(SVGTextPathElementBuilder, Side, "side", HorizontalEdge)
 
 // ---- structure -------------------------------------------------------------------------------------
-STRING(1FA02EBE, SVGAElementBuilder, SetTarget, "target")
-STRING(1FA02EBE, SVGAElementBuilder, Href, "href")
-STRING(1FA02EBE, SVGAElementBuilder, Download, "download")
-STRING(1FA02EBE, SVGAElementBuilder, Ping, "ping")
-STRING(1FA02EBE, SVGAElementBuilder, Rel, "rel")
-STRING(1FA02EBE, SVGAElementBuilder, HrefLang, "hreflang")
-STRING(1FA02EBE, SVGAElementBuilder, Type, "type")
-KEYWORD(1FA02EBE, SVGAElementBuilder, ReferrerPolicy, "referrerpolicy", ReferrerPolicy)
-KEYWORD(FDC5CFB3, SVGClipPathElementBuilder, ClipPathUnits, "clipPathUnits", CoordinateUnits)
-PEXALO_SETTER(8C87AE4A, SVGMarkerElementBuilder, Orient, 000, (std::int32_t value), "orient",
+STRING(SVGAElementBuilder, SetTarget, "target")
+STRING(SVGAElementBuilder, Href, "href")
+STRING(SVGAElementBuilder, Download, "download")
+STRING(SVGAElementBuilder, Ping, "ping")
+STRING(SVGAElementBuilder, Rel, "rel")
+STRING(SVGAElementBuilder, HrefLang, "hreflang")
+STRING(SVGAElementBuilder, Type, "type")
+KEYWORD(SVGAElementBuilder, ReferrerPolicy, "referrerpolicy", ReferrerPolicy)
+KEYWORD(SVGClipPathElementBuilder, ClipPathUnits, "clipPathUnits", CoordinateUnits)
+PEXALO_SETTER(SVGMarkerElementBuilder, Orient, 000, (std::int32_t value), "orient",
               keyword(Kw::Orient, value))
-PEXALO_SETTER(8C87AE4A, SVGMarkerElementBuilder, Orient, 001, (double angle, std::int32_t unit), "orient",
+PEXALO_SETTER(SVGMarkerElementBuilder, Orient, 001, (double angle, std::int32_t unit), "orient",
               number(angle, "angle") + keyword(Kw::AngleUnits, unit))
-LENGTH(8C87AE4A, SVGMarkerElementBuilder, MarkerWidth, "markerWidth")
-LENGTH(8C87AE4A, SVGMarkerElementBuilder, MarkerHeight, "markerHeight")
-KEYWORD(8C87AE4A, SVGMarkerElementBuilder, MarkerUnits, "markerUnits", MarkerUnits)
-KEYWORD(AA0A0B12, SVGMaskElementBuilder, MaskUnits, "maskUnits", CoordinateUnits)
-KEYWORD(AA0A0B12, SVGMaskElementBuilder, MaskContentUnits, "maskContentUnits", CoordinateUnits)
-NUMBER(0477C410, SVGSVGElementBuilder, Version, "version")
-NUMBER(0477C410, SVGSVGElementBuilder, BaseProfile, "baseProfile")
-STRING(0477C410, SVGSVGElementBuilder, ContentScriptType, "contentScriptType")
-STRING(0477C410, SVGSVGElementBuilder, ContentStyleType, "contentStyleType")
-STRING(0477C410, SVGSVGElementBuilder, ZoomAndPan, "zoomAndPan")
+LENGTH(SVGMarkerElementBuilder, MarkerWidth, "markerWidth")
+LENGTH(SVGMarkerElementBuilder, MarkerHeight, "markerHeight")
+KEYWORD(SVGMarkerElementBuilder, MarkerUnits, "markerUnits", MarkerUnits)
+KEYWORD(SVGMaskElementBuilder, MaskUnits, "maskUnits", CoordinateUnits)
+KEYWORD(SVGMaskElementBuilder, MaskContentUnits, "maskContentUnits", CoordinateUnits)
+NUMBER(SVGSVGElementBuilder, Version, "version")
+NUMBER(SVGSVGElementBuilder, BaseProfile, "baseProfile")
+STRING(SVGSVGElementBuilder, ContentScriptType, "contentScriptType")
+STRING(SVGSVGElementBuilder, ContentStyleType, "contentStyleType")
+STRING(SVGSVGElementBuilder, ZoomAndPan, "zoomAndPan")
 
 // Declares the xlink prefix on the element, for attributes set by their "xlink:" names.
 ClrHandle hook::SVGSVGElementBuilder_call_000_WithXlink(ClrHandle self) {
     return set_attribute(self, "xmlns:xlink", [] { return std::string(xlink_namespace); });
 }
 
-LENGTH(60393179, SVGSymbolElementBuilder, RefX, "refX")
-LENGTH(60393179, SVGSymbolElementBuilder, RefY, "refY")
-STRING(552A5F31, SVGUseElementBuilder, Href, "href")
+LENGTH(SVGSymbolElementBuilder, RefX, "refX")
+LENGTH(SVGSymbolElementBuilder, RefY, "refY")
+STRING(SVGUseElementBuilder, Href, "href")
 
 // ---- descriptive, resource and view elements -------------------------------------------------------
-PEXALO_SETTER(693CB809, SVGImageElementBuilder, HrefBase64FromFile, 000, (const PyStringArg* path), "href",
+PEXALO_SETTER(SVGImageElementBuilder, HrefBase64FromFile, 000, (const PyStringArg* path), "href",
               data_uri_of_file(py::read_string(path, "image_path")))
-PEXALO_SETTER(693CB809, SVGImageElementBuilder, HrefBase64FromFile, 001,
+PEXALO_SETTER(SVGImageElementBuilder, HrefBase64FromFile, 001,
               (const PyStringArg* path, const PyStringArg* media_type), "href",
               data_uri_of_file(py::read_string(path, "file_path"), py::read_string(media_type, "mime_type")))
-STRING(693CB809, SVGImageElementBuilder, Href, "href")
-PEXALO_SETTER(693CB809, SVGImageElementBuilder, HrefBase64FromBytes, 000,
+STRING(SVGImageElementBuilder, Href, "href")
+PEXALO_SETTER(SVGImageElementBuilder, HrefBase64FromBytes, 000,
               (const PyBytesArg* data, const PyStringArg* media_type), "href",
               data_uri(py::read_bytes(*data, "data"), py::read_string(media_type, "mime_type")))
-STRING(3145EBBE, SVGScriptElementBuilder, Type, "type")
-STRING(3145EBBE, SVGScriptElementBuilder, Href, "href")
-STRING(3145EBBE, SVGScriptElementBuilder, Crossorigin, "crossorigin")
-STRING(3958AD1B, SVGStyleElementBuilder, Type, "type")
-STRING(3958AD1B, SVGStyleElementBuilder, Media, "media")
-STRING(3958AD1B, SVGStyleElementBuilder, Title, "title")
-KEYWORD(63280E86, SVGViewElementBuilder, ZoomAndPan, "zoomAndPan", ZoomAndPan)
+STRING(SVGScriptElementBuilder, Type, "type")
+STRING(SVGScriptElementBuilder, Href, "href")
+STRING(SVGScriptElementBuilder, Crossorigin, "crossorigin")
+STRING(SVGStyleElementBuilder, Type, "type")
+STRING(SVGStyleElementBuilder, Media, "media")
+STRING(SVGStyleElementBuilder, Title, "title")
+KEYWORD(SVGViewElementBuilder, ZoomAndPan, "zoomAndPan", ZoomAndPan)
 
 ClrHandle hook::SVGViewElementBuilder_call_000_ViewTarget(ClrHandle self, const VariantArg* targets) {
     return set_attribute(self, "viewTarget", [&] {
@@ -213,95 +211,95 @@ ClrHandle hook::SVGStyleElementBuilder_call_000_AddComment(ClrHandle self, const
 }
 
 // ---- paint servers ---------------------------------------------------------------------------------
-STRING(6D904E79, SVGLinearGradientElementBuilder, Href, "href")
-LENGTH(6D904E79, SVGLinearGradientElementBuilder, X1, "x1")
-LENGTH(6D904E79, SVGLinearGradientElementBuilder, Y1, "y1")
-LENGTH(6D904E79, SVGLinearGradientElementBuilder, X2, "x2")
-LENGTH(6D904E79, SVGLinearGradientElementBuilder, Y2, "y2")
-KEYWORD(06E8587D, SVGPatternElementBuilder, PatternUnits, "patternUnits", CoordinateUnits)
-KEYWORD(06E8587D, SVGPatternElementBuilder, PatternContentUnits, "patternContentUnits", CoordinateUnits)
-STRING(06E8587D, SVGPatternElementBuilder, Href, "href")
-STRING(53B6001B, SVGRadialGradientElementBuilder, Href, "href")
-LENGTH(53B6001B, SVGRadialGradientElementBuilder, Cx, "cx")
-LENGTH(53B6001B, SVGRadialGradientElementBuilder, Cy, "cy")
-LENGTH(53B6001B, SVGRadialGradientElementBuilder, R, "r")
-LENGTH(53B6001B, SVGRadialGradientElementBuilder, Fx, "fx")
-LENGTH(53B6001B, SVGRadialGradientElementBuilder, Fy, "fy")
-PEXALO_SETTER(A63FDD64, SVGStopElementBuilder, Offset, 000, (double value, std::int32_t unit_type), "offset",
+STRING(SVGLinearGradientElementBuilder, Href, "href")
+LENGTH(SVGLinearGradientElementBuilder, X1, "x1")
+LENGTH(SVGLinearGradientElementBuilder, Y1, "y1")
+LENGTH(SVGLinearGradientElementBuilder, X2, "x2")
+LENGTH(SVGLinearGradientElementBuilder, Y2, "y2")
+KEYWORD(SVGPatternElementBuilder, PatternUnits, "patternUnits", CoordinateUnits)
+KEYWORD(SVGPatternElementBuilder, PatternContentUnits, "patternContentUnits", CoordinateUnits)
+STRING(SVGPatternElementBuilder, Href, "href")
+STRING(SVGRadialGradientElementBuilder, Href, "href")
+LENGTH(SVGRadialGradientElementBuilder, Cx, "cx")
+LENGTH(SVGRadialGradientElementBuilder, Cy, "cy")
+LENGTH(SVGRadialGradientElementBuilder, R, "r")
+LENGTH(SVGRadialGradientElementBuilder, Fx, "fx")
+LENGTH(SVGRadialGradientElementBuilder, Fy, "fy")
+PEXALO_SETTER(SVGStopElementBuilder, Offset, 000, (double value, std::int32_t unit_type), "offset",
               number(value) + keyword(Kw::StopUnitType, unit_type))
 
 // ---- animation -------------------------------------------------------------------------------------
-PEXALO_SETTER(1307C681, SVGAnimateMotionElementBuilder, Rotate, 000, (double degrees), "rotate",
+PEXALO_SETTER(SVGAnimateMotionElementBuilder, Rotate, 000, (double degrees), "rotate",
               number(degrees, "degrees"))
-PEXALO_SETTER(1307C681, SVGAnimateMotionElementBuilder, Rotate, 001, (std::int32_t value), "rotate",
+PEXALO_SETTER(SVGAnimateMotionElementBuilder, Rotate, 001, (std::int32_t value), "rotate",
               keyword(Kw::Rotate, value))
-PEXALO_SETTER(1307C681, SVGAnimateMotionElementBuilder, KeyPoints, 000, (const VariantArg* key_points),
-              "keyPoints", numbers(doubles(key_points, "key_points"), ";", "key_points"))
-KEYWORD(119A4589, SVGAnimateTransformElementBuilder, Type, "type", TransformationType)
-STRING(6CF047F3, SVGSetElementBuilder, To, "to")
+PEXALO_SETTER(SVGAnimateMotionElementBuilder, KeyPoints, 000, (const VariantArg* key_points), "keyPoints",
+              numbers(doubles(key_points, "key_points"), ";", "key_points"))
+KEYWORD(SVGAnimateTransformElementBuilder, Type, "type", TransformationType)
+STRING(SVGSetElementBuilder, To, "to")
 
 // ---- filters ---------------------------------------------------------------------------------------
-KEYWORD(067A3E77, SVGFilterElementBuilder, FilterUnits, "filterUnits", CoordinateUnits)
-KEYWORD(067A3E77, SVGFilterElementBuilder, PrimitiveUnits, "primitiveUnits", CoordinateUnits)
-IN2(5C6ACF0D, SVGFEBlendElementBuilder)
-KEYWORD(5C6ACF0D, SVGFEBlendElementBuilder, Mode, "mode", BlendMode)
-IN2(68F0B60E, SVGFECompositeElementBuilder)
-KEYWORD(68F0B60E, SVGFECompositeElementBuilder, Operator, "operator", CompositeOperator)
-NUMBER(68F0B60E, SVGFECompositeElementBuilder, K1, "k1")
-NUMBER(68F0B60E, SVGFECompositeElementBuilder, K2, "k2")
-NUMBER(68F0B60E, SVGFECompositeElementBuilder, K3, "k3")
-NUMBER(68F0B60E, SVGFECompositeElementBuilder, K4, "k4")
-PEXALO_SETTER(32BD319E, SVGFEConvolveMatrixElementBuilder, Order, 000,
+KEYWORD(SVGFilterElementBuilder, FilterUnits, "filterUnits", CoordinateUnits)
+KEYWORD(SVGFilterElementBuilder, PrimitiveUnits, "primitiveUnits", CoordinateUnits)
+IN2(SVGFEBlendElementBuilder)
+KEYWORD(SVGFEBlendElementBuilder, Mode, "mode", BlendMode)
+IN2(SVGFECompositeElementBuilder)
+KEYWORD(SVGFECompositeElementBuilder, Operator, "operator", CompositeOperator)
+NUMBER(SVGFECompositeElementBuilder, K1, "k1")
+NUMBER(SVGFECompositeElementBuilder, K2, "k2")
+NUMBER(SVGFECompositeElementBuilder, K3, "k3")
+NUMBER(SVGFECompositeElementBuilder, K4, "k4")
+PEXALO_SETTER(SVGFEConvolveMatrixElementBuilder, Order, 000,
               (std::int32_t x, std::int32_t has_y, std::int32_t y), "order",
               has_y ? integer(x) + " " + integer(y) : integer(x))
-PEXALO_SETTER(32BD319E, SVGFEConvolveMatrixElementBuilder, KernelMatrix, 000, (const VariantArg* kernel),
+PEXALO_SETTER(SVGFEConvolveMatrixElementBuilder, KernelMatrix, 000, (const VariantArg* kernel),
               "kernelMatrix", numbers(doubles(kernel, "kernel_matrix"), " ", "kernel_matrix"))
-NUMBER(32BD319E, SVGFEConvolveMatrixElementBuilder, Divisor, "divisor")
-NUMBER(32BD319E, SVGFEConvolveMatrixElementBuilder, Bias, "bias")
-INTEGER(32BD319E, SVGFEConvolveMatrixElementBuilder, TargetX, "targetX")
-INTEGER(32BD319E, SVGFEConvolveMatrixElementBuilder, TargetY, "targetY")
-KEYWORD(32BD319E, SVGFEConvolveMatrixElementBuilder, EdgeMode, "edgeMode", EdgeMode)
-NUMBER_OPTIONAL(32BD319E, SVGFEConvolveMatrixElementBuilder, KernelUnitLength, "kernelUnitLength")
-PEXALO_SETTER(32BD319E, SVGFEConvolveMatrixElementBuilder, PreserveAlpha, 000, (bool value), "preserveAlpha",
+NUMBER(SVGFEConvolveMatrixElementBuilder, Divisor, "divisor")
+NUMBER(SVGFEConvolveMatrixElementBuilder, Bias, "bias")
+INTEGER(SVGFEConvolveMatrixElementBuilder, TargetX, "targetX")
+INTEGER(SVGFEConvolveMatrixElementBuilder, TargetY, "targetY")
+KEYWORD(SVGFEConvolveMatrixElementBuilder, EdgeMode, "edgeMode", EdgeMode)
+NUMBER_OPTIONAL(SVGFEConvolveMatrixElementBuilder, KernelUnitLength, "kernelUnitLength")
+PEXALO_SETTER(SVGFEConvolveMatrixElementBuilder, PreserveAlpha, 000, (bool value), "preserveAlpha",
               flag(value))
-NUMBER(FD62FB31, SVGFEDiffuseLightingElementBuilder, SurfaceScale, "surfaceScale")
-NUMBER(FD62FB31, SVGFEDiffuseLightingElementBuilder, DiffuseConstant, "diffuseConstant")
-NUMBER_OPTIONAL(FD62FB31, SVGFEDiffuseLightingElementBuilder, KernelUnitLength, "kernelUnitLength")
-IN2(6E685205, SVGFEDisplacementMapElementBuilder)
-NUMBER(6E685205, SVGFEDisplacementMapElementBuilder, Scale, "scale")
-KEYWORD(6E685205, SVGFEDisplacementMapElementBuilder, XChannelSelector, "xChannelSelector", ChannelSelector)
-KEYWORD(6E685205, SVGFEDisplacementMapElementBuilder, YChannelSelector, "yChannelSelector", ChannelSelector)
-NUMBER(7A2FE88A, SVGFEDistantLightElementBuilder, Azimuth, "azimuth")
-NUMBER(7A2FE88A, SVGFEDistantLightElementBuilder, Elevation, "elevation")
-NUMBER_OPTIONAL(6218E9D0, SVGFEDropShadowElementBuilder, StdDeviation, "stdDeviation")
-NUMBER(6218E9D0, SVGFEDropShadowElementBuilder, Dx, "dx")
-NUMBER(6218E9D0, SVGFEDropShadowElementBuilder, Dy, "dy")
-NUMBER_OPTIONAL(518613FA, SVGFEGaussianBlurElementBuilder, StdDeviation, "stdDeviation")
-STRING(4A267915, SVGFEImageElementBuilder, Href, "href")
-KEYWORD(DF020773, SVGFEMorphologyElementBuilder, Operator, "operator", MorphologyOperator)
-NUMBER_OPTIONAL(DF020773, SVGFEMorphologyElementBuilder, Radius, "radius")
-NUMBER(2045E474, SVGFEOffsetElementBuilder, Dx, "dx")
-NUMBER(2045E474, SVGFEOffsetElementBuilder, Dy, "dy")
-NUMBER(87D9A3CA, SVGFEPointLightElementBuilder, X, "x")
-NUMBER(87D9A3CA, SVGFEPointLightElementBuilder, Y, "y")
-NUMBER(87D9A3CA, SVGFEPointLightElementBuilder, Z, "z")
-NUMBER(C4A20259, SVGFESpecularLightingElementBuilder, SurfaceScale, "surfaceScale")
-NUMBER(C4A20259, SVGFESpecularLightingElementBuilder, SpecularConstant, "specularConstant")
-NUMBER(C4A20259, SVGFESpecularLightingElementBuilder, SpecularExponent, "specularExponent")
-NUMBER_OPTIONAL(C4A20259, SVGFESpecularLightingElementBuilder, KernelUnitLength, "kernelUnitLength")
-NUMBER(ABFB6C34, SVGFESpotLightElementBuilder, X, "x")
-NUMBER(ABFB6C34, SVGFESpotLightElementBuilder, Y, "y")
-NUMBER(ABFB6C34, SVGFESpotLightElementBuilder, Z, "z")
-NUMBER(ABFB6C34, SVGFESpotLightElementBuilder, PointsAtX, "pointsAtX")
-NUMBER(ABFB6C34, SVGFESpotLightElementBuilder, PointsAtY, "pointsAtY")
-NUMBER(ABFB6C34, SVGFESpotLightElementBuilder, PointsAtZ, "pointsAtZ")
-NUMBER(ABFB6C34, SVGFESpotLightElementBuilder, SpecularExponent, "specularExponent")
-NUMBER(ABFB6C34, SVGFESpotLightElementBuilder, LimitingConeAngle, "limitingConeAngle")
-NUMBER_OPTIONAL(A0A78100, SVGFETurbulenceElementBuilder, BaseFrequency, "baseFrequency")
-INTEGER(A0A78100, SVGFETurbulenceElementBuilder, NumOctaves, "numOctaves")
-NUMBER(A0A78100, SVGFETurbulenceElementBuilder, Seed, "seed")
-KEYWORD(A0A78100, SVGFETurbulenceElementBuilder, StitchTiles, "stitchTiles", StitchTiles)
-KEYWORD(A0A78100, SVGFETurbulenceElementBuilder, Type, "type", TurbulenceType)
+NUMBER(SVGFEDiffuseLightingElementBuilder, SurfaceScale, "surfaceScale")
+NUMBER(SVGFEDiffuseLightingElementBuilder, DiffuseConstant, "diffuseConstant")
+NUMBER_OPTIONAL(SVGFEDiffuseLightingElementBuilder, KernelUnitLength, "kernelUnitLength")
+IN2(SVGFEDisplacementMapElementBuilder)
+NUMBER(SVGFEDisplacementMapElementBuilder, Scale, "scale")
+KEYWORD(SVGFEDisplacementMapElementBuilder, XChannelSelector, "xChannelSelector", ChannelSelector)
+KEYWORD(SVGFEDisplacementMapElementBuilder, YChannelSelector, "yChannelSelector", ChannelSelector)
+NUMBER(SVGFEDistantLightElementBuilder, Azimuth, "azimuth")
+NUMBER(SVGFEDistantLightElementBuilder, Elevation, "elevation")
+NUMBER_OPTIONAL(SVGFEDropShadowElementBuilder, StdDeviation, "stdDeviation")
+NUMBER(SVGFEDropShadowElementBuilder, Dx, "dx")
+NUMBER(SVGFEDropShadowElementBuilder, Dy, "dy")
+NUMBER_OPTIONAL(SVGFEGaussianBlurElementBuilder, StdDeviation, "stdDeviation")
+STRING(SVGFEImageElementBuilder, Href, "href")
+KEYWORD(SVGFEMorphologyElementBuilder, Operator, "operator", MorphologyOperator)
+NUMBER_OPTIONAL(SVGFEMorphologyElementBuilder, Radius, "radius")
+NUMBER(SVGFEOffsetElementBuilder, Dx, "dx")
+NUMBER(SVGFEOffsetElementBuilder, Dy, "dy")
+NUMBER(SVGFEPointLightElementBuilder, X, "x")
+NUMBER(SVGFEPointLightElementBuilder, Y, "y")
+NUMBER(SVGFEPointLightElementBuilder, Z, "z")
+NUMBER(SVGFESpecularLightingElementBuilder, SurfaceScale, "surfaceScale")
+NUMBER(SVGFESpecularLightingElementBuilder, SpecularConstant, "specularConstant")
+NUMBER(SVGFESpecularLightingElementBuilder, SpecularExponent, "specularExponent")
+NUMBER_OPTIONAL(SVGFESpecularLightingElementBuilder, KernelUnitLength, "kernelUnitLength")
+NUMBER(SVGFESpotLightElementBuilder, X, "x")
+NUMBER(SVGFESpotLightElementBuilder, Y, "y")
+NUMBER(SVGFESpotLightElementBuilder, Z, "z")
+NUMBER(SVGFESpotLightElementBuilder, PointsAtX, "pointsAtX")
+NUMBER(SVGFESpotLightElementBuilder, PointsAtY, "pointsAtY")
+NUMBER(SVGFESpotLightElementBuilder, PointsAtZ, "pointsAtZ")
+NUMBER(SVGFESpotLightElementBuilder, SpecularExponent, "specularExponent")
+NUMBER(SVGFESpotLightElementBuilder, LimitingConeAngle, "limitingConeAngle")
+NUMBER_OPTIONAL(SVGFETurbulenceElementBuilder, BaseFrequency, "baseFrequency")
+INTEGER(SVGFETurbulenceElementBuilder, NumOctaves, "numOctaves")
+NUMBER(SVGFETurbulenceElementBuilder, Seed, "seed")
+KEYWORD(SVGFETurbulenceElementBuilder, StitchTiles, "stitchTiles", StitchTiles)
+KEYWORD(SVGFETurbulenceElementBuilder, Type, "type", TurbulenceType)
 
 // The operation and the values that it takes: twenty for a matrix, one for saturate and hueRotate, none
 // for luminanceToAlpha (whose values attribute is then dropped).
