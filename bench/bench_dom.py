@@ -4,7 +4,8 @@ A document of 10 MB is generated; each step (load; load and walk every element r
 load and set an attribute on every element; load and save) runs in a fresh process of its own, the two
 sides in turns, five times, so that a first load is measured as a user meets it and the peak memory is the
 side's own. lxml is Debian's python3-lxml, run with the interpreter that has it. Printed are the medians,
-the median ratio with its range, and the target. Then the cost per element at 1, 3 and 10 MB, and per
+the median ratio with its range, and the target; then the same for a real drawing of as many bytes, Papirus
+icons laid out on one sheet. Then the cost per element at 1, 3, 10 and 50 MB, and per
 attribute of one element with 5,000 to 40,000 attributes: a figure that rises with the size is a step that
 is not linear. Walking many children four ways follows.
 
@@ -40,7 +41,7 @@ MEASURE = textwrap.dedent("""
     else:
         from lxml import etree
         load = lambda: etree.parse(source)
-        elements = lambda doc: doc.iter()
+        elements = lambda doc: doc.iter(etree.Element)  # elements only, as ours: no comments
         read = lambda e: e.get("id")
         edit = lambda e: e.set("data-n", "1")
         save = lambda doc: doc.write(target, xml_declaration=True, encoding="UTF-8")
@@ -109,6 +110,35 @@ def make_document(path, target_bytes):
     return 1 + 5 * i
 
 
+ICON_FOLDER = "/usr/share/icons/Papirus"
+
+
+def make_icon_sheet(path, target_bytes):
+    # A real large drawing: Papirus icons (Debian's papirus-icon-theme) laid out on one sheet, each in a
+    # group of its own, until the sheet is as large as asked. Returns the number of icons, or None when the
+    # theme is not installed.
+    icons = []
+    for folder, _, files in sorted(os.walk(ICON_FOLDER)):
+        icons += [os.path.join(folder, f) for f in sorted(files)
+                  if f.endswith(".svg") and not os.path.islink(os.path.join(folder, f))]
+    if not icons:
+        return None
+    with open(path, "w", encoding="utf-8") as out:
+        out.write('<?xml version="1.0" encoding="UTF-8"?>\n<svg xmlns="%s" width="6400" height="6400">\n' % SVG_NS)
+        size, count = 0, 0
+        while size < target_bytes and count < len(icons):
+            with open(icons[count], encoding="utf-8") as f:
+                icon = f.read()
+            if icon.startswith("<?xml"):
+                icon = icon[icon.index("?>") + 2:]
+            chunk = '<g transform="translate(%d %d)">%s</g>\n' % (count % 128 * 50, count // 128 * 50, icon.strip())
+            out.write(chunk)
+            size += len(chunk.encode())
+            count += 1
+        out.write("</svg>\n")
+    return count
+
+
 def lxml_python():
     for candidate in ("/usr/bin/python3", sys.executable):
         if shutil.which(candidate) and subprocess.run([candidate, "-c", "import lxml.etree"],
@@ -165,7 +195,7 @@ def linearity(folder):
     # Costs per node for growing documents, and per attribute for one element with growing attributes:
     # a cost that rises with the size is a step that is not linear.
     print("cost per element in microseconds (load, walk, edit, save), fresh process per size:")
-    for megabytes in (1, 3, 10):
+    for megabytes in (1, 3, 10, 50):
         source = os.path.join(folder, "n%d.svg" % megabytes)
         count = make_document(source, megabytes * 1024 * 1024)
         figures = json.loads(subprocess.run([sys.executable, "-c", LINEAR, source, os.path.join(folder, "o.svg")],
@@ -192,6 +222,13 @@ def main():
             print("lxml is not installed (Debian's python3-lxml): no comparison")
         else:
             compare(folder, source, other)
+            sheet = os.path.join(folder, "icons.svg")
+            icons = make_icon_sheet(sheet, TARGET_BYTES)
+            if icons is None:
+                print("Papirus icons are not installed (Debian's papirus-icon-theme): no real drawing")
+            else:
+                print("a real drawing: %d Papirus icons on one sheet, %.1f MB" % (icons, os.path.getsize(sheet) / 1e6))
+                compare(folder, sheet, other)
         linearity(folder)
     sizes = [10000, 100000, 400000]
     walk = json.loads(subprocess.run([sys.executable, "-c", WALK] + [str(n) for n in sizes], capture_output=True,

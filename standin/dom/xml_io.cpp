@@ -9,6 +9,7 @@
 #include "standin_types/svg.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -77,14 +78,30 @@ public:
 private:
     void add(std::shared_ptr<Node> node) { m_stack.back()->append_unchecked(std::move(node)); }
 
+    // The parser hands the same name in the same memory each time, so a small cache by address answers
+    // most look-ups before the table; a hit is still checked by content, since an address may be reused.
     const QNamePtr& name(std::string_view namespace_uri, std::string_view prefix,
                          std::string_view local_name) {
+        const std::size_t at = (std::hash<const void*>()(local_name.data()) ^
+                                std::hash<const void*>()(namespace_uri.data()) * 31 ^ prefix.size()) %
+                               kRecent;
+        Recent& recent = m_recent[at];
+        if (recent.local == local_name.data() && recent.name && recent.name->local_name == local_name &&
+            recent.name->namespace_uri == namespace_uri && recent.name->prefix == prefix)
+            return recent.name;
         m_key.assign(namespace_uri).append(1, '\0').append(prefix).append(1, '\0').append(local_name);
         auto found = m_names.find(m_key);
-        if (found != m_names.end())
-            return found->second;
-        return m_names.emplace(m_key, make_qname(namespace_uri, prefix, local_name)).first->second;
+        if (found == m_names.end())
+            found = m_names.emplace(m_key, make_qname(namespace_uri, prefix, local_name)).first;
+        recent = {local_name.data(), found->second};
+        return found->second;
     }
+
+    struct Recent {
+        const char* local = nullptr;
+        QNamePtr name;
+    };
+    static constexpr std::size_t kRecent = 256;
 
     Document& m_document;
     std::weak_ptr<Document> m_owner;
@@ -92,6 +109,7 @@ private:
     std::vector<Node*> m_stack;
     std::string m_key;
     std::unordered_map<std::string, QNamePtr> m_names;
+    std::array<Recent, kRecent> m_recent;
 };
 
 // Runs some nodes ahead of the serializer in tree order and asks for the memory that it will read: a tree's

@@ -9,6 +9,7 @@
 #include <libxml/tree.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <deque>
@@ -703,6 +704,18 @@ private:
     std::vector<const std::string*> m_open;
 };
 
+// Content in memory handed to libxml2 piece by piece.
+struct MemoryInput {
+    std::string_view rest;
+    static int read(void* context, char* buffer, int length) {
+        auto* input = static_cast<MemoryInput*>(context);
+        const std::size_t count = std::min(input->rest.size(), static_cast<std::size_t>(std::max(length, 0)));
+        std::memcpy(buffer, input->rest.data(), count);
+        input->rest.remove_prefix(count);
+        return static_cast<int>(count);
+    }
+};
+
 class LibxmlEngine : public XmlEngine {
 public:
     LibxmlEngine() { xmlInitParser(); }
@@ -726,8 +739,12 @@ public:
         int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
         if (limits.utf8_text)
             options |= XML_PARSE_IGNORE_ENC;
-        DocOwner doc{xmlCtxtReadMemory(context.ctxt, bytes.data(), static_cast<int>(bytes.size()), nullptr,
-                                       limits.utf8_text ? "UTF-8" : nullptr, options)};
+        // Read through a callback, as from a file: libxml2 then lets go of what it has parsed as it goes.
+        // Over a buffer in memory it keeps the whole input in view and refuses content of more than
+        // 10,000,000 bytes as "Huge input lookup", depending on the markup that stands near its end.
+        MemoryInput input{bytes};
+        DocOwner doc{xmlCtxtReadIO(context.ctxt, MemoryInput::read, nullptr, &input, nullptr,
+                                   limits.utf8_text ? "UTF-8" : nullptr, options)};
         if (doc.doc == nullptr || !context.ctxt->wellFormed)
             throw XmlError(error_text(xmlCtxtGetLastError(context.ctxt)));
         // libxml2 takes a NUL after the root element for the end of the input and leaves what follows
