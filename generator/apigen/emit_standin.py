@@ -248,6 +248,31 @@ def type_entries(t):
     return out
 
 
+# The modules of the SVG object model's values: lengths, lists and the rest, path segments, filter primitives.
+VALUE_MODULES = ("pexalo.svg.datatypes", "pexalo.svg.paths", "pexalo.svg.filters")
+
+
+def is_svg_element(t):
+    while t is not None:
+        if t.simple == "SVGElement" and t.module.python_name == "pexalo.svg":
+            return True
+        t = t.base
+    return False
+
+
+def keeps_pending_write(t):
+    """The SVG object model keeps a list's attribute write pending while the list is filled item by item, and
+    writes it itself before it reads an attribute (standin/svg/deferred.h); every other entry point writes it
+    first. Its types: the SVG element classes, the interfaces of the root module that they list, and every
+    type of the value modules."""
+    if t.module.python_name in VALUE_MODULES or is_svg_element(t):
+        return True
+    if t.kind != "interface" or t.module.python_name != "pexalo.svg":
+        return False
+    return any(m.resolved[0] == "type" and m.resolved[1] is t for e in t.module.types if is_svg_element(e)
+               for m in e.marks)
+
+
 def guard(t, e, owner, suffix):
     """The entry point that runs the hook of `owner` (the type itself or a class above it) for the entry `e`
     of `t` under the one guard, which records its call and turns any exception into the managed error."""
@@ -256,10 +281,11 @@ def guard(t, e, owner, suffix):
     what = c_str("%s.%s" % (t.simple, e.name))
     out = ["%s h_%s_%s%s(%s) {" % (e.ret, t.hash, e.name, suffix, ", ".join("%s %s" % p for p in params))]
     fv = failed_value(e)
+    run = "guarded_keeping_deferred" if keeps_pending_write(t) else "guarded"
     if fv is None:
-        out.append("    guarded(%s, [&] { %s; });" % (what, call))
+        out.append("    %s(%s, [&] { %s; });" % (run, what, call))
     else:
-        out.append("    return guarded(%s, %s, [&] { return %s; });" % (what, fv, call))
+        out.append("    return %s(%s, %s, [&] { return %s; });" % (run, what, fv, call))
     out.append("}\n")
     return out
 

@@ -129,21 +129,6 @@ LengthContext length_context(const dom::Element& element, Axis axis) {
     return c;
 }
 
-// ---- the table ------------------------------------------------------------------------------------------
-const Reflected& reflected(std::string_view klass, std::string_view property) {
-    static const std::map<std::pair<std::string_view, std::string_view>, const Reflected*> index = [] {
-        std::map<std::pair<std::string_view, std::string_view>, const Reflected*> m;
-        for (const Reflected& row : reflection_table())
-            m[{row.klass, row.property}] = &row;
-        return m;
-    }();
-    auto it = index.find({klass, property});
-    if (it == index.end())
-        throw InvalidOperation(std::string(klass) + "." + std::string(property) +
-                               " has no reflected attribute.");
-    return *it->second;
-}
-
 namespace {
 
 // ---- cells over one attribute -------------------------------------------------------------------------
@@ -490,9 +475,9 @@ std::shared_ptr<Object> holder_of(const std::shared_ptr<dom::Element>& element, 
     return holder;
 }
 
-ClrHandle reflect(ClrHandle element, std::string_view klass, std::string_view property) {
+ClrHandle reflect(ClrHandle element, const Reflected& row) {
     std::shared_ptr<dom::Element> e = unwrap<dom::Element>(element);
-    return make_handle(holder_of(e, reflected(klass, property)));
+    return make_handle(holder_of(e, row));
 }
 
 } // namespace pexalo::standin::svg

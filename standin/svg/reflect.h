@@ -60,12 +60,9 @@ struct Reflected {
     int part = 0; // which of one-or-two numbers
 };
 
-// The table entry of a property; InvalidOperationException for one that the table lacks.
-const Reflected& reflected(std::string_view klass, std::string_view property);
-const std::vector<Reflected>& reflection_table();
-
-// The holder, list or value object of the property for the element behind `element`.
-ClrHandle reflect(ClrHandle element, std::string_view klass, std::string_view property);
+// The holder, list or value object of the property of `row` (a row of the reflection table, reflect_table.h)
+// for the element behind `element`.
+ClrHandle reflect(ClrHandle element, const Reflected& row);
 
 // The font size of `element` in px: the nearest absolute font-size attribute, else 16 (medium).
 double font_size(const dom::Element& element);
