@@ -136,15 +136,6 @@ def pdf_page_png(path, resolution=96, password=None):
     return out.stdout
 
 
-def pdf_page_png_by_cairo(path, resolution=96):
-    """The first page of a PDF drawn by pdftocairo (poppler over cairo), as PNG bytes, or None without it."""
-    if not shutil.which("pdftocairo"):
-        return None
-    out = subprocess.run(["pdftocairo", "-png", "-r", str(resolution), "-singlefile", path, "-"],
-                         capture_output=True, check=True)
-    return out.stdout
-
-
 def font_file(name):
     found = glob.glob("/usr/share/fonts/**/" + name, recursive=True)
     return found[0] if found else None

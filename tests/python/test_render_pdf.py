@@ -2,6 +2,7 @@
 whatever else the document holds, pages that look as the PNG of the same document does, links as link
 annotations, and files that qpdf finds sound."""
 import base64
+import io
 import os
 import shutil
 import subprocess
@@ -10,15 +11,18 @@ import unittest
 
 import pexalo.svg as svg
 from pexalo.svg import services
+from pexalo.graphix import Color, RectangleF, SizeF
 from pexalo.svg.converters import Converter
+from pexalo.svg.drawing import FillRule, IDrawingFactory, WebImageFormat
 from pexalo.svg.rendering import SvgRenderer
+from pexalo.svg.rendering.image import ImageDevice
 from pexalo.svg.rendering.pdf import PdfDevice, PdfRenderingOptions
 from pexalo.svg.rendering.pdf.encryption import PdfEncryptionAlgorithm, PdfEncryptionInfo, PdfPermissions
 from pexalo.svg.saving import ImageSaveOptions, PdfSaveOptions
 
 from pexalo.svg.drawing import Unit
-from render_support import (font_file, make_png, page_difference, pdf_fonts, pdf_links, pdf_page_png,
-                            pdf_page_png_by_cairo, pdf_text, qpdf_check, renamed_font)
+from render_support import (font_file, make_png, page_difference, pdf_fonts, pdf_links, pdf_page_png, pdf_text,
+                            qpdf_check, renamed_font)
 
 SVG = '<svg xmlns="http://www.w3.org/2000/svg" width="240" height="60">%s</svg>'
 
@@ -41,21 +45,19 @@ TEXT_DOCUMENTS = [
 
 TILE = base64.b64encode(make_png(4, 4, lambda x, y: (200, 60 * x, 60 * y))).decode()
 LABEL = '<text x="12" y="40" font-family="DejaVu Sans" font-size="20" fill="#111">%s</text>'
-# name, a drawing that has parts without a vector form or with a paint of its own, the text drawn over it, and
-# the reader whose pixels are compared: poppler's own rasterizer draws the tiles of a pattern inside a form a
-# pixel apart (13 pixels for 12) where its cairo output does not, whatever writes the form.
+# name, a drawing that has parts without a vector form or with a paint of its own, and the text drawn over it
 MIXED_DOCUMENTS = [
     ("mask", '<mask id="m"><rect width="240" height="30" fill="#fff"/></mask>'
-     '<rect width="240" height="60" fill="#9cf" mask="url(#m)"/>', "Under a mask", pdf_page_png),
+     '<rect width="240" height="60" fill="#9cf" mask="url(#m)"/>', "Under a mask"),
     ("filter", '<filter id="f"><feGaussianBlur stdDeviation="3"/></filter>'
-     '<rect x="20" y="10" width="120" height="40" fill="#f96" filter="url(#f)"/>', "Over a blur", pdf_page_png),
+     '<rect x="20" y="10" width="120" height="40" fill="#f96" filter="url(#f)"/>', "Over a blur"),
     ("image", '<image width="240" height="60" preserveAspectRatio="none" href="data:image/png;base64,%s"/>' % TILE,
-     "Over an image", pdf_page_png),
+     "Over an image"),
     ("pattern", '<pattern id="p" width="12" height="12" patternUnits="userSpaceOnUse">'
      '<circle cx="6" cy="6" r="4" fill="#6c6"/></pattern><rect width="240" height="60" fill="url(#p)"/>',
-     "Over a pattern", pdf_page_png_by_cairo),
+     "Over a pattern"),
     ("group opacity", '<g opacity="0.5"><rect x="20" y="10" width="200" height="40" fill="#c6f"/></g>',
-     "Over a group", pdf_page_png),
+     "Over a group"),
 ]
 
 
@@ -70,7 +72,7 @@ class PdfTextTest(unittest.TestCase):
     def setUp(self):
         if not (font_file("DejaVuSans.ttf") and font_file("DejaVuSerif.ttf")):
             self.skipTest("the DejaVu fonts are not installed")
-        if not all(shutil.which(tool) for tool in ("pdffonts", "pdftotext", "pdftoppm", "pdftocairo", "pdfimages")):
+        if not all(shutil.which(tool) for tool in ("pdffonts", "pdftotext", "pdftoppm", "pdfimages")):
             self.skipTest("poppler's tools are not installed")
         self.dir = tempfile.mkdtemp()
         self.addCleanup(shutil.rmtree, self.dir)
@@ -78,11 +80,11 @@ class PdfTextTest(unittest.TestCase):
     def out(self, name):
         return os.path.join(self.dir, name)
 
-    def check_pdf(self, path, fonts, words, png, page_png=pdf_page_png):
+    def check_pdf(self, path, fonts, words, png):
         """The PDF embeds exactly `fonts`, has `words` as its text and looks like `png`."""
         self.assertEqual(pdf_fonts(path), {(name, True) for name in fonts})
         self.assertEqual(pdf_text(path).split(), words.split())
-        self.assertLess(page_difference(png, page_png(path)), 32)
+        self.assertLess(page_difference(png, pdf_page_png(path)), 32)
 
     def png_of(self, content, configuration=None):
         path = self.out("page.png")
@@ -101,11 +103,11 @@ class PdfTextTest(unittest.TestCase):
                 self.check_pdf(self.out("text.pdf"), fonts, words, self.png_of(document))
 
     def test_text_stays_text_over_masks_filters_images_and_patterns(self):
-        for name, drawing, words, page_png in MIXED_DOCUMENTS:
+        for name, drawing, words in MIXED_DOCUMENTS:
             with self.subTest(document=name):
                 document = SVG % (drawing + LABEL % words)
                 Converter.convert_svg(document, self.dir, PdfSaveOptions(), self.out("mixed.pdf"))
-                self.check_pdf(self.out("mixed.pdf"), {"DejaVuSans"}, words, self.png_of(document), page_png)
+                self.check_pdf(self.out("mixed.pdf"), {"DejaVuSans"}, words, self.png_of(document))
 
     def test_filter_results_are_images_at_the_resolution_asked_for(self):
         document = svg.SVGDocument(SVG % (MIXED_DOCUMENTS[1][1] + LABEL % "Sharp"), self.dir)
@@ -119,6 +121,34 @@ class PdfTextTest(unittest.TestCase):
                 self.assertTrue(images)
                 self.assertTrue(all(abs(ppi - dpi) <= 1 for _, _, ppi in images), images)
                 self.assertEqual(pdf_text(self.out("blur.pdf")).split(), ["Sharp"])
+
+    def test_documents_drawn_on_a_device_page_under_a_turn_and_a_clip(self):
+        # An SVG image takes its place among the device's own shapes, under their transformation and clip (the
+        # format given is a hint; the data says what it is).
+        image = (SVG % (MIXED_DOCUMENTS[4][1] + LABEL % "Turned")).encode()
+
+        def draw(device):
+            factory = IDrawingFactory._cast_to(device).value
+            device.begin_page(SizeF(240.0, 160.0))
+            context = device.graphic_context
+            context.fill_brush = factory.create_solid_brush(Color.from_argb(255, 230, 120, 0))
+            device.add_rect(RectangleF(0.0, 0.0, 240.0, 40.0))
+            device.fill(FillRule.NONZERO)
+            device.add_rect(RectangleF(10.0, 20.0, 200.0, 130.0))
+            device.clip(FillRule.NONZERO)
+            context.transformation_matrix = factory.create_matrix(0.9, 0.3, -0.3, 0.9, 40.0, 10.0)
+            device.draw_image(image, WebImageFormat.PNG, RectangleF(0.0, 20.0, 240.0, 60.0))
+            device.end_page()
+
+        png = io.BytesIO()
+        with ImageDevice(png) as device:
+            draw(device)
+        with PdfDevice(self.out("device.pdf")) as device:
+            draw(device)
+        path = self.out("device.pdf")
+        self.assertEqual(pdf_fonts(path), {("DejaVuSans", True)})
+        self.assertEqual("".join(pdf_text(path).split()), "Turned")  # turned glyphs are read as they stand apart
+        self.assertLess(page_difference(png.getvalue(), pdf_page_png(path)), 32)
 
     def test_a_font_from_the_configurations_folder_is_embedded(self):
         folder = os.path.join(self.dir, "fonts")

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <random>
 #include <string_view>
 #include <unordered_map>
@@ -78,8 +79,16 @@ public:
     }
 
 private:
-    // Each drawing's page as a form in the place of its marker image: the form's box fitted to the unit
-    // square that the image fills, so it is drawn where the image would be, under the same clip.
+    // An affine matrix as PDF writes one: x' = a x + c y + e, y' = b x + d y + f.
+    struct Affine {
+        double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
+    };
+
+    // Each drawing's page as a form in the place of the frame around its marker image: a form that draws the
+    // image alone, over the unit square that the image fills in it, which the drawing's box is fitted to.
+    // Put in the frame's place, the drawing is drawn under the page's own scale, where the image's unit
+    // square has a scale of the page's size, whose product with the box's inverse some readers draw
+    // patterns by too coarsely. A marker drawn without a frame is replaced itself.
     static void add_drawings(QPDF& pdf, const std::vector<Drawing>& drawings,
                              std::vector<std::unique_ptr<QPDF>>& sources) {
         if (drawings.empty())
@@ -87,22 +96,81 @@ private:
         std::unordered_map<std::string_view, const Drawing*> by_marker;
         for (const Drawing& d : drawings)
             by_marker.emplace(d.marker, &d);
-        std::map<QPDFObjGen, QPDFObjectHandle> forms; // by the marker image they replace
+        std::map<QPDFObjGen, const Drawing*> markers;
         const std::vector<QPDFObjectHandle> objects = pdf.getAllObjects();
-        for (QPDFObjectHandle object : objects) {
-            auto found = by_marker.find(marker_of(object));
-            if (found != by_marker.end())
-                forms.emplace(object.getObjGen(), form_of(pdf, *found->second->pdf, sources));
-        }
-        if (forms.empty())
+        for (QPDFObjectHandle object : objects)
+            if (auto found = by_marker.find(marker_of(object)); found != by_marker.end())
+                markers.emplace(object.getObjGen(), found->second);
+        if (markers.empty())
             return;
+        std::map<QPDFObjGen, QPDFObjectHandle> forms; // by the object they replace
+        for (QPDFObjectHandle object : objects) {
+            if (!object.isStream() || !object.getDict().getKey("/Subtype").isNameAndEquals("/Form"))
+                continue;
+            QPDFObjectHandle xobjects = object.getDict().getKey("/Resources").getKey("/XObject");
+            if (!xobjects.isDictionary() || xobjects.getKeys().size() != 1)
+                continue;
+            const std::string name = *xobjects.getKeys().begin();
+            QPDFObjectHandle image = xobjects.getKey(name);
+            auto marker = image.isIndirect() ? markers.find(image.getObjGen()) : markers.end();
+            if (marker == markers.end())
+                continue;
+            if (std::optional<Affine> unit = placement(object, name)) {
+                forms.emplace(object.getObjGen(), form_of(pdf, *marker->second->pdf, sources, *unit));
+                markers.erase(marker);
+            }
+        }
+        for (const auto& [image, drawing] : markers)
+            forms.emplace(image, form_of(pdf, *drawing->pdf, sources, Affine()));
         for (QPDFObjectHandle object : objects)
             replace_references(object.isStream() ? object.getDict() : object, forms);
     }
 
-    // The one page of a drawing's file as a form of `pdf`, its box mapped onto the unit square.
-    static QPDFObjectHandle form_of(QPDF& pdf, const Bytes& data,
-                                    std::vector<std::unique_ptr<QPDF>>& sources) {
+    // The matrix under which the content of `form` draws the XObject `name`, when that is all it draws.
+    static std::optional<Affine> placement(QPDFObjectHandle form, const std::string& name) {
+        struct Reader : QPDFObjectHandle::ParserCallbacks {
+            std::string name;
+            std::vector<QPDFObjectHandle> operands;
+            Affine matrix;
+            int shown = 0;
+            bool other = false;
+            void handleObject(QPDFObjectHandle object) override {
+                if (!object.isOperator()) {
+                    operands.push_back(object);
+                    return;
+                }
+                const std::string op = object.getOperatorValue();
+                if (op == "cm" && operands.size() == 6) {
+                    double v[6];
+                    for (int i = 0; i < 6; ++i)
+                        if (!operands[i].getValueAsNumber(v[i]))
+                            other = true;
+                    // The new matrix applies before the one in force.
+                    Affine m = matrix;
+                    matrix = {v[0] * m.a + v[1] * m.c,       v[0] * m.b + v[1] * m.d,
+                              v[2] * m.a + v[3] * m.c,       v[2] * m.b + v[3] * m.d,
+                              v[4] * m.a + v[5] * m.c + m.e, v[4] * m.b + v[5] * m.d + m.f};
+                } else if (op == "Do") {
+                    ++shown;
+                    other |= operands.size() != 1 || !operands[0].isNameAndEquals(name);
+                } else if (op != "q" && op != "Q" && op != "gs") {
+                    other = true;
+                }
+                operands.clear();
+            }
+            void handleEOF() override {}
+        } reader;
+        reader.name = name;
+        QPDFObjectHandle::parseContentStream(form, &reader);
+        if (reader.other || reader.shown != 1)
+            return std::nullopt;
+        return reader.matrix;
+    }
+
+    // The one page of a drawing's file as a form of `pdf`, its box fitted to the unit square that `unit`
+    // maps into the space it is drawn in.
+    static QPDFObjectHandle form_of(QPDF& pdf, const Bytes& data, std::vector<std::unique_ptr<QPDF>>& sources,
+                                    const Affine& unit) {
         QPDF& source = *sources.emplace_back(std::make_unique<QPDF>());
         source.setSuppressWarnings(true);
         source.processMemoryFile("drawing.pdf", reinterpret_cast<const char*>(data.data()), data.size());
@@ -115,10 +183,12 @@ private:
         const double w = box.urx - box.llx, h = box.ury - box.lly;
         if (!(w > 0 && h > 0))
             throw InvalidOperation("The PDF can't be finished: a document's drawing has an empty page.");
+        const Affine& u = unit;
         // Twelve places: the six that qpdf writes by default would move a large page's far edge by a
         // tenth of a point.
         QPDFObjectHandle matrix = QPDFObjectHandle::newArray();
-        for (double v : {1 / w, 0.0, 0.0, 1 / h, -box.llx / w, -box.lly / h})
+        for (double v : {u.a / w, u.b / w, u.c / h, u.d / h, u.e - u.a * box.llx / w - u.c * box.lly / h,
+                         u.f - u.b * box.llx / w - u.d * box.lly / h})
             matrix.appendItem(QPDFObjectHandle::newReal(v, 12));
         dict.replaceKey("/Matrix", matrix);
         return form;

@@ -437,9 +437,20 @@ private:
     // once the file is written.
     void place_pdf(Bytes pdf, const HostTarget& target) {
         std::string marker = "pexalo-drawing " + m_marker_prefix + " " + std::to_string(++m_marker_count);
-        std::shared_ptr<cairo_surface_t> image(marker_image(marker).release(), cairo_surface_destroy);
-        draw([image, target](cairo_t* cr) {
-            paint_in_device_space(cr, image.get(), target.x, target.y, target.width, target.height);
+        // The marker fills a recording of the target's size, which cairo writes as a form placed at the
+        // page's own scale: the drawing takes that form's place.
+        cairo_rectangle_t extents{0, 0, double(target.width), double(target.height)};
+        std::shared_ptr<cairo_surface_t> frame(
+            cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents), cairo_surface_destroy);
+        Surface image = marker_image(marker);
+        Context marking(cairo_create(frame.get()));
+        cairo_scale(marking.get(), target.width, target.height);
+        cairo_set_source_surface(marking.get(), image.get(), 0, 0);
+        cairo_paint(marking.get());
+        check(marking.get());
+        marking.reset();
+        draw([frame, target](cairo_t* cr) {
+            paint_in_device_space(cr, frame.get(), target.x, target.y, 1, 1);
         });
         m_drawings.push_back({std::move(marker), std::make_shared<const Bytes>(std::move(pdf))});
     }

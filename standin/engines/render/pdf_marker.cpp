@@ -1,8 +1,8 @@
 // The stand-in image of a document's drawing on a PDF page. cairo writes the page, and the drawing, a PDF of
 // its own from the drawing host, can't be drawn into it by cairo; so the page shows a one-pixel image where
 // the drawing goes, in the place, transformation and clip that the drawing has, and the PDF engine puts
-// the drawing's page in that image's place (an image fills the unit square of its space, as a form whose
-// matrix maps its box onto that square does).
+// the drawing's page in the place of the form that frames that image (an image fills the unit square of
+// its space, as a form whose matrix maps its box onto that square does).
 #include "standin/engines/render/internal.h"
 #include "standin/runtime/errors.h"
 
