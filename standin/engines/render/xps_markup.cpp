@@ -663,6 +663,12 @@ private:
             } else {
                 element += " Transform=\"" + matrix_text(transform) + "\"";
             }
+            if (!(rx > 0 && ry > 0)) {
+                // A circle of no size: what lies beyond it, the last stop's colour, covers everything.
+                element.clear();
+                color_attr = color_with_opacity(stops.back().second, opacity);
+                return;
+            }
             element += " Center=\"" + pair(cx, cy) + "\" GradientOrigin=\"" + pair(fx, fy) + "\" RadiusX=\"" +
                        number(rx) + "\" RadiusY=\"" + number(ry) + "\"";
         }
