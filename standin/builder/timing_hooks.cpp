@@ -107,8 +107,9 @@ ClrHandle hook::TimingValueBuilder_call_000_AddRepeat(ClrHandle self, const PySt
 ClrHandle hook::TimingValueBuilder_call_000_AddAccessKey(ClrHandle self, char16_t key,
                                                          std::int32_t has_offset, std::int64_t ticks) {
     return timing(self, [&] {
-        if ((key >= 0xD800 && key <= 0xDFFF) || key < 0x20 || key == u')')
-            throw ArgumentError("the access key must be one printable character other than ')'");
+        // ')' would end the value and ';' the list it stands in.
+        if ((key >= 0xD800 && key <= 0xDFFF) || key < 0x20 || key == 0x7F || key == u')' || key == u';')
+            throw ArgumentError("the access key must be one printable character other than ')' and ';'");
         return "accessKey(" + to_utf8(std::u16string(1, key)) + ")" + offset_after(has_offset, ticks);
     });
 }

@@ -117,6 +117,8 @@ class RefusedValueTest(unittest.TestCase):
              "ArgumentException"),
             (b.TimingValueBuilder().add_indefinite(), lambda t: t.add_repeat("a", -1, None),
              "ArgumentOutOfRangeException"),
+            (b.TimingValueBuilder().add_indefinite(), lambda t: t.add_access_key(";", None), "ArgumentException"),
+            (b.TimingValueBuilder().add_indefinite(), lambda t: t.add_access_key(")", None), "ArgumentException"),
             (b.AnimationSplineBuilder().add_spline(0.0, 0.0, 1.0, 1.0), lambda s: s.add_spline(0.0, 0.0, 1.5, 1.0),
              "ArgumentOutOfRangeException"),
         ]
