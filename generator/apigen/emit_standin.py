@@ -103,7 +103,14 @@ def declare_types(module):
            '#include "standin/runtime/type_graph.h"\n', "namespace pexalo::standin::api {"]
     for t in module.types:
         out.append("const TypeInfo& %s();" % graph_fn(t))
-    out.append("}  // namespace pexalo::standin::api")
+    out.append("}  // namespace pexalo::standin::api\n")
+    # The same accessors by the type's name alone, for tables of behaviour that name their types.
+    ns = "pexalo::standin::types::" + rel_name(module).replace(".", "_")
+    out.append("namespace %s {" % ns)
+    for t in module.types:
+        out.append("inline const ::pexalo::standin::TypeInfo& %s() { return api::%s(); }"
+                   % (t.simple, graph_fn(t)))
+    out.append("}  // namespace %s" % ns)
     return "\n".join(out) + "\n"
 
 

@@ -40,7 +40,7 @@ using namespace pexalo::standin;
 using namespace pexalo::standin::builder;
 namespace hook = pexalo::hooks::svg_builder;
 
-#define PEXALO_ELEMENT_BUILDER_BUILD(Hash, Class, Tag)                                                       \
+#define PEXALO_ELEMENT_BUILDER_BUILD(Class, Tag)                                                             \
     ClrHandle hook::Class##_call_000_Build(ClrHandle self, ClrHandle document) {                             \
         return build_into_document(self, document);                                                          \
     }                                                                                                        \

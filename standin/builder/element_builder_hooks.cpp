@@ -5,15 +5,13 @@
 
 #include "standin_api/svg.builder.h"
 
-using namespace pexalo::standin::api;
-
 using namespace pexalo::standin;
 using namespace pexalo::standin::builder;
 namespace hook = pexalo::hooks::svg_builder;
 
-#define PEXALO_ELEMENT_BUILDER_COMMON(Hash, Class, Tag)                                                      \
+#define PEXALO_ELEMENT_BUILDER_COMMON(Class, Tag)                                                            \
     ClrHandle hook::Class##_ctor_000_##Class() {                                                             \
-        return make_handle(std::make_shared<ElementBuilder>(pexalo_ti_##Hash##_##Class(), Tag));             \
+        return make_handle(std::make_shared<ElementBuilder>(types::svg_builder::Class(), Tag));              \
     }                                                                                                        \
     void hook::Class##_call_000_Attribute(ClrHandle self, const PyStringArg* name,                           \
                                           const PyStringArg* value) {                                        \
