@@ -69,7 +69,7 @@ public:
     Call(xmlXPathParserContext* ctxt, int nargs)
         : m_ctxt(ctxt), m_functions(*static_cast<const StandardFunctions*>(ctxt->context->funcLookupData)) {
         if (nargs < 0 || ctxt->valueNr < nargs) {
-            xmlXPathErr(ctxt, XPATH_STACK_ERROR);
+            fail(XPATH_STACK_ERROR);
             return;
         }
         m_args.resize(static_cast<std::size_t>(nargs));
