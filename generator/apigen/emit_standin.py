@@ -9,10 +9,6 @@ def graph_fn(t):
     return "pexalo_ti_%s_%s" % (t.hash, t.simple)
 
 
-def hook(t, e):
-    return "pxs_%s_%s_%s" % (t.hash, t.simple, e.name)
-
-
 def member_text(t, e):
     """The member named in the not-supported message: `Save`, `Title`, `.ctor`, `[]`."""
     if e.member is None:
@@ -122,8 +118,7 @@ def declare_type_hooks(t):
     """The behaviour hooks of one type, `<Type>_<entry>` in the module's hook namespace. A hook is defined by
     its qualified name in a `<subject>_hooks.cpp` file, so that one whose name or signature disagrees with
     the description does not compile; its entry point runs it under the one guard. An entry point without
-    a hook raises NotSupportedException. The `extern "C"` functions are the earlier form, which guards
-    itself. Hooks are hidden: the linker settles a missing one as null, where an exported weak reference
+    a hook raises NotSupportedException. Hooks are hidden: the linker settles a missing one as null, where an exported weak reference
     would cost the loader a failed search of every loaded library, thousands of them at each start."""
     ns = hook_namespace(t.module)
     out = [HEADER, "// Behaviour hooks of %s (%s)." % (t.name, t.module.python_name), "#pragma once\n",
@@ -132,12 +127,7 @@ def declare_type_hooks(t):
     for e in hooked(t):
         params = ", ".join("%s %s" % p for p in hook_params(e))
         out.append("[[gnu::weak, gnu::visibility(\"hidden\")]] %s %s(%s);" % (e.ret, hook_name(t, e), params))
-    out.append("\n}  // namespace %s\n" % ns)
-    out.append('extern "C" {')
-    for e in hooked(t):
-        params = ", ".join("%s %s" % p for p in hook_params(e))
-        out.append("%s %s(%s) __attribute__((weak, visibility(\"hidden\")));" % (e.ret, hook(t, e), params))
-    out.append("}")
+    out.append("\n}  // namespace %s" % ns)
     return "\n".join(out) + "\n"
 
 
@@ -194,7 +184,7 @@ def emit_standin(api, module):
                 for b in inherited(t, e):
                     fn += "&%s::%s ? &h_%s_%s_%s : " % (hook_namespace(b.module), hook_name(b, e), t.hash,
                                                          e.name, b.hash)
-                fn += "%s, &d_%s_%s" % (hook(t, e), t.hash, e.name)
+                fn += "nullptr, &d_%s_%s" % (t.hash, e.name)
             out.append("    e.add<%s::%s>(%s::wrapper_type, %s, %s);" % (abi_struct(t), e.name, abi_struct(t),
                                                                        c_str(e.name), fn))
     out.append("}};\n\n}  // namespace\n}  // namespace pexalo::standin::api")
