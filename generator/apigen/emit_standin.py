@@ -118,7 +118,8 @@ def declare_type_hooks(t):
     """The behaviour hooks of one type, `<Type>_<entry>` in the module's hook namespace. A hook is defined by
     its qualified name in a `<subject>_hooks.cpp` file, so that one whose name or signature disagrees with
     the description does not compile; its entry point runs it under the one guard. An entry point without
-    a hook raises NotSupportedException. Hooks are hidden: the linker settles a missing one as null, where an exported weak reference
+    a hook raises NotSupportedException, but for the reflected properties, which must have theirs (see
+    reflects_attribute). Hooks are hidden: the linker settles a missing one as null, where an exported weak reference
     would cost the loader a failed search of every loaded library, thousands of them at each start."""
     ns = hook_namespace(t.module)
     out = [HEADER, "// Behaviour hooks of %s (%s)." % (t.name, t.module.python_name), "#pragma once\n",
@@ -126,7 +127,8 @@ def declare_type_hooks(t):
            '#include "standin/runtime/marshal.h"\n', "namespace %s {\n" % ns]
     for e in hooked(t):
         params = ", ".join("%s %s" % p for p in hook_params(e))
-        out.append("[[gnu::weak, gnu::visibility(\"hidden\")]] %s %s(%s);" % (e.ret, hook_name(t, e), params))
+        weak = "" if reflects_attribute(t, e) else "gnu::weak, "
+        out.append("[[%sgnu::visibility(\"hidden\")]] %s %s(%s);" % (weak, e.ret, hook_name(t, e), params))
     out.append("\n}  // namespace %s" % ns)
     return "\n".join(out) + "\n"
 
@@ -179,6 +181,8 @@ def emit_standin(api, module):
         for e in entries(t):
             if e.role == "builtin":
                 fn = "&d_%s_%s" % (t.hash, e.name)
+            elif reflects_attribute(t, e):
+                fn = "&h_%s_%s, &d_%s_%s" % (t.hash, e.name, t.hash, e.name)
             else:
                 fn = "&%s::%s ? &h_%s_%s : " % (hook_namespace(module), hook_name(t, e), t.hash, e.name)
                 for b in inherited(t, e):
@@ -268,6 +272,21 @@ def keeps_pending_write(t):
         return False
     return any(m.resolved[0] == "type" and m.resolved[1] is t for e in t.module.types if is_svg_element(e)
                for m in e.marks)
+
+
+# The live lists of the object model that read one attribute each, beside the animated values.
+ATTRIBUTE_LISTS = ("SVGStringList", "SVGPointList", "SVGPathSegList")
+
+
+def reflects_attribute(t, e):
+    """A property of the SVG object model that reflects an attribute: an animated value or a live attribute
+    list. Its hook is made from the reflection table (standin/svg/reflect_table.h) and is declared strong, so
+    that a property the table lacks fails the link rather than a call."""
+    m = e.member
+    if e.role != "get" or m.result.form != "name" or m.result.resolved is None or not keeps_pending_write(t):
+        return False
+    name = m.result.resolved.simple
+    return name.startswith("SVGAnimated") or name in ATTRIBUTE_LISTS
 
 
 def guard(t, e, owner, suffix):
