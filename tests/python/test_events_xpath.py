@@ -321,6 +321,35 @@ class OperatorTest(unittest.TestCase):
             self.value("(" + deep + ")")
         self.assertEqual(self.value(" + ".join(["1"] * 1000)), 1000.0)  # a chain is no nesting
 
+    def test_long_chains(self):
+        # A chain is no nesting at any length: every level of the grammar, in its order, past the grouping
+        # the evaluation needs (one parenthesis per operand refused 500 of 'or', 'and' or '|')
+        n = 5000
+        self.check([
+            (" or ".join(["false()"] * n + ["//v = 10"]), True), (" and ".join(["true()"] * n + ["//none"]), False),
+            ("count(%s)" % " | ".join(["//v", "//w"] * n), 3.0), ("sum(%s)" % " | ".join(["//div"] * n), 2.0),
+            (" = ".join(["1"] * n), True), (" != ".join(["0"] * n), False), (" < ".join(["1"] * n), False),
+            (" - ".join(["1"] * n), 2.0 - n), ("2" + " * 2" * 1022 + " div 2" * 1022, 2.0),
+            (" + ".join(["1"] * n) + " - 2 * 3 mod 4", n - 2.0), ("-" * n + "1", 1.0),
+            ("string-length(concat(%s))" % ", ".join(["'ab'"] * n), 2.0 * n),
+            ("substring(concat(%s), %d, 3)" % (", ".join(map(str, range(n))), len("".join(map(str, range(2222)))) + 1),
+             "222"),
+        ])
+
+    def test_id(self):
+        # An element's id is its ID, as for get_element_by_id: the first of a value, in document order
+        doc = SVGDocument('<r><a id="x"/><b id="y"><c id="x"/></b><d xml:id="z"/><e i="y x"/></r>', "http://e/")
+        doc.document_element.last_element_child.set_attribute("id", "p\0q")
+        cases = [("count(id('x'))", 1.0), ("name(id('x'))", "a"), ("name(id(' y\tx '))", "a"),
+                 ("count(id('x y x'))", 2.0), ("count(id(//@i))", 2.0), ("name(id('z'))", "d"),
+                 ("count(id('none'))", 0.0), ("count(id('p'))", 0.0), ("count(id(//e/@id))", 0.0),
+                 ("count(id(1 div 0))", 0.0)]
+        for expression, expected in cases:
+            with self.subTest(expression=expression):
+                result = doc.evaluate(expression, doc, None, T.ANY, None)
+                self.assertEqual(result.number_value if isinstance(expected, float) else result.string_value,
+                                 expected)
+
     def test_text_with_nul(self):
         t = self.doc.document_element.first_element_child
         t.text_content = "a\0b"

@@ -7,6 +7,7 @@
 #include "standin/runtime/errors.h"
 
 #include <libxml/tree.h>
+#include <libxml/valid.h>
 #include <libxml/xpath.h>
 #include <libxml/xpathInternals.h>
 
@@ -243,6 +244,10 @@ private:
         if (attr == nullptr)
             return nullptr;
         attr->_private = record_tag(index);
+        // An element's `id` is its ID, as for getElementById, and so what id() finds: the first in document
+        // order of each value (libxml2 keeps the first it is given). A value holding a NUL names none.
+        if (t.name == "id" && t.namespace_uri.empty() && t.value.find('\0') == std::string::npos)
+            xmlAddID(nullptr, doc, x(t.value), attr);
         return reinterpret_cast<xmlNode*>(attr);
     }
 

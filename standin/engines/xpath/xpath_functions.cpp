@@ -276,23 +276,28 @@ double arithmetic(char op, double x, double y) {
     }
 }
 
-// operate('ops', a, b, ...): the operators of one level of the grammar, left to right.
+// operate('ops', a, b, ...): the operators of one level of the grammar, left to right. operate('~ops', b,
+// ..., a) takes its first operand last: the value of the earlier part of a long chain.
 void operate(xmlXPathParserContext* ctxt, int nargs) {
     Call call(ctxt, nargs);
     if (!call.ok())
         return;
-    const std::string letters = call.size() > 0 ? call.string(call.arg(0)) : std::string();
+    std::string letters = call.size() > 0 ? call.string(call.arg(0)) : std::string();
     if (letters == "n" && call.size() == 2) {
         call.push(xmlXPathNewFloat(-call.number(call.arg(1))));
         return;
     }
+    const bool carried = !letters.empty() && letters.front() == '~';
+    if (carried)
+        letters.erase(0, 1);
     if (call.size() != letters.size() + 2)
         return call.fail(XPATH_INVALID_ARITY);
     Owned made;
-    const xmlXPathObject* value = &call.arg(1);
+    const std::size_t first = carried ? call.size() - 1 : 1, rest = carried ? 1 : 2;
+    const xmlXPathObject* value = &call.arg(first);
     for (std::size_t i = 0; i < letters.size(); ++i) {
         const char op = letters[i];
-        const xmlXPathObject& right = call.arg(i + 2);
+        const xmlXPathObject& right = call.arg(i + rest);
         if (std::strchr("=!<l>g", op) != nullptr)
             made.reset(xmlXPathNewBoolean(compare(call, op, *value, right)));
         else

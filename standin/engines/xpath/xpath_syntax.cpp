@@ -326,6 +326,7 @@ public:
 
 private:
     static constexpr int kMostNesting = 128;
+    static constexpr std::size_t kMostArguments = 1000;
 
     [[noreturn]] void fail(const std::string& why) const { invalid(m_expression, why); }
 
@@ -358,31 +359,50 @@ private:
     }
 
     template <typename Operand> std::string logical(const char* op, Operand operand) {
-        std::string left = operand();
+        std::vector<std::string> operands{operand()};
         while (at_operator(op)) {
             ++m_at;
-            left = "(" + left + ") " + op + " (" + operand() + ")";
+            operands.push_back(operand());
         }
-        return left;
+        return balanced(operands, 0, operands.size(), op);
     }
 
-    // One level of comparisons or arithmetic: `symbols` lists the operators and the letters they get.
+    // A chain of one associative operator (or, and, |) as a balanced tree of parentheses: libxml2 nests as
+    // deep as the parentheses it reads, so a long chain must not become one parenthesis per operand.
+    static std::string balanced(const std::vector<std::string>& operands, std::size_t first, std::size_t last,
+                                const char* op) {
+        if (last - first == 1)
+            return operands[first];
+        const std::size_t middle = first + (last - first) / 2;
+        return "(" + balanced(operands, first, middle, op) + ") " + op + " (" +
+               balanced(operands, middle, last, op) + ")";
+    }
+
+    // One level of comparisons or arithmetic: `symbols` lists the operators and the letters they get. libxml2
+    // evaluates a call's arguments one level deeper each, the first deepest, so a long chain is a call of at
+    // most kMostArguments operands whose value is the last argument of the next call, marked by a '~'.
     template <typename Operand>
     std::string operators(std::initializer_list<std::pair<const char*, char>> symbols, Operand operand) {
-        std::string first = operand();
+        std::string value = operand();
         std::string letters, operands;
+        bool carried = false; // the value so far comes from an earlier call
         for (;;) {
             const auto found = std::find_if(symbols.begin(), symbols.end(),
                                             [&](const auto& s) { return at_operator(s.first); });
-            if (found == symbols.end())
-                break;
+            if (found == symbols.end() || letters.size() + 1 == kMostArguments) {
+                if (!letters.empty())
+                    value = std::string(kOperateFunction) + "('" + (carried ? "~" : "") + letters + "', " +
+                            (carried ? operands.substr(2) + ", " + value : value + operands) + ")";
+                carried = !letters.empty();
+                letters.clear();
+                operands.clear();
+                if (found == symbols.end())
+                    return value;
+            }
             ++m_at;
             letters += found->second;
             operands += ", " + operand();
         }
-        if (letters.empty())
-            return first;
-        return std::string(kOperateFunction) + "('" + letters + "', " + first + operands + ")";
     }
 
     std::string equality() {
@@ -411,12 +431,12 @@ private:
     }
 
     std::string union_expression() {
-        std::string left = path();
+        std::vector<std::string> operands{path()};
         while (at_operator("|")) {
             ++m_at;
-            left = "(" + left + ") | (" + path() + ")";
+            operands.push_back(path());
         }
-        return left;
+        return balanced(operands, 0, operands.size(), "|");
     }
 
     bool at_step() const {
@@ -548,20 +568,39 @@ private:
         if (core == kCore.end())
             fail("there is no function '" + (name.prefix.empty() ? "" : name.prefix + ":") + name.text + "'");
         expect(Tok::LParen, "'('");
-        std::string arguments;
-        int count = 0;
+        std::vector<std::string> arguments;
         if (peek().kind != Tok::RParen)
             for (;;) {
-                arguments += (count++ ? ", " : "") + expression();
+                arguments.push_back(expression());
                 if (peek().kind != Tok::Comma)
                     break;
                 ++m_at;
             }
         expect(Tok::RParen, "')'");
+        const int count = static_cast<int>(arguments.size());
         if (count < core->least || (core->most >= 0 && count > core->most))
             fail("the function '" + name.text + "' is given " + std::to_string(count) + " argument" +
                  (count == 1 ? "" : "s"));
-        return name.text + "(" + arguments + ")";
+        if (name.text == "concat")
+            return concatenation(arguments, 0, arguments.size());
+        return name.text + "(" + join(arguments, 0, arguments.size()) + ")";
+    }
+
+    static std::string join(const std::vector<std::string>& items, std::size_t first, std::size_t last) {
+        std::string out;
+        for (std::size_t i = first; i < last; ++i)
+            out += (i > first ? ", " : "") + items[i];
+        return out;
+    }
+
+    // concat() of many arguments as concat() of concat()s of at most kMostArguments each, for that reason.
+    static std::string concatenation(const std::vector<std::string>& arguments, std::size_t first,
+                                     std::size_t last) {
+        if (last - first <= kMostArguments)
+            return "concat(" + join(arguments, first, last) + ")";
+        const std::size_t middle = first + (last - first) / 2;
+        return "concat(" + concatenation(arguments, first, middle) + ", " +
+               concatenation(arguments, middle, last) + ")";
     }
 
     std::string_view m_expression;
