@@ -49,14 +49,33 @@ std::string hidden_name(const std::string& target) {
     return parent_folder(target) + "/." + name + ".";
 }
 
+// The file that `path` names: a symbolic link is followed, as opening the path for writing would, so that
+// the link stays and the file it names is the one replaced (it is made when the link dangles).
+std::string destination_of(const std::string& path) {
+    std::string at = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat link {};
+        if (::lstat(at.c_str(), &link) != 0 || !S_ISLNK(link.st_mode))
+            return at;
+        std::string to(static_cast<std::size_t>(link.st_size > 0 ? link.st_size : 4096) + 1, '\0');
+        const ssize_t n = ::readlink(at.c_str(), to.data(), to.size());
+        if (n < 0 || static_cast<std::size_t>(n) >= to.size())
+            return at;
+        to.resize(static_cast<std::size_t>(n));
+        at = to.front() == '/' ? to : parent_folder(at) + "/" + to;
+    }
+    io_failure(path, ELOOP);
+}
+
 } // namespace
 
 FileReplacement::FileReplacement(std::string target, NewTarget new_target) : m_target(std::move(target)) {
     if (m_target.empty())
         throw ArgumentError("The path is empty. (Parameter 'path')");
+    m_destination = destination_of(m_target);
     if (new_target == NewTarget::InPlace) {
         // O_EXCL leaves a file made meanwhile by anyone else to the replacement below.
-        m_fd = ::open(m_target.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        m_fd = ::open(m_destination.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (m_fd >= 0) {
             m_in_place = true;
             return;
@@ -64,7 +83,7 @@ FileReplacement::FileReplacement(std::string target, NewTarget new_target) : m_t
         if (errno != EEXIST)
             io_failure(m_target, errno);
     }
-    const std::string folder = parent_folder(m_target);
+    const std::string folder = parent_folder(m_destination);
     // An unnamed file in the target's folder: should the process end before the file is put in place,
     // nothing is left. It gets a name only on commit, through its /proc link (linking the descriptor
     // itself takes a privilege). Where the file system can't make one, a hidden named file is used.
@@ -75,14 +94,15 @@ FileReplacement::FileReplacement(std::string target, NewTarget new_target) : m_t
     } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT) {
         io_failure(m_target, errno);
     } else {
-        std::string temporary = hidden_name(m_target) + "XXXXXX";
+        std::string temporary = hidden_name(m_destination) + "XXXXXX";
         m_fd = ::mkstemp(temporary.data());
         if (m_fd < 0)
             io_failure(m_target, errno);
         m_temporary = std::move(temporary);
     }
     struct stat existing {};
-    const mode_t mode = ::stat(m_target.c_str(), &existing) == 0 ? existing.st_mode & 07777 : new_file_mode();
+    const mode_t mode =
+        ::stat(m_destination.c_str(), &existing) == 0 ? existing.st_mode & 07777 : new_file_mode();
     if (::fchmod(m_fd, mode) != 0)
         fail(errno);
 }
@@ -108,7 +128,7 @@ void FileReplacement::abandon() noexcept {
         m_temporary.clear();
     }
     if (m_in_place) {
-        ::unlink(m_target.c_str());
+        ::unlink(m_destination.c_str());
         m_in_place = false;
     }
 }
@@ -154,7 +174,7 @@ void FileReplacement::name_unnamed() {
     for (int attempt = 0; attempt < 100; ++attempt) {
         char suffix[16];
         std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(random()));
-        std::string temporary = hidden_name(m_target) + suffix;
+        std::string temporary = hidden_name(m_destination) + suffix;
         if (::linkat(AT_FDCWD, link.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0) {
             m_temporary = std::move(temporary);
             m_unnamed = false;
@@ -180,7 +200,7 @@ void FileReplacement::commit() {
     }
     if (m_unnamed)
         name_unnamed();
-    if (std::rename(m_temporary.c_str(), m_target.c_str()) != 0)
+    if (std::rename(m_temporary.c_str(), m_destination.c_str()) != 0)
         fail(errno);
     m_temporary.clear();
 }

@@ -2,7 +2,8 @@
 // renamed over it only once every write, the flush to disk and the close succeeded. Until then, and after
 // any failure, the target is as it was and nothing is left beside it; the new file has no name until then,
 // so not even a process that ends meanwhile leaves one. An existing target keeps its
-// permissions; a new one gets those that open() would give it. Failures are IOExceptions naming the target.
+// permissions; a new one gets those that open() would give it. A target that is a symbolic link stays one:
+// the file it names is replaced. Failures are IOExceptions naming the target.
 #pragma once
 
 #include <string>
@@ -39,6 +40,7 @@ private:
     void name_unnamed();
 
     std::string m_target;
+    std::string m_destination; // the file the target names, its links followed
     std::string m_temporary;
     int m_fd = -1;
     bool m_in_place = false; // writing the target itself, which did not exist

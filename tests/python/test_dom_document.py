@@ -258,6 +258,28 @@ class RoundTripTest(unittest.TestCase):
         with self.assertRaisesRegex(RuntimeError, r"^Proxy error\(IOException\): Could not find a part of the path"):
             SVGDocument().save("/no/such/folder/a.svg")
 
+    def test_a_symbolic_link_stays_and_the_file_it_names_is_replaced(self):
+        with tempfile.TemporaryDirectory() as folder:
+            inner = os.path.join(folder, "inner")
+            os.mkdir(inner)
+            real = os.path.join(inner, "real.svg")
+            links = [("relative.svg", "inner/real.svg"), ("absolute.svg", real), ("chain.svg", "relative.svg")]
+            for name, to in links + [("dangling.svg", "inner/new.svg"), ("loop.svg", "loop.svg")]:
+                os.symlink(to, os.path.join(folder, name))
+            for name, _ in links:
+                with self.subTest(link=name):
+                    with open(real, "w") as f:
+                        f.write("old")
+                    SVGDocument().save(os.path.join(folder, name))
+                    self.assertTrue(os.path.islink(os.path.join(folder, name)))
+                    self.assertIn("<svg", open(real).read())
+            SVGDocument().save(os.path.join(folder, "dangling.svg"))  # makes the file that the link names
+            self.assertIn("<svg", open(os.path.join(inner, "new.svg")).read())
+            with self.assertRaisesRegex(RuntimeError, r"^Proxy error\(IOException\): The file '.*loop.svg' can't"):
+                SVGDocument().save(os.path.join(folder, "loop.svg"))
+            self.assertEqual(sorted(os.listdir(inner)), ["new.svg", "real.svg"])  # nothing left beside
+            self.assertEqual(len(os.listdir(folder)), 6)
+
     def test_a_write_that_does_not_fit_is_an_error(self):
         # A file size limit makes the writes fail part-way, as a full disk would.
         script = textwrap.dedent("""
