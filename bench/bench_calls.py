@@ -1,12 +1,15 @@
 """Cost of a call through the generated members against a hand-written fast-call module that calls the same
 entry points (_pexalo_bench_base), measured in one run: a method of two floats, the same by keyword, and a
 call that reaches the twelfth overload of SVGDocument.save past nine refused trials (one of them asks managed
-code whether the argument is assignable); and two property reads, of a float and of a new wrapper.
+code whether the argument is assignable), the same with a path of a Python class (a str subclass: nothing
+about the call can be remembered, so every overload is tried in full); and two property reads, of a float
+and of a new wrapper.
 
 The baseline module has both entry points resolve to its own functions, which only count, so both sides time
 the whole path up to and including a managed call that returns at once.
 
 Run with `make bench`."""
+import statistics
 import sys
 import timeit
 
@@ -18,15 +21,15 @@ NUMBER = 200_000
 REPEAT = 9
 
 
-def best(ours, theirs, env):
-    """The best time per call of each statement, in ns. The runs of the two alternate, so that a slower
+def timed(ours, theirs, env):
+    """Times per call of each statement, in ns, one per run. The runs of the two alternate, so that a slower
     moment of the machine falls on both alike."""
     timers = [timeit.Timer(stmt, globals=env) for stmt in (ours, theirs)]
     times = [[], []]
     for _ in range(REPEAT):
         for timer, seen in zip(timers, times):
-            seen.append(timer.timeit(NUMBER))
-    return [min(seen) / NUMBER * 1e9 for seen in times]
+            seen.append(timer.timeit(NUMBER) / NUMBER * 1e9)
+    return times
 
 
 def main():
@@ -39,7 +42,11 @@ def main():
     animated = testctl.make("plain", "Pexalo.Svg.DataTypes.SVGAnimatedLength", svg.datatypes.SVGAnimatedLength)
     doc = testctl.make("plain", "Pexalo.Svg.SVGDocument", svg.SVGDocument)
     zipped = testctl.make("plain", "Pexalo.Svg.Saving.SVGZSaveOptions", svg.saving.SVGZSaveOptions)
-    env = dict(base=base, t=transform, doc=doc, z=zipped, path="out.svgz", n=length, a=animated)
+    class Path(str):
+        pass
+
+    env = dict(base=base, t=transform, doc=doc, z=zipped, path="out.svgz", own_path=Path("out.svgz"), n=length,
+               a=animated)
     cases = [
         ("float property", "n.value", "base.get_value(n)", 1.08),
         ("property, new wrapper", "a.base_val", "base.get_base_val(a)", 1.15),
@@ -47,6 +54,7 @@ def main():
         ("two floats by keyword", "t.set_translate(tx=1.0, ty=2.0)", "base.set_translate_kw(t, tx=1.0, ty=2.0)",
          1.25),
         ("twelfth overload", "doc.save(path, z)", "base.save(doc, path, z)", 1.6),
+        ("full trial", "doc.save(own_path, z)", "base.save(doc, own_path, z)", 3.0),
     ]
     for _, ours, theirs, _ in cases:  # each reaches its hook once: the calls are what they claim to be
         before = base.calls()
@@ -54,13 +62,17 @@ def main():
         eval(theirs, env)
         if base.calls() != before + 2:
             sys.exit("a call did not reach its entry point: " + ours)
-    print("python %s, best of %d runs of %d calls, ns per call" % (sys.version.split()[0], REPEAT, NUMBER))
-    print("%-22s %9s %9s %7s %7s" % ("case", "members", "baseline", "ratio", "target"))
+    print("python %s, %d runs of %d calls a side, in turns; ns per call (best), ratio of the bests, and the"
+          % (sys.version.split()[0], REPEAT, NUMBER))
+    print("median and range of the ratios of the runs taken in turn")
+    print("%-22s %9s %9s %7s %7s %13s %7s" % ("case", "members", "baseline", "ratio", "median", "range", "target"))
     for name, ours, theirs, target in cases:
-        t_ours, t_base = best(ours, theirs, env)
-        ratio = t_ours / t_base
-        print("%-22s %9.1f %9.1f %7.2f %7.2f %s" % (name, t_ours, t_base, ratio, target,
-                                                    "met" if ratio <= target else "MISSED"))
+        t_ours, t_base = timed(ours, theirs, env)
+        ratio = min(t_ours) / min(t_base)
+        ratios = sorted(o / b for o, b in zip(t_ours, t_base))
+        print("%-22s %9.1f %9.1f %7.2f %7.2f %6.2f-%-6.2f %7.2f %s"
+              % (name, min(t_ours), min(t_base), ratio, statistics.median(ratios), ratios[0], ratios[-1], target,
+                 "met" if ratio <= target else "MISSED"))
 
 
 if __name__ == "__main__":

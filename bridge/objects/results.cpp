@@ -29,8 +29,12 @@ PyObject* fn_py_clr_type_generic_new(void* handle, PyTypeObject* type) {
         PyErr_SetString(PyExc_SystemError, "no wrapper type to hold a managed result");
         return release_and_fail(handle);
     }
-    PyRef args = PyRef::steal(PyTuple_New(0));
-    PyObject* obj = args ? type->tp_new(type, args.get(), nullptr) : nullptr;
+    static PyObject* const no_args = PyTuple_New(0); // the interpreter's one empty tuple, kept
+    if (no_args == nullptr) {
+        PyErr_NoMemory();
+        return release_and_fail(handle);
+    }
+    PyObject* obj = type->tp_new(type, no_args, nullptr);
     if (obj == nullptr)
         return release_and_fail(handle);
     auto* clr = reinterpret_cast<PyClrObject*>(obj);

@@ -32,8 +32,10 @@ PyTypeObject* type_of(const Accepts& accepts) {
     return classes->is_class(wrapper) && classes->is_class(param) && !PyType_IsSubtype(param, wrapper);
 }
 
-// The arguments whose exact type settles every test without looking further: None and the builtin
-// scalars. None of them is a wrapper, nor an instance of one.
+// The arguments whose type settles every test without looking further: None and the builtin scalars. None
+// of them is a wrapper, nor an instance of one. A subclass of str or float answers every test as str or
+// float does: its layout can't be a wrapper's, and every enumeration class is of int; so a full trial on
+// such an argument (a Python class: nothing about it is remembered) pays no type walk for it.
 enum Plain : unsigned { PlainNone, PlainString, PlainFloat, PlainInteger, PlainBool, PlainOther };
 
 unsigned plain_of(PyObject* obj) {
@@ -43,6 +45,8 @@ unsigned plain_of(PyObject* obj) {
            : type == &PyFloat_Type   ? PlainFloat
            : type == &PyLong_Type    ? PlainInteger
            : type == &PyBool_Type    ? PlainBool
+           : PyUnicode_Check(obj)    ? PlainString
+           : PyFloat_Check(obj)      ? PlainFloat
                                      : PlainOther;
 }
 

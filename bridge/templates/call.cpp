@@ -1,5 +1,6 @@
 #include "bridge/templates/call.h"
 
+#include "bridge/convert/scalars.h"
 #include "bridge/core/py_ref.h"
 #include "bridge/interop/exchange_host.h"
 #include "bridge/objects/clr_object.h"
@@ -119,19 +120,19 @@ PyObject* const* interned_names(const Sig& sig) {
 }
 
 // The common keyword call: every parameter after the positional ones named, in the signature's order, by
-// the very strings the signature interned. Fills `argv` from `nargs` on; false when the call is not of
-// that shape, which decides nothing.
-[[nodiscard]] bool keywords_in_order(const Sig& sig, const CallArgs& a, PyObject** argv) {
+// the very strings the signature interned. The call's vector then holds the arguments in keyword order
+// already. False when the call is not of that shape, which decides nothing.
+[[nodiscard]] bool keywords_in_order(const Sig& sig, const CallArgs& a) {
     PyObject* kwnames = a.keyword_names();
-    PyObject* const* names = interned_names(sig);
-    if (kwnames == nullptr || names == nullptr)
-        return false;
     Py_ssize_t nargs = a.positional();
-    for (Py_ssize_t j = 0; nargs + j < sig.count; ++j) {
+    if (kwnames == nullptr || nargs + PyTuple_GET_SIZE(kwnames) != sig.count)
+        return false;
+    PyObject* const* names = interned_names(sig);
+    if (names == nullptr)
+        return false;
+    for (Py_ssize_t j = 0; nargs + j < sig.count; ++j)
         if (PyTuple_GET_ITEM(kwnames, j) != names[nargs + j])
             return false;
-        argv[nargs + j] = a.vector()[nargs + j];
-    }
     return true;
 }
 
@@ -147,7 +148,7 @@ PyObject* const* interned_names(const Sig& sig) {
     Py_ssize_t nkw = a.keywords();
     if (nargs + nkw != sig.count)
         return false;
-    if (nkw == 0 || keywords_in_order(sig, a, argv))
+    if (nkw == 0)
         return true;
     for (int i = static_cast<int>(nargs); i < sig.count; ++i)
         argv[i] = nullptr;
@@ -163,10 +164,13 @@ PyObject* const* interned_names(const Sig& sig) {
 }
 
 // The arguments of a fitting call in keyword order (borrowed): the call's own vector when all came by
-// position, else `scratch` as `fits` filled it; null when the call does not fit.
+// position or the keywords follow in order, else `scratch` as `fits` filled it; null when the call does not
+// fit.
 inline PyObject* const* arguments(const Sig& sig, const CallArgs& a, PyObject** scratch) {
     if (a.keywords() == 0)
         return a.positional() == sig.count ? a.vector() : nullptr;
+    if (keywords_in_order(sig, a))
+        return a.vector();
     return fits(sig, a, scratch) ? scratch : nullptr;
 }
 
@@ -372,13 +376,13 @@ struct Failures {
 // Every overload failed: the TypeError whose single argument is the list of their messages in trial order,
 // or the parser's success on an overload that the fit test left to it. An overload deferred by its tests
 // is tried now as the trial would have tried it, so that its message is the one that trial gives.
-[[nodiscard]] int settle(const CallArgs& a, int count, const Sig* const* sigs, void* const* const* records,
-                         Failures& f) {
+template <class Records>
+[[nodiscard]] int settle(const CallArgs& a, int count, const Sig* const* sigs, Records& records, Failures& f) {
     for (int k = 0; k < count; ++k) {
         if (f.deferred & Failures::bit(k)) {
             PyObject* scratch[MaxParams];
             bool fatal = false;
-            if (try_overload(k, *sigs[k], arguments(*sigs[k], a, scratch), records[k], false, f, &fatal))
+            if (try_overload(k, *sigs[k], arguments(*sigs[k], a, scratch), records(k), false, f, &fatal))
                 return k;
             if (fatal)
                 return -1;
@@ -386,7 +390,7 @@ struct Failures {
         }
         if (!(f.parse_later & Failures::bit(k)))
             continue;
-        if (parse(*sigs[k], a, records[k]))
+        if (parse(*sigs[k], a, records(k)))
             return k; // the parser took what the fit test refused: its word is final
         if (fatal_error())
             return -1;
@@ -403,7 +407,7 @@ struct Failures {
             if (!errors[k])
                 return -1;
         } else if (f.refused & Failures::bit(k)) {
-            errors[k] = refusal_message(*sigs[k], a, records[k], f.param[k]);
+            errors[k] = refusal_message(*sigs[k], a, records(k), f.param[k]);
             if (!errors[k])
                 return -1;
         }
@@ -489,13 +493,14 @@ template <class T> void refused_before(const CallArgs& a, const T* trials, int k
 // TypeError whose single argument is the list of every overload's message, in trial order). The argument
 // tests of an overload run before its converters: one that refuses settles the overload for this call
 // without running any converter. Made for methods and constructors alike.
-template <class T> [[nodiscard]] int choose(const CallArgs& a, const T* trials, int count) {
+template <class T, class Records>
+[[nodiscard]] int choose(const CallArgs& a, const T* trials, int count, Records& records) {
     Failures f;
     Memo memo(trials[0].sig, a);
     int first = 0;
     if (int k = memo.chosen(); k >= 0 && k < count) {
         bool fatal = false;
-        if (try_overload(k, *trials[k].sig, a.vector(), trials[k].records, true, f, &fatal))
+        if (try_overload(k, *trials[k].sig, a.vector(), records(k), true, f, &fatal))
             return k;
         if (fatal)
             return -1;
@@ -517,7 +522,7 @@ template <class T> [[nodiscard]] int choose(const CallArgs& a, const T* trials, 
             continue;
         }
         bool fatal = false;
-        if (try_overload(k, sig, argv, trials[k].records, verdict == Verdict::Passed, f, &fatal)) {
+        if (try_overload(k, sig, argv, records(k), verdict == Verdict::Passed, f, &fatal)) {
             if (by_tests && verdict == Verdict::Passed)
                 memo.remember(k);
             return k;
@@ -527,13 +532,51 @@ template <class T> [[nodiscard]] int choose(const CallArgs& a, const T* trials, 
         by_tests = false;
     }
     const Sig* sigs[MaxOverloads];
-    void* const* records[MaxOverloads];
-    for (int k = 0; k < count; ++k) {
+    for (int k = 0; k < count; ++k)
         sigs[k] = trials[k].sig;
-        records[k] = trials[k].records;
-    }
     return settle(a, count, sigs, records, f);
 }
+
+// The records of trials whose frames the caller made, one per overload.
+template <class T> struct GivenRecords {
+    const T* trials;
+    void* const* operator()(int k) const { return trials[k].records; }
+};
+
+// One frame at a time, made for the overload about to be tried (or asked for its message) in storage the
+// caller holds, so that a call pays only for the frames of the overloads it tries. A frame is made afresh
+// for each use: no trial depends on what an earlier one left in its records.
+class OverloadFrames {
+public:
+    OverloadFrames(const Overload* overloads, void* storage) : m_overloads(overloads), m_storage(storage) {}
+    OverloadFrames(const OverloadFrames&) = delete;
+    OverloadFrames& operator=(const OverloadFrames&) = delete;
+    ~OverloadFrames() { drop(); }
+
+    void* const* operator()(int k) {
+        drop();
+        const FrameType& type = m_overloads[k].frame;
+        if (type.make == nullptr)
+            return nullptr;
+        type.make(m_storage, m_records);
+        m_live = k;
+        return m_records;
+    }
+    // The frame of overload `k`, made by the last call above.
+    void* frame(int k) const { return m_live == k ? m_storage : nullptr; }
+
+private:
+    void drop() {
+        if (m_live >= 0)
+            m_overloads[m_live].frame.drop(m_storage);
+        m_live = -1;
+    }
+
+    const Overload* m_overloads;
+    void* m_storage;
+    void* m_records[MaxParams];
+    int m_live = -1;
+};
 
 // Stores the handle a constructor returned: only on success, freeing the handle held before.
 [[nodiscard]] int store_handle(PyObject* self, ClrHandle handle) {
@@ -565,8 +608,16 @@ PyObject* call_group(PyObject* self, PyObject* const* args, Py_ssize_t nargs, Py
                      const Trial* trials, int count) {
     if (count == 1)
         return call_one(self, args, nargs, kwnames, trials[0]);
-    int k = choose(CallArgs(args, nargs, kwnames), trials, count);
+    GivenRecords<Trial> records{trials};
+    int k = choose(CallArgs(args, nargs, kwnames), trials, count, records);
     return k < 0 ? nullptr : trials[k].invoke(self, trials[k].frame);
+}
+
+PyObject* call_overloads(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames,
+                         const Overload* overloads, int count, void* storage) {
+    OverloadFrames frames(overloads, storage);
+    int k = choose(CallArgs(args, nargs, kwnames), overloads, count, frames);
+    return k < 0 ? nullptr : overloads[k].invoke(self, frames.frame(k));
 }
 
 int init_group(PyObject* self, PyObject* args, PyObject* kwargs, const CtorTrial* trials, int count) {
@@ -576,7 +627,8 @@ int init_group(PyObject* self, PyObject* args, PyObject* kwargs, const CtorTrial
         if (!take(*trials[0].sig, a, trials[0].records))
             return -1;
     } else {
-        k = choose(a, trials, count);
+        GivenRecords<CtorTrial> records{trials};
+        k = choose(a, trials, count, records);
         if (k < 0)
             return -1;
     }
@@ -588,6 +640,18 @@ ClrHandle handle_of(PyObject* self) {
 }
 
 bool convert_value(Converter converter, PyObject* value, void* record) {
+    // An exact float for a float or double parameter is stored here as its converter would store it:
+    // nothing can fail, so neither the converter nor the error test is needed.
+    if (PyFloat_CheckExact(value)) {
+        if (converter == conv(fn_conv_py_float_to_clr_float)) {
+            *static_cast<float*>(record) = static_cast<float>(PyFloat_AS_DOUBLE(value));
+            return true;
+        }
+        if (converter == conv(fn_conv_py_float_to_clr_double)) {
+            *static_cast<double*>(record) = PyFloat_AS_DOUBLE(value);
+            return true;
+        }
+    }
     if (converter == nullptr) {
         PyErr_Format(PyExc_TypeError, "can't build a generic collection value from '%.100s': not available",
                      Py_TYPE(value)->tp_name);

@@ -18,6 +18,9 @@
 #include "bridge/abi/records.h"
 #include "bridge/py_compat.h"
 
+#include <algorithm>
+#include <new>
+
 namespace pexalo::tpl {
 
 using Converter = int (*)(PyObject* obj, void* record);
@@ -71,6 +74,38 @@ struct Trial {
     Invoke invoke;
 };
 
+// The frame of an overload as a type: made in storage when that overload is tried, its records the fields
+// `Fields` of it. `make` is null for an overload without parameters.
+struct FrameType {
+    void (*make)(void* at, void** records);
+    void (*drop)(void* at);
+};
+template <class F, auto... Fields> struct FrameOf {
+    static void make(void* at, void** records) {
+        F* frame = new (at) F();
+        int i = 0;
+        ((records[i++] = &(frame->*Fields)), ...);
+    }
+    static void drop(void* at) { static_cast<F*>(at)->~F(); }
+};
+template <class F, auto... Fields> constexpr FrameType frame_type() {
+    return {&FrameOf<F, Fields...>::make, &FrameOf<F, Fields...>::drop};
+}
+// Storage for the frame of any one overload of a group.
+template <class... F> struct FrameStorage {
+    alignas(F...) unsigned char bytes[std::max({sizeof(F)...})];
+};
+template <> struct FrameStorage<> {
+    unsigned char bytes[1];
+};
+
+// A method overload whose frame is made only when it is tried.
+struct Overload {
+    const Sig* sig;
+    FrameType frame;
+    Invoke invoke;
+};
+
 struct CtorTrial {
     const Sig* sig;
     void* const* records;
@@ -87,6 +122,9 @@ PyObject* call_one(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyOb
                    const Trial& trial);
 PyObject* call_group(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames,
                      const Trial* trials, int count);
+// A method group of several overloads; `storage` holds a FrameStorage of their frames.
+PyObject* call_overloads(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames,
+                         const Overload* overloads, int count, void* storage);
 // tp_init: a group of one behaves as a single constructor.
 [[nodiscard]] int init_group(PyObject* self, PyObject* args, PyObject* kwargs, const CtorTrial* trials,
                              int count);

@@ -33,12 +33,6 @@ void free_collection(const PyCollectionArg& result) {
 
 } // namespace
 
-PyObject* ret_none() {
-    if (PyErr_Occurred())
-        return nullptr;
-    Py_RETURN_NONE;
-}
-
 PyObject* ret_bool(bool value) {
     if (PyErr_Occurred())
         return nullptr;
@@ -51,10 +45,6 @@ PyObject* ret_long(long long value) {
 
 PyObject* ret_ulong(unsigned long long value) {
     return PyErr_Occurred() ? nullptr : PyLong_FromUnsignedLongLong(value);
-}
-
-PyObject* ret_double(double value) {
-    return PyErr_Occurred() ? nullptr : PyFloat_FromDouble(value);
 }
 
 PyObject* ret_char(std::uint16_t unit) {

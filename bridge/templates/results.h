@@ -11,11 +11,18 @@
 
 namespace pexalo::tpl {
 
-PyObject* ret_none();
+// The two commonest results inline, as the call path of every void method and number property.
+inline PyObject* ret_none() {
+    if (PyErr_Occurred())
+        return nullptr;
+    Py_RETURN_NONE;
+}
+inline PyObject* ret_double(double value) {
+    return PyErr_Occurred() ? nullptr : PyFloat_FromDouble(value);
+}
 PyObject* ret_bool(bool value);
 PyObject* ret_long(long long value);
 PyObject* ret_ulong(unsigned long long value);
-PyObject* ret_double(double value);
 PyObject* ret_char(std::uint16_t unit);
 template <class T> PyObject* ret_int(T value) {
     if constexpr (std::is_signed_v<T>)

@@ -309,6 +309,18 @@ class TypeEmitter:
             return lines, "{&%s, r%d, &f%d, %s}" % (sname, idx, idx, iname)
         return lines, "{&%s, nullptr, nullptr, %s}" % (sname, iname)
 
+    def overload_table(self, table, overloads, parts):
+        """The overloads of a group with the type of each one's frame, made only when it is tried."""
+        rows = []
+        for m, (fname, sname, iname, has_frame) in zip(overloads, parts):
+            if has_frame:
+                fields = "".join(", &%s::a%d" % (fname, i) for i in range(len(m.params)))
+                frame = "pexalo::tpl::frame_type<%s%s>()" % (fname, fields)
+            else:
+                frame = "pexalo::tpl::FrameType{nullptr, nullptr}"
+            rows.append("{&%s, %s, %s}" % (sname, frame, iname))
+        self.w("const pexalo::tpl::Overload %s[] = {\n    %s};" % (table, ",\n    ".join(rows)))
+
     def method_group(self, t, overloads, fn_name, linkage):
         host = host_class(t)
         first = overloads[0]
@@ -316,6 +328,9 @@ class TypeEmitter:
         for m in overloads:
             entry = "call_%03d_%s" % (m.number, m.name)
             parts.append(self.signature_parts("%s_%03d" % (m.pyname, m.number), m, entry, host))
+        table = "O_%s_%03d" % (first.pyname, first.number)
+        if len(overloads) > 1:
+            self.overload_table(table, overloads, parts)
         self.w("}  // namespace\n")
         ret = "PyObject*"
         if len(overloads) == 1 and not first.params:
@@ -329,18 +344,17 @@ class TypeEmitter:
                    % (linkage, ret, fn_name))
             if first.static:
                 self.w("    if (!wrpPy_uafn_%s_%s_ready())\n        return nullptr;" % (t.hash, t.simple))
-            trials = []
-            for idx, (m, p) in enumerate(zip(overloads, parts)):
-                lines, trial = self.trial_locals(p, m, idx)
-                self.out.extend(lines)
-                trials.append(trial)
             if len(overloads) == 1:
+                lines, trial = self.trial_locals(parts[0], first, 0)
+                self.out.extend(lines)
+                trials = [trial]
                 self.w("    const pexalo::tpl::Trial trial = %s;" % trials[0])
                 self.w("    return pexalo::tpl::call_one(self, args, nargs, kwnames, trial);\n}")
             else:
-                self.w("    const pexalo::tpl::Trial trials[] = {\n        %s};" % ",\n        ".join(trials))
-                self.w("    return pexalo::tpl::call_group(self, args, nargs, kwnames, trials, %d);\n}"
-                       % len(overloads))
+                frames = ", ".join(p[0] for p in parts if p[3])
+                self.w("    pexalo::tpl::FrameStorage<%s> storage;" % frames)
+                self.w("    return pexalo::tpl::call_overloads(self, args, nargs, kwnames, %s, %d, storage.bytes);\n}"
+                       % (table, len(overloads)))
         self.w("\nnamespace {")
 
     def constructors(self, t, ctors):

@@ -88,7 +88,8 @@ TEST(TemplateAccepts, EnumerationTestFollowsItsClass) {
 }
 
 TEST(TemplateAccepts, PlainArgumentsAreSettledByTheirTypeForWrapperParameters) {
-    // The wrapper types are never consulted for None and the builtin scalars.
+    // The wrapper types are never consulted for None, the builtin scalars and subclasses of str and float
+    // (whose layout no wrapper shares).
     struct Case {
         Takes kind;
         bool none_refused;
@@ -96,7 +97,8 @@ TEST(TemplateAccepts, PlainArgumentsAreSettledByTheirTypeForWrapperParameters) {
     for (Case c : {Case{Takes::Class, false}, Case{Takes::Interface, false}, Case{Takes::Struct, true}}) {
         Accepts accepts{c.kind, &PyBaseObject_Type};
         EXPECT_EQ(pexalo::tpl::refuses(accepts, Py_None), c.none_refused) << static_cast<int>(c.kind);
-        for (const char* expression : {"'text'", "1.5", "0", "True"}) {
+        for (const char* expression :
+             {"'text'", "1.5", "0", "True", "type('S', (str,), {})('x')", "type('F', (float,), {})(2.0)"}) {
             Ref obj = eval(expression);
             EXPECT_TRUE(pexalo::tpl::refuses(accepts, obj.get()))
                 << static_cast<int>(c.kind) << " " << expression;
