@@ -4,6 +4,8 @@
 
 #include "bridge/py_compat.h"
 
+#include <array>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -19,8 +21,19 @@ public:
 
     // The wrapper types of managed classes (neither interfaces nor value types), also filled during the
     // import. An instance of one holds an object of that class or of a class derived from it.
-    void add_class(PyTypeObject* type) { m_classes.insert(type); }
-    [[nodiscard]] bool is_class(PyTypeObject* type) const { return m_classes.count(type) != 0; }
+    // Answers are remembered per type in a small table (under the interpreter lock): the overload trial asks
+    // this of the same few types on every call. Wrapper types are static and never go away, and no other type
+    // is a class, so a remembered answer stays right.
+    void add_class(PyTypeObject* type) {
+        m_classes.insert(type);
+        m_class_seen = {};
+    }
+    [[nodiscard]] bool is_class(PyTypeObject* type) const {
+        ClassSeen& seen = m_class_seen[(reinterpret_cast<std::uintptr_t>(type) >> 4) % m_class_seen.size()];
+        if (seen.type != type)
+            seen = ClassSeen{type, m_classes.count(type) != 0};
+        return seen.is_class;
+    }
 
     // Keys whose type was found.
     void add(long key, PyTypeObject* type);
@@ -34,6 +47,11 @@ private:
     PyWrpTypesMap() = default;
     std::unordered_map<std::u16string, PyTypeObject*> m_name_map;
     std::unordered_set<PyTypeObject*> m_classes;
+    struct ClassSeen {
+        PyTypeObject* type = nullptr;
+        bool is_class = false;
+    };
+    mutable std::array<ClassSeen, 64> m_class_seen{};
     std::unordered_map<long, PyTypeObject*> m_key_map;
     std::unordered_map<long, PyTypeObject*> m_weak_key_map;
     std::mutex m_key_lock;

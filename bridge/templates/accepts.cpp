@@ -74,8 +74,7 @@ static_assert(std::size(kRefusesPlain) == static_cast<std::size_t>(Takes::Enum) 
 
 // The test itself, inlined into the signature-wide check. The general branches below then only see
 // arguments of other types.
-[[nodiscard]] inline bool test(const Accepts& accepts, PyObject* obj) {
-    unsigned plain = plain_of(obj);
+[[nodiscard]] inline bool test(const Accepts& accepts, PyObject* obj, unsigned plain) {
     if (plain != PlainOther)
         return (kRefusesPlain[static_cast<unsigned>(accepts.kind)] >> plain) & 1u;
     switch (accepts.kind) {
@@ -107,16 +106,26 @@ static_assert(std::size(kRefusesPlain) == static_cast<std::size_t>(Takes::Enum) 
 } // namespace
 
 bool refuses(const Accepts& accepts, PyObject* obj) {
-    return test(accepts, obj);
+    return test(accepts, obj, plain_of(obj));
 }
 
-Verdict pre_check(const Accepts* tests, int count, PyObject* const* argv) {
+Verdict pre_check(const Accepts* tests, int count, PyObject* const* argv, ArgClasses* seen) {
     if (tests == nullptr)
         return Verdict::Untested;
+    if (seen != nullptr && seen->argv != argv)
+        seen = nullptr;
     for (int i = 0; i < count; ++i) {
         if (tests[i].kind == Takes::Anything)
             return Verdict::Untested;
-        if (test(tests[i], argv[i]))
+        unsigned plain;
+        if (seen != nullptr && i < static_cast<int>(std::size(seen->plain))) {
+            for (; seen->known <= i; ++seen->known)
+                seen->plain[seen->known] = static_cast<unsigned char>(plain_of(argv[seen->known]));
+            plain = seen->plain[i];
+        } else {
+            plain = plain_of(argv[i]);
+        }
+        if (test(tests[i], argv[i], plain))
             return Verdict::Refused;
     }
     return Verdict::Passed;

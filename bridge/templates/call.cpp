@@ -377,7 +377,8 @@ struct Failures {
 // or the parser's success on an overload that the fit test left to it. An overload deferred by its tests
 // is tried now as the trial would have tried it, so that its message is the one that trial gives.
 template <class Records>
-[[nodiscard]] int settle(const CallArgs& a, int count, const Sig* const* sigs, Records& records, Failures& f) {
+[[nodiscard]] int settle(const CallArgs& a, int count, const Sig* const* sigs, Records& records,
+                         Failures& f) {
     for (int k = 0; k < count; ++k) {
         if (f.deferred & Failures::bit(k)) {
             PyObject* scratch[MaxParams];
@@ -508,6 +509,8 @@ template <class T, class Records>
         first = k + 1;
     }
     bool by_tests = memo.usable() && first == 0; // every overload so far refused by count or tests alone
+    ArgClasses classes;
+    classes.argv = a.vector();
     for (int k = first; k < count; ++k) {
         const Sig& sig = *trials[k].sig;
         PyObject* scratch[MaxParams];
@@ -516,7 +519,7 @@ template <class T, class Records>
             f.parse_later |= Failures::bit(k);
             continue;
         }
-        Verdict verdict = pre_check(sig.accepts, sig.count, argv);
+        Verdict verdict = pre_check(sig.accepts, sig.count, argv, &classes);
         if (verdict == Verdict::Refused) {
             f.deferred |= Failures::bit(k);
             continue;
@@ -558,22 +561,24 @@ public:
         const FrameType& type = m_overloads[k].frame;
         if (type.make == nullptr)
             return nullptr;
-        type.make(m_storage, m_records);
+        m_frame = type.make(m_storage, m_records);
         m_live = k;
         return m_records;
     }
     // The frame of overload `k`, made by the last call above.
-    void* frame(int k) const { return m_live == k ? m_storage : nullptr; }
+    void* frame(int k) const { return m_live == k ? m_frame : nullptr; }
 
 private:
     void drop() {
         if (m_live >= 0)
-            m_overloads[m_live].frame.drop(m_storage);
+            m_overloads[m_live].frame.drop(m_frame);
         m_live = -1;
+        m_frame = nullptr;
     }
 
     const Overload* m_overloads;
     void* m_storage;
+    void* m_frame = nullptr;
     void* m_records[MaxParams];
     int m_live = -1;
 };

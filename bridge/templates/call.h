@@ -45,8 +45,16 @@ struct Accepts {
 // test refuses its argument: the overload cannot be taken, whatever the converters before that parameter
 // would do. Untested when a parameter without a test comes first (its converter may run Python code, which
 // a trial must not skip). `tests` holds one per parameter, or is null.
+//
+// `seen`, where not null, keeps what the tests found of each argument of `seen->argv` for the next
+// signature of the same call: the class of each argument is found once for all of its overloads.
 enum class Verdict { Refused, Passed, Untested };
-Verdict pre_check(const Accepts* tests, int count, PyObject* const* argv);
+struct ArgClasses {
+    PyObject* const* argv = nullptr; // the arguments it describes
+    int known = 0;                   // how many of them
+    unsigned char plain[12];
+};
+Verdict pre_check(const Accepts* tests, int count, PyObject* const* argv, ArgClasses* seen = nullptr);
 // True for the converters that may ask managed code whether an argument is assignable (class, value type and
 // interface parameters).
 [[nodiscard]] inline bool asks_managed(const Accepts& accepts) {
@@ -77,27 +85,24 @@ struct Trial {
 // The frame of an overload as a type: made in storage when that overload is tried, its records the fields
 // `Fields` of it. `make` is null for an overload without parameters.
 struct FrameType {
-    void (*make)(void* at, void** records);
-    void (*drop)(void* at);
+    void* (*make)(void* at, void** records); // the frame made at `at`
+    void (*drop)(void* frame);
 };
 template <class F, auto... Fields> struct FrameOf {
-    static void make(void* at, void** records) {
+    static void* make(void* at, void** records) {
         F* frame = new (at) F();
         int i = 0;
         ((records[i++] = &(frame->*Fields)), ...);
+        return frame;
     }
-    static void drop(void* at) { static_cast<F*>(at)->~F(); }
+    static void drop(void* frame) { static_cast<F*>(frame)->~F(); }
 };
 template <class F, auto... Fields> constexpr FrameType frame_type() {
     return {&FrameOf<F, Fields...>::make, &FrameOf<F, Fields...>::drop};
 }
 // Storage for the frame of any one overload of a group.
-template <class... F> struct FrameStorage {
-    alignas(F...) unsigned char bytes[std::max({sizeof(F)...})];
-};
-template <> struct FrameStorage<> {
-    unsigned char bytes[1];
-};
+template <class... F> struct FrameStorage { alignas(F...) unsigned char bytes[std::max({sizeof(F)...})]; };
+template <> struct FrameStorage<> { unsigned char bytes[1]; };
 
 // A method overload whose frame is made only when it is tried.
 struct Overload {
@@ -115,6 +120,7 @@ struct CtorTrial {
 
 // The largest parameter count a signature may have, and the largest overload group.
 constexpr int MaxParams = 12;
+static_assert(sizeof(ArgClasses::plain) == MaxParams);
 constexpr int MaxOverloads = 64;
 
 // Methods take the vector form (METH_FASTCALL | METH_KEYWORDS); constructors the tuple and dict of tp_init.
