@@ -51,10 +51,10 @@ class Units:
         self.records, self.convs, self.borrowed_lists = records, convs, sorted(lists)
         full = lambda kind: sorted(h for k, h in records if k == kind)  # noqa: E731
         self.arrays = {h: "Full" for h in full("array")}
-        self.arrays.update({h: "Conversion" for k, h in convs if k == "array" and h not in self.arrays})
+        self.arrays.update({h: "Conversion" for k, h in sorted(convs) if k == "array" and h not in self.arrays})
         self.cols = full("col")
         self.ilists = {h: "Full" for h in full("ilist")}
-        self.ilists.update({h: "Base" for h in lists if h not in self.ilists})
+        self.ilists.update({h: "Base" for h in sorted(lists) if h not in self.ilists})
         self.icols = {h: "Full" for h in full("icol")}
         self.icols.update({h: "Base" for h in self.ilists if h not in self.icols})
         iterable = set(iters) | set(self.icols) | set(self.cols) | {h for h, tier in self.arrays.items()

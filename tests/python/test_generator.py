@@ -1,5 +1,6 @@
 """The API description's reader: naming rules, derived orders, and mistakes that stop the build."""
 import os
+import subprocess
 import sys
 import tempfile
 import textwrap
@@ -178,6 +179,28 @@ class MistakeTest(unittest.TestCase):
         for text, line, reason in cases:
             with self.subTest(text=text):
                 self.assertStops(text, line, reason)
+
+
+class OutputTest(unittest.TestCase):
+    def test_output_is_the_same_whatever_the_hash_seed(self):
+        # A file that comes out in another order is rewritten and recompiled on every run of the generator.
+        def emit(seed, into):
+            env = dict(os.environ, PYTHONHASHSEED=str(seed))
+            subprocess.run([sys.executable, os.path.join(ROOT, "generator", "gen.py"), "emit",
+                            os.path.join(ROOT, "api"), into], env=env, check=True)
+            files = {}
+            for folder, _, names in os.walk(into):
+                for name in names:
+                    path = os.path.join(folder, name)
+                    with open(path, "rb") as f:
+                        files[os.path.relpath(path, into)] = f.read()
+            return files
+
+        with tempfile.TemporaryDirectory() as d:
+            first = emit(1, os.path.join(d, "a"))
+            second = emit(2, os.path.join(d, "b"))
+        self.assertEqual(first.keys(), second.keys())
+        self.assertEqual([name for name in sorted(first) if first[name] != second[name]], [])
 
 
 if __name__ == "__main__":
