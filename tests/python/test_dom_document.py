@@ -93,6 +93,23 @@ class MakeDocumentTest(unittest.TestCase):
         self.assertEqual(SVGDocument(text, Url("http://example.test/")).document_element.text_content, "caf\u00e9")
         stream = io.BytesIO(text.encode("latin-1"))
         self.assertEqual(SVGDocument(stream, "x").document_element.text_content, "caf\u00e9")
+        # A byte-order mark before the markup is no content, in text as in bytes (a file read as UTF-8 keeps it).
+        for source in ["\ufeff" + text, io.BytesIO(("\ufeff" + text).encode("utf-8").replace(b"ISO-8859-1", b"UTF-8"))]:
+            with self.subTest(type(source).__name__):
+                self.assertEqual(SVGDocument(source, "x").document_element.text_content, "caf\u00e9")
+
+    def test_content_over_ten_million_bytes_from_memory(self):
+        # Eleven texts of a million bytes, then an attribute of 1,200 bytes near the end of the content:
+        # the spot where reading the whole content from one buffer gave up ("Huge input lookup").
+        path = "M 1 2 " * 200
+        text = ('<svg xmlns="%s">' % SVG_NS + ("<text>" + "x" * 999990 + "</text>") * 11 +
+                '<path d="%s"/></svg>' % path)
+        self.assertGreater(len(text), 10000000)
+        for source in [text, io.BytesIO(text.encode())]:
+            with self.subTest(type(source).__name__):
+                root = SVGDocument(source, "x").document_element
+                self.assertEqual(root.child_nodes.length, 12)
+                self.assertEqual(root.last_element_child.get_attribute("d"), path)
 
     def test_origin(self):
         text = '<svg xmlns="%s"/>' % SVG_NS
@@ -154,6 +171,11 @@ class MakeDocumentTest(unittest.TestCase):
         text = '<!DOCTYPE svg [%s]><svg xmlns="%s"><text>&e9;</text></svg>' % ("".join(lines), SVG_NS)
         with self.assertRaisesRegex(RuntimeError, r"^Proxy error\(XmlException\)"):
             SVGDocument(text, "x")
+        # Depth inside a replacement counts from the reference, whose line the error names.
+        nest = "<g>" * 200 + "</g>" * 200
+        deep = '<!DOCTYPE svg [<!ENTITY d "%s">]>\n<svg xmlns="%s">\n%s&d;%s</svg>' % (nest, SVG_NS, "<g>" * 100, "</g>" * 100)
+        with self.assertRaisesRegex(RuntimeError, r"^Proxy error\(XmlException\): elements nest deeper than 256 levels \(line 3\)"):
+            SVGDocument(deep, "x")
 
 
 class RoundTripTest(unittest.TestCase):

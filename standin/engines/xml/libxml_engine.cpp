@@ -310,6 +310,7 @@ private:
         p.guarded([&] {
             p.flush();
             p.m_sink.start_entity(sv(name));
+            p.m_reference_line = ctxt->input != nullptr ? ctxt->input->line : 0;
             xmlEntityPtr entity = xmlGetDocEntity(ctxt->myDoc, name);
             if (entity != nullptr)
                 p.replay(ctxt->myDoc, entity->children);
@@ -453,7 +454,7 @@ private:
     }
 
     void replay_start_element(xmlDocPtr doc, xmlNodePtr node) {
-        enter_element(xmlGetLineNo(node));
+        enter_element(m_reference_line); // the nodes of a replacement have no line of the document's
         std::vector<XmlAttribute> attributes;
         std::deque<std::string> values;
         for (xmlNsPtr ns = node->nsDef; ns != nullptr; ns = ns->next) {
@@ -495,6 +496,7 @@ private:
     std::string m_text;
     std::size_t m_expanded = 0;
     std::size_t m_depth = 0;
+    long m_reference_line = 0; // of the entity reference being replayed
 };
 
 struct DocOwner {
@@ -742,6 +744,10 @@ public:
         // Read through a callback, as from a file: libxml2 then lets go of what it has parsed as it goes.
         // Over a buffer in memory it keeps the whole input in view and refuses content of more than
         // 10,000,000 bytes as "Huge input lookup", depending on the markup that stands near its end.
+        // libxml2 looks for a byte-order mark under a forced encoding only in what it already holds, which
+        // through a callback is nothing yet: text that starts with one would not read as markup.
+        if (limits.utf8_text && bytes.starts_with("\xEF\xBB\xBF"))
+            bytes.remove_prefix(3);
         MemoryInput input{bytes};
         DocOwner doc{xmlCtxtReadIO(context.ctxt, MemoryInput::read, nullptr, &input, nullptr,
                                    limits.utf8_text ? "UTF-8" : nullptr, options)};
