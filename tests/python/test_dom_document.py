@@ -160,6 +160,26 @@ class MakeDocumentTest(unittest.TestCase):
         g = SVGDocument('<svg xmlns="%s"><g z="1" foo:z="2"/></svg>' % SVG_NS, "x").document_element.first_element_child
         self.assertEqual([(a.name, a.namespace_uri, a.value) for a in g.attributes], [("z", None, "1"), ("foo:z", None, "2")])
 
+    def test_names_inside_an_entity_read_as_outside_it(self):
+        # A replacement is read in the scope of its reference: its names have the namespaces declared around
+        # it, and a prefix that nothing binds stays part of the name, as in the document itself.
+        part = "<use xlink:href='#a' p:q='1' z:w='2' xml:lang='en'><g xmlns:p='urn:in' p:q='3'/><z:k/></use>"
+        text = ('<!DOCTYPE svg [<!ENTITY u "%s">]><svg xmlns="%s" xmlns:xlink="http://www.w3.org/1999/xlink" '
+                'xmlns:p="urn:p">&u;&u;%s</svg>' % (part, SVG_NS, part))
+        root = SVGDocument(text, "x").document_element
+
+        def names(use):
+            return [(e.node_name, e.namespace_uri, [(a.name, a.namespace_uri, a.value) for a in element(e).attributes])
+                    for e in (use, use.first_child, use.last_child)]
+
+        outside = root.last_child
+        self.assertEqual(names(outside)[0], ("use", SVG_NS, [("xlink:href", "http://www.w3.org/1999/xlink", "#a"),
+                                                             ("p:q", "urn:p", "1"), ("z:w", None, "2"),
+                                                             ("xml:lang", "http://www.w3.org/XML/1998/namespace", "en")]))
+        for reference in root.child_nodes[0], root.child_nodes[1]:
+            self.assertEqual(names(reference.first_child), names(outside))
+            self.assertEqual(element(reference.first_child).outer_html, element(outside).outer_html)
+
     def test_no_external_entity_is_loaded(self):
         doc = SVGDocument(fixture("external_entity.svg"))
         self.assertNotIn("TOP-SECRET", doc.document_element.text_content)

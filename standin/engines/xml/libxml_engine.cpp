@@ -85,32 +85,90 @@ std::string internal_subset(xmlDocPtr doc, xmlDtdPtr dtd) {
     return subset;
 }
 
+// The namespaces that names inside an entity's replacement have from declarations outside it. libxml2
+// builds a replacement below a root of its own, where those declarations are out of view: it gives such an
+// element a namespace of no URI, declared on the element itself, and a prefixed attribute none at all. The
+// parser reports the URI of every name all the same; these namespaces carry it, declared nowhere, and are
+// freed after the document that libxml2 keeps (its nodes only point at them).
+class OuterNamespaces {
+public:
+    OuterNamespaces() = default;
+    OuterNamespaces(const OuterNamespaces&) = delete;
+    OuterNamespaces& operator=(const OuterNamespaces&) = delete;
+    ~OuterNamespaces() {
+        for (xmlNsPtr ns : m_made)
+            xmlFreeNs(ns);
+    }
+
+    // Null when libxml2 makes none (out of memory, or the xml prefix, which it always knows).
+    xmlNsPtr get(const xmlChar* uri, const xmlChar* prefix) {
+        for (xmlNsPtr ns : m_made)
+            if (xmlStrEqual(ns->href, uri) && xmlStrEqual(ns->prefix, prefix))
+                return ns;
+        xmlNsPtr ns = xmlNewNs(nullptr, uri, prefix);
+        if (ns != nullptr)
+            m_made.push_back(ns);
+        return ns;
+    }
+
+private:
+    std::vector<xmlNsPtr> m_made;
+};
+
+// Gives an element of a replacement the namespace the parser reported, where libxml2 found none in view and
+// declared a namespace of no URI on the element instead (which it then leaves unused).
+void bind_outer_namespace(xmlNodePtr element, const xmlChar* uri, const xmlChar* prefix,
+                          OuterNamespaces& outer) {
+    if (uri == nullptr || (element->ns != nullptr && element->ns->href != nullptr))
+        return;
+    for (xmlNsPtr* link = &element->nsDef; *link != nullptr; link = &(*link)->next) {
+        xmlNsPtr placeholder = *link;
+        if (placeholder->href == nullptr && xmlStrEqual(placeholder->prefix, prefix)) {
+            *link = placeholder->next;
+            placeholder->next = nullptr;
+            xmlFreeNs(placeholder);
+            break;
+        }
+    }
+    element->ns = outer.get(uri, prefix);
+}
+
 // libxml2's own start-element handler appends each attribute by walking the element's list of attributes
 // from its head, which makes an element with many attributes quadratic to load. This one lets libxml2 make
 // the element and its namespaces, then links the attributes itself, each after the last. A value that the
 // parser left holding references (only such a value holds '&') is split into texts and references as
-// libxml2 does; any other is one text. IDs are not registered: nothing here reads them from libxml2.
+// libxml2 does; any other is one text. Names are those of the document's own events: the namespace the
+// parser reported, and a prefix that nothing binds kept in the name. IDs are not registered: nothing here
+// reads them from libxml2.
 void start_element_ns(void* context, const xmlChar* local_name, const xmlChar* prefix, const xmlChar* uri,
                       int namespace_count, const xmlChar** namespaces, int attribute_count, int defaulted,
-                      const xmlChar** attributes) {
+                      const xmlChar** attributes, OuterNamespaces& outer) {
     auto* ctxt = static_cast<xmlParserCtxtPtr>(context);
     xmlNodePtr parent = ctxt->node;
     xmlSAX2StartElementNs(context, local_name, prefix, uri, namespace_count, namespaces, 0, 0, nullptr);
     xmlNodePtr element = ctxt->node;
     if (element == nullptr || element == parent || element->type != XML_ELEMENT_NODE)
         return; // libxml2 ran out of memory and has stopped the parse
+    bind_outer_namespace(element, uri, prefix, outer);
     // Attributes defaulted by the document type are not added, as without this handler.
     const int count = attribute_count - defaulted;
     xmlAttrPtr last = nullptr;
     for (int i = 0; i < count; ++i) {
         const xmlChar* const* a = attributes + 5 * i; // local name, prefix, URI, value, end of value
-        xmlAttrPtr attr = xmlNewDocProp(ctxt->myDoc, a[0], nullptr);
+        xmlChar* unbound =
+            a[1] != nullptr && a[2] == nullptr ? xmlBuildQName(a[0], a[1], nullptr, 0) : nullptr;
+        xmlAttrPtr attr = xmlNewDocProp(ctxt->myDoc, unbound != nullptr ? unbound : a[0], nullptr);
+        xmlFree(unbound);
         if (attr == nullptr) {
             xmlStopParser(ctxt);
             return;
         }
         attr->parent = element;
-        attr->ns = a[1] != nullptr ? xmlSearchNs(ctxt->myDoc, element, a[1]) : nullptr;
+        if (a[2] != nullptr) {
+            attr->ns = xmlSearchNs(ctxt->myDoc, element, a[1]);
+            if (attr->ns == nullptr || !xmlStrEqual(attr->ns->href, a[2]))
+                attr->ns = outer.get(a[2], a[1]);
+        }
         const int length = static_cast<int>(a[4] - a[3]);
         if (std::memchr(a[3], '&', static_cast<std::size_t>(length)) != nullptr)
             attr->children = xmlStringLenGetNodeList(ctxt->myDoc, a[3], length);
@@ -214,7 +272,7 @@ private:
                               int attribute_count, int defaulted, const xmlChar** attributes) {
         if (building_entity(context)) {
             start_element_ns(context, local_name, prefix, uri, namespace_count, namespaces, attribute_count,
-                             defaulted, attributes);
+                             defaulted, attributes, of(context)->m_outer);
             return;
         }
         EventParser& p = *of(context);
@@ -487,6 +545,8 @@ private:
     }
 
     static constexpr std::string_view kXmlnsUri = "http://www.w3.org/2000/xmlns/";
+    // parse() declares the parser before the document that libxml2 keeps, so that document goes first.
+    OuterNamespaces m_outer;
     XmlSink& m_sink;
     const ParseLimits& m_limits;
     std::exception_ptr m_failure;
