@@ -2,11 +2,19 @@
 // reference without a scheme, against a document's file: URL, names the file that its decoded path
 // names there; no path holds a NUL. The input is the document's path and, after a NUL, the reference.
 #include "standin/css/import_paths.h"
+#include "standin/runtime/engines.h"
 #include "standin/url/url.h"
 #include "tests/fuzz/fuzz_support.h"
 
 using namespace pexalo::standin;
 using pexalo::fuzz::fail;
+
+extern "C" void* pexalo_engine_idna();
+
+// The engine is compiled in, so loading it is a lookup.
+void* pexalo::standin::load_engine(const std::string&) {
+    return pexalo_engine_idna();
+}
 
 namespace {
 

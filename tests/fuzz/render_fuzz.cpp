@@ -1,8 +1,8 @@
 // The render path: markup read by the XML engine with a document's limits and written again, as a document
-// is serialised for drawing, then measured and drawn onto a PNG page and a PDF page through the drawing
-// engine, whose drawing host runs librsvg. Whatever the input, this process sees a page or a managed error:
-// the host may die on a document, but never takes the caller with it. Pages are at most 256 units a side,
-// the document scaled to fit, so that an input costs milliseconds.
+// is serialised for drawing, then measured and drawn onto a PNG page, a PDF page and an XPS page through
+// the drawing engine, whose drawing host runs librsvg. Whatever the input, this process sees a page or a
+// managed error: the host may die on a document, but never takes the caller with it. Pages are at most 256
+// units a side, the document scaled to fit, so that an input costs milliseconds.
 #include "standin/engines/render/render_engine.h"
 #include "standin/engines/xml/xml_engine.h"
 #include "standin/runtime/errors.h"
@@ -70,7 +70,9 @@ void draw(render::RenderEngine& engine, const render::SvgImage& image, render::O
     if (files.size() != 1)
         pexalo::fuzz::fail("one page gives one file");
     const render::Bytes& file = files.front();
-    std::string_view magic = format == render::OutputFormat::Pdf ? "%PDF-" : "\x89PNG\r\n\x1a\n";
+    std::string_view magic = format == render::OutputFormat::Pdf   ? "%PDF-"
+                             : format == render::OutputFormat::Xps ? "PK\x03\x04"
+                                                                   : "\x89PNG\r\n\x1a\n";
     if (pexalo::fuzz::text_of(file.data(), file.size()).substr(0, magic.size()) != magic)
         pexalo::fuzz::fail("the file is of its format");
 }
@@ -100,7 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!(image->width() > 0 && image->height() > 0 && std::isfinite(image->width()) &&
           std::isfinite(image->height())))
         pexalo::fuzz::fail("a document read has a size");
-    for (render::OutputFormat format : {render::OutputFormat::Png, render::OutputFormat::Pdf}) {
+    for (render::OutputFormat format :
+         {render::OutputFormat::Png, render::OutputFormat::Pdf, render::OutputFormat::Xps}) {
         try {
             draw(engine, *image, format);
         } catch (const ManagedError&) {

@@ -20,7 +20,8 @@ from pexalo.svg.drawing import WebImageFormat
 from pexalo.svg.rendering import SvgRenderer
 from pexalo.svg.rendering.image import ImageDevice
 from pexalo.svg.rendering.pdf import PdfDevice
-from pexalo.svg.saving import ImageSaveOptions, PdfSaveOptions
+from pexalo.svg.rendering.xps import XpsDevice
+from pexalo.svg.saving import ImageSaveOptions, PdfSaveOptions, XpsSaveOptions
 
 from render_support import make_png, read_png
 
@@ -42,8 +43,8 @@ HOSTILE = [
     ("selectors 3000 deep", nested_selectors(3000)),
 ]
 REFUSED = r"^Proxy error\((InvalidOperation|Format)Exception\): The SVG document can't be (drawn|read): "
-FORMATS = [("png", ImageSaveOptions, ImageDevice), ("pdf", PdfSaveOptions, PdfDevice)]
-# The cases of the render fuzz target: each is drawn to both formats, or refused in our words.
+FORMATS = [("png", ImageSaveOptions, ImageDevice), ("pdf", PdfSaveOptions, PdfDevice), ("xps", XpsSaveOptions, XpsDevice)]
+# The cases of the render fuzz target: each is drawn to every format, or refused in our words.
 CORPUS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fuzz", "corpus", "render")
 BLUE = f'<svg {NS} width="4" height="4"><rect width="4" height="4" fill="#00f"/></svg>'
 
