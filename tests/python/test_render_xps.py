@@ -234,6 +234,23 @@ class DeviceDrawingTest(XpsTestCase):
                 self.assertIn("Clip=", markup)
                 self.assertEqual(markup.count("<ImageBrush"), 1)
 
+    def test_page_sides_are_bounded(self):
+        # an image on a page of more than 2^23 units a side made cairo fail an assertion and end the process
+        for size in (SizeF(4194305.0, 10.0), SizeF(10.0, 1e9), SizeF(3e38, 3e38)):
+            with self.subTest(size=size):
+                device = XpsDevice(io.BytesIO())
+                with self.assertRaisesRegex(RuntimeError, r"ArgumentOutOfRangeException\): An XPS page is at most "
+                                            r"4194304 pixels on each side"):
+                    device.begin_page(size)
+        stream = io.BytesIO()
+        with XpsDevice(stream) as device:
+            device.begin_page(SizeF(4194304.0, 4194304.0))
+            device.draw_image(base64.b64decode(PICTURE), WebImageFormat.PNG,
+                              RectangleF(4194256.0, 4194272.0, 48.0, 32.0))
+            device.end_page()
+        with zipfile.ZipFile(stream) as z:
+            self.assertIn(b'Width="4194304" Height="4194304"', z.read("Documents/1/Pages/1.fpage"))
+
 
 if __name__ == "__main__":
     unittest.main()

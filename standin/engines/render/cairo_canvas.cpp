@@ -16,6 +16,9 @@ namespace {
 
 // The largest PDF page: 200 inches on a side, in CSS pixels.
 constexpr double max_pdf_side = 200 * 96;
+// The largest XPS page, in CSS pixels: cairo keeps coordinates in 24.8 fixed point, and its recording surface
+// fails an assertion, ending the process, when an image is drawn on a page much wider than 2^23 units.
+constexpr double max_xps_side = 1 << 22;
 
 cairo_matrix_t to_cairo(const Affine& m) {
     cairo_matrix_t c;
@@ -119,6 +122,8 @@ public:
             m_links.clear();
             m_drawings.clear();
         } else if (xps()) {
+            if (width > max_xps_side || height > max_xps_side)
+                throw ArgumentOutOfRange("An XPS page is at most 4194304 pixels on each side.");
             // XPS pages are kept likewise, in CSS pixels, the unit of XPS pages, and written through
             // cairo's SVG surface (see xps.h).
             cairo_rectangle_t extents{0, 0, width, height};
