@@ -20,6 +20,7 @@ struct Slot {
     HandleBox box;
     Slot* next_free = nullptr;
     bool live = false;
+    std::uint64_t generation = 0; // counts the handles this box has been
 };
 
 // Never destroyed: handles may be freed while the process exits.
@@ -58,6 +59,17 @@ bool is_live(ClrHandle handle) {
     return live_slot(l, handle) != nullptr;
 }
 
+// Whether a live handle was ended by a disposal, its own or that of a handle it is a cast of that is still
+// the same handle; with the lock held.
+bool ended(const HandleBox& box) {
+    if (box.disposed)
+        return true;
+    return std::any_of(box.sources.begin(), box.sources.end(), [](const auto& source) {
+        const auto* slot = static_cast<const Slot*>(source.first);
+        return slot->live && slot->generation == source.second && slot->box.disposed;
+    });
+}
+
 Slot* take_slot(LiveBoxes& l) {
     if (l.free == nullptr) {
         auto* slab = new Slot[l.next_slab]; // never freed, like the table
@@ -72,6 +84,7 @@ Slot* take_slot(LiveBoxes& l) {
     Slot* slot = l.free;
     l.free = slot->next_free;
     slot->live = true;
+    ++slot->generation;
     ++l.count;
     return slot;
 }
@@ -111,9 +124,22 @@ ClrHandle make_handle(std::shared_ptr<Object> object) {
 
 ClrHandle same_reference(ClrHandle source) {
     const auto* from = static_cast<const HandleBox*>(source);
-    ClrHandle made = make_handle(from->object);
-    static_cast<HandleBox*>(made)->disposed = from->disposed;
-    return made;
+    std::shared_ptr<Object> object = from->object;
+    std::shared_ptr<Object> keepalive = object->keepalive();
+    LiveBoxes& l = live();
+    std::lock_guard guard(l.lock);
+    std::vector<std::pair<ClrHandle, std::uint64_t>> sources = from->sources;
+    sources.emplace_back(source, static_cast<const Slot*>(source)->generation);
+    Slot* slot = take_slot(l);
+    slot->box = HandleBox{std::move(object), std::move(keepalive), ended(*from), std::move(sources)};
+    return &slot->box;
+}
+
+void end_handle(ClrHandle handle) {
+    LiveBoxes& l = live();
+    std::lock_guard guard(l.lock);
+    if (Slot* slot = live_slot(l, handle))
+        slot->box.disposed = true;
 }
 
 void free_handle(ClrHandle handle) {
@@ -154,11 +180,17 @@ Object* peek(ClrHandle handle) {
 std::shared_ptr<Object> checked_object(ClrHandle handle, bool allow_disposed) {
     if (handle == nullptr)
         throw NullReference("Object reference not set to an instance of an object.");
-    if (!is_live(handle))
-        throw InvalidOperation("The handle does not refer to a live object.");
+    bool handle_ended = false;
+    {
+        LiveBoxes& l = live();
+        std::lock_guard guard(l.lock);
+        if (live_slot(l, handle) == nullptr)
+            throw InvalidOperation("The handle does not refer to a live object.");
+        handle_ended = ended(*static_cast<HandleBox*>(handle));
+    }
     const HandleBox& box = *static_cast<HandleBox*>(handle);
     const std::shared_ptr<Object>& object = box.object;
-    if (!allow_disposed && (box.disposed || object->disposed()))
+    if (!allow_disposed && (handle_ended || object->disposed()))
         throw ObjectDisposed("Cannot access a disposed object. Object name: '" + object->type().full_name +
                              "'.");
     CallScope::hold(object.get());

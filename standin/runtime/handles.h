@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace pexalo::standin {
 
@@ -16,12 +17,17 @@ struct HandleBox {
     std::shared_ptr<Object> object;
     std::shared_ptr<Object> keepalive; // object->keepalive() when the handle was made
     bool disposed = false;             // ended by a disposal of an object that disposes by handle
+    // For a cast: the handles it was made of, each with the generation of its box then, so that a
+    // disposal of any of them ends it too while a box taken again for another handle does not.
+    std::vector<std::pair<ClrHandle, std::uint64_t>> sources;
 };
 
 // A new handle for `object` (null for a null object).
 ClrHandle make_handle(std::shared_ptr<Object> object);
 // A new handle for the object of the live handle `source` (a cast of it), ended when that one is.
 ClrHandle same_reference(ClrHandle source);
+// Ends a live handle, and the casts made of it, for an object that disposes by handle.
+void end_handle(ClrHandle handle);
 // Frees the box of a handle; a null handle is ignored.
 void free_handle(ClrHandle handle);
 // The number of handles not yet freed.

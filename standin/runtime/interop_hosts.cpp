@@ -142,7 +142,7 @@ void dispose(ClrHandle handle) {
     guarded("ObjectHost.Dispose", [&] {
         const std::shared_ptr<Object> object = checked_object(handle, true);
         if (object->disposes_by_handle())
-            static_cast<HandleBox*>(handle)->disposed = true;
+            end_handle(handle);
         else
             object->dispose_when_unused();
     });

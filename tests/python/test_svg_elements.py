@@ -1,5 +1,6 @@
 """Every property of every SVG element class, read and, where it can be written, written; reflection kept live
 in both directions; values that outlive their element and document."""
+import gc
 import io
 import time
 import types
@@ -367,6 +368,39 @@ class LiveListItemTest(unittest.TestCase):
                 self.assertEqual(use(get()), before)
         rect.width.base_val.value = 4.0
         self.assertEqual(rect.get_attribute("width"), "4")
+
+    def test_disposing_a_handle_ends_the_casts_made_of_it(self):
+        # A cast is ended with the handle it was made of (also through a cast between, freed or not) and
+        # never the other way round; a box taken again for a new handle ends no cast of the old one
+        Element, Node = svg.dom.Element, svg.dom.Node
+        fx = Fixture()
+        fx.make("rect")
+        first = lambda: Node._cast_to(fx.root.first_element_child).value
+        rect = lambda h: svg.SVGRectElement._cast_to(h).value
+        name = lambda h: h.local_name if hasattr(h, "local_name") else h.node_name
+        for dropped in (False, True):
+            with self.subTest(middle_freed=dropped):
+                node = first()
+                element = Element._cast_to(node).value
+                last = rect(element)
+                if dropped:
+                    del element
+                    gc.collect()
+                with node:
+                    pass
+                for held in [last] + ([] if dropped else [element]):
+                    with self.assertRaisesRegex(RuntimeError, r"^Proxy error\(ObjectDisposedException\)"):
+                        name(held)
+        node = first()
+        element = Element._cast_to(node).value
+        with element:
+            pass
+        self.assertEqual(name(node), "rect")  # the handle it was made of goes on
+        kept = rect(first())  # its source is freed at once, and its box taken again below
+        gc.collect()
+        with first():
+            pass
+        self.assertEqual(name(kept), "rect")
 
     def test_a_walk_goes_on_through_edits_of_items_and_other_attributes(self):
         for tag, attribute, text, base, _, index, edit, edited, _ in LIVE_LISTS:
