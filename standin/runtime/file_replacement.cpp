@@ -42,11 +42,13 @@ mode_t new_file_mode() {
     throw IOError("The file '" + path + "' can't be written: " + std::strerror(error) + ".");
 }
 
-// The start of a hidden name beside the target: ".<name>.".
+// The start of a hidden name beside the target: ".<name>.", the name cut so that the eight characters
+// that follow still make a name that the file system takes (255 bytes), however long the target's is.
 std::string hidden_name(const std::string& target) {
+    constexpr std::size_t kLongestName = 255 - 2 - 8;
     const std::size_t slash = target.rfind('/');
     const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    return parent_folder(target) + "/." + name + ".";
+    return parent_folder(target) + "/." + name.substr(0, kLongestName) + ".";
 }
 
 // The file that `path` names: a symbolic link is followed, as opening the path for writing would, so that

@@ -322,6 +322,13 @@ class RoundTripTest(unittest.TestCase):
             self.assertEqual(sorted(os.listdir(inner)), ["new.svg", "real.svg"])  # nothing left beside
             self.assertEqual(len(os.listdir(folder)), 6)
 
+    def test_a_name_of_the_longest_length_saves(self):
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "a" * 251 + ".svg")
+            for _ in range(2):  # made, then replaced
+                SVGDocument().save(path)
+                self.assertEqual(os.listdir(folder), [os.path.basename(path)])
+
     def test_a_write_that_does_not_fit_is_an_error(self):
         # A file size limit makes the writes fail part-way, as a full disk would.
         script = textwrap.dedent("""
