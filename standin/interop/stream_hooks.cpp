@@ -1,8 +1,8 @@
-// The support type of the stream wrapper, over any managed stream.
+// Entry points of the support type of the stream wrapper, over any managed stream.
 #include "standin/interop/builtin_support.h"
 #include "standin/interop/streams.h"
+#include "standin/runtime/guarded_entry.h"
 #include "standin/runtime/handles.h"
-#include "standin/runtime/marshal.h"
 #include "standin/runtime/test_hooks.h"
 
 namespace pexalo::standin::interop {
@@ -16,75 +16,67 @@ std::shared_ptr<Stream> stream_of(void* handle) {
 }
 
 int32_t can_read(void* handle) {
-    return guarded("SiApiStream.CanRead", 0, [&] { return stream_of(handle)->can_read() ? 1 : 0; });
+    return stream_of(handle)->can_read() ? 1 : 0;
 }
 
 int32_t can_seek(void* handle) {
-    return guarded("SiApiStream.CanSeek", 0, [&] { return stream_of(handle)->can_seek() ? 1 : 0; });
+    return stream_of(handle)->can_seek() ? 1 : 0;
 }
 
 int32_t can_write(void* handle) {
-    return guarded("SiApiStream.CanWrite", 0, [&] { return stream_of(handle)->can_write() ? 1 : 0; });
+    return stream_of(handle)->can_write() ? 1 : 0;
 }
 
 int64_t length(void* handle) {
-    return guarded("SiApiStream.Length", int64_t(-1), [&] { return stream_of(handle)->length(); });
+    return stream_of(handle)->length();
 }
 
 int64_t position(void* handle) {
-    return guarded("SiApiStream.Position", int64_t(-1), [&] { return stream_of(handle)->position(); });
+    return stream_of(handle)->position();
 }
 
 int32_t close(void* handle) {
     // Closing twice is harmless, as with any managed stream.
-    return guarded("SiApiStream.Close", 0, [&] {
-        unwrap<Stream>(handle, true)->dispose_when_unused();
-        return 0;
-    });
+    unwrap<Stream>(handle, true)->dispose_when_unused();
+    return 0;
 }
 
 int32_t flush(void* handle) {
-    return guarded("SiApiStream.Flush", 0, [&] {
-        stream_of(handle)->flush();
-        return 0;
-    });
+    stream_of(handle)->flush();
+    return 0;
 }
 
 int32_t read(void* handle, void* destination, int32_t count) {
-    return guarded("SiApiStream.Read", 0, [&] { return stream_of(handle)->read(destination, count); });
+    return stream_of(handle)->read(destination, count);
 }
 
 int64_t seek(void* handle, int64_t offset, int32_t origin) {
-    return guarded("SiApiStream.Seek", int64_t(-1), [&] { return stream_of(handle)->seek(offset, origin); });
+    return stream_of(handle)->seek(offset, origin);
 }
 
 int64_t set_length(void* handle, int32_t at_position, int64_t length) {
-    return guarded("SiApiStream.SetLength", int64_t(-1), [&] {
-        std::shared_ptr<Stream> stream = stream_of(handle);
-        stream->set_length(at_position != 0 ? stream->position() : length);
-        return stream->length();
-    });
+    std::shared_ptr<Stream> stream = stream_of(handle);
+    stream->set_length(at_position != 0 ? stream->position() : length);
+    return stream->length();
 }
 
 int32_t write(void* handle, const void* source, int32_t count) {
-    return guarded("SiApiStream.Write", 0, [&] {
-        stream_of(handle)->write(source, count);
-        return count;
-    });
+    stream_of(handle)->write(source, count);
+    return count;
 }
 
 const EntryPoints::Registrar registrar{[](EntryPoints& e) {
-    e.add<abi::StreamQueryFn>(kStream, "CanRead", &can_read);
-    e.add<abi::StreamQueryFn>(kStream, "CanSeek", &can_seek);
-    e.add<abi::StreamQueryFn>(kStream, "CanWrite", &can_write);
-    e.add<abi::StreamPositionFn>(kStream, "Length", &length);
-    e.add<abi::StreamPositionFn>(kStream, "Position", &position);
-    e.add<abi::StreamActionFn>(kStream, "Close", &close);
-    e.add<abi::StreamActionFn>(kStream, "Flush", &flush);
-    e.add<abi::StreamReadFn>(kStream, "Read", &read);
-    e.add<abi::StreamSeekFn>(kStream, "Seek", &seek);
-    e.add<abi::StreamSetLengthFn>(kStream, "SetLength", &set_length);
-    e.add<abi::StreamWriteFn>(kStream, "Write", &write);
+    add_entry<abi::StreamQueryFn, "SiApiStream.CanRead", &can_read, 0>(e, kStream);
+    add_entry<abi::StreamQueryFn, "SiApiStream.CanSeek", &can_seek, 0>(e, kStream);
+    add_entry<abi::StreamQueryFn, "SiApiStream.CanWrite", &can_write, 0>(e, kStream);
+    add_entry<abi::StreamPositionFn, "SiApiStream.Length", &length, -1>(e, kStream);
+    add_entry<abi::StreamPositionFn, "SiApiStream.Position", &position, -1>(e, kStream);
+    add_entry<abi::StreamActionFn, "SiApiStream.Close", &close, 0>(e, kStream);
+    add_entry<abi::StreamActionFn, "SiApiStream.Flush", &flush, 0>(e, kStream);
+    add_entry<abi::StreamReadFn, "SiApiStream.Read", &read, 0>(e, kStream);
+    add_entry<abi::StreamSeekFn, "SiApiStream.Seek", &seek, -1>(e, kStream);
+    add_entry<abi::StreamSetLengthFn, "SiApiStream.SetLength", &set_length, -1>(e, kStream);
+    add_entry<abi::StreamWriteFn, "SiApiStream.Write", &write, 0>(e, kStream);
     add_class_builtins<stream_type>(e, kStream);
 }};
 
