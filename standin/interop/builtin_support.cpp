@@ -1,7 +1,6 @@
 #include "standin/interop/builtin_support.h"
 
 #include "standin/runtime/handles.h"
-#include "standin/runtime/marshal.h"
 #include "standin/runtime/type_object.h"
 
 namespace pexalo::standin::interop {
@@ -36,51 +35,42 @@ void require_out(void** out) {
 
 } // namespace
 
-int32_t builtin_is_assignable(const char* entry, const TypeInfo& target, void* handle) {
-    return guarded(entry, 0, [&] {
-        Object* object = peek(handle);
-        return object != nullptr && object->type().is_assignable_to(target) ? 1 : 0;
-    });
+int32_t builtin_is_assignable(const TypeInfo& target, void* handle) {
+    Object* object = peek(handle);
+    return object != nullptr && object->type().is_assignable_to(target) ? 1 : 0;
 }
 
-int32_t builtin_type_of(const char* entry, const TypeInfo& target, void** out) {
-    return guarded(entry, 0, [&] {
-        require_out(out);
-        *out = make_handle(std::make_shared<TypeObject>(target));
-        return 1;
-    });
+int32_t builtin_type_of(const TypeInfo& target, void** out) {
+    require_out(out);
+    *out = make_handle(std::make_shared<TypeObject>(target));
+    return 1;
 }
 
-int32_t builtin_cast(const char* entry, const TypeInfo& target, const VariantArg* source, void** out,
-                     bool as) {
-    return guarded(entry, -1, [&] {
-        require_out(out);
-        if (source == nullptr || source->value == nullptr) {
-            *out = nullptr; // a null reference casts to any reference type
-            return 1;
-        }
-        std::shared_ptr<Object> object = checked_object(source->value, true);
-        if (!object->type().is_assignable_to(target)) {
-            if (as)
-                return 0;
-            throw InvalidCast("Unable to cast object of type '" + object->type().full_name + "' to type '" +
-                              target.full_name + "'.");
-        }
-        *out = make_handle(std::move(object));
+int32_t builtin_cast(const TypeInfo& target, const VariantArg* source, void** out, bool as) {
+    require_out(out);
+    if (source == nullptr || source->value == nullptr) {
+        *out = nullptr; // a null reference casts to any reference type
         return 1;
-    });
+    }
+    std::shared_ptr<Object> object = checked_object(source->value, true);
+    if (!object->type().is_assignable_to(target)) {
+        if (as)
+            return 0;
+        throw InvalidCast("Unable to cast object of type '" + object->type().full_name + "' to type '" +
+                          target.full_name + "'.");
+    }
+    *out = make_handle(std::move(object));
+    return 1;
 }
 
-int32_t builtin_reinterpret(const char* entry, const TypeInfo& target, void* object_handle, void** out) {
-    return guarded(entry, 0, [&] {
-        require_out(out);
-        std::shared_ptr<Object> object = checked_object(object_handle, true);
-        if (!object->type().is_assignable_to(target))
-            throw InvalidCast("Unable to cast object of type '" + object->type().full_name + "' to type '" +
-                              target.full_name + "'.");
-        *out = make_handle(std::move(object));
-        return 1;
-    });
+int32_t builtin_reinterpret(const TypeInfo& target, void* object_handle, void** out) {
+    require_out(out);
+    std::shared_ptr<Object> object = checked_object(object_handle, true);
+    if (!object->type().is_assignable_to(target))
+        throw InvalidCast("Unable to cast object of type '" + object->type().full_name + "' to type '" +
+                          target.full_name + "'.");
+    *out = make_handle(std::move(object));
+    return 1;
 }
 
 } // namespace pexalo::standin::interop

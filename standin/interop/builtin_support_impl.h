@@ -1,36 +1,35 @@
-// The template side of builtin_support.h: thin entry points over the shared functions of builtin_support.cpp.
+// The template side of builtin_support.h: thin entry points over the shared functions of builtin_support.cpp,
+// each under the one guard and recorded by its method's name.
 #pragma once
 
 #include "bridge/abi/builtin_tables.h"
+#include "standin/runtime/guarded_entry.h"
 
 namespace pexalo::standin::interop {
 
-// Shared bodies; each runs inside the marshalling layer.
-int32_t builtin_is_assignable(const char* entry, const TypeInfo& target, void* handle);
-int32_t builtin_type_of(const char* entry, const TypeInfo& target, void** out);
+// Shared bodies, plain behaviour run under the guard of the entry points below.
+int32_t builtin_is_assignable(const TypeInfo& target, void* handle);
+int32_t builtin_type_of(const TypeInfo& target, void** out);
 // `as`: a refused cast gives 0; otherwise it throws InvalidCastException.
-int32_t builtin_cast(const char* entry, const TypeInfo& target, const VariantArg* source, void** out,
-                     bool as);
-int32_t builtin_reinterpret(const char* entry, const TypeInfo& target, void* object, void** out);
+int32_t builtin_cast(const TypeInfo& target, const VariantArg* source, void** out, bool as);
+int32_t builtin_reinterpret(const TypeInfo& target, void* object, void** out);
 
 namespace detail {
 
 template <TypeGetter Target> struct Builtins {
     static int32_t is_assignable_ifc(VariantArg* value) {
-        return builtin_is_assignable("btp_IsAssignable", Target(), value != nullptr ? value->value : nullptr);
+        return builtin_is_assignable(Target(), value != nullptr ? value->value : nullptr);
     }
-    static int32_t is_assignable_cls(void* handle) {
-        return builtin_is_assignable("btp_IsAssignable", Target(), handle);
-    }
-    static int32_t type_of(void** out) { return builtin_type_of("btp_TypeOf", Target(), out); }
+    static int32_t is_assignable_cls(void* handle) { return builtin_is_assignable(Target(), handle); }
+    static int32_t type_of(void** out) { return builtin_type_of(Target(), out); }
     static int32_t cast_to(const VariantArg* source, void** out) {
-        return builtin_cast("btp_CastTo", Target(), source, out, false);
+        return builtin_cast(Target(), source, out, false);
     }
     static int32_t cast_as(const VariantArg* source, void** out) {
-        return builtin_cast("btp_CastAs", Target(), source, out, true);
+        return builtin_cast(Target(), source, out, true);
     }
     static int32_t reinterpret(void* object, void** out) {
-        return builtin_reinterpret("btp_ReInterpretObj", Target(), object, out);
+        return builtin_reinterpret(Target(), object, out);
     }
 };
 
@@ -38,19 +37,19 @@ template <TypeGetter Target> struct Builtins {
 
 template <TypeGetter Target> void add_interface_builtins(EntryPoints& e, const char* support) {
     using B = detail::Builtins<Target>;
-    e.add<abi::BtpIsAssignableIfcFn>(support, "btp_IsAssignable", &B::is_assignable_ifc);
-    e.add<abi::BtpTypeOfFn>(support, "btp_TypeOf", &B::type_of);
-    e.add<abi::BtpCastFn>(support, "btp_CastTo", &B::cast_to);
-    e.add<abi::BtpCastFn>(support, "btp_CastAs", &B::cast_as);
+    add_entry<abi::BtpIsAssignableIfcFn, "btp_IsAssignable", &B::is_assignable_ifc, 0>(e, support);
+    add_entry<abi::BtpTypeOfFn, "btp_TypeOf", &B::type_of, 0>(e, support);
+    add_entry<abi::BtpCastFn, "btp_CastTo", &B::cast_to, -1>(e, support);
+    add_entry<abi::BtpCastFn, "btp_CastAs", &B::cast_as, -1>(e, support);
 }
 
 template <TypeGetter Target> void add_class_builtins(EntryPoints& e, const char* support) {
     using B = detail::Builtins<Target>;
-    e.add<abi::BtpIsAssignableClsFn>(support, "btp_IsAssignable", &B::is_assignable_cls);
-    e.add<abi::BtpTypeOfFn>(support, "btp_TypeOf", &B::type_of);
-    e.add<abi::BtpCastFn>(support, "btp_CastTo", &B::cast_to);
-    e.add<abi::BtpReInterpretObjFn>(support, "btp_ReInterpretObj", &B::reinterpret);
-    e.add<abi::BtpCastFn>(support, "btp_CastAs", &B::cast_as);
+    add_entry<abi::BtpIsAssignableClsFn, "btp_IsAssignable", &B::is_assignable_cls, 0>(e, support);
+    add_entry<abi::BtpTypeOfFn, "btp_TypeOf", &B::type_of, 0>(e, support);
+    add_entry<abi::BtpCastFn, "btp_CastTo", &B::cast_to, -1>(e, support);
+    add_entry<abi::BtpReInterpretObjFn, "btp_ReInterpretObj", &B::reinterpret, 0>(e, support);
+    add_entry<abi::BtpCastFn, "btp_CastAs", &B::cast_as, -1>(e, support);
 }
 
 } // namespace pexalo::standin::interop
