@@ -1,22 +1,11 @@
-// The managed types Pexalo.WrpGen.Interop.ExchangeHost and Pexalo.WrpGen.Interop.ObjectHost.
+// Entry points of the managed types Pexalo.WrpGen.Interop.ExchangeHost and Pexalo.WrpGen.Interop.ObjectHost.
 #include "bridge/abi/interop_hosts.h"
-#include "standin/runtime/entry_points.h"
+#include "standin/runtime/guarded_entry.h"
 #include "standin/runtime/handles.h"
-#include "standin/runtime/marshal.h"
 #include "standin/runtime/python.h"
 #include "standin/runtime/type_object.h"
 
 namespace pexalo::standin {
-
-const TypeInfo& TypeObject::type() const {
-    static const TypeInfo& t = TypeGraph::instance().define_class("System.RuntimeType", nullptr);
-    return t;
-}
-
-bool TypeObject::equals(const Object& other) const {
-    auto* o = dynamic_cast<const TypeObject*>(&other);
-    return o != nullptr && &o->m_described == &m_described;
-}
 
 namespace {
 
@@ -25,8 +14,7 @@ using py::PyObj;
 // ---- ExchangeHost ----------------------------------------------------------------------------------
 
 std::u16string* get_type_name(ClrHandle handle) {
-    return guarded("ExchangeHost.GetTypeName", static_cast<std::u16string*>(nullptr),
-                   [&] { return py::make_u16(to_u16(checked_object(handle, true)->type().full_name)); });
+    return py::make_u16(to_u16(checked_object(handle, true)->type().full_name));
 }
 
 template <auto Member, class T> void store(T value) {
@@ -66,22 +54,20 @@ void free_pending_args(VariantArg*, int) {}
 
 // Freeing a handle reads nothing of a document, so a deferred write stays pending.
 void free_instance(ClrHandle handle) {
-    guarded_keeping_deferred("ExchangeHost.FreeInstance", [&] { free_handle(handle); });
+    free_handle(handle);
 }
 
 void init_services() {
-    guarded("ExchangeHost.InitServices", [] { py::callbacks().services_ready = true; });
+    py::callbacks().services_ready = true;
 }
 
 // A reference handle for a value object. Value objects of this runtime are not changed through their handles,
 // so the boxed copy may share the object.
 ClrHandle box_stc_target(ClrHandle handle) {
-    return guarded("ExchangeHost.BoxStcTarget", static_cast<ClrHandle>(nullptr), [&] {
-        std::shared_ptr<Object> object = checked_object(handle);
-        if (!object->type().value_type)
-            throw InvalidCast("BoxStcTarget expects a value object, got '" + object->type().full_name + "'");
-        return make_handle(object);
-    });
+    std::shared_ptr<Object> object = checked_object(handle);
+    if (!object->type().value_type)
+        throw InvalidCast("BoxStcTarget expects a value object, got '" + object->type().full_name + "'");
+    return make_handle(object);
 }
 
 // ---- ObjectHost ------------------------------------------------------------------------------------
@@ -96,61 +82,51 @@ std::shared_ptr<Object> object_of_kind(ClrHandle handle, bool value_kind) {
 }
 
 template <bool Value> int to_string_of(ClrHandle handle, PyObj** out) {
-    return guarded(Value ? "ObjectHost.ToStringOfStc" : "ObjectHost.ToStringOfObj", 0, [&] {
-        if (out == nullptr)
-            throw_null("out");
-        *out = py::make_str(object_of_kind(handle, Value)->to_string());
-        return 1;
-    });
+    if (out == nullptr)
+        throw_null("out");
+    *out = py::make_str(object_of_kind(handle, Value)->to_string());
+    return 1;
 }
 
 template <bool Value> int hash_of(ClrHandle handle) {
-    return guarded(Value ? "ObjectHost.GetHashOfStc" : "ObjectHost.GetHashOfObj", 0,
-                   [&] { return object_of_kind(handle, Value)->hash_code(); });
+    return object_of_kind(handle, Value)->hash_code();
 }
 
 template <bool Value> bool equals_of(ClrHandle handle, VariantArg* other) {
-    return guarded(Value ? "ObjectHost.IsEqualsOfStc" : "ObjectHost.IsEqualsOfObj", false, [&] {
-        std::shared_ptr<Object> self = object_of_kind(handle, Value);
-        if (other == nullptr || other->value == nullptr)
-            return false;
-        if (other->kind != VariantHandleRef && other->kind != VariantHandleStc)
-            return false;
-        return self->equals(*checked_object(other->value, true));
-    });
+    std::shared_ptr<Object> self = object_of_kind(handle, Value);
+    if (other == nullptr || other->value == nullptr)
+        return false;
+    if (other->kind != VariantHandleRef && other->kind != VariantHandleStc)
+        return false;
+    return self->equals(*checked_object(other->value, true));
 }
 
 void is_type_of(ClrHandle, VariantArg*) {
-    guarded("ObjectHost.IsTypeOf", [] { not_supported("Pexalo.WrpGen.Interop.ObjectHost", "IsTypeOf"); });
+    not_supported("Pexalo.WrpGen.Interop.ObjectHost", "IsTypeOf");
 }
 
 void object_type_name(VariantArg*, void**) {
-    guarded("ObjectHost.GetTypeName",
-            [] { not_supported("Pexalo.WrpGen.Interop.ObjectHost", "GetTypeName"); });
+    not_supported("Pexalo.WrpGen.Interop.ObjectHost", "GetTypeName");
 }
 
 template <bool Value> int type_of(ClrHandle handle, ClrHandle* out) {
-    return guarded(Value ? "ObjectHost.GetStcType" : "ObjectHost.GetObjType", 0, [&] {
-        if (out == nullptr)
-            throw_null("out");
-        *out = make_handle(std::make_shared<TypeObject>(object_of_kind(handle, Value)->type()));
-        return 1;
-    });
+    if (out == nullptr)
+        throw_null("out");
+    *out = make_handle(std::make_shared<TypeObject>(object_of_kind(handle, Value)->type()));
+    return 1;
 }
 
 void dispose(ClrHandle handle) {
-    guarded("ObjectHost.Dispose", [&] {
-        const std::shared_ptr<Object> object = checked_object(handle, true);
-        if (object->disposes_by_handle())
-            end_handle(handle);
-        else
-            object->dispose_when_unused();
-    });
+    const std::shared_ptr<Object> object = checked_object(handle, true);
+    if (object->disposes_by_handle())
+        end_handle(handle);
+    else
+        object->dispose_when_unused();
 }
 
 const EntryPoints::Registrar registrar{[](EntryPoints& e) {
     const char* x = abi::ExchangeHostType;
-    e.add<abi::XhGetTypeName>(x, "GetTypeName", &get_type_name);
+    add_entry<abi::XhGetTypeName, "ExchangeHost.GetTypeName", &get_type_name, nullptr>(e, x);
     e.add<abi::XhSetCallback>(x, "SetExceptionCallback", &set_exception_callback);
     e.add<abi::XhSetCallback>(x, "SetCatchAndClearErrorCallback", &set_catch_and_clear);
     e.add<abi::XhSetCallback>(x, "SetU16StrBuilderCallback", &set_u16_builder);
@@ -161,22 +137,22 @@ const EntryPoints::Registrar registrar{[](EntryPoints& e) {
     e.add<abi::XhSetTables>(x, "SetPyStaticCallbacks", &set_static_tables);
     e.add<abi::XhSetTables>(x, "SetPyGenericCallbacks", &set_generic_tables);
     e.add<abi::XhFreePendingArgs>(x, "FreePendingArgs", &free_pending_args);
-    e.add<abi::XhFreeInstance>(x, "FreeInstance", &free_instance);
-    e.add<abi::XhInitServices>(x, "InitServices", &init_services);
-    e.add<abi::XhBoxStcTarget>(x, "BoxStcTarget", &box_stc_target);
+    add_entry_keeping_deferred<abi::XhFreeInstance, "ExchangeHost.FreeInstance", &free_instance>(e, x);
+    add_entry<abi::XhInitServices, "ExchangeHost.InitServices", &init_services>(e, x);
+    add_entry<abi::XhBoxStcTarget, "ExchangeHost.BoxStcTarget", &box_stc_target, nullptr>(e, x);
 
     const char* o = abi::ObjectHostType;
-    e.add<abi::OhToString>(o, "ToStringOfObj", &to_string_of<false>);
-    e.add<abi::OhToString>(o, "ToStringOfStc", &to_string_of<true>);
-    e.add<abi::OhGetHashCode>(o, "GetHashOfObj", &hash_of<false>);
-    e.add<abi::OhGetHashCode>(o, "GetHashOfStc", &hash_of<true>);
-    e.add<abi::OhEquals>(o, "IsEqualsOfObj", &equals_of<false>);
-    e.add<abi::OhEquals>(o, "IsEqualsOfStc", &equals_of<true>);
-    e.add<abi::OhIsTypeOf>(o, "IsTypeOf", &is_type_of);
-    e.add<abi::OhGetTypeName>(o, "GetTypeName", &object_type_name);
-    e.add<abi::OhGetType>(o, "GetObjType", &type_of<false>);
-    e.add<abi::OhGetType>(o, "GetStcType", &type_of<true>);
-    e.add<abi::OhDispose>(o, "Dispose", &dispose);
+    add_entry<abi::OhToString, "ObjectHost.ToStringOfObj", &to_string_of<false>, 0>(e, o);
+    add_entry<abi::OhToString, "ObjectHost.ToStringOfStc", &to_string_of<true>, 0>(e, o);
+    add_entry<abi::OhGetHashCode, "ObjectHost.GetHashOfObj", &hash_of<false>, 0>(e, o);
+    add_entry<abi::OhGetHashCode, "ObjectHost.GetHashOfStc", &hash_of<true>, 0>(e, o);
+    add_entry<abi::OhEquals, "ObjectHost.IsEqualsOfObj", &equals_of<false>, false>(e, o);
+    add_entry<abi::OhEquals, "ObjectHost.IsEqualsOfStc", &equals_of<true>, false>(e, o);
+    add_entry<abi::OhIsTypeOf, "ObjectHost.IsTypeOf", &is_type_of>(e, o);
+    add_entry<abi::OhGetTypeName, "ObjectHost.GetTypeName", &object_type_name>(e, o);
+    add_entry<abi::OhGetType, "ObjectHost.GetObjType", &type_of<false>, 0>(e, o);
+    add_entry<abi::OhGetType, "ObjectHost.GetStcType", &type_of<true>, 0>(e, o);
+    add_entry<abi::OhDispose, "ObjectHost.Dispose", &dispose>(e, o);
 }};
 
 } // namespace
