@@ -229,6 +229,11 @@ def type_graph(t):
             "    return type;", "}\n"]
 
 
+# The builtins that look at the object they are given and so may refuse it, with their failure values: they
+# run under the one guard, recorded by the type's managed name. The others answer from the type graph alone.
+THROWING_BUILTINS = {"btp_CastFrom": "std::int32_t(-1)", "btp_ReInterpretObj": "std::int32_t(0)"}
+
+
 def type_entries(t):
     out = []
     for e in entries(t):
@@ -237,6 +242,9 @@ def type_entries(t):
         out.append("%s d_%s_%s(%s) {" % (e.ret, t.hash, e.name, params))
         if e.role == "builtin":
             call = "builtin_%s(%s()%s)" % (e.name[4:], graph_fn(t), (", " + args) if args else "")
+            if e.name in THROWING_BUILTINS:
+                what = c_str("%s.%s" % (registry_key(t), e.name[4:]))
+                call = "guarded(%s, %s, [&] { return %s; })" % (what, THROWING_BUILTINS[e.name], call)
             out.append("    return %s;" % call if e.ret != "void" else "    %s;" % call)
         else:
             fv = failed_value(e)

@@ -3,7 +3,6 @@
 #include "standin/interop/generic/collections.h"
 #include "standin/runtime/errors.h"
 #include "standin/runtime/handles.h"
-#include "standin/runtime/marshal.h"
 #include "standin/runtime/type_object.h"
 
 #include <cstdio>
@@ -136,14 +135,9 @@ std::int32_t builtin_CastAs(const TypeInfo& type, const VariantArg* source, ClrH
 std::int32_t builtin_ReInterpretObj(const TypeInfo& type, ClrHandle source, ClrHandle* out) {
     if (cast(type, source, out) != 0)
         return 1;
-    try {
-        throw InvalidCast("Unable to cast object of type '" +
-                          (peek(source) ? peek(source)->type().full_name : std::string("null")) +
-                          "' to type '" + type.full_name + "'.");
-    } catch (...) {
-        report_current_exception();
-    }
-    return 0;
+    throw InvalidCast("Unable to cast object of type '" +
+                      (peek(source) ? peek(source)->type().full_name : std::string("null")) + "' to type '" +
+                      type.full_name + "'.");
 }
 
 std::int32_t builtin_IsAssignable(const TypeInfo& type, ClrHandle source) {
@@ -156,16 +150,14 @@ std::int32_t builtin_IsAssignable(const TypeInfo& type, const VariantArg* source
 
 // The object as the given type: itself when its type stands where that type is expected (status 1),
 // else no value (status 0).
-std::int32_t builtin_CastFrom(const TypeInfo& type, ClrHandle self, ClrHandle target, ClrHandle* out) {
+std::int32_t builtin_CastFrom(const TypeInfo&, ClrHandle self, ClrHandle target, ClrHandle* out) {
     *out = nullptr;
-    return guarded((type.full_name + ".CastFrom").c_str(), std::int32_t(-1), [&] {
-        std::shared_ptr<Object> object = checked_object(self);
-        std::shared_ptr<TypeObject> to = unwrap<TypeObject>(target);
-        if (!object->type().is_assignable_to(to->described()))
-            return std::int32_t(0);
-        *out = make_handle(std::move(object));
-        return std::int32_t(1);
-    });
+    std::shared_ptr<Object> object = checked_object(self);
+    std::shared_ptr<TypeObject> to = unwrap<TypeObject>(target);
+    if (!object->type().is_assignable_to(to->described()))
+        return 0;
+    *out = make_handle(std::move(object));
+    return 1;
 }
 
 namespace {
@@ -204,21 +196,13 @@ std::int32_t box_enum(const TypeInfo& type, std::int64_t value, ClrHandle* out) 
 
 std::int32_t unbox_enum(const TypeInfo& type, ClrHandle source, std::int64_t* out) {
     *out = 0;
-    return guarded((type.full_name + ".ReInterpretObj").c_str(), std::int32_t(0), [&] {
-        std::shared_ptr<Object> object = checked_object(source, true);
-        auto* box = dynamic_cast<const BoxedEnum*>(object.get());
-        if (box == nullptr || &box->type() != &type)
-            throw InvalidCast("Unable to cast object of type '" + object->type().full_name + "' to type '" +
-                              type.full_name + "'.");
-        *out = box->value();
-        return std::int32_t(1);
-    });
-}
-
-std::int32_t enum_not_castable(const TypeInfo& type, const char* entry) {
-    (void)type;
-    (void)entry;
-    return 0;
+    std::shared_ptr<Object> object = checked_object(source, true);
+    auto* box = dynamic_cast<const BoxedEnum*>(object.get());
+    if (box == nullptr || &box->type() != &type)
+        throw InvalidCast("Unable to cast object of type '" + object->type().full_name + "' to type '" +
+                          type.full_name + "'.");
+    *out = box->value();
+    return 1;
 }
 
 const TypeInfo& generic_enumerable(const char* element) {

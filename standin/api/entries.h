@@ -59,6 +59,8 @@ template <class... A> void unsupported_void(const char* type, const char* entry,
 }
 
 // The builtins of classes, value types, interfaces and static classes, answered from the type graph.
+// ReInterpretObj and CastFrom look at the object as well and throw when they refuse it: their generated entry
+// points run them under the one guard.
 std::int32_t builtin_TypeOf(const TypeInfo& type, ClrHandle* out);
 std::int32_t builtin_CastTo(const TypeInfo& type, const VariantArg* source, ClrHandle* out);
 std::int32_t builtin_CastAs(const TypeInfo& type, ClrHandle source, ClrHandle* out);
@@ -74,14 +76,13 @@ const TypeInfo& generic_enumerable(const char* element);
 
 // Enumerations. A value boxed as a managed object is what `_as_uni_enum` hands out and `_reinterpret_obj`
 // takes back; no wrapper object holds one, so the casts find nothing.
-std::int32_t enum_not_castable(const TypeInfo& type, const char* entry);
-template <class E> std::int32_t builtin_CastTo(const TypeInfo& type, const VariantArg*, E* out) {
+template <class E> std::int32_t builtin_CastTo(const TypeInfo&, const VariantArg*, E* out) {
     *out = 0;
-    return enum_not_castable(type, "btp_CastTo");
+    return 0;
 }
-template <class E> std::int32_t builtin_CastAs(const TypeInfo& type, ClrHandle, E* out) {
+template <class E> std::int32_t builtin_CastAs(const TypeInfo&, ClrHandle, E* out) {
     *out = 0;
-    return enum_not_castable(type, "btp_CastAs");
+    return 0;
 }
 // A new boxed value of the enumeration `type` (status 1).
 std::int32_t box_enum(const TypeInfo& type, std::int64_t value, ClrHandle* out);
@@ -89,6 +90,7 @@ std::int32_t box_enum(const TypeInfo& type, std::int64_t value, ClrHandle* out);
 // other object (status 0).
 std::int32_t unbox_enum(const TypeInfo& type, ClrHandle source, std::int64_t* out);
 template <class E> std::int32_t builtin_ReInterpretObj(const TypeInfo& type, ClrHandle source, E* out) {
+    *out = E{};
     std::int64_t value = 0;
     std::int32_t status = unbox_enum(type, source, &value);
     *out = static_cast<E>(value);
