@@ -17,7 +17,7 @@ from pexalo.svg.converters import Converter
 from pexalo.svg.drawing import FillRule, IDrawingFactory, Resolution, WebImageFormat
 from pexalo.svg.rendering.image import ImageDevice, ImageRenderingOptions
 from pexalo.svg.rendering.xps import XpsDevice, XpsRenderingOptions
-from pexalo.svg.saving import ImageSaveOptions, XpsSaveOptions
+from pexalo.svg.saving import ImageSaveOptions, PdfSaveOptions, XpsSaveOptions
 
 from render_support import font_file, make_png, pixels_apart, xps_page_png
 
@@ -145,6 +145,22 @@ class ConvertedPagesTest(XpsTestCase):
             [image] = [n for n in z.namelist() if n.endswith(".png")]
             width = int.from_bytes(z.read(image)[16:20], "big")
         self.assertEqual(width, 480)
+
+    def test_large_documents_are_vector_pages_on_both_vector_outputs(self):
+        # the area bound of raster images once refused these on XPS pages, measured in pixels, but not on
+        # PDF pages, measured in points
+        document = ('<svg xmlns="http://www.w3.org/2000/svg" width="17000" height="17000">'
+                    '<rect width="100%" height="100%" fill="#36c"/></svg>')
+        for options, name in ((XpsSaveOptions(), "big.xps"), (PdfSaveOptions(), "big.pdf")):
+            with self.subTest(output=name):
+                Converter.convert_svg(document, self.dir, options, self.out(name))
+                self.assertGreater(os.path.getsize(self.out(name)), 0)
+        self.assertIn('Width="17000" Height="17000"', page_markup(self.out("big.xps")))
+        with zipfile.ZipFile(self.out("big.xps")) as z:
+            self.assertFalse([n for n in z.namelist() if "/Images/" in n])
+        with self.assertRaisesRegex(RuntimeError, r"ArgumentOutOfRangeException\): The page of 17000 x 17000 "
+                                    r"pixels is too large for a raster image"):
+            Converter.convert_svg(document, self.dir, ImageSaveOptions(), self.out("big.png"))
 
     def test_text_is_drawn_as_outlines(self):
         document = SVG % DOCUMENTS[6][1]

@@ -224,7 +224,7 @@ std::optional<Bytes> svg_drawing(const RsvgImage& svg, const RsvgRectangle& view
 
 HostDrawing draw(const LastDocument& document, const RsvgRectangle& viewport, const HostTarget& target) {
     const int w = target.width, h = target.height;
-    if (w <= 0 || h <= 0 || double(w) * h > max_raster_area)
+    if (w <= 0 || h <= 0)
         throw ArgumentOutOfRange("The drawing is too large.");
     fonts::FontFolderScope fonts(document.font_folders);
     const RsvgImage& svg = *document.image;
@@ -251,6 +251,9 @@ HostDrawing draw(const LastDocument& document, const RsvgRectangle& viewport, co
         while (scale > 1 && double(scale) * scale * w * h > host::max_vector_pixels)
             scale /= 2;
     }
+    // Only pixels are bounded by area: a vector page of any size that cairo writes costs no more to write.
+    if (double(w) * h > max_raster_area)
+        throw ArgumentOutOfRange("The drawing is too large.");
     Surface image(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w * scale, h * scale));
     check(cairo_surface_status(image.get()));
     Context cr(cairo_create(image.get()));
