@@ -12,7 +12,7 @@ namespace pexalo::standin::css::hooks {
 
 // An interface-typed result: the object's handle and the key of its runtime type.
 inline void put(PyObjectOutArg* out, const std::shared_ptr<Object>& object) {
-    *out = PyObjectOutArg{make_handle(object), object ? object->type().key : 0};
+    *out = object_out(object);
 }
 
 constexpr std::int32_t kItemOk = 0, kItemOutOfRange = 2;

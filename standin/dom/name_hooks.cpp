@@ -236,7 +236,7 @@ ClrHandle dom_hook::Element_ctor_000_Element(ClrHandle qualified_name, ClrHandle
 
 void dom_hook::Document_get_Implementation(ClrHandle self, PyObjectOutArg* result) {
     auto object = std::make_shared<DomImplementation>(unwrap<Document>(self));
-    *result = PyObjectOutArg{make_handle(object), object->type().key};
+    *result = object_out(std::move(object));
 }
 
 bool dom_hook::IDOMImplementation_call_000_HasFeature(ClrHandle self) {

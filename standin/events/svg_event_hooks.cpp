@@ -52,7 +52,7 @@ void hook::TimeEvent_call_000_InitTimeEvent(ClrHandle a0, const PyStringArg* typ
 }
 void hook::TimeEvent_get_View(ClrHandle self, PyObjectOutArg* result) {
     const std::shared_ptr<Object>& view = unwrap<TimeEvent>(self)->view();
-    *result = PyObjectOutArg{view ? make_handle(view) : nullptr, view ? view->type().key : 0};
+    *result = object_out(view);
 }
 std::int64_t hook::TimeEvent_get_Detail(ClrHandle self) {
     return unwrap<TimeEvent>(self)->detail();

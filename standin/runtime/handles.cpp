@@ -111,6 +111,11 @@ Uses& uses_of_thread() {
 
 } // namespace
 
+PyObjectOutArg object_out(std::shared_ptr<Object> object) {
+    const std::int64_t key = object ? object->type().key : 0;
+    return PyObjectOutArg{make_handle(std::move(object)), key};
+}
+
 ClrHandle make_handle(std::shared_ptr<Object> object) {
     if (!object)
         return nullptr;

@@ -24,6 +24,9 @@ struct HandleBox {
 
 // A new handle for `object` (null for a null object).
 ClrHandle make_handle(std::shared_ptr<Object> object);
+// An object result of an interface or base-class type: a new handle for `object` and the key of its
+// runtime type (a null handle and 0 for a null object).
+PyObjectOutArg object_out(std::shared_ptr<Object> object);
 // A new handle for the object of the live handle `source` (a cast of it), ended when that one is.
 ClrHandle same_reference(ClrHandle source);
 // Ends a live handle, and the casts made of it, for an object that disposes by handle.

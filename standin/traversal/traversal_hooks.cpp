@@ -19,11 +19,6 @@ using dom::hooks::handle;
 
 namespace {
 
-void write(PyObjectOutArg* out, std::shared_ptr<Object> object) {
-    const std::int64_t key = object ? object->type().key : 0;
-    *out = PyObjectOutArg{object ? make_handle(std::move(object)) : nullptr, key};
-}
-
 std::shared_ptr<NodeFilter> filter_arg(const VariantArg* arg) {
     if (arg == nullptr || arg->value == nullptr)
         return nullptr;
@@ -40,7 +35,7 @@ template <class T>
 void create(ClrHandle self, ClrHandle root, std::int64_t what, const VariantArg* filter,
             PyObjectOutArg* out) {
     checked_object(self);
-    write(out, std::make_shared<T>(root_arg(root), what, filter_arg(filter)));
+    *out = object_out(std::make_shared<T>(root_arg(root), what, filter_arg(filter)));
 }
 
 std::shared_ptr<Traversal> traversal_of(ClrHandle h) {
@@ -138,7 +133,7 @@ std::int64_t traversal_hook::ITraversal_get_WhatToShow(ClrHandle self) {
     return traversal_of(self)->what_to_show();
 }
 void traversal_hook::ITraversal_get_Filter(ClrHandle self, PyObjectOutArg* result) {
-    write(result, traversal_of(self)->filter());
+    *result = object_out(traversal_of(self)->filter());
 }
 
 ClrHandle traversal_hook::INodeIterator_call_000_NextNode(ClrHandle self) {

@@ -31,10 +31,6 @@ std::shared_ptr<dom::Document> document_of(ClrHandle h) {
     return document;
 }
 
-void put(PyObjectOutArg* out, const std::shared_ptr<Object>& object) {
-    *out = PyObjectOutArg{object ? make_handle(object) : nullptr, object ? object->type().key : 0};
-}
-
 std::int32_t start_timer(ClrHandle h) {
     WindowState& state = state_of(*view(h));
     // Ids count up from 1 and are never reused; past the largest one there are no more.
@@ -67,7 +63,7 @@ std::shared_ptr<BrowsingContext> context(ClrHandle h) {
 } // namespace
 
 void dom_hook::Document_get_Context(ClrHandle self, PyObjectOutArg* result) {
-    put(result, context_of(unwrap<dom::Document>(self)));
+    *result = object_out(context_of(unwrap<dom::Document>(self)));
 }
 std::int32_t dom_hook::IBrowsingContext_get_Security(ClrHandle self) {
     return context(self)->security();
@@ -75,19 +71,19 @@ std::int32_t dom_hook::IBrowsingContext_get_Security(ClrHandle self) {
 // A document's context is a top-level one.
 void dom_hook::IBrowsingContext_get_Parent(ClrHandle self, PyObjectOutArg* result) {
     context(self);
-    put(result, nullptr);
+    *result = object_out(nullptr);
 }
 ClrHandle dom_hook::IBrowsingContext_get_ActiveDocument(ClrHandle self) {
     return dom::hooks::handle(std::shared_ptr<dom::Node>(context(self)->active_document()));
 }
 void dom_hook::IBrowsingContext_get_Window(ClrHandle self, PyObjectOutArg* result) {
-    put(result, context(self)->window());
+    *result = object_out(context(self)->window());
 }
 void dom_hook::IBrowsingContext_get_Network(ClrHandle self, PyObjectOutArg* result) {
-    put(result, context(self)->network());
+    *result = object_out(context(self)->network());
 }
 void dom_hook::IBrowsingContext_get_DOMImplementation(ClrHandle self, PyObjectOutArg* result) {
-    put(result, context(self)->dom_implementation());
+    *result = object_out(context(self)->dom_implementation());
 }
 
 // No dialog is ever shown: alert does nothing, confirm answers no and prompt gives null, as the standard
@@ -111,21 +107,21 @@ _object* window_hook::IWindow_call_000_Atob(ClrHandle self, const PyStringArg* d
     return py::make_str(from_base64(text_arg(data)));
 }
 void window_hook::IWindow_get_Window(ClrHandle self, PyObjectOutArg* result) {
-    put(result, view(self));
+    *result = object_out(view(self));
 }
 void window_hook::IWindow_get_Self(ClrHandle self, PyObjectOutArg* result) {
-    put(result, view(self));
+    *result = object_out(view(self));
 }
 // A document's window is a top-level one: it is its own top and parent, and has no opener or frame.
 void window_hook::IWindow_get_Top(ClrHandle self, PyObjectOutArg* result) {
-    put(result, view(self));
+    *result = object_out(view(self));
 }
 void window_hook::IWindow_get_Parent(ClrHandle self, PyObjectOutArg* result) {
-    put(result, view(self));
+    *result = object_out(view(self));
 }
 void window_hook::IWindow_get_Opener(ClrHandle self, PyObjectOutArg* result) {
     view(self);
-    put(result, nullptr);
+    *result = object_out(nullptr);
 }
 ClrHandle window_hook::IWindow_get_FrameElement(ClrHandle self) {
     view(self);
@@ -147,7 +143,7 @@ ClrHandle dom_hook::Document_get_Location(ClrHandle self) {
     return make_handle(std::make_shared<Location>(unwrap<dom::Document>(self)));
 }
 void window_hook::IWindow_get_LocalStorage(ClrHandle self, PyObjectOutArg* result) {
-    put(result, Storage::for_document(*document_of(self)));
+    *result = object_out(Storage::for_document(*document_of(self)));
 }
 
 // Timers hand out ids; their handlers never run, since scripts never do.

@@ -18,11 +18,6 @@ using dom::hooks::handle;
 
 namespace {
 
-void write(PyObjectOutArg* out, std::shared_ptr<Object> object) {
-    const std::int64_t key = object ? object->type().key : 0;
-    *out = PyObjectOutArg{object ? make_handle(std::move(object)) : nullptr, key};
-}
-
 std::shared_ptr<Object> resolver_arg(const VariantArg* arg) {
     if (arg == nullptr || arg->value == nullptr)
         return nullptr;
@@ -40,13 +35,13 @@ std::shared_ptr<dom::Node> context_arg(ClrHandle h) {
 void create_expression(ClrHandle self, const PyStringArg* text, const VariantArg* resolver,
                        PyObjectOutArg* out) {
     checked_object(self);
-    write(out, std::make_shared<XPathExpression>(py::read_string(*text, "expression"),
-                                                 scope_of(resolver_arg(resolver))));
+    *out = object_out(std::make_shared<XPathExpression>(py::read_string(*text, "expression"),
+                                                        scope_of(resolver_arg(resolver))));
 }
 
 void create_resolver(ClrHandle self, ClrHandle node, PyObjectOutArg* out) {
     checked_object(self);
-    write(out, std::make_shared<NodeResolver>(dom::hooks::node_arg(node, "nodeResolver")));
+    *out = object_out(std::make_shared<NodeResolver>(dom::hooks::node_arg(node, "nodeResolver")));
 }
 
 // A result made here, given as the result argument, is filled again and handed back; anything else there
@@ -65,7 +60,7 @@ void evaluate(ClrHandle self, const PyStringArg* text, ClrHandle context, const 
     const ResultType t = type_arg(type);
     std::shared_ptr<dom::Node> node = context_arg(context);
     XPathExpression expression(py::read_string(*text, "expression"), scope_of(resolver_arg(resolver)));
-    write(out, expression.evaluate(*node, t, reuse_arg(reuse)));
+    *out = object_out(expression.evaluate(*node, t, reuse_arg(reuse)));
 }
 
 std::shared_ptr<XPathResult> result(ClrHandle h) {
@@ -107,7 +102,7 @@ void xpath_hook::IXPathExpression_call_000_Evaluate(ClrHandle self, ClrHandle co
                                                     const VariantArg* result, PyObjectOutArg* result_) {
     std::shared_ptr<XPathExpression> expression = unwrap<XPathExpression>(self);
     const ResultType t = type_arg(type);
-    write(result_, expression->evaluate(*context_arg(context_node), t, reuse_arg(result)));
+    *result_ = object_out(expression->evaluate(*context_arg(context_node), t, reuse_arg(result)));
 }
 
 ClrHandle xpath_hook::IXPathNamespace_get_OwnerElement(ClrHandle self) {

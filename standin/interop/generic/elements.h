@@ -108,9 +108,7 @@ template <> struct Managed<form::InterfaceForm> : ObjectElements {
         return arg->value != nullptr ? checked_object(arg->value) : nullptr;
     }
     static Value read_in(const VariantArg& in) { return read(&in); }
-    static PyObjectOutArg write(const Value& v) {
-        return PyObjectOutArg{make_handle(v), v ? v->type().key : 0};
-    }
+    static PyObjectOutArg write(const Value& v) { return object_out(v); }
 };
 
 } // namespace pexalo::standin::generic
