@@ -7,11 +7,9 @@
 #include "standin/runtime/handles.h"
 #include "standin/runtime/marshal.h"
 #include "standin/runtime/pyvalue.h"
-#include "standin/runtime/test_hooks.h"
 #include "standin/runtime/type_object.h"
-#include "standin_api/svg.diagnostics/IDiagnosticsBuilder.h"
-#include "standin_api/svg/Configuration.h"
-#include "standin_api/svg/FontsSettings.h"
+#include "standin_types/svg.diagnostics.h"
+#include "standin_types/svg.h"
 #include "standin_types/svg.rendering.fonts.h"
 
 #include <filesystem>
