@@ -23,36 +23,36 @@ PyObjectOutArg out_of(std::shared_ptr<Object> object) {
 
 } // namespace
 
-void hook::IBlob_call_000_Slice(ClrHandle a0, std::uint64_t a1, std::uint64_t a2, const PyStringArg* a3,
-                                PyObjectOutArg* a4) {
-    std::shared_ptr<Blob> blob = unwrap<Blob>(a0);
-    *a4 = out_of(blob->slice(a1, a2, py::read_optional_string(*a3).value_or("")));
+void hook::IBlob_call_000_Slice(ClrHandle self, std::uint64_t start, std::uint64_t end,
+                                const PyStringArg* content_type, PyObjectOutArg* result) {
+    std::shared_ptr<Blob> blob = unwrap<Blob>(self);
+    *result = out_of(blob->slice(start, end, py::read_optional_string(*content_type).value_or("")));
 }
 
-std::uint64_t hook::IBlob_get_Size(ClrHandle a0) {
-    return unwrap<Blob>(a0)->size();
+std::uint64_t hook::IBlob_get_Size(ClrHandle self) {
+    return unwrap<Blob>(self)->size();
 }
 
-_object* hook::IBlob_get_Type(ClrHandle a0) {
-    return py::make_str(unwrap<Blob>(a0)->content_type());
+_object* hook::IBlob_get_Type(ClrHandle self) {
+    return py::make_str(unwrap<Blob>(self)->content_type());
 }
 
-_object* hook::IFile_get_Name(ClrHandle a0) {
-    return py::make_str(unwrap<File>(a0)->name());
+_object* hook::IFile_get_Name(ClrHandle self) {
+    return py::make_str(unwrap<File>(self)->name());
 }
 
-std::int64_t hook::IFile_get_LastModified(ClrHandle a0) {
-    return unwrap<File>(a0)->last_modified();
+std::int64_t hook::IFile_get_LastModified(ClrHandle self) {
+    return unwrap<File>(self)->last_modified();
 }
 
-std::int64_t hook::IFileList_get_Length(ClrHandle a0) {
-    return static_cast<std::int64_t>(unwrap<FileList>(a0)->files().size());
+std::int64_t hook::IFileList_get_Length(ClrHandle self) {
+    return static_cast<std::int64_t>(unwrap<FileList>(self)->files().size());
 }
 
-std::int32_t hook::IFileList_btp_SqGetItem(ClrHandle a0, std::int32_t a1, PyObjectOutArg* a2) {
-    const auto& files = unwrap<FileList>(a0)->files();
-    if (a1 < 0 || static_cast<std::size_t>(a1) >= files.size())
+std::int32_t hook::IFileList_btp_SqGetItem(ClrHandle self, std::int32_t index, PyObjectOutArg* result) {
+    const auto& files = unwrap<FileList>(self)->files();
+    if (index < 0 || static_cast<std::size_t>(index) >= files.size())
         return std::int32_t{2};
-    *a2 = out_of(files[static_cast<std::size_t>(a1)]);
+    *result = out_of(files[static_cast<std::size_t>(index)]);
     return std::int32_t{0};
 }

@@ -65,48 +65,49 @@ ClrHandle hook::FileCreateStreamProvider_ctor_002_FileCreateStreamProvider(const
                                                                   py::read_string(*a1, "name")));
 }
 
-void hook::FileCreateStreamProvider_call_000_GetStream(ClrHandle a0, const PyStringArg* a1,
-                                                       const PyStringArg* a2, PyCollectionArg* a3) {
-    get_stream(a0, a1, a2, std::nullopt, a3);
+void hook::FileCreateStreamProvider_call_000_GetStream(ClrHandle self, const PyStringArg* name,
+                                                       const PyStringArg* extension,
+                                                       PyCollectionArg* result) {
+    get_stream(self, name, extension, std::nullopt, result);
 }
 
-void hook::FileCreateStreamProvider_call_001_GetStream(ClrHandle a0, const PyStringArg* a1,
-                                                       const PyStringArg* a2, std::int32_t a3,
-                                                       PyCollectionArg* a4) {
-    get_stream(a0, a1, a2, a3, a4);
+void hook::FileCreateStreamProvider_call_001_GetStream(ClrHandle self, const PyStringArg* name,
+                                                       const PyStringArg* extension, std::int32_t page,
+                                                       PyCollectionArg* result) {
+    get_stream(self, name, extension, page, result);
 }
 
-void hook::FileCreateStreamProvider_call_000_ReleaseStream(ClrHandle a0, const VariantArg* a1) {
-    release_stream(a0, a1);
+void hook::FileCreateStreamProvider_call_000_ReleaseStream(ClrHandle self, const VariantArg* stream) {
+    release_stream(self, stream);
 }
 
-_object* hook::FileCreateStreamProvider_get_Directory(ClrHandle a0) {
-    return py::make_str(unwrap<FileCreateStreamProvider>(a0)->directory());
+_object* hook::FileCreateStreamProvider_get_Directory(ClrHandle self) {
+    return py::make_str(unwrap<FileCreateStreamProvider>(self)->directory());
 }
 
 void hook::FileCreateStreamProvider_set_Directory(ClrHandle a0, const PyStringArg* a1) {
     unwrap<FileCreateStreamProvider>(a0)->set_directory(py::read_string(*a1, "value"));
 }
 
-_object* hook::FileCreateStreamProvider_get_Name(ClrHandle a0) {
-    return py::make_str(unwrap<FileCreateStreamProvider>(a0)->name());
+_object* hook::FileCreateStreamProvider_get_Name(ClrHandle self) {
+    return py::make_str(unwrap<FileCreateStreamProvider>(self)->name());
 }
 
 void hook::FileCreateStreamProvider_set_Name(ClrHandle a0, const PyStringArg* a1) {
     unwrap<FileCreateStreamProvider>(a0)->set_name(py::read_string(*a1, "value"));
 }
 
-void hook::ICreateStreamProvider_call_000_GetStream(ClrHandle a0, const PyStringArg* a1,
-                                                    const PyStringArg* a2, PyCollectionArg* a3) {
-    get_stream(a0, a1, a2, std::nullopt, a3);
+void hook::ICreateStreamProvider_call_000_GetStream(ClrHandle self, const PyStringArg* name,
+                                                    const PyStringArg* extension, PyCollectionArg* result) {
+    get_stream(self, name, extension, std::nullopt, result);
 }
 
-void hook::ICreateStreamProvider_call_001_GetStream(ClrHandle a0, const PyStringArg* a1,
-                                                    const PyStringArg* a2, std::int32_t a3,
-                                                    PyCollectionArg* a4) {
-    get_stream(a0, a1, a2, a3, a4);
+void hook::ICreateStreamProvider_call_001_GetStream(ClrHandle self, const PyStringArg* name,
+                                                    const PyStringArg* extension, std::int32_t page,
+                                                    PyCollectionArg* result) {
+    get_stream(self, name, extension, page, result);
 }
 
-void hook::ICreateStreamProvider_call_000_ReleaseStream(ClrHandle a0, const VariantArg* a1) {
-    release_stream(a0, a1);
+void hook::ICreateStreamProvider_call_000_ReleaseStream(ClrHandle self, const VariantArg* stream) {
+    release_stream(self, stream);
 }
