@@ -26,17 +26,17 @@ bool hook::MimeType_call_000_Equals(ClrHandle a0, ClrHandle a1) {
     return other != nullptr && self->equals(*other);
 }
 
-ClrHandle hook::MimeType_call_000_FromFileExtension(const PyStringArg* a0) {
-    std::optional<std::string> type = url::media_type_of_extension(py::read_string(*a0, "fileName"));
+ClrHandle hook::MimeType_call_000_FromFileExtension(const PyStringArg* file_name) {
+    std::optional<std::string> type = url::media_type_of_extension(py::read_string(*file_name, "fileName"));
     if (!type)
         return ClrHandle{};
     return make_handle(std::make_shared<MimeType>(*url::parse_mime(*type)));
 }
 
-_object* hook::MimeType_get_Type(ClrHandle a0) {
-    return py::make_str(unwrap<MimeType>(a0)->record().type);
+_object* hook::MimeType_get_Type(ClrHandle self) {
+    return py::make_str(unwrap<MimeType>(self)->record().type);
 }
 
-_object* hook::MimeType_get_SubType(ClrHandle a0) {
-    return py::make_str(unwrap<MimeType>(a0)->record().subtype);
+_object* hook::MimeType_get_SubType(ClrHandle self) {
+    return py::make_str(unwrap<MimeType>(self)->record().subtype);
 }

@@ -54,12 +54,12 @@ ClrHandle hook::Url_ctor_001_Url(const PyStringArg* a0, const PyStringArg* a1) {
     return make_handle(url::make_url(text, &*base));
 }
 
-_object* hook::Url_call_000_ToJson(ClrHandle a0) {
-    return py::make_str(unwrap<Url>(a0)->href());
+_object* hook::Url_call_000_ToJson(ClrHandle self) {
+    return py::make_str(unwrap<Url>(self)->href());
 }
 
-_object* hook::Url_get_Origin(ClrHandle a0) {
-    return py::make_str(unwrap<Url>(a0)->record().origin());
+_object* hook::Url_get_Origin(ClrHandle self) {
+    return py::make_str(unwrap<Url>(self)->record().origin());
 }
 
 // Each component: a getter and a setter over the plain functions of url.h.
@@ -83,13 +83,13 @@ PEXALO_URL_COMPONENT(Hash, url::hash, url::set_hash)
 
 #undef PEXALO_URL_COMPONENT
 
-void hook::Url_get_SearchParams(ClrHandle a0, PyObjectOutArg* a1) {
-    std::shared_ptr<UrlSearchParams> params = unwrap<Url>(a0)->search_params();
-    *a1 = PyObjectOutArg{make_handle(params), params->type().key};
+void hook::Url_get_SearchParams(ClrHandle self, PyObjectOutArg* result) {
+    std::shared_ptr<UrlSearchParams> params = unwrap<Url>(self)->search_params();
+    *result = PyObjectOutArg{make_handle(params), params->type().key};
 }
 
-_object* hook::Url_get_Href(ClrHandle a0) {
-    return py::make_str(unwrap<Url>(a0)->href());
+_object* hook::Url_get_Href(ClrHandle self) {
+    return py::make_str(unwrap<Url>(self)->href());
 }
 void hook::Url_set_Href(ClrHandle a0, const PyStringArg* a1) {
     unwrap<Url>(a0)->set_href(read_url_text(*a1, "value"));
@@ -128,6 +128,6 @@ void hook::IUrlSearchParams_call_000_Set(ClrHandle a0, const PyStringArg* a1, co
     unwrap<UrlSearchParams>(a0)->set(read_url_text(*a1, "name"), read_url_text(*a2, "value"));
 }
 
-void hook::IUrlSearchParams_call_000_Sort(ClrHandle a0) {
-    unwrap<UrlSearchParams>(a0)->sort();
+void hook::IUrlSearchParams_call_000_Sort(ClrHandle self) {
+    unwrap<UrlSearchParams>(self)->sort();
 }
