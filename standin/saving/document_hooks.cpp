@@ -150,8 +150,8 @@ void dom_hook::Document_call_000_Navigate(ClrHandle self, const PyStringArg* a1)
     std::string address = address_arg(a1);
     navigate(self, [&](const auto& config) { return navigation_target(address, config); });
 }
-void dom_hook::Document_call_001_Navigate(ClrHandle self, ClrHandle a1) {
-    std::string address = url_arg(a1, "url")->href();
+void dom_hook::Document_call_001_Navigate(ClrHandle self, ClrHandle url) {
+    std::string address = url_arg(url, "url")->href();
     navigate(self, [&](const auto& config) { return navigation_target(address, config); });
 }
 void dom_hook::Document_call_002_Navigate(ClrHandle self, const PyStringArg* a1,
@@ -183,8 +183,8 @@ ClrHandle svg_hook::SVGDocument_ctor_001_SVGDocument(ClrHandle configuration) {
     return with(Document::create_blank(api::pexalo_ti_01F2D329_SVGDocument()), config);
 }
 
-ClrHandle svg_hook::SVGDocument_ctor_003_SVGDocument(ClrHandle a0) {
-    return with(from_address(url_arg(a0, "url")->href(), nullptr), nullptr);
+ClrHandle svg_hook::SVGDocument_ctor_003_SVGDocument(ClrHandle url) {
+    return with(from_address(url_arg(url, "url")->href(), nullptr), nullptr);
 }
 
 ClrHandle svg_hook::SVGDocument_ctor_004_SVGDocument(const PyStringArg* a0, ClrHandle configuration) {
@@ -195,8 +195,8 @@ ClrHandle svg_hook::SVGDocument_ctor_004_SVGDocument(const PyStringArg* a0, ClrH
     return with(from_address(address, config), config);
 }
 
-ClrHandle svg_hook::SVGDocument_ctor_005_SVGDocument(ClrHandle a0, ClrHandle configuration) {
-    std::string address = url_arg(a0, "url")->href();
+ClrHandle svg_hook::SVGDocument_ctor_005_SVGDocument(ClrHandle url, ClrHandle configuration) {
+    std::string address = url_arg(url, "url")->href();
     std::shared_ptr<Configuration> config = configuration_arg(configuration);
     return with(from_address(address, config), config);
 }
@@ -263,8 +263,8 @@ void svg_hook::SVGDocument_call_004_Save(ClrHandle self, ClrHandle resource_hand
     save_to_handler(self, resource_handler, SaveOptions(compressed(save_format)));
 }
 
-void svg_hook::SVGDocument_call_005_Save(ClrHandle self, const PyStringArg* a1, ClrHandle save_options) {
-    save_to_path(self, py::read_string(*a1, "path"), save_options);
+void svg_hook::SVGDocument_call_005_Save(ClrHandle self, const PyStringArg* path, ClrHandle save_options) {
+    save_to_path(self, py::read_string(*path, "path"), save_options);
 }
 
 void svg_hook::SVGDocument_call_006_Save(ClrHandle self, ClrHandle resource_handler, ClrHandle save_options) {
@@ -275,18 +275,18 @@ void svg_hook::SVGDocument_call_007_Save(ClrHandle self, ClrHandle url, std::int
     save_to_url(self, url, compressed(save_format));
 }
 
-void svg_hook::SVGDocument_call_008_Save(ClrHandle self, ClrHandle a1, ClrHandle save_options) {
-    save_to_path(self, saving::save_path_of(*url_arg(a1, "url")), save_options);
+void svg_hook::SVGDocument_call_008_Save(ClrHandle self, ClrHandle url, ClrHandle save_options) {
+    save_to_path(self, saving::save_path_of(*url_arg(url, "url")), save_options);
 }
 
-void svg_hook::SVGDocument_call_009_Save(ClrHandle self, ClrHandle a1, ClrHandle save_options) {
-    save_to_path(self, saving::save_path_of(*url_arg(a1, "url")), save_options);
+void svg_hook::SVGDocument_call_009_Save(ClrHandle self, ClrHandle url, ClrHandle save_options) {
+    save_to_path(self, saving::save_path_of(*url_arg(url, "url")), save_options);
 }
 
 void svg_hook::SVGDocument_call_010_Save(ClrHandle self, ClrHandle resource_handler, ClrHandle save_options) {
     save_to_handler(self, resource_handler, *options_arg(save_options));
 }
 
-void svg_hook::SVGDocument_call_011_Save(ClrHandle self, const PyStringArg* a1, ClrHandle save_options) {
-    save_to_path(self, py::read_string(*a1, "path"), save_options);
+void svg_hook::SVGDocument_call_011_Save(ClrHandle self, const PyStringArg* path, ClrHandle save_options) {
+    save_to_path(self, py::read_string(*path, "path"), save_options);
 }

@@ -54,15 +54,15 @@ ClrHandle hook::FileCreateStreamProvider_ctor_000_FileCreateStreamProvider() {
     return make_handle(std::make_shared<FileCreateStreamProvider>(current_directory(), ""));
 }
 
-ClrHandle hook::FileCreateStreamProvider_ctor_001_FileCreateStreamProvider(const PyStringArg* a0) {
+ClrHandle hook::FileCreateStreamProvider_ctor_001_FileCreateStreamProvider(const PyStringArg* name) {
     return make_handle(
-        std::make_shared<FileCreateStreamProvider>(current_directory(), py::read_string(*a0, "name")));
+        std::make_shared<FileCreateStreamProvider>(current_directory(), py::read_string(*name, "name")));
 }
 
-ClrHandle hook::FileCreateStreamProvider_ctor_002_FileCreateStreamProvider(const PyStringArg* a0,
-                                                                           const PyStringArg* a1) {
-    return make_handle(std::make_shared<FileCreateStreamProvider>(py::read_string(*a0, "directory"),
-                                                                  py::read_string(*a1, "name")));
+ClrHandle hook::FileCreateStreamProvider_ctor_002_FileCreateStreamProvider(const PyStringArg* directory,
+                                                                           const PyStringArg* name) {
+    return make_handle(std::make_shared<FileCreateStreamProvider>(py::read_string(*directory, "directory"),
+                                                                  py::read_string(*name, "name")));
 }
 
 void hook::FileCreateStreamProvider_call_000_GetStream(ClrHandle self, const PyStringArg* name,
@@ -85,16 +85,16 @@ _object* hook::FileCreateStreamProvider_get_Directory(ClrHandle self) {
     return py::make_str(unwrap<FileCreateStreamProvider>(self)->directory());
 }
 
-void hook::FileCreateStreamProvider_set_Directory(ClrHandle a0, const PyStringArg* a1) {
-    unwrap<FileCreateStreamProvider>(a0)->set_directory(py::read_string(*a1, "value"));
+void hook::FileCreateStreamProvider_set_Directory(ClrHandle self, const PyStringArg* value) {
+    unwrap<FileCreateStreamProvider>(self)->set_directory(py::read_string(*value, "value"));
 }
 
 _object* hook::FileCreateStreamProvider_get_Name(ClrHandle self) {
     return py::make_str(unwrap<FileCreateStreamProvider>(self)->name());
 }
 
-void hook::FileCreateStreamProvider_set_Name(ClrHandle a0, const PyStringArg* a1) {
-    unwrap<FileCreateStreamProvider>(a0)->set_name(py::read_string(*a1, "value"));
+void hook::FileCreateStreamProvider_set_Name(ClrHandle self, const PyStringArg* value) {
+    unwrap<FileCreateStreamProvider>(self)->set_name(py::read_string(*value, "value"));
 }
 
 void hook::ICreateStreamProvider_call_000_GetStream(ClrHandle self, const PyStringArg* name,

@@ -12,8 +12,8 @@ namespace hook = pexalo::hooks::svg;
 
 using pexalo::standin::url::MimeType;
 
-ClrHandle hook::MimeType_ctor_000_MimeType(const PyStringArg* a0) {
-    std::string text = py::read_string(*a0, "value");
+ClrHandle hook::MimeType_ctor_000_MimeType(const PyStringArg* value) {
+    std::string text = py::read_string(*value, "value");
     std::optional<url::MimeRecord> record = url::parse_mime(text);
     if (!record)
         throw FormatError("Invalid MIME type: '" + text + "'");

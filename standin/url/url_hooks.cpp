@@ -91,41 +91,43 @@ void hook::Url_get_SearchParams(ClrHandle self, PyObjectOutArg* result) {
 _object* hook::Url_get_Href(ClrHandle self) {
     return py::make_str(unwrap<Url>(self)->href());
 }
-void hook::Url_set_Href(ClrHandle a0, const PyStringArg* a1) {
-    unwrap<Url>(a0)->set_href(read_url_text(*a1, "value"));
+void hook::Url_set_Href(ClrHandle self, const PyStringArg* value) {
+    unwrap<Url>(self)->set_href(read_url_text(*value, "value"));
 }
 
 // ---- IUrlSearchParams -------------------------------------------------------------------------------------
 
-void hook::IUrlSearchParams_call_000_Append(ClrHandle a0, const PyStringArg* a1, const PyStringArg* a2) {
-    unwrap<UrlSearchParams>(a0)->append(read_url_text(*a1, "name"), read_url_text(*a2, "value"));
+void hook::IUrlSearchParams_call_000_Append(ClrHandle self, const PyStringArg* name,
+                                            const PyStringArg* value) {
+    unwrap<UrlSearchParams>(self)->append(read_url_text(*name, "name"), read_url_text(*value, "value"));
 }
 
-void hook::IUrlSearchParams_call_000_Delete(ClrHandle a0, const PyStringArg* a1) {
-    unwrap<UrlSearchParams>(a0)->remove(read_url_text(*a1, "name"));
+void hook::IUrlSearchParams_call_000_Delete(ClrHandle self, const PyStringArg* name) {
+    unwrap<UrlSearchParams>(self)->remove(read_url_text(*name, "name"));
 }
 
-_object* hook::IUrlSearchParams_call_000_Get(ClrHandle a0, const PyStringArg* a1) {
-    const std::string* value = unwrap<UrlSearchParams>(a0)->get(read_url_text(*a1, "name"));
+_object* hook::IUrlSearchParams_call_000_Get(ClrHandle self, const PyStringArg* name) {
+    const std::string* value = unwrap<UrlSearchParams>(self)->get(read_url_text(*name, "name"));
     return value != nullptr ? py::make_str(*value) : py::new_none();
 }
 
-void hook::IUrlSearchParams_call_000_GetAll(ClrHandle a0, const PyStringArg* a1, PyCollectionArg* a2) {
+void hook::IUrlSearchParams_call_000_GetAll(ClrHandle self, const PyStringArg* name,
+                                            PyCollectionArg* result) {
     using Strings = generic::TypedCollection<pexalo::abi::generic::StringForm>;
     std::vector<Strings::Value> values;
-    for (const std::string& v : unwrap<UrlSearchParams>(a0)->get_all(read_url_text(*a1, "name")))
+    for (const std::string& v : unwrap<UrlSearchParams>(self)->get_all(read_url_text(*name, "name")))
         values.emplace_back(to_u16(v));
     auto list = std::make_shared<Strings>(generic::generic_types("System.String").list_class,
                                           generic::Shape::List, std::move(values));
-    *a2 = PyCollectionArg{CollectionArgClrRef, make_handle(list), list->type().key};
+    *result = PyCollectionArg{CollectionArgClrRef, make_handle(list), list->type().key};
 }
 
-bool hook::IUrlSearchParams_call_000_Has(ClrHandle a0, const PyStringArg* a1) {
-    return unwrap<UrlSearchParams>(a0)->has(read_url_text(*a1, "name"));
+bool hook::IUrlSearchParams_call_000_Has(ClrHandle self, const PyStringArg* name) {
+    return unwrap<UrlSearchParams>(self)->has(read_url_text(*name, "name"));
 }
 
-void hook::IUrlSearchParams_call_000_Set(ClrHandle a0, const PyStringArg* a1, const PyStringArg* a2) {
-    unwrap<UrlSearchParams>(a0)->set(read_url_text(*a1, "name"), read_url_text(*a2, "value"));
+void hook::IUrlSearchParams_call_000_Set(ClrHandle self, const PyStringArg* name, const PyStringArg* value) {
+    unwrap<UrlSearchParams>(self)->set(read_url_text(*name, "name"), read_url_text(*value, "value"));
 }
 
 void hook::IUrlSearchParams_call_000_Sort(ClrHandle self) {
