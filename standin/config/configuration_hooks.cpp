@@ -59,10 +59,10 @@ _object* svg_hook::Configuration_call_000_GetService(ClrHandle a0, ClrHandle ser
     return py::make_object(self->service(type->described().full_name));
 }
 
-void svg_hook::Configuration_call_000_SetExtension(const VariantArg* a0) {
-    if (a0 == nullptr || a0->value == nullptr)
+void svg_hook::Configuration_call_000_SetExtension(const VariantArg* extension) {
+    if (extension == nullptr || extension->value == nullptr)
         throw_null("extension");
-    checked_object(a0->value);
+    checked_object(extension->value);
     throw NotSupported("Configuration extensions are not supported by this runtime");
 }
 

@@ -48,8 +48,8 @@ std::string key_arg(const PyStringArg* a) {
 
 } // namespace
 
-void hook::MutationObserver_call_000_Observe(ClrHandle self, ClrHandle a1) {
-    unwrap<Observer>(self)->observe(dom::hooks::node_arg(a1, "target"), ObserverInit());
+void hook::MutationObserver_call_000_Observe(ClrHandle self, ClrHandle target) {
+    unwrap<Observer>(self)->observe(dom::hooks::node_arg(target, "target"), ObserverInit());
 }
 void hook::MutationObserver_call_001_Observe(ClrHandle self, ClrHandle a1, ClrHandle options) {
     std::shared_ptr<Observer> observer = unwrap<Observer>(self);

@@ -119,11 +119,11 @@ std::int32_t traversal_hook::IElementTraversal_get_ChildElementCount(ClrHandle s
     return dom::hooks::child_element_count(*unwrap<dom::Node>(self));
 }
 
-std::int16_t traversal_hook::INodeFilter_call_000_AcceptNode(ClrHandle self, ClrHandle a1) {
-    return unwrap<NodeFilter>(self)->accept_node(*dom::hooks::node_arg(a1, "n"));
+std::int16_t traversal_hook::INodeFilter_call_000_AcceptNode(ClrHandle self, ClrHandle n) {
+    return unwrap<NodeFilter>(self)->accept_node(*dom::hooks::node_arg(n, "n"));
 }
-std::int16_t filters_hook::NodeFilter_call_000_AcceptNode(ClrHandle self, ClrHandle a1) {
-    return unwrap<NodeFilter>(self)->accept_node(*dom::hooks::node_arg(a1, "n"));
+std::int16_t filters_hook::NodeFilter_call_000_AcceptNode(ClrHandle self, ClrHandle n) {
+    return unwrap<NodeFilter>(self)->accept_node(*dom::hooks::node_arg(n, "n"));
 }
 
 ClrHandle traversal_hook::ITraversal_get_Root(ClrHandle self) {
@@ -177,8 +177,8 @@ ClrHandle traversal_hook::ITreeWalker_call_000_NextNode(ClrHandle self) {
 ClrHandle traversal_hook::ITreeWalker_get_CurrentNode(ClrHandle self) {
     return handle(walker(self)->current());
 }
-void traversal_hook::ITreeWalker_set_CurrentNode(ClrHandle self, ClrHandle a1) {
-    walker(self)->set_current(dom::hooks::node_arg(a1, "value"));
+void traversal_hook::ITreeWalker_set_CurrentNode(ClrHandle self, ClrHandle value) {
+    walker(self)->set_current(dom::hooks::node_arg(value, "value"));
 }
 
 std::int16_t filters_hook::NodeFilter_getsa_FILTER_ACCEPT() {

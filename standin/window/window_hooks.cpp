@@ -162,18 +162,18 @@ void window_hook::IWindowTimers_call_000_ClearInterval(ClrHandle self, std::int3
     clear_timer(self, handle);
 }
 
-void window_hook::Location_call_000_Assign(ClrHandle self, const PyStringArg* a1) {
-    unwrap<Location>(self)->navigate(py::read_string(*a1, "url"));
+void window_hook::Location_call_000_Assign(ClrHandle self, const PyStringArg* url) {
+    unwrap<Location>(self)->navigate(py::read_string(*url, "url"));
 }
 // There is no session history, so replacing is assigning.
-void window_hook::Location_call_000_Replace(ClrHandle self, const PyStringArg* a1) {
-    unwrap<Location>(self)->navigate(py::read_string(*a1, "url"));
+void window_hook::Location_call_000_Replace(ClrHandle self, const PyStringArg* url) {
+    unwrap<Location>(self)->navigate(py::read_string(*url, "url"));
 }
 void window_hook::Location_call_000_Reload(ClrHandle self) {
     unwrap<Location>(self)->reload();
 }
-void window_hook::Location_set_Href(ClrHandle self, const PyStringArg* a1) {
-    unwrap<Location>(self)->navigate(py::read_string(*a1, "value"));
+void window_hook::Location_set_Href(ClrHandle self, const PyStringArg* value) {
+    unwrap<Location>(self)->navigate(py::read_string(*value, "value"));
 }
 
 _object* window_hook::Location_get_Href(ClrHandle self) {
