@@ -64,11 +64,11 @@ _object* hook::Url_get_Origin(ClrHandle self) {
 
 // Each component: a getter and a setter over the plain functions of url.h.
 #define PEXALO_URL_COMPONENT(Name, getter, setter)                                                           \
-    _object* hook::Url_get_##Name(ClrHandle a0) {                                                            \
-        return str_of(a0, getter);                                                                           \
+    _object* hook::Url_get_##Name(ClrHandle self) {                                                          \
+        return str_of(self, getter);                                                                         \
     }                                                                                                        \
-    void hook::Url_set_##Name(ClrHandle a0, const PyStringArg* a1) {                                         \
-        set_with(a0, a1, setter);                                                                            \
+    void hook::Url_set_##Name(ClrHandle self, const PyStringArg* value) {                                    \
+        set_with(self, value, setter);                                                                       \
     }
 
 PEXALO_URL_COMPONENT(Username, username_of, url::set_username)
