@@ -35,6 +35,8 @@ constexpr DomErrorName kDomErrors[] = {
     {"TimeoutError", 23},
     {"InvalidNodeTypeError", 24},
     {"DataCloneError", 25},
+    {"InvalidExpressionError", 51},
+    {"XPathTypeError", 52},
 };
 
 } // namespace

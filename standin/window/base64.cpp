@@ -15,7 +15,7 @@ engines::Base64Engine& base64() {
 }
 
 [[noreturn]] void invalid_character(const std::string& why) {
-    throw DomError("InvalidCharacterError", 5, why);
+    throw_dom("InvalidCharacterError", why);
 }
 
 bool base64_char(char c) {

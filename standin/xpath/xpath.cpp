@@ -19,7 +19,7 @@ XPathEngine& engine() {
 }
 
 [[noreturn]] void type_error(const std::string& why) {
-    throw DomError("XPathTypeError", 52, why);
+    throw_dom("XPathTypeError", why);
 }
 
 const TypeInfo& result_class() {
