@@ -13,10 +13,10 @@ namespace pexalo::standin::dom::hooks {
 
 // A null string (None) for an absent value.
 inline py::PyObj* opt_str(const std::string* text) {
-    return text == nullptr ? nullptr : py::make_str(*text);
+    return text == nullptr ? kNoStr : py::make_str(*text);
 }
 inline py::PyObj* opt_str(const std::optional<std::string>& text) {
-    return text ? py::make_str(*text) : nullptr;
+    return text ? py::make_str(*text) : kNoStr;
 }
 // DOM names where the empty string stands for null (namespace, prefix).
 inline py::PyObj* name_or_null(const std::string& text) {

@@ -28,7 +28,7 @@ using pexalo::standin::py::PyObj;
 namespace {
 
 PyObj* text_or_none(const std::optional<std::string>& text) {
-    return text ? py::make_str(*text) : py::new_none();
+    return text ? py::make_str(*text) : kNoStr;
 }
 
 // The three forms of a StringContent: text, encoding and media type, the last two optional.

@@ -68,7 +68,7 @@ std::string address_of(std::string text) {
 }
 
 PyObj* text_or_none(const std::optional<std::string>& text) {
-    return text ? py::make_str(*text) : py::new_none();
+    return text ? py::make_str(*text) : kNoStr;
 }
 
 } // namespace

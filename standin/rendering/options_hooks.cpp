@@ -39,7 +39,7 @@ ClrHandle new_options(const TypeInfo& type) {
 }
 
 py::PyObj* optional_str(const std::optional<std::string>& value) {
-    return value ? py::make_str(*value) : py::make_value(py::Value{});
+    return value ? py::make_str(*value) : kNoStr;
 }
 
 ClrHandle image_options(const TypeInfo& type, std::int32_t format) {
