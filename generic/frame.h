@@ -46,7 +46,7 @@ public:
     int32_t btp_IsAssignable(void* object) const;      // class shape
 
 private:
-    bool bind(const char* name, std::size_t index);
+    [[nodiscard]] bool bind(const char* name, std::size_t index);
 
     std::string m_support_type;
     void* m_slots[kMaxSlots] = {};

@@ -49,7 +49,7 @@ template <class E, const char* H, PyTypeObject* Type> struct Iter : UnitMembers<
         static const PyHostState s = make_host_state(host(), {wrpPye_bltp_idisposable_is_not_valid});
         return s;
     }
-    static bool ready() { return tpl::check_ready(state()); }
+    [[nodiscard]] static bool ready() { return tpl::check_ready(state()); }
     static inline const UnitFrame frame{Type, false, host, ready};
 
     static PyObject* iter(PyObject* self) { return Py_NewRef(self); }
@@ -79,7 +79,7 @@ struct Iterable : UnitMembers<Iterable<H, T, IterType, Type>> {
         static const PyHostState s = make_host_state(host(), {});
         return s;
     }
-    static bool ready() { return tpl::check_ready(state()); }
+    [[nodiscard]] static bool ready() { return tpl::check_ready(state()); }
     static inline const UnitFrame frame{Type, false, host, ready};
 
     // `tp_iter`: the managed enumerator, as the enumerator type (or a registered type that claims it).
@@ -137,12 +137,12 @@ template <class E, class Host> struct TypedReads {
 template <class E, class Host> struct TypedWrites {
     using Entry = form::Entry<E>;
     using In = typename E::In;
-    static bool convert(PyObject* value, In& in) {
+    [[nodiscard]] static bool convert(PyObject* value, In& in) {
         E::reset(in);
         return E::to_managed(value, &in) != 0;
     }
     template <std::size_t Slot>
-    static bool set_item(void* h, int32_t index, PyObject* value, int32_t* status) {
+    [[nodiscard]] static bool set_item(void* h, int32_t index, PyObject* value, int32_t* status) {
         In in;
         if (!convert(value, in))
             return false;
@@ -193,7 +193,7 @@ struct ICol : UnitMembers<ICol<E, H, T, Enumerable, Type>> {
         static const PyHostState s = make_host_state(host(), {Enumerable::is_not_valid});
         return s;
     }
-    static bool ready() { return tpl::check_ready(state()); }
+    [[nodiscard]] static bool ready() { return tpl::check_ready(state()); }
     static inline const UnitFrame frame{Type, false, host, ready};
 
     static int32_t inplace_concat(void* h, const VariantArg* other) {
@@ -378,7 +378,7 @@ struct IList : UnitMembers<IList<E, H, T, Collection, Enumerable, Type>>,
             make_host_state(host(), {Collection::is_not_valid, Enumerable::is_not_valid});
         return s;
     }
-    static bool ready() { return tpl::check_ready(state()); }
+    [[nodiscard]] static bool ready() { return tpl::check_ready(state()); }
     static inline const UnitFrame frame{Type, false, host, ready};
 
     static Py_ssize_t sq_length(PyObject* self) { return Collection::sq_length(self); }
@@ -427,7 +427,7 @@ struct Col : UnitMembers<Col<E, H, Enumerable, Type>>, IndexedOps<E, Col<E, H, E
         static const PyHostState s = make_host_state(host(), {Enumerable::is_not_valid});
         return s;
     }
-    static bool ready() { return tpl::check_ready(state()); }
+    [[nodiscard]] static bool ready() { return tpl::check_ready(state()); }
     static inline const UnitFrame frame{Type, true, host, ready};
 
     static Py_ssize_t sq_length(PyObject* self) {
@@ -495,7 +495,7 @@ struct Array : UnitMembers<Array<E, H, T, Enumerable, Type>> {
         }
     }
     static bool is_not_valid(std::string& message) { return tpl::query_state(state(), message); }
-    static bool ready() { return tpl::check_ready(state()); }
+    [[nodiscard]] static bool ready() { return tpl::check_ready(state()); }
     static inline const UnitFrame frame{Type, true, host, ready};
 
     static Py_ssize_t sq_length(PyObject* self) {

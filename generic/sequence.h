@@ -39,7 +39,7 @@ PyObject* typed_count(const ElementOps& ops, PyObject* self, PyObject* value);
 // The result of "IndexBy" once the arguments converted.
 PyObject* typed_index_result(int32_t position);
 // Range checks of index(x, start, stop) before the managed call: false with OverflowError set.
-bool index_bounds_fit(Py_ssize_t start, Py_ssize_t stop);
+[[nodiscard]] bool index_bounds_fit(Py_ssize_t start, Py_ssize_t stop);
 
 // Collection editing (the ICol protocol).
 PyObject* typed_append(const ElementOps& ops, PyObject* self, PyObject* value);

@@ -97,7 +97,7 @@ template <class K> struct Sequence {
         else
             return tpl::query_state(state(), message);
     }
-    static bool ready() { return tpl::check_ready(state()); }
+    [[nodiscard]] static bool ready() { return tpl::check_ready(state()); }
 
     static const BuiltinHost* builtin_host() { return &host(); }
     static constexpr BuiltinKind kind{K::type, K::family, builtin_host, ready};
