@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -370,7 +371,7 @@ private:
     unsigned m_generated = 0;
 };
 
-std::shared_ptr<Document> parse(std::string_view bytes, const std::string& base_uri,
+std::shared_ptr<Document> parse(xml::XmlInput& input, const std::string& base_uri,
                                 const TypeInfo& document_type, bool utf8_text) {
     std::shared_ptr<Document> document = Document::create(document_type);
     document->set_base_uri(base_uri);
@@ -378,11 +379,41 @@ std::shared_ptr<Document> parse(std::string_view bytes, const std::string& base_
     TreeBuilder builder(*document, *document);
     xml::ParseLimits limits;
     limits.utf8_text = utf8_text;
-    xml_engine().parse(bytes, builder, limits);
+    xml_engine().parse(input, builder, limits);
     if (document->document_element() == nullptr)
         throw XmlError("the document has no root element (line 1)");
     return document;
 }
+
+std::shared_ptr<Document> parse(std::string_view bytes, const std::string& base_uri,
+                                const TypeInfo& document_type, bool utf8_text) {
+    xml::MemoryXmlInput input(bytes);
+    return parse(input, base_uri, document_type, utf8_text);
+}
+
+// A local file read as the parse goes, in pieces larger than the parser asks for.
+class FileInput : public xml::XmlInput {
+public:
+    explicit FileInput(const std::string& path) : m_file(path), m_buffer(std::make_unique<char[]>(kPiece)) {}
+
+    std::size_t read(char* buffer, std::size_t size) override {
+        if (m_at == m_end) {
+            m_at = 0;
+            m_end = m_file.read(m_buffer.get(), kPiece);
+        }
+        const std::size_t count = std::min(size, m_end - m_at);
+        std::memcpy(buffer, m_buffer.get() + m_at, count);
+        m_at += count;
+        return count;
+    }
+
+private:
+    static constexpr std::size_t kPiece = 1 << 16;
+    LocalFileReader m_file;
+    std::unique_ptr<char[]> m_buffer;
+    std::size_t m_at = 0;
+    std::size_t m_end = 0;
+};
 
 } // namespace
 
@@ -446,8 +477,9 @@ std::string read_file(const std::string& path) {
 }
 
 std::shared_ptr<Document> load_document(const std::string& path) {
-    std::string bytes = read_file(path);
-    return parse_document(bytes, url::file_url(path));
+    // Read as it is parsed: the file is never held whole beside its tree.
+    FileInput input(path);
+    return parse(input, url::file_url(path), api::pexalo_ti_01F2D329_SVGDocument(), false);
 }
 
 namespace {

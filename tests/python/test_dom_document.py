@@ -111,6 +111,39 @@ class MakeDocumentTest(unittest.TestCase):
                 self.assertEqual(root.child_nodes.length, 12)
                 self.assertEqual(root.last_element_child.get_attribute("d"), path)
 
+    def test_files_are_read_as_they_are_parsed(self):
+        # A file is parsed as it is read, in pieces, inflated as it goes when compressed: values across the
+        # seams of the pieces read back whole, and what a file holds further on (a NUL after the root, a
+        # damaged or short compressed stream) is still found; a damaged stream is reported before markup
+        # that is malformed earlier.
+        value = "".join("M %d %d L 1 2 \u00e9\U0001F600 " % (i, i) for i in range(20000))
+        markup = ('<svg xmlns="%s">' % SVG_NS + '<path id="p" d="%s"/>' % value + "<g/>" * 30000 + "</svg>\n").encode()
+        packed = gzip.compress(markup)
+        damaged = packed[:-8] + bytes(b ^ 0xFF for b in packed[-8:-4]) + packed[-4:]
+        cases = [
+            ("plain", markup, None),
+            ("compressed", packed, None),
+            ("UTF-16", markup.decode().encode("utf-16"), None),
+            ("NUL after the root", markup + b"\0<junk/>", "XmlException\\): a NUL character at byte %d" % len(markup)),
+            ("compressed, cut short", packed[:len(packed) // 2], "XmlException\\): the compressed content is cut short"),
+            ("compressed, damaged", damaged, "XmlException\\): the compressed content is damaged"),
+            ("malformed, then damaged", gzip.compress(b"<svg><g></svg>" + markup)[:-8] + b"\0" * 8,
+             "XmlException\\): the compressed content is damaged"),
+        ]
+        with tempfile.TemporaryDirectory() as folder:
+            for name, content, error in cases:
+                with self.subTest(name):
+                    path = os.path.join(folder, "f.svg")
+                    with open(path, "wb") as f:
+                        f.write(content)
+                    if error is not None:
+                        with self.assertRaisesRegex(RuntimeError, r"^Proxy error\(" + error):
+                            SVGDocument(path)
+                        continue
+                    doc = SVGDocument(path)
+                    self.assertEqual(doc.get_element_by_id("p").get_attribute("d"), value)
+                    self.assertEqual(doc.document_element.child_element_count, 30001)
+
     def test_origin(self):
         text = '<svg xmlns="%s"/>' % SVG_NS
         for base, origin in [("https://user:pw@Example.TEST:443/a/b.svg?q", "https://example.test"),

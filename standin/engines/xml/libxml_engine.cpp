@@ -14,48 +14,13 @@
 #include <cstring>
 #include <deque>
 #include <exception>
+#include <optional>
 
 namespace pexalo::standin::xml {
 namespace {
 
 std::string_view sv(const xmlChar* text) {
     return text == nullptr ? std::string_view() : std::string_view(reinterpret_cast<const char*>(text));
-}
-
-bool is_gzip(std::string_view bytes) {
-    return bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0x1f &&
-           static_cast<unsigned char>(bytes[1]) == 0x8b;
-}
-
-std::string gunzip(std::string_view bytes, std::size_t limit) {
-    z_stream zs{};
-    if (inflateInit2(&zs, 16 + MAX_WBITS) != Z_OK)
-        throw IOError("the compressed content can't be read: zlib failed to start");
-    std::string out;
-    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-    zs.avail_in = static_cast<uInt>(bytes.size());
-    char chunk[65536];
-    int status = Z_OK;
-    while (status != Z_STREAM_END) {
-        zs.next_out = reinterpret_cast<Bytef*>(chunk);
-        zs.avail_out = sizeof chunk;
-        status = inflate(&zs, Z_NO_FLUSH);
-        if (status != Z_OK && status != Z_STREAM_END) {
-            inflateEnd(&zs);
-            throw XmlError("the compressed content is damaged or cut short");
-        }
-        out.append(chunk, sizeof chunk - zs.avail_out);
-        if (out.size() > limit) {
-            inflateEnd(&zs);
-            throw XmlError("the compressed content expands beyond " + std::to_string(limit) + " bytes");
-        }
-        if (status == Z_OK && zs.avail_in == 0 && zs.avail_out != 0) {
-            inflateEnd(&zs);
-            throw XmlError("the compressed content is cut short");
-        }
-    }
-    inflateEnd(&zs);
-    return out;
 }
 
 std::string error_text(const xmlError* error) {
@@ -766,30 +731,175 @@ private:
     std::vector<const std::string*> m_open;
 };
 
-// Content in memory handed to libxml2 piece by piece.
-struct MemoryInput {
-    std::string_view rest;
-    static int read(void* context, char* buffer, int length) {
-        auto* input = static_cast<MemoryInput*>(context);
-        const std::size_t count = std::min(input->rest.size(), static_cast<std::size_t>(std::max(length, 0)));
-        std::memcpy(buffer, input->rest.data(), count);
-        input->rest.remove_prefix(count);
-        return static_cast<int>(count);
+// The first bytes of a stream, read ahead so that they can be looked at, then handed out before the rest.
+class Lookahead {
+public:
+    // Reads until `count` bytes are held or the stream ends; returns what is held.
+    template <class Read> std::string_view fill(std::size_t count, Read&& read) {
+        while (m_size < count) {
+            const std::size_t n = read(m_bytes + m_size, count - m_size);
+            if (n == 0)
+                break;
+            m_size += n;
+        }
+        return {m_bytes + m_at, m_size - m_at};
     }
+    void drop(std::size_t count) { m_at += count; }
+    // Copies out what is held and not yet handed out.
+    std::size_t take(char* buffer, std::size_t size) {
+        const std::size_t count = std::min(size, m_size - m_at);
+        std::memcpy(buffer, m_bytes + m_at, count);
+        m_at += count;
+        return count;
+    }
+
+private:
+    char m_bytes[4];
+    std::size_t m_size = 0;
+    std::size_t m_at = 0;
+};
+
+// Gzip-compressed content inflated as it is read.
+class Inflater {
+public:
+    explicit Inflater(std::size_t limit) : m_limit(limit), m_in(std::make_unique<char[]>(kChunk)) {
+        if (inflateInit2(&m_zs, 16 + MAX_WBITS) != Z_OK)
+            throw IOError("the compressed content can't be read: zlib failed to start");
+    }
+    ~Inflater() { inflateEnd(&m_zs); }
+    Inflater(const Inflater&) = delete;
+    Inflater& operator=(const Inflater&) = delete;
+
+    // `read` gives the compressed bytes. What follows the end of the compressed stream is not read.
+    template <class Read> std::size_t read(char* buffer, std::size_t size, Read&& read) {
+        if (m_ended)
+            return 0;
+        m_zs.next_out = reinterpret_cast<Bytef*>(buffer);
+        m_zs.avail_out = static_cast<uInt>(std::min<std::size_t>(size, kChunk));
+        while (m_zs.avail_out != 0 && !m_ended) {
+            if (m_zs.avail_in == 0) {
+                const std::size_t n = read(m_in.get(), kChunk);
+                if (n == 0)
+                    throw XmlError("the compressed content is cut short");
+                m_zs.next_in = reinterpret_cast<Bytef*>(m_in.get());
+                m_zs.avail_in = static_cast<uInt>(n);
+            }
+            const int status = inflate(&m_zs, Z_NO_FLUSH);
+            if (status == Z_STREAM_END)
+                m_ended = true;
+            else if (status != Z_OK && status != Z_BUF_ERROR)
+                throw XmlError("the compressed content is damaged or cut short");
+            // Handing out what it has before it needs more input keeps the parser going.
+            if (m_zs.next_out != reinterpret_cast<Bytef*>(buffer) && m_zs.avail_in == 0)
+                break;
+        }
+        const auto count = static_cast<std::size_t>(reinterpret_cast<char*>(m_zs.next_out) - buffer);
+        m_total += count;
+        if (m_total > m_limit)
+            throw XmlError("the compressed content expands beyond " + std::to_string(m_limit) + " bytes");
+        return count;
+    }
+
+private:
+    static constexpr std::size_t kChunk = 1 << 16;
+    std::size_t m_limit;
+    std::unique_ptr<char[]> m_in;
+    z_stream m_zs{};
+    bool m_ended = false;
+    std::size_t m_total = 0;
+};
+
+// What libxml2 reads: the input as it comes, inflated when it starts with a gzip header, without a
+// byte-order mark before markup that is text already. An exception can't pass through libxml2, so the
+// first failure of the input is kept for the parse to raise; libxml2 then sees a failed read.
+class ParserInput {
+public:
+    ParserInput(XmlInput& input, const ParseLimits& limits) : m_input(input), m_limits(limits) {}
+
+    static int read(void* context, char* buffer, int length) {
+        auto& self = *static_cast<ParserInput*>(context);
+        if (self.m_failure)
+            return -1;
+        try {
+            return static_cast<int>(self.next(buffer, static_cast<std::size_t>(std::max(length, 0))));
+        } catch (...) {
+            self.m_failure = std::current_exception();
+            return -1;
+        }
+    }
+
+    // The bytes handed to libxml2 so far.
+    std::size_t delivered() const { return m_delivered; }
+
+    // Reads what libxml2 left unread, to the end of the input; returns whether there was any. Compressed
+    // content is thereby checked whole. A failure is kept, as in a read.
+    bool drain() {
+        char rest[4096];
+        bool any = false;
+        while (read(this, rest, sizeof rest) > 0)
+            any = true;
+        return any;
+    }
+
+    void rethrow() const {
+        if (m_failure)
+            std::rethrow_exception(m_failure);
+    }
+
+private:
+    std::size_t next(char* buffer, std::size_t size) {
+        if (!m_started) {
+            m_started = true;
+            const std::string_view head =
+                m_raw_head.fill(2, [&](char* b, std::size_t n) { return m_input.read(b, n); });
+            if (head.size() == 2 && static_cast<unsigned char>(head[0]) == 0x1f &&
+                static_cast<unsigned char>(head[1]) == 0x8b)
+                m_inflater.emplace(m_limits.max_decompressed);
+            // libxml2 looks for a byte-order mark under a forced encoding only in what it already holds,
+            // which through a callback is nothing yet: text that starts with one would not read as markup.
+            if (m_limits.utf8_text &&
+                m_head.fill(3, [&](char* b, std::size_t n) { return content(b, n); }) == "\xEF\xBB\xBF")
+                m_head.drop(3);
+        }
+        // As much as libxml2 asks for, as from a file: it reads what tells the encoding only from a
+        // first piece that is long enough.
+        std::size_t count = m_head.take(buffer, size);
+        while (count < size) {
+            const std::size_t n = content(buffer + count, size - count);
+            if (n == 0)
+                break;
+            count += n;
+        }
+        m_delivered += count;
+        if (m_delivered > static_cast<std::size_t>(INT_MAX))
+            throw XmlError("the content is larger than 2 GiB");
+        return count;
+    }
+
+    // The content, inflated when compressed.
+    std::size_t content(char* buffer, std::size_t size) {
+        auto raw = [&](char* b, std::size_t n) {
+            const std::size_t count = m_raw_head.take(b, n);
+            return count != 0 ? count : m_input.read(b, n);
+        };
+        return m_inflater ? m_inflater->read(buffer, size, raw) : raw(buffer, size);
+    }
+
+    XmlInput& m_input;
+    const ParseLimits& m_limits;
+    bool m_started = false;
+    Lookahead m_raw_head; // of the input, for the gzip header
+    Lookahead m_head;     // of the content, for a byte-order mark
+    std::optional<Inflater> m_inflater;
+    std::size_t m_delivered = 0;
+    std::exception_ptr m_failure;
 };
 
 class LibxmlEngine : public XmlEngine {
 public:
     LibxmlEngine() { xmlInitParser(); }
 
-    void parse(std::string_view bytes, XmlSink& sink, const ParseLimits& limits) override {
-        std::string inflated;
-        if (is_gzip(bytes)) {
-            inflated = gunzip(bytes, limits.max_decompressed);
-            bytes = inflated;
-        }
-        if (bytes.size() > static_cast<std::size_t>(INT_MAX))
-            throw XmlError("the content is larger than 2 GiB");
+    void parse(XmlInput& input, XmlSink& sink, const ParseLimits& limits) override {
         ContextOwner context{xmlNewParserCtxt()};
         if (context.ctxt == nullptr)
             throw std::bad_alloc();
@@ -801,22 +911,23 @@ public:
         int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
         if (limits.utf8_text)
             options |= XML_PARSE_IGNORE_ENC;
-        // Read through a callback, as from a file: libxml2 then lets go of what it has parsed as it goes.
-        // Over a buffer in memory it keeps the whole input in view and refuses content of more than
-        // 10,000,000 bytes as "Huge input lookup", depending on the markup that stands near its end.
-        // libxml2 looks for a byte-order mark under a forced encoding only in what it already holds, which
-        // through a callback is nothing yet: text that starts with one would not read as markup.
-        if (limits.utf8_text && bytes.starts_with("\xEF\xBB\xBF"))
-            bytes.remove_prefix(3);
-        MemoryInput input{bytes};
-        DocOwner doc{xmlCtxtReadIO(context.ctxt, MemoryInput::read, nullptr, &input, nullptr,
+        // Read through a callback: libxml2 then lets go of what it has parsed as it goes. Over a buffer in
+        // memory it would keep the whole input in view and refuse content of more than 10,000,000 bytes as
+        // "Huge input lookup", depending on the markup that stands near its end.
+        ParserInput source(input, limits);
+        DocOwner doc{xmlCtxtReadIO(context.ctxt, ParserInput::read, nullptr, &source, nullptr,
                                    limits.utf8_text ? "UTF-8" : nullptr, options)};
-        if (doc.doc == nullptr || !context.ctxt->wellFormed)
+        if (doc.doc == nullptr || !context.ctxt->wellFormed) {
+            source.drain();
+            source.rethrow();
             throw XmlError(error_text(xmlCtxtGetLastError(context.ctxt)));
+        }
         // libxml2 takes a NUL after the root element for the end of the input and leaves what follows
         // unread; XML allows no NUL anywhere, so such content is not a document.
         const long consumed = xmlByteConsumed(context.ctxt);
-        if (consumed >= 0 && static_cast<std::size_t>(consumed) < bytes.size())
+        const bool unread = source.drain();
+        source.rethrow();
+        if (consumed >= 0 && (static_cast<std::size_t>(consumed) < source.delivered() || unread))
             throw XmlError("a NUL character at byte " + std::to_string(consumed) +
                            ", which XML does not allow");
         events.rethrow();

@@ -3,7 +3,9 @@
 // line).
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -47,6 +49,29 @@ struct ParseLimits {
     bool utf8_text = false;
 };
 
+// Content that a parse reads piece by piece as it goes (a file, say), so that it is never held whole.
+class XmlInput {
+public:
+    virtual ~XmlInput() = default;
+    // Reads up to `size` bytes into `buffer`; 0 at the end. A failure is raised, and the parse raises it.
+    virtual std::size_t read(char* buffer, std::size_t size) = 0;
+};
+
+// Content held in memory.
+class MemoryXmlInput : public XmlInput {
+public:
+    explicit MemoryXmlInput(std::string_view bytes) : m_rest(bytes) {}
+    std::size_t read(char* buffer, std::size_t size) override {
+        const std::size_t count = std::min(m_rest.size(), size);
+        std::memcpy(buffer, m_rest.data(), count);
+        m_rest.remove_prefix(count);
+        return count;
+    }
+
+private:
+    std::string_view m_rest;
+};
+
 // Where a writer hands its markup as it goes, in pieces of about a megabyte, so that a large document is
 // never held whole.
 class XmlOutput {
@@ -76,9 +101,14 @@ public:
 class XmlEngine {
 public:
     virtual ~XmlEngine() = default;
-    // Parses `bytes` (gzip-compressed content is recognised by its header). Nothing outside `bytes` is
-    // ever read: external entities and DTDs are neither loaded nor expanded.
-    virtual void parse(std::string_view bytes, XmlSink& sink, const ParseLimits& limits) = 0;
+    // Parses what `input` holds (gzip-compressed content is recognised by its header), reading it as it
+    // goes. Nothing outside it is ever read: external entities and DTDs are neither loaded nor expanded.
+    // A failure of the input is raised before any error of the markup.
+    virtual void parse(XmlInput& input, XmlSink& sink, const ParseLimits& limits) = 0;
+    void parse(std::string_view bytes, XmlSink& sink, const ParseLimits& limits) {
+        MemoryXmlInput input(bytes);
+        parse(input, sink, limits);
+    }
     // A writer, starting with the XML declaration when `declaration` is set; `output` may be null.
     virtual std::unique_ptr<XmlWriter> writer(bool declaration, std::string_view version, int standalone,
                                               XmlOutput* output) = 0;
