@@ -28,7 +28,7 @@ xml::XmlEngine& xml_engine() {
 class TreeBuilder : public xml::XmlSink {
 public:
     TreeBuilder(Document& document, Node& root)
-        : m_document(document), m_owner(document.weak_self()), m_nodes(std::make_shared<NodeArena>()) {
+        : m_document(document), m_owner(document.weak_self()), m_nodes() {
         m_stack.push_back(&root);
     }
 
