@@ -2,6 +2,7 @@
 
 #include "standin/runtime/errors.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 
@@ -38,10 +39,17 @@ void not_supported(const std::string& type, const std::string& member) {
     throw NotSupported(type + "." + member + " is not supported by this runtime");
 }
 
-std::u16string to_u16(const std::string& s) {
-    std::u16string out;
+std::u16string to_u16(std::string_view s) {
+    // ASCII, the most of what the tree holds, is widened as it is.
+    std::size_t ascii = 0;
+    while (ascii < s.size() && static_cast<unsigned char>(s[ascii]) < 0x80)
+        ++ascii;
+    std::u16string out(ascii, u'\0');
+    std::copy(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(ascii), out.begin());
+    if (ascii == s.size())
+        return out;
     out.reserve(s.size());
-    for (std::size_t i = 0; i < s.size();) {
+    for (std::size_t i = ascii; i < s.size();) {
         unsigned char c = s[i];
         char32_t cp;
         int extra;

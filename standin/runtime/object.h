@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace pexalo::standin {
 
@@ -68,7 +69,7 @@ private:
     const TypeInfo& m_type;
 };
 
-std::u16string to_u16(const std::string& utf8);
+std::u16string to_u16(std::string_view utf8);
 // Appends one code point as UTF-16 (a surrogate pair above the basic plane).
 void append_utf16(std::u16string& out, char32_t cp);
 std::string to_utf8(const std::u16string& text);

@@ -4,6 +4,7 @@
 #include "standin/runtime/errors.h"
 #include "standin/runtime/handles.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -60,7 +61,34 @@ bool has_lone_surrogate(const std::u16string& text) {
     return false;
 }
 
+// Text of one byte a character (Latin-1) has no surrogates and goes to UTF-8 directly; most names and
+// values that Python hands over are such text, and most of that is ASCII, which is copied as it is.
+std::string utf8_of_latin1(const std::uint8_t* data, std::size_t length) {
+    std::size_t wide = 0;
+    for (std::size_t i = 0; i < length; ++i)
+        wide += data[i] >> 7;
+    std::string out(length + wide, '\0');
+    if (wide == 0) {
+        std::memcpy(out.data(), data, length);
+        return out;
+    }
+    char* at = out.data();
+    for (std::size_t i = 0; i < length; ++i) {
+        const std::uint8_t c = data[i];
+        if (c < 0x80) {
+            *at++ = static_cast<char>(c);
+        } else {
+            *at++ = static_cast<char>(0xC0 | (c >> 6));
+            *at++ = static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
 std::string utf8_of(const PyStringArg& view) {
+    if (view.width == 1)
+        return utf8_of_latin1(static_cast<const std::uint8_t*>(view.data),
+                              static_cast<std::size_t>(std::max(view.length, 0)));
     return utf8_text(code_units(view));
 }
 
@@ -207,7 +235,7 @@ Value read_variant(const VariantArg& arg) {
 }
 
 PyObj* make_str(std::string_view utf8) {
-    return make_str(std::u16string_view(to_u16(std::string(utf8))));
+    return make_str(std::u16string_view(to_u16(utf8)));
 }
 
 PyObj* make_bool(bool value) {
