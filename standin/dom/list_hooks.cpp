@@ -27,8 +27,7 @@ ClrHandle list_handle(std::shared_ptr<Object> list) {
 }
 
 ClrHandle children(ClrHandle h) {
-    return list_handle(
-        std::make_shared<ElementCollection>(unwrap<Node>(h), false, [](const Element&) { return true; }));
+    return list_handle(std::make_shared<ElementCollection>(unwrap<Node>(h), false, nullptr));
 }
 
 ClrHandle by_tag_name(ClrHandle h, const PyStringArg* name) {

@@ -3,18 +3,24 @@
 #include "standin_types/svg.collections.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <mutex>
 
 namespace pexalo::standin::dom {
 
 namespace {
 
-std::uint64_t class_version_of(const Node& node) {
-    Document* document = node.owner_document();
-    return document != nullptr ? document->class_version() : 0;
-}
-
 bool is_ascii_space(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
+// An enumerator's step onto `node`: false past the end.
+bool step_onto(Node* node, std::shared_ptr<Object>& out) {
+    if (node == nullptr)
+        return false;
+    out = node->shared();
+    return true;
 }
 
 } // namespace
@@ -26,6 +32,10 @@ const TypeInfo& NodeList::type() const {
 std::shared_ptr<Object> NodeList::source_element(std::size_t index) const {
     Node* node = item(index);
     return node == nullptr ? nullptr : node->shared();
+}
+
+bool NodeList::source_at(std::size_t index, std::shared_ptr<Object>& out) const {
+    return step_onto(item(index), out);
 }
 
 std::uint64_t ChildNodeList::source_version() const {
@@ -66,22 +76,123 @@ const TypeInfo& ElementCollection::type() const {
     return api::pexalo_ti_74F4272F_HTMLCollection();
 }
 
+namespace {
+
+// The collections that must hear of element edits before they happen (see ElementCollection::watched). An
+// edit looks at the count alone while there are none.
+struct Watch {
+    std::mutex lock;
+    std::vector<const ElementCollection*> collections;
+    std::atomic<std::size_t> count{0};
+
+    void add(const ElementCollection* c) {
+        collections.push_back(c);
+        count.store(collections.size(), std::memory_order_relaxed);
+    }
+    void remove(const ElementCollection* c) {
+        auto found = std::find(collections.begin(), collections.end(), c);
+        if (found == collections.end())
+            return;
+        *found = collections.back();
+        collections.pop_back();
+        count.store(collections.size(), std::memory_order_relaxed);
+    }
+};
+
+Watch& watch() {
+    static Watch* w = new Watch; // never destroyed: collections may go while the process exits
+    return *w;
+}
+
+} // namespace
+
+ElementCollection::~ElementCollection() {
+    std::lock_guard guard(watch().lock);
+    if (watched())
+        watch().remove(this);
+}
+
+void ElementCollection::walk_begins() const {
+    Watch& w = watch();
+    std::lock_guard guard(w.lock);
+    ++m_walks;
+    if (m_walks == 1 && watched())
+        w.add(this);
+}
+
+void ElementCollection::walk_ends() const {
+    Watch& w = watch();
+    std::lock_guard guard(w.lock);
+    const bool was_watched = watched();
+    if (--m_walks > 0)
+        return;
+    if (was_watched) {
+        w.remove(this);
+        return;
+    }
+    // With no walk left, nobody needs the list: the next walk lists the members again if an edit needs it
+    // (a filter by class keeps it, since it has no such notice).
+    if (!m_reads_classes) {
+        m_listed = false;
+        std::vector<std::weak_ptr<Object>>().swap(m_members);
+    }
+}
+
+bool ElementCollection::covers(const Node& parent) const {
+    return m_descendants ? m_root->is_inclusive_ancestor_of(&parent) : m_root.get() == &parent;
+}
+
+void ElementCollection::before_element_edit(const Node& parent) {
+    Watch& w = watch();
+    if (w.count.load(std::memory_order_relaxed) == 0)
+        return;
+    std::lock_guard guard(w.lock);
+    for (std::size_t i = 0; i < w.collections.size();) {
+        const ElementCollection* c = w.collections[i];
+        if (!c->covers(parent)) {
+            ++i;
+            continue;
+        }
+        c->take_members(); // listed now: it no longer needs to hear of edits
+        w.remove(c);
+    }
+}
+
 // The members are looked at again only when elements came or went under the root, so a walk through other
 // edits costs nothing more; a walk through such edits pays a pass over the collection for each.
 std::uint64_t ElementCollection::structure_version() const {
     return m_descendants ? m_root->element_subtree_version() : m_root->element_children_version();
 }
 
+std::uint64_t ElementCollection::reading_version() const {
+    std::uint64_t version = structure_version();
+    if (m_reads_classes) {
+        Document* document = m_root->owner_document();
+        version += document != nullptr ? document->class_version() : 0;
+    }
+    return version;
+}
+
 std::uint64_t ElementCollection::source_version() const {
-    const std::uint64_t structure = structure_version();
-    if (structure == m_structure_seen)
+    if (structure_version() == m_structure_seen)
         return m_members_version;
-    m_structure_seen = structure;
-    m_classes_seen = class_version_of(*m_root);
+    if (m_listed || m_reads_classes) {
+        take_members();
+        return m_members_version;
+    }
+    // Elements came or went with no list of the members: no walk needed them (one in progress has them
+    // listed before any such edit), so they count as changed, and stay unlisted.
+    m_structure_seen = structure_version();
+    ++m_members_version;
+    return m_members_version;
+}
+
+void ElementCollection::take_members() const {
+    const std::uint64_t structure = structure_version();
     std::vector<std::weak_ptr<Object>> members;
     std::vector<Element*> nodes;
     members.reserve(m_members.size());
-    nodes.reserve(m_member_nodes.size());
+    nodes.reserve(m_read.size());
     for (Element* e = next_match(m_root.get()); e != nullptr; e = next_match(e)) {
         members.push_back(e->weak_from_this());
         nodes.push_back(e);
@@ -90,80 +201,65 @@ std::uint64_t ElementCollection::source_version() const {
     auto same = [](const std::weak_ptr<Object>& a, const std::weak_ptr<Object>& b) {
         return !a.owner_before(b) && !b.owner_before(a);
     };
-    if (!std::equal(members.begin(), members.end(), m_members.begin(), m_members.end(), same))
+    if (!m_listed ? structure != m_structure_seen
+                  : !std::equal(members.begin(), members.end(), m_members.begin(), m_members.end(), same))
         ++m_members_version;
+    m_structure_seen = structure;
     m_members = std::move(members);
-    m_member_nodes = std::move(nodes);
-    return m_members_version;
+    m_listed = true;
+    m_read = std::move(nodes);
+    m_read_all = true;
+    m_read_version = reading_version();
 }
 
 Node* ElementCollection::step(Node* node) const {
-    if (m_descendants)
-        return node->next_in_tree(m_root.get());
-    return node == m_root.get() ? node->first_child() : node->next_sibling();
+    if (!m_descendants)
+        return node == m_root.get() ? node->first_child() : node->next_sibling();
+    // Tree order within the root, as next_in_tree, written out here: every walk of the collection goes
+    // through it once a node.
+    if (Node* child = node->first_child())
+        return child;
+    for (const Node* root = m_root.get(); node != nullptr && node != root; node = node->parent())
+        if (Node* next = node->next_sibling())
+            return next;
+    return nullptr;
 }
 
 Element* ElementCollection::next_match(Node* from) const {
     for (Node* n = step(from); n != nullptr; n = step(n))
-        if (n->node_type() == NodeType::Element && m_filter(static_cast<const Element&>(*n)))
+        if (n->node_type() == NodeType::Element && (!m_filter || m_filter(static_cast<const Element&>(*n))))
             return static_cast<Element*>(n);
     return nullptr;
 }
 
 void ElementCollection::refresh() const {
-    // Both counters only grow, so their sum moves whenever either does.
-    std::uint64_t version = structure_version();
-    if (m_reads_classes)
-        version += class_version_of(*m_root);
-    if (version == m_version)
+    const std::uint64_t version = reading_version();
+    if (version == m_read_version)
         return;
-    m_version = version;
-    m_index = 0;
-    m_element = nullptr;
-    m_length_known = false;
+    m_read_version = version;
+    m_read.clear();
+    m_read_all = false;
+}
+
+bool ElementCollection::read_to(std::size_t index) const {
+    refresh();
+    while (!m_read_all && m_read.size() <= index) {
+        Element* next = next_match(m_read.empty() ? m_root.get() : m_read.back());
+        if (next == nullptr)
+            m_read_all = true;
+        else
+            m_read.push_back(next);
+    }
+    return index < m_read.size();
 }
 
 std::size_t ElementCollection::length() const {
-    if (members_current())
-        return m_member_nodes.size();
-    refresh();
-    if (!m_length_known) {
-        std::size_t n = 0;
-        for (Element* e = next_match(m_root.get()); e != nullptr; e = next_match(e))
-            ++n;
-        m_length = n;
-        m_length_known = true;
-    }
-    return m_length;
-}
-
-bool ElementCollection::members_current() const {
-    return m_structure_seen == structure_version() &&
-           (!m_reads_classes || m_classes_seen == class_version_of(*m_root));
+    read_to(SIZE_MAX);
+    return m_read.size();
 }
 
 Element* ElementCollection::item(std::size_t index) const {
-    if (members_current())
-        return index < m_member_nodes.size() ? m_member_nodes[index] : nullptr;
-    refresh();
-    if (m_length_known && index >= m_length)
-        return nullptr;
-    if (m_element == nullptr || index < m_index) {
-        m_index = 0;
-        m_element = next_match(m_root.get());
-    }
-    while (m_element != nullptr && m_index < index) {
-        m_element = next_match(m_element);
-        ++m_index;
-    }
-    if (m_element == nullptr) {
-        // Past the end: the walk has counted the collection.
-        m_length = m_index;
-        m_length_known = true;
-        m_index = 0;
-        return nullptr;
-    }
-    return m_element;
+    return read_to(index) ? m_read[index] : nullptr;
 }
 
 Element* ElementCollection::named_item(std::string_view name) const {
@@ -187,9 +283,13 @@ std::shared_ptr<Object> ElementCollection::source_element(std::size_t index) con
     return e == nullptr ? nullptr : e->shared();
 }
 
+bool ElementCollection::source_at(std::size_t index, std::shared_ptr<Object>& out) const {
+    return step_onto(item(index), out);
+}
+
 ElementCollection::Filter tag_name_filter(std::string qualified_name) {
     if (qualified_name == "*")
-        return [](const Element&) { return true; };
+        return nullptr;
     return [name = std::move(qualified_name)](const Element& e) { return e.tag_name() == name; };
 }
 

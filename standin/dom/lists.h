@@ -26,6 +26,7 @@ public:
 
     std::size_t source_size() const override { return length(); }
     std::shared_ptr<Object> source_element(std::size_t index) const override;
+    bool source_at(std::size_t index, std::shared_ptr<Object>& out) const override;
 };
 
 // The children of a node, live.
@@ -59,13 +60,15 @@ private:
 };
 
 // HTMLCollection: the elements under a root (its children only, or all its descendants) that a filter
-// accepts, live. A filter reads names only, or else class attributes (`reads_classes`).
+// accepts, live. A filter reads names only, or else class attributes (`reads_classes`); an empty filter
+// accepts every element.
 class ElementCollection : public Object, public NodeSource {
 public:
     using Filter = std::function<bool(const Element&)>;
     ElementCollection(std::shared_ptr<Node> root, bool descendants, Filter filter, bool reads_classes = false)
         : m_root(std::move(root)), m_descendants(descendants), m_filter(std::move(filter)),
           m_reads_classes(reads_classes) {}
+    ~ElementCollection() override;
     const TypeInfo& type() const override;
     std::shared_ptr<Object> keepalive() const override { return m_root->keepalive(); }
 
@@ -76,37 +79,61 @@ public:
 
     std::size_t source_size() const override { return length(); }
     std::shared_ptr<Object> source_element(std::size_t index) const override;
+    bool source_at(std::size_t index, std::shared_ptr<Object>& out) const override;
     std::uint64_t source_version() const override;
+    void walk_begins() const override;
+    void walk_ends() const override;
+
+    // Called by the tree just before an element (or another node that may hold elements) is linked under
+    // `parent` or unlinked from it: the collections walked meanwhile list their members as they stand,
+    // so that they can tell afterwards whether the edit changed them. Cheap while nothing is walked.
+    static void before_element_edit(const Node& parent);
 
 private:
     // The next node after `node` in this collection's walk (children or descendants), any type.
     Node* step(Node* node) const;
     Element* next_match(Node* from) const;
     std::uint64_t structure_version() const;
-    // Whether the members a walk last took are still the collection's.
-    bool members_current() const;
+    // The state of the tree that the members depend on: elements under the root, and classes where they
+    // count. Both counters only grow, so their sum moves whenever either does.
+    std::uint64_t reading_version() const;
+    // Drops what was read for an older state of the tree.
     void refresh() const;
+    // Reads members up to `index` (all of them for SIZE_MAX); false when there are fewer.
+    bool read_to(std::size_t index) const;
+    // Lists the members as the tree now holds them, counting a change when they differ from the last
+    // list (or when the tree changed with none taken).
+    void take_members() const;
+    // Whether an edit under `parent` can change the members.
+    bool covers(const Node& parent) const;
+    // Whether the collection must hear of element edits first: walked, with its members not listed.
+    bool watched() const { return m_walks > 0 && !m_listed && !m_reads_classes; }
 
     std::shared_ptr<Node> m_root;
     bool m_descendants;
     Filter m_filter;
     bool m_reads_classes;
-    mutable std::uint64_t m_version = ~0ull;
-    mutable std::size_t m_index = 0;
-    mutable Element* m_element = nullptr;
-    mutable std::size_t m_length = 0;
-    mutable bool m_length_known = false;
-    // What a walk goes by: the members when elements last came or went, and a count of their changes.
-    // While the members are still those (no element came or went, and no class changed where classes
-    // count), a walk takes each from them rather than stepping through the tree again.
+    // The members read so far, in order, for the state of the tree `m_read_version`; all of them once
+    // `m_read_all`. Sequential and repeated reads cost O(1) each.
+    mutable std::uint64_t m_read_version = ~0ull;
+    mutable std::vector<Element*> m_read;
+    mutable bool m_read_all = false;
+    // What a walk goes by: the members (weak references, so that a node freed meanwhile never passes for
+    // one made at its address) when elements last came or went, and a count of their changes. A walk goes
+    // on while the count stays.
+    //
+    // They are listed only when needed: a walk steps through the tree, and the list is taken just before
+    // the first edit that brings or takes elements while a walk is in progress (`before_element_edit`),
+    // so a walk through an unchanged tree reads it once. Filters by class list them when a walk starts,
+    // since a class edit would change them unseen.
     mutable std::uint64_t m_structure_seen = ~0ull;
-    mutable std::uint64_t m_classes_seen = 0;
     mutable std::vector<std::weak_ptr<Object>> m_members;
-    mutable std::vector<Element*> m_member_nodes;
     mutable std::uint64_t m_members_version = 0;
+    mutable bool m_listed = false;   // m_members are the members at m_structure_seen
+    mutable std::size_t m_walks = 0; // enumerators in progress; changed under the watch's lock
 };
 
-// getElementsByTagName(NS) and getElementsByClassName as filters.
+// getElementsByTagName(NS) and getElementsByClassName as filters ("*" as the empty filter).
 ElementCollection::Filter tag_name_filter(std::string qualified_name);
 ElementCollection::Filter tag_name_ns_filter(std::optional<std::string> namespace_uri,
                                              std::string local_name);

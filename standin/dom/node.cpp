@@ -1,6 +1,7 @@
 #include "standin/dom/node.h"
 
 #include "standin/dom/document.h"
+#include "standin/dom/lists.h"
 
 #include <vector>
 
@@ -219,8 +220,27 @@ void Node::check_pre_insert(const Node& node, const Node* child, const Node* rep
     }
 }
 
+namespace {
+
+// Whether linking or unlinking `child` can bring or take elements.
+bool may_hold_elements(const Node& child) {
+    switch (child.node_type()) {
+    case NodeType::Text:
+    case NodeType::CDataSection:
+    case NodeType::Comment:
+    case NodeType::ProcessingInstruction:
+        return false;
+    default:
+        return true;
+    }
+}
+
+} // namespace
+
 void Node::insert_unchecked(std::shared_ptr<Node> node, Node* before) {
     Node* raw = node.get();
+    if (may_hold_elements(*raw))
+        ElementCollection::before_element_edit(*this);
     raw->m_parent = this;
     if (before == nullptr) {
         raw->m_previous_sibling = m_last_child;
@@ -245,6 +265,8 @@ void Node::insert_unchecked(std::shared_ptr<Node> node, Node* before) {
 }
 
 std::shared_ptr<Node> Node::unlink_child(Node* child) {
+    if (may_hold_elements(*child))
+        ElementCollection::before_element_edit(*this);
     std::shared_ptr<Node> owned;
     Node* next = child->m_next_sibling.get();
     if (child->m_previous_sibling != nullptr) {
@@ -267,15 +289,8 @@ std::shared_ptr<Node> Node::unlink_child(Node* child) {
 
 void Node::children_changed(const Node& child) {
     ++m_children_version;
-    switch (child.node_type()) {
-    case NodeType::Text:
-    case NodeType::CDataSection:
-    case NodeType::Comment:
-    case NodeType::ProcessingInstruction:
+    if (!may_hold_elements(child))
         return; // no element came or went
-    default:
-        break;
-    }
     ++m_element_children_version;
     for (Node* n = this; n != nullptr; n = n->m_parent)
         ++n->m_element_subtree_version;

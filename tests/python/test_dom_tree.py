@@ -152,6 +152,13 @@ class AttributeTest(unittest.TestCase):
                     call()
         root.set_attribute("\u00e9l\u00e8ve", "ok")
         self.assertEqual(root.get_attribute("\u00e9l\u00e8ve"), "ok")
+        # Text of each width Python stores goes into the tree and back as it was.
+        for value in ["", "plain", "caf\u00e9 \u00ff\u0080", "\u20ac and caf\u00e9", "a\U0001F600b\u00e9"]:
+            with self.subTest(value=value):
+                root.set_attribute("v", value)
+                self.assertEqual((root.get_attribute("v"), root.get_attribute_node("v").value), (value, value))
+        with self.assertRaisesRegex(RuntimeError, "lone surrogate"):
+            root.set_attribute("v", "a\ud800")
 
     def test_attribute_nodes(self):
         doc = load('<g a="1" b="2"/><h/>')
@@ -257,6 +264,62 @@ class ListTest(unittest.TestCase):
                                             "Collection was modified"):
                     for _ in walked(t):
                         change(t)
+
+    def test_each_walk_tells_whether_its_members_changed(self):
+        modified = r"^Proxy error\(InvalidOperationException\): Collection was modified"
+
+        def tree():
+            doc = load('<g><rect/><rect/></g><defs/>')
+            root = doc.document_element
+            return doc, root, element(root.first_child), element(root.last_child)
+
+        def again(doc, root, g, defs, rects):  # a walk after an earlier one, through an edit elsewhere
+            list(rects)
+            for _ in rects:
+                defs.append_child(doc.create_element_ns(SVG_NS, "x"))
+
+        def nested(doc, root, g, defs, rects):  # an inner walk ends, the outer one goes on
+            for _ in rects:
+                for _ in rects:
+                    pass
+                defs.append_child(doc.create_element_ns(SVG_NS, "x"))
+
+        def same_place(doc, root, g, defs, rects):  # a member taken out and put back where it was
+            for r in rects:
+                g.insert_before(r, r.next_sibling)
+
+        def after_start(doc, root, g, defs, rects):  # an edit between the start of a walk and its first step
+            walk = iter(rects)
+            g.append_child(doc.create_element_ns(SVG_NS, "rect"))
+            next(walk)
+
+        def in_its_place(doc, root, g, defs, rects):  # another member freed, a new one where it was
+            for r in rects:
+                g.remove_child(g.last_child)
+                g.append_child(doc.create_element_ns(SVG_NS, "rect"))
+
+        def nested_edit(doc, root, g, defs, rects):  # an inner walk ends, an edit of the members follows
+            for _ in rects:
+                list(rects)
+                g.append_child(doc.create_element_ns(SVG_NS, "rect"))
+
+        for walk, goes_on in [(again, True), (nested, True), (same_place, True), (after_start, False),
+                              (in_its_place, False), (nested_edit, False)]:
+            for collection in ("by tag", "children"):
+                with self.subTest(walk=walk.__name__, collection=collection):
+                    doc, root, g, defs = tree()
+                    rects = doc.get_elements_by_tag_name("rect") if collection == "by tag" else g.children
+                    if goes_on:
+                        walk(doc, root, g, defs, rects)
+                        self.assertEqual(rects.length, 2)
+                    else:
+                        with self.assertRaisesRegex(RuntimeError, modified):
+                            walk(doc, root, g, defs, rects)
+        doc, root, g, defs = tree()
+        rects = doc.get_elements_by_tag_name("rect")
+        list(rects)
+        g.append_child(doc.create_element_ns(SVG_NS, "rect"))  # between walks: the next one sees it
+        self.assertEqual((len(list(rects)), rects.length, rects[2].parent_node.node_name), (3, 3, "g"))
 
     def test_walking_in_order_and_back(self):
         doc = SVGDocument()

@@ -44,8 +44,21 @@ public:
     virtual ~TypedSource() = default;
     virtual std::size_t source_size() const = 0;
     virtual typename Managed<F>::Value source_element(std::size_t index) const = 0;
+    // The element at `index` into `out`, or false past the end: what an enumerator takes at each step, in
+    // one call, for the sources whose size costs a pass of its own (a live collection whose members are not
+    // yet known).
+    virtual bool source_at(std::size_t index, typename Managed<F>::Value& out) const {
+        if (index >= source_size())
+            return false;
+        out = source_element(index);
+        return true;
+    }
     // Changes whenever the elements change, so that an enumerator can refuse to go on.
     virtual std::uint64_t source_version() const = 0;
+    // An enumerator over the source begins or ends: a source that lists its elements only for the walks in
+    // progress (to tell later whether they changed) can watch for changes just while there are any.
+    virtual void walk_begins() const {}
+    virtual void walk_ends() const {}
     // True for a source that keeps its own writes pending and reads them itself (the SVG value lists), so
     // that a walk through it, editing its items, leaves them pending: each step is then O(1), not a write.
     virtual bool reads_pending_writes() const { return false; }
@@ -118,7 +131,10 @@ public:
     using Value = typename Managed<F>::Value;
 
     TypedEnumerator(const TypeInfo& type, std::shared_ptr<const TypedSource<F>> source)
-        : m_type(type), m_source(std::move(source)), m_version(m_source->source_version()) {}
+        : m_type(type), m_source(std::move(source)), m_version(begin_walk(*m_source)) {}
+    ~TypedEnumerator() override { m_source->walk_ends(); }
+    TypedEnumerator(const TypedEnumerator&) = delete;
+    TypedEnumerator& operator=(const TypedEnumerator&) = delete;
     const TypeInfo& type() const override { return m_type; }
 
     const TypedSource<F>& source() const { return *m_source; }
@@ -126,13 +142,23 @@ public:
     bool next(Value& out) {
         if (m_source->source_version() != m_version)
             refuse_modified();
-        if (m_next >= m_source->source_size())
+        if (!m_source->source_at(m_next, out))
             return false;
-        out = m_source->source_element(m_next++);
+        ++m_next;
         return true;
     }
 
 private:
+    static std::uint64_t begin_walk(const TypedSource<F>& source) {
+        source.walk_begins();
+        try {
+            return source.source_version();
+        } catch (...) {
+            source.walk_ends();
+            throw;
+        }
+    }
+
     const TypeInfo& m_type;
     std::shared_ptr<const TypedSource<F>> m_source;
     std::uint64_t m_version;

@@ -93,6 +93,7 @@ template <> struct Managed<form::HandleForm> : ObjectElements {
     static Value read(ClrHandle arg) { return unwrap_or_null<Object>(arg); }
     static Value read_in(ClrHandle in) { return read(in); }
     static ClrHandle write(const Value& v) { return make_handle(v); }
+    static ClrHandle write(Value&& v) { return make_handle(std::move(v)); }
 };
 
 template <> struct Managed<form::ValueForm> : ObjectElements {
@@ -101,6 +102,7 @@ template <> struct Managed<form::ValueForm> : ObjectElements {
     }
     static Value read_in(const VariantArg& in) { return read(&in); }
     static ClrHandle write(const Value& v) { return make_handle(v); }
+    static ClrHandle write(Value&& v) { return make_handle(std::move(v)); }
 };
 
 template <> struct Managed<form::InterfaceForm> : ObjectElements {
@@ -109,6 +111,7 @@ template <> struct Managed<form::InterfaceForm> : ObjectElements {
     }
     static Value read_in(const VariantArg& in) { return read(&in); }
     static PyObjectOutArg write(const Value& v) { return object_out(v); }
+    static PyObjectOutArg write(Value&& v) { return object_out(std::move(v)); }
 };
 
 } // namespace pexalo::standin::generic

@@ -50,7 +50,7 @@ template <class F, const char* Element> struct Support {
         Value next{};
         if (!enumerator->next(next))
             return kEmpty;
-        *out = Traits::write(next);
+        *out = Traits::write(std::move(next));
         return kOk;
     }
 
