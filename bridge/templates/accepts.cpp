@@ -7,9 +7,6 @@
 #include "bridge/objects/type_registry.h"
 #include "bridge/templates/call.h"
 
-#include <initializer_list>
-#include <iterator>
-
 namespace pexalo::tpl {
 
 namespace {
@@ -32,12 +29,6 @@ PyTypeObject* type_of(const Accepts& accepts) {
     return classes->is_class(wrapper) && classes->is_class(param) && !PyType_IsSubtype(param, wrapper);
 }
 
-// The arguments whose type settles every test without looking further: None and the builtin scalars. None
-// of them is a wrapper, nor an instance of one. A subclass of str or float answers every test as str or
-// float does: its layout can't be a wrapper's, and every enumeration class is of int; so a full trial on
-// such an argument (a Python class: nothing about it is remembered) pays no type walk for it.
-enum Plain : unsigned { PlainNone, PlainString, PlainFloat, PlainInteger, PlainBool, PlainOther };
-
 unsigned plain_of(PyObject* obj) {
     PyTypeObject* type = Py_TYPE(obj);
     return obj == Py_None            ? PlainNone
@@ -50,33 +41,11 @@ unsigned plain_of(PyObject* obj) {
                                      : PlainOther;
 }
 
-constexpr unsigned bits(std::initializer_list<Plain> plain) {
-    unsigned mask = 0;
-    for (Plain p : plain)
-        mask |= 1u << p;
-    return mask;
-}
-
-// What each kind of parameter refuses of those, in the order of `Takes`: the answers of the general test
-// below, without its branches. A call of many overloads asks these over and over.
-constexpr unsigned kRefusesPlain[] = {
-    0,                                                                   // Anything
-    bits({PlainNone, PlainString, PlainFloat, PlainInteger}),            // Bool
-    bits({PlainNone, PlainString, PlainFloat, PlainBool}),               // Integer
-    bits({PlainNone, PlainString, PlainInteger, PlainBool}),             // Float
-    bits({PlainFloat, PlainInteger, PlainBool}),                         // String
-    bits({PlainString, PlainFloat, PlainInteger, PlainBool}),            // Class
-    bits({PlainString, PlainFloat, PlainInteger, PlainBool}),            // Interface
-    bits({PlainNone, PlainString, PlainFloat, PlainInteger, PlainBool}), // Struct
-    bits({PlainNone, PlainString, PlainFloat, PlainInteger, PlainBool}), // Enum
-};
-static_assert(std::size(kRefusesPlain) == static_cast<std::size_t>(Takes::Enum) + 1);
-
 // The test itself, inlined into the signature-wide check. The general branches below then only see
 // arguments of other types.
 [[nodiscard]] inline bool test(const Accepts& accepts, PyObject* obj, unsigned plain) {
     if (plain != PlainOther)
-        return (kRefusesPlain[static_cast<unsigned>(accepts.kind)] >> plain) & 1u;
+        return (refused_plain(accepts.kind) >> plain) & 1u;
     switch (accepts.kind) {
     case Takes::Anything:
         return false;
@@ -109,23 +78,29 @@ bool refuses(const Accepts& accepts, PyObject* obj) {
     return test(accepts, obj, plain_of(obj));
 }
 
-Verdict pre_check(const Accepts* tests, int count, PyObject* const* argv, ArgClasses* seen) {
+void classify(PyObject* const* argv, int count, ArgClasses* out) {
+    out->argv = argv;
+    out->count = count < MaxParams ? count : MaxParams;
+    out->bits = 0;
+    out->other = 0;
+    for (int i = 0; i < out->count; ++i) {
+        unsigned plain = plain_of(argv[i]);
+        out->plain[i] = static_cast<unsigned char>(plain);
+        if (plain == PlainOther)
+            out->other |= 1u << i;
+        else
+            out->bits |= std::uint64_t{1} << (PlainKinds * i + plain);
+    }
+}
+
+Verdict pre_check(const Accepts* tests, int count, PyObject* const* argv, const ArgClasses* seen) {
     if (tests == nullptr)
         return Verdict::Untested;
-    if (seen != nullptr && seen->argv != argv)
-        seen = nullptr;
+    int known = seen != nullptr && seen->argv == argv ? seen->count : 0;
     for (int i = 0; i < count; ++i) {
         if (tests[i].kind == Takes::Anything)
             return Verdict::Untested;
-        unsigned plain;
-        if (seen != nullptr && i < static_cast<int>(std::size(seen->plain))) {
-            for (; seen->known <= i; ++seen->known)
-                seen->plain[seen->known] = static_cast<unsigned char>(plain_of(argv[seen->known]));
-            plain = seen->plain[i];
-        } else {
-            plain = plain_of(argv[i]);
-        }
-        if (test(tests[i], argv[i], plain))
+        if (test(tests[i], argv[i], i < known ? seen->plain[i] : plain_of(argv[i])))
             return Verdict::Refused;
     }
     return Verdict::Passed;

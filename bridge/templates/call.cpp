@@ -1,6 +1,7 @@
 #include "bridge/templates/call.h"
 
 #include "bridge/convert/scalars.h"
+#include "bridge/convert/strings.h"
 #include "bridge/core/py_ref.h"
 #include "bridge/interop/exchange_host.h"
 #include "bridge/objects/clr_object.h"
@@ -174,9 +175,47 @@ inline PyObject* const* arguments(const Sig& sig, const CallArgs& a, PyObject** 
     return fits(sig, a, scratch) ? scratch : nullptr;
 }
 
+// What the converter of a Class parameter does with None or an object of its wrapper type (or of a subclass),
+// and that of a String parameter with None or a str, done here: those branches call nothing a caller could
+// see, so only the converter's own call is saved. Taken (the record filled), Failed (the error pending), or
+// Left to the converter.
+enum class Direct { Taken, Failed, Left };
+[[nodiscard]] inline Direct convert_known(const Accepts* tests, int i, PyObject* obj, void* record) {
+    if (tests == nullptr)
+        return Direct::Left;
+    if (tests[i].kind == Takes::Class) {
+        if (obj == Py_None)
+            *static_cast<ClrHandle*>(record) = nullptr;
+        else if (PyObject_TypeCheck(obj, static_cast<PyTypeObject*>(const_cast<void*>(tests[i].type))))
+            *static_cast<ClrHandle*>(record) = reinterpret_cast<PyClrObject*>(obj)->handle;
+        else
+            return Direct::Left;
+        return Direct::Taken;
+    }
+    if (tests[i].kind == Takes::String) {
+        auto* out = static_cast<PyStringArg*>(record);
+        if (obj == Py_None)
+            out->length = -1;
+        else if (!PyUnicode_Check(obj))
+            return Direct::Left;
+        else if (!fn_conv_py_string_to_clr_string_value(obj, out))
+            return Direct::Failed;
+        return Direct::Taken;
+    }
+    return Direct::Left;
+}
+
+// One parameter's conversion: true with the record filled, false with an error pending.
+[[nodiscard]] inline bool convert_param(const Sig& sig, int i, PyObject* obj, void* record) {
+    Direct direct = convert_known(sig.accepts, i, obj, record);
+    if (direct != Direct::Left)
+        return direct == Direct::Taken;
+    return convert_value(sig.converters[i], obj, record);
+}
+
 [[nodiscard]] bool convert(const Sig& sig, PyObject* const* argv, void* const* records) {
     for (int i = 0; i < sig.count; ++i)
-        if (!convert_value(sig.converters[i], argv[i], records[i]))
+        if (!convert_param(sig, i, argv[i], records[i]))
             return false;
     return true;
 }
@@ -274,6 +313,11 @@ PyRef take_error_value() {
             *refused = i;
             quiet->source = nullptr;
             return false;
+        }
+        if (Direct direct = convert_known(sig.accepts, i, argv[i], records[i]); direct != Direct::Left) {
+            if (direct == Direct::Failed)
+                return false;
+            continue;
         }
         if (sig.accepts != nullptr && asks_managed(sig.accepts[i]) && sig.converters[i] != nullptr) {
             QuietRefusal& state = quiet_refusal();
@@ -490,6 +534,62 @@ template <class T> void refused_before(const CallArgs& a, const T* trials, int k
     }
 }
 
+// The overloads of a call that are worth a trial, found in trial order: those whose count and keywords fit
+// the call and whose argument tests do not refuse it. The others are marked in `Failures` as they are passed
+// over. A call of positional arguments, the common one, is matched by count and by each signature's shape,
+// the classes of its arguments found once; the loop is kept apart from the trial's, so that it stays small.
+class Candidates {
+public:
+    explicit Candidates(const CallArgs& a) : m_a(a), m_positional(a.keywords() == 0) {
+        if (m_positional)
+            classify(a.vector(), static_cast<int>(a.positional()), &m_classes);
+    }
+    Candidates(const Candidates&) = delete;
+    Candidates& operator=(const Candidates&) = delete;
+
+    // The first candidate from `k` on, or `count`.
+    template <class T> [[nodiscard, gnu::noinline]] int next(const T* trials, int k, int count, Failures& f) {
+        std::uint64_t unfit = 0;
+        std::uint64_t refused = 0;
+        Py_ssize_t nargs = m_a.positional();
+        for (; k < count; ++k) {
+            const Sig& sig = *trials[k].sig;
+            if (m_positional) {
+                if (sig.count != nargs) {
+                    unfit |= Failures::bit(k);
+                    continue;
+                }
+                m_argv = m_a.vector();
+                m_verdict = pre_check(sig.shape, sig.accepts, m_classes);
+            } else {
+                m_argv = arguments(sig, m_a, m_scratch);
+                if (m_argv == nullptr) {
+                    unfit |= Failures::bit(k);
+                    continue;
+                }
+                m_verdict = pre_check(sig.accepts, sig.count, m_argv);
+            }
+            if (m_verdict != Verdict::Refused)
+                break;
+            refused |= Failures::bit(k);
+        }
+        f.parse_later |= unfit;
+        f.deferred |= refused;
+        return k;
+    }
+    // The arguments of the last candidate in keyword order, and what its tests said of them.
+    PyObject* const* argv() const { return m_argv; }
+    Verdict verdict() const { return m_verdict; }
+
+private:
+    const CallArgs& m_a;
+    bool m_positional;
+    ArgClasses m_classes;
+    PyObject* m_scratch[MaxParams];
+    PyObject* const* m_argv = nullptr;
+    Verdict m_verdict = Verdict::Refused;
+};
+
 // The first overload whose arguments parse, its records filled; -1 with the error pending otherwise (the
 // TypeError whose single argument is the list of every overload's message, in trial order). The argument
 // tests of an overload run before its converters: one that refuses settles the overload for this call
@@ -509,21 +609,12 @@ template <class T, class Records>
         first = k + 1;
     }
     bool by_tests = memo.usable() && first == 0; // every overload so far refused by count or tests alone
-    ArgClasses classes;
-    classes.argv = a.vector();
-    for (int k = first; k < count; ++k) {
+    Candidates candidates(a);
+    for (int k = candidates.next(trials, first, count, f); k < count;
+         k = candidates.next(trials, k + 1, count, f)) {
         const Sig& sig = *trials[k].sig;
-        PyObject* scratch[MaxParams];
-        PyObject* const* argv = arguments(sig, a, scratch);
-        if (argv == nullptr) {
-            f.parse_later |= Failures::bit(k);
-            continue;
-        }
-        Verdict verdict = pre_check(sig.accepts, sig.count, argv, &classes);
-        if (verdict == Verdict::Refused) {
-            f.deferred |= Failures::bit(k);
-            continue;
-        }
+        PyObject* const* argv = candidates.argv();
+        Verdict verdict = candidates.verdict();
         bool fatal = false;
         if (try_overload(k, sig, argv, records(k), verdict == Verdict::Passed, f, &fatal)) {
             if (by_tests && verdict == Verdict::Passed)

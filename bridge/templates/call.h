@@ -17,6 +17,7 @@
 
 #include "bridge/abi/records.h"
 #include "bridge/py_compat.h"
+#include "bridge/templates/accepts.h"
 
 #include <algorithm>
 #include <new>
@@ -30,37 +31,6 @@ template <class Record> Converter conv(int (*converter)(PyObject*, Record*)) {
     return reinterpret_cast<Converter>(converter);
 }
 
-// The argument test of one parameter. `type` is the wrapper type (Class, Interface, Struct) or the address of
-// the variable that holds the enumeration class (Enum).
-enum class Takes : unsigned char { Anything, Bool, Integer, Float, String, Class, Interface, Struct, Enum };
-struct Accepts {
-    Takes kind;
-    const void* type;
-};
-
-// True only when the converter of `accepts` would refuse `obj` without calling anything that a caller could
-// see; false when it accepts or must be asked.
-[[nodiscard]] bool refuses(const Accepts& accepts, PyObject* obj);
-// What the argument tests say of a whole signature before any converter runs. Refused when some parameter's
-// test refuses its argument: the overload cannot be taken, whatever the converters before that parameter
-// would do. Untested when a parameter without a test comes first (its converter may run Python code, which
-// a trial must not skip). `tests` holds one per parameter, or is null.
-//
-// `seen`, where not null, keeps what the tests found of each argument of `seen->argv` for the next
-// signature of the same call: the class of each argument is found once for all of its overloads.
-enum class Verdict { Refused, Passed, Untested };
-struct ArgClasses {
-    PyObject* const* argv = nullptr; // the arguments it describes
-    int known = 0;                   // how many of them
-    unsigned char plain[12];
-};
-Verdict pre_check(const Accepts* tests, int count, PyObject* const* argv, ArgClasses* seen = nullptr);
-// True for the converters that may ask managed code whether an argument is assignable (class, value type and
-// interface parameters).
-[[nodiscard]] inline bool asks_managed(const Accepts& accepts) {
-    return accepts.kind == Takes::Class || accepts.kind == Takes::Interface || accepts.kind == Takes::Struct;
-}
-
 struct Sig {
     const char* format;          // "O&" once per parameter
     const char* const* keywords; // snake-case names, null-terminated
@@ -68,6 +38,7 @@ struct Sig {
     const Converter* converters;
     const Accepts* accepts; // one per parameter, or null: no tests
     PyObject** names;       // the keywords as interned strings, made on first use (one per parameter)
+    Shape shape;            // the tests as bits: shape_of(accepts, count)
 };
 
 // A method overload: converts the result of its call (self is null for static methods).
@@ -118,9 +89,7 @@ struct CtorTrial {
     CtorInvoke invoke;
 };
 
-// The largest parameter count a signature may have, and the largest overload group.
-constexpr int MaxParams = 12;
-static_assert(sizeof(ArgClasses::plain) == MaxParams);
+// The largest overload group.
 constexpr int MaxOverloads = 64;
 
 // Methods take the vector form (METH_FASTCALL | METH_KEYWORDS); constructors the tuple and dict of tp_init.

@@ -239,13 +239,14 @@ class TypeEmitter:
             self.w("const pexalo::tpl::Converter %s_conv[] = {%s};" % (name, convs))
         tests = any(pf.accepts for pf in pforms)
         if tests:
-            self.w("const pexalo::tpl::Accepts %s_acc[] = {%s};"
+            self.w("constexpr pexalo::tpl::Accepts %s_acc[] = {%s};"
                    % (name, ", ".join(pf.accepts or forms.accepts("Anything") for pf in pforms)))
         if n:
             self.w("PyObject* %s_names[%d] = {};" % (name, n))
-        self.w("const pexalo::tpl::Sig %s = {%s, %s_kw, %d, %s, %s, %s};"
-               % (name, c_str("O&" * n), name, n, (name + "_conv") if n else "nullptr",
-                  (name + "_acc") if tests else "nullptr", (name + "_names") if n else "nullptr"))
+        acc = (name + "_acc") if tests else "nullptr"
+        self.w("const pexalo::tpl::Sig %s = {%s, %s_kw, %d, %s, %s, %s, pexalo::tpl::shape_of(%s, %d)};"
+               % (name, c_str("O&" * n), name, n, (name + "_conv") if n else "nullptr", acc,
+                  (name + "_names") if n else "nullptr", acc, n))
 
     def call_args(self, m, pforms):
         args = []

@@ -132,3 +132,41 @@ TEST(TemplateAccepts, SignatureCheckStopsAtTheFirstRefusalOrUntestedParameter) {
         EXPECT_EQ(pexalo::tpl::pre_check(c.tests, 2, argv), c.expected) << (&c - cases);
     }
 }
+
+TEST(TemplateAccepts, SignatureShapeGivesTheVerdictOfTheTestsInTurn) {
+    // Every pair of parameter kinds over every pair of sample arguments: the bits of a signature and the
+    // classes of a call's arguments must settle a verdict only as the tests taken one by one settle it.
+    using pexalo::tpl::Verdict;
+    Ref flags = eval("Flags");
+    g_flags = flags.get();
+    const Accepts kinds[] = {
+        {Takes::Anything, nullptr},       {Takes::Bool, nullptr},        {Takes::Integer, nullptr},
+        {Takes::Float, nullptr},          {Takes::String, nullptr},      {Takes::Class, &PyLong_Type},
+        {Takes::Interface, &PyLong_Type}, {Takes::Struct, &PyLong_Type}, {Takes::Enum, &g_flags}};
+    std::vector<Ref> args;
+    for (const char* expression : samples)
+        args.push_back(eval(expression));
+    for (const Accepts& first : kinds) {
+        for (const Accepts& second : kinds) {
+            const Accepts tests[] = {first, second};
+            pexalo::tpl::Shape shape = pexalo::tpl::shape_of(tests, 2);
+            for (const Ref& a : args) {
+                for (const Ref& b : args) {
+                    PyObject* argv[] = {a.get(), b.get()};
+                    pexalo::tpl::ArgClasses classes;
+                    pexalo::tpl::classify(argv, 2, &classes);
+                    EXPECT_EQ(pexalo::tpl::pre_check(shape, tests, classes),
+                              pexalo::tpl::pre_check(tests, 2, argv))
+                        << static_cast<int>(first.kind) << " " << static_cast<int>(second.kind) << " "
+                        << Py_TYPE(a.get())->tp_name << " " << Py_TYPE(b.get())->tp_name;
+                }
+            }
+        }
+    }
+    const Accepts* none = nullptr;
+    PyObject* argv[] = {Py_None};
+    pexalo::tpl::ArgClasses classes;
+    pexalo::tpl::classify(argv, 1, &classes);
+    EXPECT_EQ(pexalo::tpl::pre_check(pexalo::tpl::shape_of(none, 1), none, classes), Verdict::Untested);
+    g_flags = nullptr;
+}
