@@ -7,6 +7,9 @@
 #include "bridge/objects/type_registry.h"
 #include "bridge/templates/call.h"
 
+#include <cstdint>
+#include <iterator>
+
 namespace pexalo::tpl {
 
 namespace {
@@ -24,9 +27,40 @@ PyTypeObject* type_of(const Accepts& accepts) {
 // each, and their wrapper types derive as they do, so an object of A's line belongs to class P only when P
 // is A, derives from A, or is one of A's bases; the last is the type check that the caller made first. When
 // P does not derive from A either, no such object is assignable to P, whatever managed code would be asked.
-[[nodiscard]] bool outside_line(PyTypeObject* wrapper, PyTypeObject* param) {
+// `*lasting` is cleared when the answer may change: while either type is not yet known as a class.
+[[nodiscard]] bool outside_line(PyTypeObject* wrapper, PyTypeObject* param, bool* lasting) {
     const PyWrpTypesMap* classes = PyWrpTypesMap::get_instance();
-    return classes->is_class(wrapper) && classes->is_class(param) && !PyType_IsSubtype(param, wrapper);
+    if (!classes->is_class(wrapper) || !classes->is_class(param)) {
+        *lasting = false;
+        return false;
+    }
+    return !PyType_IsSubtype(param, wrapper);
+}
+
+// The class test of a non-None argument. A trial that finds no overload by its remembered types asks it of
+// the same few pairs of types on every call, each time walking both lines; so the answers for arguments of
+// static types, whose lines never change, are remembered per pair (under the interpreter lock), unless
+// they may change as more classes become known.
+[[nodiscard]] bool class_refuses(PyObject* obj, PyTypeObject* param) {
+    PyTypeObject* type = Py_TYPE(obj);
+    if (type == param)
+        return false;
+    struct Seen {
+        PyTypeObject* type;
+        PyTypeObject* param;
+        bool refused;
+    };
+    static Seen seen[64];
+    auto key = (reinterpret_cast<std::uintptr_t>(type) ^ (reinterpret_cast<std::uintptr_t>(param) >> 3)) >> 4;
+    Seen& slot = seen[key % std::size(seen)];
+    if (slot.type == type && slot.param == param)
+        return slot.refused;
+    bool lasting = (type->tp_flags & Py_TPFLAGS_HEAPTYPE) == 0;
+    bool refused = !PyObject_TypeCheck(obj, param) &&
+                   (!fn_is_refobj_has_host_markattr(obj) || outside_line(type, param, &lasting));
+    if (lasting)
+        slot = Seen{type, param, refused};
+    return refused;
 }
 
 unsigned plain_of(PyObject* obj) {
@@ -58,15 +92,16 @@ unsigned plain_of(PyObject* obj) {
     case Takes::String:
         return obj != Py_None && !PyUnicode_Check(obj);
     case Takes::Class:
-        return obj != Py_None && !PyObject_TypeCheck(obj, type_of(accepts)) &&
-               (!fn_is_refobj_has_host_markattr(obj) || outside_line(Py_TYPE(obj), type_of(accepts)));
+        return obj != Py_None && class_refuses(obj, type_of(accepts));
     case Takes::Interface:
         return obj != Py_None && Py_TYPE(obj) != type_of(accepts) && !is_wrapper(obj);
     case Takes::Struct:
         return Py_TYPE(obj) != type_of(accepts) && (obj == Py_None || !is_wrapper(obj));
-    case Takes::Enum: {
+    case Takes::Enum: { // every enumeration class is of int: what is not an int is no member, without a type
+                        // walk
         PyObject* cls = *static_cast<PyObject* const*>(accepts.type);
-        return cls == nullptr || !PyObject_TypeCheck(obj, reinterpret_cast<PyTypeObject*>(cls));
+        return cls == nullptr || !PyLong_Check(obj) ||
+               !PyObject_TypeCheck(obj, reinterpret_cast<PyTypeObject*>(cls));
     }
     }
     return false;

@@ -170,3 +170,24 @@ TEST(TemplateAccepts, SignatureShapeGivesTheVerdictOfTheTestsInTurn) {
     EXPECT_EQ(pexalo::tpl::pre_check(pexalo::tpl::shape_of(none, 1), none, classes), Verdict::Untested);
     g_flags = nullptr;
 }
+
+TEST(TemplateAccepts, ClassTestAnswersEachPairOfTypesOnItsOwn) {
+    // The class test remembers its answers per pair of argument and parameter types: asked in turns, over
+    // and over, each pair keeps its own.
+    Ref list = eval("[1]");
+    Ref bytes = eval("b'x'");
+    struct Case {
+        PyObject* obj;
+        PyTypeObject* param;
+        bool refused;
+    };
+    const Case cases[] = {
+        {list.get(), &PyList_Type, false},       {list.get(), &PyBytes_Type, true},
+        {list.get(), &PyBaseObject_Type, false}, {bytes.get(), &PyList_Type, true},
+        {bytes.get(), &PyBytes_Type, false},     {bytes.get(), &PyBaseObject_Type, false},
+    };
+    for (int round = 0; round < 3; ++round)
+        for (const Case& c : cases)
+            EXPECT_EQ(pexalo::tpl::refuses(Accepts{Takes::Class, c.param}, c.obj), c.refused)
+                << round << " " << Py_TYPE(c.obj)->tp_name << " " << c.param->tp_name;
+}
