@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace pexalo::standin::config {
 class Configuration;
@@ -72,6 +73,8 @@ struct Fetched {
     std::string address;
     Bytes body;
     std::string content_type;
+    // The body seen as characters, for a parser to read in place.
+    std::string_view body_chars() const { return {reinterpret_cast<const char*>(body.data()), body.size()}; }
 };
 
 // Fetches `address`, resolved against `base` (empty: none) by the service's resolver, with a GET request.

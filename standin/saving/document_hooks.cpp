@@ -50,7 +50,7 @@ ClrHandle with(std::shared_ptr<Document> document, std::shared_ptr<Configuration
     return dom::hooks::handle(std::static_pointer_cast<dom::Node>(document));
 }
 
-std::shared_ptr<Document> parsed(const std::string& bytes, const std::string& address) {
+std::shared_ptr<Document> parsed(std::string_view bytes, const std::string& address) {
     std::shared_ptr<Document> document = dom::parse_document(bytes, address);
     return document;
 }
@@ -63,7 +63,7 @@ std::shared_ptr<Document> from_address(const std::string& address,
     if (!path.empty() && (!config || !url::parse(address)))
         return dom::load_document(path);
     net::Fetched fetched = net::fetch(network(config), address);
-    return parsed(std::string(fetched.body.begin(), fetched.body.end()), fetched.address);
+    return parsed(fetched.body_chars(), fetched.address);
 }
 
 // What navigating to an address loads: a new blank document for about:blank, as the window's location
@@ -94,7 +94,7 @@ std::shared_ptr<Document> from_request(ClrHandle request, const std::shared_ptr<
     if (request == nullptr)
         throw_null("request");
     net::Fetched fetched = net::fetch(network(config), unwrap<net::RequestMessage>(request));
-    return parsed(std::string(fetched.body.begin(), fetched.body.end()), fetched.address);
+    return parsed(fetched.body_chars(), fetched.address);
 }
 
 // Navigating loads the new content as a document made from it with the document's configuration would

@@ -77,8 +77,7 @@ void Location::navigate(const url::UrlRecord& target) {
     // Through the network of the document's configuration, from the document's own address: a document from
     // the web can't be navigated to a file of this machine.
     net::Fetched fetched = net::fetch(config::configuration_of(*document).get(), href, current.href());
-    document->replace_content(*dom::parse_document(std::string(fetched.body.begin(), fetched.body.end()),
-                                                   fetched.address, document->type()));
+    document->replace_content(*dom::parse_document(fetched.body_chars(), fetched.address, document->type()));
 }
 
 void Location::set_part(Part part, std::string_view value) {
