@@ -83,6 +83,22 @@ class XPathTest(unittest.TestCase):
         self.assertEqual([text.snapshot_item(i).node_value for i in range(text.snapshot_length)],
                          ["hello ", "world"])
 
+    def test_node_sets_of_a_deep_tree_hold_every_level(self):
+        # A chain of elements deeper than 10,000 levels, built from its deepest element up.
+        doc = SVGDocument("<svg xmlns='%s'/>" % SVG_NS, ".")
+        top = doc.create_element_ns(None, "g")
+        for _ in range(10050):
+            parent = doc.create_element_ns(None, "g")
+            parent.append_child(top)
+            top = parent
+        doc.document_element.append_child(top)
+        for expression in ("//*", "//g", "/*//*", "//*/*", ".//g", "//g/g", "(/*)//g"):
+            with self.subTest(expression=expression):
+                nodes = doc.evaluate(expression, doc, None, T.UNORDERED_NODE_SNAPSHOT, None).snapshot_length
+                count = doc.evaluate("count(%s)" % expression, doc, None, T.NUMBER, None).number_value
+                self.assertGreater(count, 10000)
+                self.assertEqual(nodes, count)
+
     def test_context_node_and_reused_expression(self):
         g = self.doc.document_element.first_child
         expression = self.doc.create_expression("count(*)", None)

@@ -453,6 +453,13 @@ private:
         }
     }
 
+    // "//" is written out as what it abbreviates: libxml2 reads the short form of "//name" as a walk of
+    // its own that leaves out every node below the 10,000th level of a deeper tree.
+    static constexpr std::string_view kAnyDepth = "/descendant-or-self::node()/";
+    static std::string written(const std::string& slash) {
+        return slash == "//" ? std::string(kAnyDepth) : slash;
+    }
+
     std::string path() {
         if (at_operator("/")) {
             ++m_at;
@@ -462,7 +469,7 @@ private:
             ++m_at;
             if (!at_step())
                 fail("a '//' is not followed by a step");
-            return "//" + relative_path();
+            return std::string(kAnyDepth) + relative_path();
         }
         if (at_step())
             return relative_path();
@@ -471,7 +478,7 @@ private:
             const std::string slash = take().text;
             if (!at_step())
                 fail("a '" + slash + "' is not followed by a step");
-            return filter + slash + relative_path();
+            return filter + written(slash) + relative_path();
         }
         return filter;
     }
@@ -482,7 +489,7 @@ private:
             const std::string slash = take().text;
             if (!at_step())
                 fail("a '" + slash + "' is not followed by a step");
-            out += slash + step();
+            out += written(slash) + step();
         }
         return out;
     }
