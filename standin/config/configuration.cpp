@@ -66,9 +66,12 @@ const TypeInfo& FontsSettings::type() const {
 }
 
 void FontsSettings::set_folders(std::vector<Folder> folders) {
-    for (const Folder& folder : folders)
+    for (const Folder& folder : folders) {
         if (folder.path.empty())
             throw ArgumentError("A fonts folder can't be an empty path. (Parameter 'fontsFolder')");
+        if (folder.path.find('\0') != std::string::npos)
+            throw ArgumentError("Null character in path. (Parameter 'fontsFolder')");
+    }
     m_folders = std::move(folders);
 }
 

@@ -1,6 +1,7 @@
 #include "standin/runtime/file_replacement.h"
 
 #include "standin/runtime/errors.h"
+#include "standin/runtime/local_files.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -74,6 +75,7 @@ std::string destination_of(const std::string& path) {
 FileReplacement::FileReplacement(std::string target, NewTarget new_target) : m_target(std::move(target)) {
     if (m_target.empty())
         throw ArgumentError("The path is empty. (Parameter 'path')");
+    check_path(m_target);
     m_destination = destination_of(m_target);
     if (new_target == NewTarget::InPlace) {
         // O_EXCL leaves a file made meanwhile by anyone else to the replacement below.

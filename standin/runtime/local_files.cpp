@@ -27,7 +27,13 @@ namespace {
 
 } // namespace
 
+void check_path(const std::string& path) {
+    if (path.find('\0') != std::string::npos)
+        throw ArgumentError("Null character in path. (Parameter 'path')");
+}
+
 LocalFileReader::LocalFileReader(const std::string& path, std::size_t limit) : m_path(path), m_limit(limit) {
+    check_path(path);
     // Opened without blocking, so that opening a FIFO does not wait for a writer before it is refused.
     m_fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (m_fd < 0)

@@ -11,10 +11,15 @@ namespace pexalo::standin {
 // The most bytes read from one local file.
 constexpr std::size_t kMaxLocalFileBytes = std::size_t(64) << 20;
 
+// ArgumentException for a path that holds a NUL: the system reads a path only up to its first NUL, so
+// such a path would name another file (the folder or file before it). Every path from a caller that
+// reaches the system goes through here first.
+void check_path(const std::string& path);
+
 // A regular local file read piece by piece, at most `limit` bytes of it, for readers that need never hold
-// it whole. FileNotFoundException when there is no such file; IOException for a folder, a device, a FIFO
-// or a socket, a file that can't be read, or one longer than `limit` (found when it is opened, or when it
-// grows past the limit while it is read).
+// it whole. ArgumentException for a path with a NUL; FileNotFoundException when there is no such file;
+// IOException for a folder, a device, a FIFO or a socket, a file that can't be read, or one longer than
+// `limit` (found when it is opened, or when it grows past the limit while it is read).
 class LocalFileReader {
 public:
     explicit LocalFileReader(const std::string& path, std::size_t limit = kMaxLocalFileBytes);

@@ -6,6 +6,7 @@
 #include "standin/dom/xml_io.h"
 #include "standin/net/fetch.h"
 #include "standin/runtime/errors.h"
+#include "standin/runtime/local_files.h"
 #include "standin/saving/output_files.h"
 #include "standin/url/mime_type.h"
 
@@ -333,6 +334,7 @@ std::string process_copy(const dom::Document& document, const SaveOptions& optio
 void save_with_resources(const dom::Document& document, const std::string& path, const SaveOptions& options) {
     if (path.empty())
         throw ArgumentError("The path is empty. (Parameter 'path')");
+    check_path(path);
     std::string absolute = std::filesystem::absolute(path).lexically_normal().string();
     FileSystemResourceHandler handler(absolute.substr(0, absolute.rfind('/')));
     std::shared_ptr<Resource> root = root_resource(document);
@@ -344,6 +346,7 @@ void save_with_resources(const dom::Document& document, ResourceHandler& handler
                          const SaveOptions& options) {
     std::shared_ptr<Resource> root = root_resource(document);
     if (auto* files = dynamic_cast<FileSystemResourceHandler*>(&handler)) {
+        check_path(files->folder());
         std::error_code ec;
         std::filesystem::create_directories(files->folder(), ec);
         root->output_url =

@@ -2,6 +2,7 @@
 
 #include "standin/runtime/errors.h"
 #include "standin/runtime/file_replacement.h"
+#include "standin/runtime/local_files.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -20,6 +21,7 @@ std::string describe(int error) {
 } // namespace
 
 std::string path_in_folder(const std::string& folder, std::string_view relative) {
+    check_path(folder);
     std::string path = folder.empty() ? "." : folder;
     std::size_t start = 0;
     while (true) {
@@ -43,6 +45,7 @@ std::string path_in_folder(const std::string& folder, std::string_view relative)
 // ---- the output stream ------------------------------------------------------------------------------------
 
 FileOutputStream::FileOutputStream(std::string target) : m_target(std::move(target)) {
+    check_path(m_target);
     std::string folder = ".";
     std::size_t slash = m_target.rfind('/');
     if (slash != std::string::npos)

@@ -4,6 +4,7 @@
 #include "standin/engines/datauri/datauri_engine.h"
 #include "standin/runtime/engines.h"
 #include "standin/runtime/errors.h"
+#include "standin/runtime/local_files.h"
 #include "standin/saving/output_files.h"
 #include "standin_types/svg.saving.h"
 #include "standin_types/svg.saving.resourcehandlers.h"
@@ -152,6 +153,7 @@ std::string FileSystemResourceHandler::output_name(Resource& resource, ResourceH
 void FileSystemResourceHandler::handle_resource(Resource& resource, ResourceHandlingContext* context) {
     if (resource.status == ResourceStatus::Ignored || resource.status == ResourceStatus::NotFound)
         return;
+    check_path(m_folder);
     std::error_code ec;
     std::filesystem::create_directories(m_folder, ec);
     std::string path = path_in_folder(m_folder, output_name(resource, context));

@@ -327,6 +327,43 @@ class LocalReadTest(unittest.TestCase):
                         read(path)
 
 
+    def test_a_path_with_a_nul_names_no_file(self):
+        # The system would read each path only up to its NUL: the file or folder before it.
+        folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, folder)
+        source = os.path.join(folder, "in.svg")
+        with open(source, "w") as f:
+            f.write('<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"/>')
+        doc = SVGDocument(source)
+        images = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, images)
+        Converter.convert_svg(doc, saving.ImageSaveOptions(), os.path.join(images, "in.png"))
+        with open(os.path.join(images, "in.png"), "rb") as f:
+            image = f.read()
+        cut = os.path.join(folder, "cut")
+        uses = [
+            ("document", lambda: SVGDocument(source + "\0.old")),
+            ("navigate", lambda: SVGDocument(source).navigate(source + "\0.old")),
+            ("converter source", lambda: Converter.convert_svg(source + "\0x", saving.ImageSaveOptions(),
+                                                               os.path.join(folder, "o.png"))),
+            ("vectorizer", lambda: imagevectorization.ImageVectorizer().vectorize(source + "\0x")),
+            ("image builder", lambda: builder.SVGImageElementBuilder().href_base_64_from_file(source + "\0x")),
+            ("save", lambda: doc.save(cut + "\0.svg")),
+            ("save as svgz", lambda: doc.save(cut + "\0.svg", saving.SVGSaveFormat.SVGZ)),
+            ("save with options", lambda: doc.save(cut + "\0.svg", saving.SVGSaveOptions())),
+            ("save through a handler", lambda: doc.save(handlers.FileSystemResourceHandler(cut + "\0d"),
+                                                        saving.SVGSaveOptions())),
+            ("converter output", lambda: Converter.convert_svg(doc, saving.PdfSaveOptions(), cut + "\0.pdf")),
+            ("stream provider folder", lambda: Converter.convert_svg(
+                doc, saving.ImageSaveOptions(), svg.io.FileCreateStreamProvider(cut + "\0d", "n"))),
+            ("vectorized output", lambda: Converter.convert_image_to_svg(None, io.BytesIO(image), cut + "\0.svg")),
+        ]
+        for name, use in uses:
+            with self.subTest(use=name):
+                with self.assertRaisesRegex(RuntimeError, r"^Proxy error\(ArgumentException\): Null character in path"):
+                    use()
+                self.assertEqual(os.listdir(folder), ["in.svg"])
+
 # A static file server of its own process (the library holds the interpreter lock while it waits for an
 # answer, so a server thread of this process could never answer): prints its port, serves the folder given
 # until its input closes.
