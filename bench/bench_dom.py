@@ -6,8 +6,8 @@ sides in turns, five times, so that a first load is measured as a user meets it 
 side's own. lxml is Debian's python3-lxml, run with the interpreter that has it. Printed are the medians,
 the median ratio with its range, and the target; then the same for a real drawing of as many bytes, Papirus
 icons laid out on one sheet. Then the cost per element at 1, 3, 10 and 50 MB, and per
-attribute of one element with 5,000 to 40,000 attributes: a figure that rises with the size is a step that
-is not linear. Walking many children four ways follows.
+attribute of one element with 5,000 to 40,000 attributes (load; each looked up, set and removed by name;
+save; lxml's load and lookup beside ours): a figure that rises with the size is a step that is not linear. Walking many children four ways follows.
 
 Run with `make bench`, or PYTHONPATH=build/python python3 bench/bench_dom.py."""
 import json
@@ -190,6 +190,45 @@ LINEAR = textwrap.dedent("""
     print(json.dumps([load, walk, edit, save]))
 """)
 
+# One element of many attributes: loading it, then each attribute looked up by name, set, and removed by
+# name in document order, and the save in between.
+ATTRIBUTES = textwrap.dedent("""
+    import json, sys, time
+    side, source, target, count = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
+    names = ["a%d" % i for i in range(count)]
+    if side == "pexalo":
+        from pexalo.svg import SVGDocument
+        SVGDocument().save(target)
+        load = lambda: SVGDocument(source)
+        first = lambda doc: doc.document_element.first_element_child
+        read = lambda e, n: e.get_attribute(n)
+        edit = lambda e, n: e.set_attribute(n, "x")
+        remove = lambda e, n: e.remove_attribute(n)
+        save = lambda doc: doc.save(target)
+    else:
+        from lxml import etree
+        load = lambda: etree.parse(source)
+        first = lambda doc: doc.getroot()[0]
+        read = lambda e, n: e.get(n)
+        edit = lambda e, n: e.set(n, "x")
+        remove = lambda e, n: e.attrib.pop(n)
+        save = lambda doc: doc.write(target, xml_declaration=True, encoding="UTF-8")
+    figure = {}
+    start = time.perf_counter(); doc = load(); figure["load"] = time.perf_counter() - start
+    e = first(doc)
+    for step, act in (("lookup", read), ("edit", edit)):
+        start = time.perf_counter()
+        for n in names:
+            act(e, n)
+        figure[step] = time.perf_counter() - start
+    start = time.perf_counter(); save(doc); figure["save"] = time.perf_counter() - start
+    start = time.perf_counter()
+    for n in names:
+        remove(e, n)
+    figure["remove"] = time.perf_counter() - start
+    print(json.dumps(figure))
+""")
+
 
 def linearity(folder):
     # Costs per node for growing documents, and per attribute for one element with growing attributes:
@@ -201,14 +240,22 @@ def linearity(folder):
         figures = json.loads(subprocess.run([sys.executable, "-c", LINEAR, source, os.path.join(folder, "o.svg")],
                                             capture_output=True, text=True, check=True).stdout)
         print("  %2d MB, %6d elements: " % (megabytes, count) + "  ".join("%.2f" % (f / count * 1e6) for f in figures))
-    print("cost per attribute of one element in microseconds:")
+    other = lxml_python()
+    print("cost per attribute of one element in microseconds (lxml's beside ours where it has the step):")
     for count in (5000, 10000, 20000, 40000):
         source = os.path.join(folder, "a%d.svg" % count)
         with open(source, "w") as f:
             f.write('<svg xmlns="%s"><g %s/></svg>' % (SVG_NS, " ".join('a%d="%d"' % (i, i) for i in range(count))))
-        figures = json.loads(subprocess.run([sys.executable, "-c", LINEAR, source, os.path.join(folder, "o.svg")],
-                                            capture_output=True, text=True, check=True).stdout)
-        print("  %6d attributes: load %.2f  save %.2f" % (count, figures[0] / count * 1e6, figures[3] / count * 1e6))
+        sides = [("pexalo", sys.executable)] + ([("lxml", other)] if other else [])
+        figures = {side: json.loads(subprocess.run([python, "-c", ATTRIBUTES, side, source, os.path.join(folder, "o.svg"),
+                                                    str(count)], capture_output=True, text=True, check=True).stdout)
+                   for side, python in sides}
+        line = "  %6d attributes:" % count
+        for step in ("load", "lookup", "edit", "remove", "save"):
+            line += "  %s %.2f" % (step, figures["pexalo"][step] / count * 1e6)
+            if "lxml" in figures and step in ("load", "lookup"):
+                line += " (lxml %.2f)" % (figures["lxml"][step] / count * 1e6)
+        print(line)
 
 
 def main():

@@ -1,5 +1,6 @@
 #include "standin/dom/element.h"
 
+#include "standin/dom/attribute_index.h"
 #include "standin/dom/document.h"
 #include "standin_types/svg.dom.h"
 
@@ -20,6 +21,18 @@ struct NameTable {
 
 NameTable& names() {
     static auto* table = new NameTable; // never destroyed: nodes may outlive static destruction
+    return *table;
+}
+
+// The indexes of elements of many attributes, kept beside them so that an element of a few carries
+// nothing for them.
+struct IndexTable {
+    std::mutex lock;
+    std::unordered_map<const Element*, std::unique_ptr<AttributeIndex>> indexes;
+};
+
+IndexTable& indexes() {
+    static auto* table = new IndexTable; // never destroyed, as the names
     return *table;
 }
 
@@ -71,6 +84,8 @@ void Attr::set_value(std::string value) {
 }
 
 Element::~Element() {
+    if (m_attributes.size() >= kIndexedAttributes)
+        drop_name_index();
     for (AttributeSlot& slot : m_attributes)
         detach(slot);
     if (auto* root = dynamic_cast<ShadowRoot*>(m_shadow_root.get()))
@@ -84,8 +99,35 @@ void Element::detach(AttributeSlot& slot) {
     slot.m_node->m_owner = nullptr;
 }
 
+AttributeIndex& Element::name_index() const {
+    IndexTable& table = indexes();
+    std::lock_guard guard(table.lock);
+    std::unique_ptr<AttributeIndex>& index = table.indexes[this];
+    if (!index)
+        index = std::make_unique<AttributeIndex>(m_attributes);
+    return *index;
+}
+
+AttributeIndex* Element::name_index_if_made() const {
+    IndexTable& table = indexes();
+    std::lock_guard guard(table.lock);
+    auto found = table.indexes.find(this);
+    return found == table.indexes.end() ? nullptr : found->second.get();
+}
+
+void Element::drop_name_index() const {
+    IndexTable& table = indexes();
+    std::lock_guard guard(table.lock);
+    table.indexes.erase(this);
+}
+
 const AttributeSlot& Element::slot_of(const Attr& attr) const {
     if (attr.m_slot >= m_attributes.size() || m_attributes[attr.m_slot].m_node.get() != &attr) {
+        const std::size_t named = find_local(attr.name().namespace_uri, attr.name().local_name);
+        if (named < m_attributes.size() && m_attributes[named].m_node.get() == &attr) {
+            attr.m_slot = named;
+            return m_attributes[named];
+        }
         auto found = std::find_if(m_attributes.begin(), m_attributes.end(),
                                   [&](const AttributeSlot& s) { return s.m_node.get() == &attr; });
         attr.m_slot = static_cast<std::size_t>(found - m_attributes.begin());
@@ -93,13 +135,30 @@ const AttributeSlot& Element::slot_of(const Attr& attr) const {
     return m_attributes[attr.m_slot];
 }
 
+std::size_t Element::indexed_attribute_count() const {
+    const AttributeIndex* names = name_index_if_made();
+    return m_attributes.size() - (names != nullptr ? names->empty_slots() : 0);
+}
+
+std::span<const AttributeSlot> Element::indexed_attributes() const {
+    AttributeIndex* names = name_index_if_made();
+    if (names == nullptr)
+        return m_attributes;
+    // Taking empty slots out changes no attribute, so a reader may do it.
+    return names->live(const_cast<std::vector<AttributeSlot>&>(m_attributes));
+}
+
 std::shared_ptr<Attr> Element::attribute_node_at(std::size_t index) const {
-    const AttributeSlot& slot = m_attributes[index];
+    return node_of_slot(static_cast<std::size_t>(&attributes()[index] - m_attributes.data()));
+}
+
+std::shared_ptr<Attr> Element::node_of_slot(std::size_t slot_index) const {
+    const AttributeSlot& slot = m_attributes[slot_index];
     if (!slot.m_node) {
         slot.m_node = std::make_shared<Attr>(owner_document_shared(), slot.m_name, std::string());
         slot.m_node->m_owner = const_cast<Element*>(this);
     }
-    slot.m_node->m_slot = index;
+    slot.m_node->m_slot = slot_index;
     return slot.m_node;
 }
 
@@ -124,25 +183,37 @@ auto by_local(std::string_view namespace_uri, std::string_view local_name) {
 
 } // namespace
 
+std::size_t Element::find_qualified(std::string_view qualified_name) const {
+    if (m_attributes.size() >= kIndexedAttributes)
+        return name_index().find(qualified_name, m_attributes);
+    return find_slot(m_attributes, by_qualified(qualified_name));
+}
+
+std::size_t Element::find_local(std::string_view namespace_uri, std::string_view local_name) const {
+    if (m_attributes.size() >= kIndexedAttributes)
+        return name_index().find(namespace_uri, local_name, m_attributes);
+    return find_slot(m_attributes, by_local(namespace_uri, local_name));
+}
+
 const std::string* Element::attribute(std::string_view qualified_name) const {
-    const std::size_t i = find_slot(m_attributes, by_qualified(qualified_name));
+    const std::size_t i = find_qualified(qualified_name);
     return i < m_attributes.size() ? &m_attributes[i].value() : nullptr;
 }
 
 const std::string* Element::attribute_ns(std::string_view namespace_uri, std::string_view local_name) const {
-    const std::size_t i = find_slot(m_attributes, by_local(namespace_uri, local_name));
+    const std::size_t i = find_local(namespace_uri, local_name);
     return i < m_attributes.size() ? &m_attributes[i].value() : nullptr;
 }
 
 std::shared_ptr<Attr> Element::attribute_node(std::string_view qualified_name) const {
-    const std::size_t i = find_slot(m_attributes, by_qualified(qualified_name));
-    return i < m_attributes.size() ? attribute_node_at(i) : nullptr;
+    const std::size_t i = find_qualified(qualified_name);
+    return i < m_attributes.size() ? node_of_slot(i) : nullptr;
 }
 
 std::shared_ptr<Attr> Element::attribute_node_ns(std::string_view namespace_uri,
                                                  std::string_view local_name) const {
-    const std::size_t i = find_slot(m_attributes, by_local(namespace_uri, local_name));
-    return i < m_attributes.size() ? attribute_node_at(i) : nullptr;
+    const std::size_t i = find_local(namespace_uri, local_name);
+    return i < m_attributes.size() ? node_of_slot(i) : nullptr;
 }
 
 void Element::attribute_changed(const QName& name, const std::optional<std::string>& old_value) {
@@ -165,28 +236,48 @@ void Element::change_value(AttributeSlot& slot, std::string value) {
     attribute_changed(*name, old);
 }
 
+void Element::push_attribute(AttributeSlot slot) {
+    m_attributes.push_back(std::move(slot));
+    if (m_attributes.size() > kIndexedAttributes)
+        if (AttributeIndex* names = name_index_if_made())
+            names->add(m_attributes.back().name(), m_attributes.size() - 1);
+}
+
 void Element::append_attribute(QNamePtr name, std::string value) {
-    m_attributes.emplace_back(name, std::move(value));
+    push_attribute(AttributeSlot(name, std::move(value)));
     attribute_changed(*name, std::nullopt);
 }
 
 void Element::remove_attribute_at(std::size_t index) {
+    // An element of many attributes leaves an empty slot, so that none moves: made now if need be, its
+    // index keeps track of them.
+    AttributeIndex* names = m_attributes.size() >= kIndexedAttributes ? &name_index() : nullptr;
+    if (names != nullptr)
+        names->remove(m_attributes[index].name(), index, m_attributes);
     AttributeSlot slot = std::move(m_attributes[index]);
-    m_attributes.erase(m_attributes.begin() + static_cast<std::ptrdiff_t>(index));
+    if (names == nullptr) {
+        m_attributes.erase(m_attributes.begin() + static_cast<std::ptrdiff_t>(index));
+    } else {
+        names->emptied(index, m_attributes);
+        if (m_attributes.size() - names->empty_slots() < kIndexedAttributes) {
+            names->compact(m_attributes);
+            drop_name_index();
+        }
+    }
     std::optional<std::string> old = slot.m_value;
     detach(slot);
     attribute_changed(slot.name(), old);
 }
 
 void Element::append_attribute_unchecked(QNamePtr name, std::string value) {
-    m_attributes.emplace_back(std::move(name), std::move(value));
+    push_attribute(AttributeSlot(std::move(name), std::move(value)));
 }
 
 void Element::set_attribute(std::string_view qualified_name, std::string value) {
     if (!is_valid_name(qualified_name))
         throw_dom("InvalidCharacterError",
                   "'" + std::string(qualified_name) + "' is not a valid attribute name.");
-    const std::size_t i = find_slot(m_attributes, by_qualified(qualified_name));
+    const std::size_t i = find_qualified(qualified_name);
     if (i < m_attributes.size())
         change_value(m_attributes[i], std::move(value));
     else
@@ -196,7 +287,7 @@ void Element::set_attribute(std::string_view qualified_name, std::string value) 
 void Element::set_attribute_ns(std::string_view namespace_uri, std::string_view qualified_name,
                                std::string value) {
     QNamePtr name = validate_and_extract(namespace_uri, qualified_name);
-    const std::size_t i = find_slot(m_attributes, by_local(name->namespace_uri, name->local_name));
+    const std::size_t i = find_local(name->namespace_uri, name->local_name);
     if (i < m_attributes.size())
         change_value(m_attributes[i], std::move(value));
     else
@@ -204,7 +295,7 @@ void Element::set_attribute_ns(std::string_view namespace_uri, std::string_view 
 }
 
 bool Element::remove_attribute(std::string_view qualified_name) {
-    const std::size_t i = find_slot(m_attributes, by_qualified(qualified_name));
+    const std::size_t i = find_qualified(qualified_name);
     if (i == m_attributes.size())
         return false;
     remove_attribute_at(i);
@@ -212,7 +303,7 @@ bool Element::remove_attribute(std::string_view qualified_name) {
 }
 
 bool Element::remove_attribute_ns(std::string_view namespace_uri, std::string_view local_name) {
-    const std::size_t i = find_slot(m_attributes, by_local(namespace_uri, local_name));
+    const std::size_t i = find_local(namespace_uri, local_name);
     if (i == m_attributes.size())
         return false;
     remove_attribute_at(i);
@@ -231,19 +322,24 @@ std::shared_ptr<Attr> Element::set_attribute_node(std::shared_ptr<Attr> attr) {
     AttributeSlot slot(attr->name_ptr(), std::move(attr->m_value));
     slot.m_node = attr;
     attr->m_owner = this;
-    const std::size_t i =
-        find_slot(m_attributes, by_local(attr->name().namespace_uri, attr->name().local_name));
+    const std::size_t i = find_local(attr->name().namespace_uri, attr->name().local_name);
     if (i == m_attributes.size()) {
         attr->m_slot = i;
-        m_attributes.push_back(std::move(slot));
+        push_attribute(std::move(slot));
         attribute_changed(attr->name(), std::nullopt);
         return nullptr;
     }
-    std::shared_ptr<Attr> old = attribute_node_at(i);
+    std::shared_ptr<Attr> old = node_of_slot(i);
     std::optional<std::string> old_value = m_attributes[i].m_value;
     detach(m_attributes[i]);
+    // The new node may bear another prefix, so another qualified name, than the one it replaces.
+    AttributeIndex* names = m_attributes.size() >= kIndexedAttributes ? name_index_if_made() : nullptr;
+    if (names != nullptr)
+        names->remove(m_attributes[i].name(), i, m_attributes);
     attr->m_slot = i;
     m_attributes[i] = std::move(slot);
+    if (names != nullptr)
+        names->add(m_attributes[i].name(), i);
     attribute_changed(attr->name(), old_value);
     return old;
 }

@@ -24,7 +24,12 @@ struct QName {
 using QNamePtr = std::shared_ptr<const QName>;
 QNamePtr make_qname(std::string_view namespace_uri, std::string_view prefix, std::string_view local_name);
 
+class AttributeIndex;
 class AttributeSlot;
+
+// An element of fewer attributes than this scans them to find one by name, which costs less than a hash;
+// one of more has an index of their names (attribute_index.h).
+inline constexpr std::size_t kIndexedAttributes = 24;
 
 // An attribute node. Elements keep their attributes as slots and make an Attr only when one is asked for;
 // while the Attr belongs to an element its value is the slot's, and it takes the value along when it leaves.
@@ -102,8 +107,15 @@ public:
     bool remove_attribute(std::string_view qualified_name);
     bool remove_attribute_ns(std::string_view namespace_uri, std::string_view local_name);
 
-    std::size_t attribute_count() const { return m_attributes.size(); }
-    const std::vector<AttributeSlot>& attributes() const { return m_attributes; }
+    std::size_t attribute_count() const {
+        return m_attributes.size() < kIndexedAttributes ? m_attributes.size() : indexed_attribute_count();
+    }
+    // The attributes in order. The view holds until the element's attributes change.
+    std::span<const AttributeSlot> attributes() const {
+        if (m_attributes.size() < kIndexedAttributes)
+            return m_attributes;
+        return indexed_attributes();
+    }
     // The Attr node of the attribute at `index` (< attribute_count()), made when first asked for.
     std::shared_ptr<Attr> attribute_node_at(std::size_t index) const;
     std::shared_ptr<Attr> attribute_node(std::string_view qualified_name) const;
@@ -132,6 +144,19 @@ private:
     AttributeSlot& slot_of(const Attr& attr) {
         return const_cast<AttributeSlot&>(static_cast<const Element*>(this)->slot_of(attr));
     }
+    // The Attr node of m_attributes[slot_index].
+    std::shared_ptr<Attr> node_of_slot(std::size_t slot_index) const;
+    // Positions in m_attributes of attributes by name, m_attributes.size() when absent.
+    std::size_t find_qualified(std::string_view qualified_name) const;
+    std::size_t find_local(std::string_view namespace_uri, std::string_view local_name) const;
+    // The index of an element of at least kIndexedAttributes attributes: made on first use, or null when
+    // none was made yet. While there is one, m_attributes may hold empty slots of attributes removed.
+    AttributeIndex& name_index() const;
+    AttributeIndex* name_index_if_made() const;
+    void drop_name_index() const;
+    std::size_t indexed_attribute_count() const;
+    std::span<const AttributeSlot> indexed_attributes() const;
+    void push_attribute(AttributeSlot slot);
     void change_value(AttributeSlot& slot, std::string value);
     void append_attribute(QNamePtr name, std::string value);
     void remove_attribute_at(std::size_t index);

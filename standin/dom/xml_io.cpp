@@ -125,16 +125,14 @@ public:
     }
 
     void step() {
-        if (m_attributes != nullptr)
-            for (const AttributeSlot& attr : *m_attributes)
-                __builtin_prefetch(&attr.name());
-        if (m_values != nullptr)
-            for (const AttributeSlot& attr : *m_values)
-                __builtin_prefetch(attr.value().data());
+        for (const AttributeSlot& attr : m_attributes)
+            __builtin_prefetch(&attr.name());
+        for (const AttributeSlot& attr : m_values)
+            __builtin_prefetch(attr.value().data());
         if (m_text != nullptr)
             __builtin_prefetch(m_text->data().data());
         m_values = m_attributes;
-        m_attributes = nullptr;
+        m_attributes = {};
         m_text = nullptr;
         if (m_at == nullptr)
             return;
@@ -145,8 +143,8 @@ public:
         __builtin_prefetch(m_at->next_sibling());
         const NodeType type = m_at->node_type();
         if (type == NodeType::Element) {
-            m_attributes = &static_cast<const Element*>(m_at)->attributes();
-            __builtin_prefetch(m_attributes->data());
+            m_attributes = static_cast<const Element*>(m_at)->attributes();
+            __builtin_prefetch(m_attributes.data());
         } else if (type == NodeType::Text || type == NodeType::CDataSection) {
             m_text = static_cast<const CharacterData*>(m_at);
         }
@@ -156,8 +154,8 @@ private:
     static constexpr int kDistance = 8;
     const Node* m_root;
     const Node* m_at;
-    const std::vector<AttributeSlot>* m_attributes = nullptr; // whose attributes come next
-    const std::vector<AttributeSlot>* m_values = nullptr;     // whose values come next
+    std::span<const AttributeSlot> m_attributes; // whose attributes come next
+    std::span<const AttributeSlot> m_values;     // whose values come next
     const CharacterData* m_text = nullptr;
 };
 

@@ -331,7 +331,8 @@ void collapse_groups(Node& root) {
         if (g->attribute_count() > 0) {
             if (element_children != 1 || !only_blank_text_except(*g, only) || !movable(*g, *only))
                 continue;
-            for (const auto& attr : std::vector<dom::AttributeSlot>(g->attributes())) {
+            const std::span<const dom::AttributeSlot> moved = g->attributes();
+            for (const auto& attr : std::vector<dom::AttributeSlot>(moved.begin(), moved.end())) {
                 const std::string& name = attr.name().local_name;
                 if (name == "transform") {
                     const std::string* own = only->attribute("transform");

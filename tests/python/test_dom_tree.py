@@ -205,6 +205,123 @@ class AttributeTest(unittest.TestCase):
         c.value = "free"
         self.assertEqual(c.value, "free")
 
+    def test_many_attributes_follow_every_edit(self):
+        # An element of many attributes finds them by name through an index of its own, and one whose
+        # attributes are removed keeps empty places until they are read in order. Random edits of every
+        # kind, crossing the count from which the index is kept both ways, are checked after each one
+        # against a plain list: order, lookups by qualified name (the first that bears it) and by namespace
+        # and local name, the map, and copies of the element.
+        import random
+        spaces = [(None, None), ("urn:x", "p"), ("urn:y", "p"), ("urn:y", "q")]
+        locals_ = ["a%d" % i for i in range(40)]
+        xmlns = "http://www.w3.org/2000/xmlns/"
+        parsed = [(None, None), ("urn:x", "p"), ("urn:y", "q")]
+        model = [[xmlns, "xmlns", "p", "urn:x"], [xmlns, "xmlns", "q", "urn:y"]]  # namespace, prefix, local, value
+        model += [list(parsed[i % 3]) + ["a%d" % i, str(i)] for i in range(30)]
+        doc = load('<g %s/>' % " ".join('%s="%s"' % (m[2] if m[1] is None else m[1] + ":" + m[2], m[3])
+                                        for m in model))
+        g = element(doc.document_element.first_child)
+
+        def qualified(m):
+            return m[2] if m[1] is None else m[1] + ":" + m[2]
+
+        def first(match):
+            return next((m for m in model if match(m)), None)
+
+        def check(target, step):
+            attrs = target.attributes
+            self.assertEqual([(a.namespace_uri, a.name, a.value) for a in attrs],
+                             [(m[0], qualified(m), m[3]) for m in model], step)
+            for ns, prefix in spaces:
+                for local in locals_[::3]:
+                    q = local if prefix is None else prefix + ":" + local
+                    by_name = first(lambda m: qualified(m) == q)
+                    self.assertEqual(target.get_attribute(q), by_name and by_name[3], (step, q))
+                    node = attrs.get_named_item(q)
+                    self.assertEqual(node and node.value, by_name and by_name[3], (step, q))
+                    by_local = first(lambda m: (m[0], m[2]) == (ns, local))
+                    self.assertEqual(target.get_attribute_ns(ns, local), by_local and by_local[3],
+                                     (step, ns, local))
+                    self.assertEqual(target.has_attribute_ns(ns, local), by_local is not None)
+
+        rng = random.Random(16)
+        held = []  # Attr nodes taken out
+        for step in range(700):
+            # The count swings between about 10 and 60 attributes.
+            grow = (step // 120) % 2 == 0 if len(model) > 10 else True
+            ns, prefix = rng.choice(spaces)
+            local = rng.choice(locals_)
+            q = local if prefix is None else prefix + ":" + local
+            kind = rng.choice(["set", "set_ns", "set_node", "put_back"] if grow and len(model) < 60 else
+                              ["remove", "remove_ns", "remove_node", "take_first", "set"])
+            value = "v%d" % step
+            if kind == "set":
+                g.set_attribute(q, value)
+                found = first(lambda m: qualified(m) == q)
+                if found:
+                    found[3] = value
+                else:
+                    model.append([None, None, q, value])
+            elif kind == "set_ns":
+                g.set_attribute_ns(ns, q, value)
+                found = first(lambda m: (m[0], m[2]) == (ns, local))
+                if found:
+                    found[3] = value
+                else:
+                    model.append([ns, prefix, local, value])
+            elif kind == "set_node":
+                # The new node may bear another prefix than the one it replaces.
+                attr = doc.create_attribute_ns(ns, q)
+                attr.value = value
+                g.set_attribute_node(attr)
+                found = first(lambda m: (m[0], m[2]) == (ns, local))
+                if found:
+                    found[1], found[3] = prefix, value
+                else:
+                    model.append([ns, prefix, local, value])
+            elif kind == "put_back" and held:
+                attr = held.pop()
+                g.set_attribute_node(attr)
+                a_ns, a_local = attr.namespace_uri, attr.local_name
+                a_prefix = attr.prefix
+                found = first(lambda m: (m[0], m[2]) == (a_ns, a_local))
+                if found:
+                    found[1], found[3] = a_prefix, attr.value
+                else:
+                    model.append([a_ns, a_prefix, a_local, attr.value])
+            elif kind == "remove":
+                g.remove_attribute(q)
+                found = first(lambda m: qualified(m) == q)
+                if found:
+                    model.remove(found)
+            elif kind == "remove_ns":
+                g.remove_attribute_ns(ns, local)
+                found = first(lambda m: (m[0], m[2]) == (ns, local))
+                if found:
+                    model.remove(found)
+            elif kind == "remove_node":
+                node = g.get_attribute_node_ns(ns, local)
+                found = first(lambda m: (m[0], m[2]) == (ns, local))
+                if node is not None:
+                    held.append(g.remove_attribute_node(node))
+                    model.remove(found)
+            elif kind == "take_first" and model:
+                held.append(g.remove_attribute_node(g.attributes[0]))
+                model.pop(0)
+            check(g, step)
+            if step % 100 == 0:
+                # Copies have the attributes as they now are, and indexes of their own.
+                for copy in (g.clone_node(False), SVGDocument().import_node(g, False)):
+                    copy = element(copy)
+                    check(copy, step)
+                    self.assertTrue(copy.is_equal_node(g))
+                    copy.remove_attribute(qualified(model[0]))
+                    self.assertFalse(copy.is_equal_node(g))
+                check(g, step)
+        moved = SVGDocument()
+        moved.document_element.append_child(g)
+        check(g, "adopted")
+
 
 class ListTest(unittest.TestCase):
     def test_child_nodes_are_live(self):
