@@ -731,10 +731,6 @@ int init_group(PyObject* self, PyObject* args, PyObject* kwargs, const CtorTrial
     return store_handle(self, trials[k].invoke(trials[k].frame));
 }
 
-ClrHandle handle_of(PyObject* self) {
-    return reinterpret_cast<PyClrObject*>(self)->handle;
-}
-
 bool convert_value(Converter converter, PyObject* value, void* record) {
     // An exact float for a float or double parameter is stored here as its converter would store it:
     // nothing can fail, so neither the converter nor the error test is needed.

@@ -16,6 +16,7 @@
 #pragma once
 
 #include "bridge/abi/records.h"
+#include "bridge/objects/clr_object.h"
 #include "bridge/py_compat.h"
 #include "bridge/templates/accepts.h"
 
@@ -105,7 +106,9 @@ PyObject* call_overloads(PyObject* self, PyObject* const* args, Py_ssize_t nargs
                              int count);
 
 // The handle of a wrapper object (null while it holds nothing).
-ClrHandle handle_of(PyObject* self);
+inline ClrHandle handle_of(PyObject* self) {
+    return reinterpret_cast<PyClrObject*>(self)->handle;
+}
 
 // A setter's value conversion: true with the record filled, false with an error pending.
 [[nodiscard]] bool convert_value(Converter converter, PyObject* value, void* record);

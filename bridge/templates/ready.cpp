@@ -29,9 +29,7 @@ ReadyState ready_state(bool own_not_valid, const std::string& own_message,
     return state;
 }
 
-[[nodiscard]] bool check_ready(const ReadyState& state) {
-    if (!state.not_valid)
-        return true;
+[[nodiscard]] bool refuse_not_ready(const ReadyState& state) {
     PyErr_SetString(PyExc_TypeError, state.message.c_str());
     if (state.referenced)
         PyShlErr_ChainFormat(PyExc_TypeError, "one or more refereced type is not initialized");

@@ -29,7 +29,11 @@ inline ReadyState ready_state(bool own_not_valid, const std::string& own_message
 
 // The readiness check, a status like every other: true when the type is usable; false with TypeError raised
 // (chained with "one or more refereced type is not initialized" when the cause is a referenced type).
-[[nodiscard]] bool check_ready(const ReadyState& state);
+// Inline: it stands before every new wrapper and most calls, and a usable type is the common case.
+[[nodiscard]] bool refuse_not_ready(const ReadyState& state);
+[[nodiscard]] inline bool check_ready(const ReadyState& state) {
+    return !state.not_valid || refuse_not_ready(state);
+}
 
 // Readiness queries: a class answers for its whole chain, an interface for its own host only.
 [[nodiscard]] bool query_state(const ReadyState& state, std::string& message);

@@ -61,12 +61,9 @@ PyObject* ret_object(PyObject* result) {
     return result;
 }
 
-PyObject* ret_handle(ClrHandle handle, PyObject* (*convert)(ClrHandle), bool value_type) {
-    if (PyErr_Occurred()) {
-        free_handle(handle, value_type);
-        return nullptr;
-    }
-    return convert(handle);
+PyObject* drop_handle(ClrHandle handle, bool value_type) {
+    free_handle(handle, value_type);
+    return nullptr;
 }
 
 PyObject* ret_class(ClrHandle handle, PyTypeObject* type) {

@@ -32,8 +32,13 @@ template <class T> PyObject* ret_int(T value) {
 }
 // A Python object that managed code built (a new reference, or null for a null string).
 PyObject* ret_object(PyObject* result);
-// A class or value-type handle through the type's result converter.
-PyObject* ret_handle(ClrHandle handle, PyObject* (*convert)(ClrHandle), bool value_type);
+// Releases the handle of a failed call; always NULL.
+PyObject* drop_handle(ClrHandle handle, bool value_type);
+// A class or value-type handle through the type's result converter. Inline, so that the converter is
+// called directly: it is the path of every property that returns a new wrapper.
+inline PyObject* ret_handle(ClrHandle handle, PyObject* (*convert)(ClrHandle), bool value_type) {
+    return PyErr_Occurred() ? drop_handle(handle, value_type) : convert(handle);
+}
 // A handle as an object of exactly `type` (generic arrays).
 PyObject* ret_class(ClrHandle handle, PyTypeObject* type);
 PyObject* ret_interface(const PyObjectOutArg& result, PyObject* (*convert)(const PyObjectOutArg&));

@@ -6,6 +6,7 @@
 #include "bridge/objects/clr_object.h"
 #include "bridge/py_compat.h"
 #include "bridge/startup/sibling_links.h"
+#include "bridge/templates/results.h"
 
 #include <cstdint>
 #include <limits>
@@ -16,6 +17,25 @@ using ReadyCheck = bool (*)();
 
 // tp_new of every wrapper type: the readiness check, then an object holding no handle.
 PyObject* tp_new(PyTypeObject* type, PyObject* args, PyObject* kwargs, ReadyCheck ready);
+
+// The result converter of a class or value type: a handle (null: None) as a new wrapper of exactly `type`, a
+// generated wrapper type (tp_new the one above, no GC, the size of PyClrObject, freed by PyObject_Free). It
+// does what a call of that tp_new does, the readiness check and the allocation, without the calls through the
+// type or the zeroing of a header that is written at once: this is the path of every property that returns a
+// new wrapper. Consumes the handle.
+inline PyObject* wrapper_result(ClrHandle handle, PyTypeObject* type, ReadyCheck ready, bool value_type) {
+    if (handle == nullptr)
+        Py_RETURN_NONE;
+    if (!ready())
+        return drop_handle(handle, value_type);
+    auto* obj = static_cast<PyClrObject*>(PyObject_Malloc(sizeof(PyClrObject)));
+    if (obj == nullptr) {
+        PyErr_NoMemory();
+        return drop_handle(handle, value_type);
+    }
+    obj->handle = handle;
+    return PyObject_Init(reinterpret_cast<PyObject*>(obj), type);
+}
 
 // Argument converters ("O&"): 1 with the handle or record filled, 0 with TypeError (or the readiness error).
 [[nodiscard]] int class_arg(PyObject* obj, ClrHandle* out, PyTypeObject* type, const char* name,

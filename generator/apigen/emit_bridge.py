@@ -499,9 +499,12 @@ def emit_type(me, t):
     if t.kind != "interface" and t.base is not None:
         links.append("&" + query(t.base))
     links += ["&" + link_query(l) for l in t.ready]
+    # Made once, out of the way, so that the test before every new wrapper stays a few instructions inline.
+    w("[[gnu::cold]] pexalo::tpl::ReadyState make_host_state() {")
+    w("    return pexalo::tpl::ready_state(Host::get_instance().is_not_valid(), Host::get_instance().error_msg(),")
+    w("        {%s});\n}\n" % ", ".join(links))
     w("const pexalo::tpl::ReadyState& host_state() {")
-    w("    static const pexalo::tpl::ReadyState state = pexalo::tpl::ready_state(Host::get_instance().is_not_valid(),")
-    w("        Host::get_instance().error_msg(), {%s});" % ", ".join(links))
+    w("    static const pexalo::tpl::ReadyState state = make_host_state();")
     w("    return state;\n}\n}  // namespace\n")
     w("static bool %s_ready() {\n    return pexalo::tpl::check_ready(host_state());\n}\n" % uafn)
     if t.kind == "interface":
@@ -695,7 +698,8 @@ def emit_type(me, t):
             w("    return fn_conv_clr_ifcimpl_to_py_ifcimpl(result, &%s);\n}\n" % t_rec)
         else:
             w("PyObject* %s(ClrHandle handle) {" % forms.converter_out(t))
-            w("    return fn_conv_clr_clsobj_to_py_clsobj(handle, &%s);\n}\n" % t_rec)
+            w("    return pexalo::tpl::wrapper_result(handle, &%s, &%s_ready, %s);\n}\n"
+              % (t_rec, uafn, "true" if struct else "false"))
 
     # static-value installer
     if consts:

@@ -48,6 +48,45 @@ class HandleOwnership(unittest.TestCase):
                     self.assertTrue(str(caught.exception).startswith("Proxy error(NullReferenceException)"))
 
 
+class ResultWrappers(unittest.TestCase):
+    """A property that returns a managed object makes a new wrapper of its declared type on each read."""
+
+    def test_each_read_holds_its_own_handle_until_it_goes(self):
+        doc = svg.SVGDocument()
+        rect = svg.SVGRectElement._cast_to(doc.create_element_ns("http://www.w3.org/2000/svg", "rect")).value
+        x = rect.x
+        before = ctl.live_handles()
+        first, second = x.base_val, x.base_val
+        self.assertIs(type(first), svg.datatypes.SVGLength)
+        self.assertIsNot(first, second)
+        self.assertEqual(ctl.live_handles(), before + 2)
+        first.value = 3.0
+        self.assertEqual(second.value, 3.0)
+        del first, second
+        self.assertEqual(ctl.live_handles(), before)
+
+    def test_a_result_of_a_type_that_cannot_bind_raises_and_leaks_nothing(self):
+        code = """
+            import pexalo.svg as svg, _pexalo_testctl as ctl
+            ctl.fail_binding("WrpNs_Pexalo.WrpNs_Svg.WrpNs_DataTypes.WrpCs_SVGLengt_0756D689.get_Value")
+            doc = svg.SVGDocument()
+            rect = svg.SVGRectElement._cast_to(doc.create_element_ns("http://www.w3.org/2000/svg", "rect")).value
+            x = rect.x
+            before = ctl.live_handles()
+            for _ in range(2):
+                try:
+                    x.base_val
+                    raise AssertionError("no TypeError")
+                except TypeError as e:
+                    assert "get_Value" in str(e), e
+            assert ctl.live_handles() == before, (ctl.live_handles(), before)
+            print("ok")
+        """
+        proc = subprocess.run([sys.executable, "-c", textwrap.dedent(code)], env=dict(os.environ),
+                              capture_output=True, text=True, timeout=60)
+        self.assertEqual(proc.stdout, "ok\n", proc.stdout + proc.stderr)
+
+
 class Exit(unittest.TestCase):
     def test_exit_with_live_objects(self):
         code = """
