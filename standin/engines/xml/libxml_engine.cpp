@@ -784,10 +784,11 @@ public:
                 m_zs.next_in = reinterpret_cast<Bytef*>(m_in.get());
                 m_zs.avail_in = static_cast<uInt>(n);
             }
+            // With input and room for output, anything but progress is damage.
             const int status = inflate(&m_zs, Z_NO_FLUSH);
             if (status == Z_STREAM_END)
                 m_ended = true;
-            else if (status != Z_OK && status != Z_BUF_ERROR)
+            else if (status != Z_OK)
                 throw XmlError("the compressed content is damaged or cut short");
             // Handing out what it has before it needs more input keeps the parser going.
             if (m_zs.next_out != reinterpret_cast<Bytef*>(buffer) && m_zs.avail_in == 0)
