@@ -77,6 +77,14 @@ FileReplacement::FileReplacement(std::string target, NewTarget new_target) : m_t
         throw ArgumentError("The path is empty. (Parameter 'path')");
     check_path(m_target);
     m_destination = destination_of(m_target);
+    // Only a regular file is replaced: a device, a FIFO or a socket would become a plain file in its place
+    // (a save to /dev/null by a privileged user would replace the device itself).
+    struct stat existing {};
+    const bool exists = ::stat(m_destination.c_str(), &existing) == 0;
+    if (exists && S_ISDIR(existing.st_mode))
+        io_failure(m_target, EISDIR);
+    if (exists && !S_ISREG(existing.st_mode))
+        throw IOError("The path '" + m_target + "' is not a regular file.");
     if (new_target == NewTarget::InPlace) {
         // O_EXCL leaves a file made meanwhile by anyone else to the replacement below.
         m_fd = ::open(m_destination.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -104,7 +112,6 @@ FileReplacement::FileReplacement(std::string target, NewTarget new_target) : m_t
             io_failure(m_target, errno);
         m_temporary = std::move(temporary);
     }
-    struct stat existing {};
     const mode_t mode =
         ::stat(m_destination.c_str(), &existing) == 0 ? existing.st_mode & 07777 : new_file_mode();
     if (::fchmod(m_fd, mode) != 0)

@@ -3,7 +3,8 @@
 // any failure, the target is as it was and nothing is left beside it; the new file has no name until then,
 // so not even a process that ends meanwhile leaves one. An existing target keeps its
 // permissions; a new one gets those that open() would give it. A target that is a symbolic link stays one:
-// the file it names is replaced. Failures are IOExceptions naming the target.
+// the file it names is replaced. A target that exists and is no regular file (a folder, a device, a FIFO,
+// a socket) is refused before anything is written. Failures are IOExceptions naming the target.
 #pragma once
 
 #include <string>

@@ -6,6 +6,8 @@ import io
 import os
 import re
 import shutil
+import socket
+import stat
 import subprocess
 import sys
 import tempfile
@@ -363,6 +365,47 @@ class LocalReadTest(unittest.TestCase):
                 with self.assertRaisesRegex(RuntimeError, r"^Proxy error\(ArgumentException\): Null character in path"):
                     use()
                 self.assertEqual(os.listdir(folder), ["in.svg"])
+
+
+class WriteTargetTest(unittest.TestCase):
+    """Every writer of a whole file replaces a regular file only: a device, a FIFO or a socket that the path
+    names is refused before anything is written, and stays what it was."""
+
+    def test_what_no_writer_replaces(self):
+        folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, folder)
+        doc = SVGDocument('<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"/>', ".")
+        fifo = os.path.join(folder, "fifo")
+        os.mkfifo(fifo)
+        link = os.path.join(folder, "link")
+        os.symlink("fifo", link)
+        sock = socket.socket(socket.AF_UNIX)
+        self.addCleanup(sock.close)
+        sock.bind(os.path.join(folder, "socket"))
+        targets = {"fifo": (fifo, stat.S_ISFIFO), "link to a fifo": (link, stat.S_ISFIFO),
+                   "socket": (os.path.join(folder, "socket"), stat.S_ISSOCK)}
+        device = os.path.join(folder, "null")
+        try:
+            os.mknod(device, 0o666 | stat.S_IFCHR, os.makedev(1, 3))  # another name of the null device
+            targets["device"] = (device, stat.S_ISCHR)
+        except PermissionError:
+            pass  # only a privileged user can make one
+        writers = [
+            ("save", lambda path: doc.save(path)),
+            ("save as svgz", lambda path: doc.save(path, saving.SVGSaveFormat.SVGZ)),
+            ("save with options", lambda path: doc.save(path, saving.SVGSaveOptions())),
+            ("image", lambda path: Converter.convert_svg(doc, saving.ImageSaveOptions(), path)),
+            ("pdf", lambda path: Converter.convert_svg(doc, saving.PdfSaveOptions(), path)),
+        ]
+        for name, write in writers:
+            for kind, (path, still) in targets.items():
+                with self.subTest(writer=name, target=kind):
+                    refused = r"^Proxy error\(IOException\): .*is not a regular file"
+                    with self.assertRaisesRegex(RuntimeError, refused):
+                        write(path)
+                    self.assertTrue(still(os.stat(path).st_mode))
+        made = ["fifo", "link", "socket"] + (["null"] if "device" in targets else [])
+        self.assertEqual(sorted(os.listdir(folder)), sorted(made))
 
 # A static file server of its own process (the library holds the interpreter lock while it waits for an
 # answer, so a server thread of this process could never answer): prints its port, serves the folder given
