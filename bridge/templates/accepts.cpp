@@ -75,11 +75,16 @@ unsigned plain_of(PyObject* obj) {
                                      : PlainOther;
 }
 
-// The test itself, inlined into the signature-wide check. The general branches below then only see
-// arguments of other types.
+// The test itself: a plain argument is settled by its class, inline in the signature-wide check.
 [[nodiscard]] inline bool test(const Accepts& accepts, PyObject* obj, unsigned plain) {
     if (plain != PlainOther)
         return (refused_plain(accepts.kind) >> plain) & 1u;
+    return refuses_other(accepts, obj);
+}
+
+} // namespace
+
+bool refuses_other(const Accepts& accepts, PyObject* obj) {
     switch (accepts.kind) {
     case Takes::Anything:
         return false;
@@ -97,8 +102,8 @@ unsigned plain_of(PyObject* obj) {
         return obj != Py_None && Py_TYPE(obj) != type_of(accepts) && !is_wrapper(obj);
     case Takes::Struct:
         return Py_TYPE(obj) != type_of(accepts) && (obj == Py_None || !is_wrapper(obj));
-    case Takes::Enum: { // every enumeration class is of int: what is not an int is no member, without a type
-                        // walk
+    case Takes::Enum: {
+        // Every enumeration class is of int: what is not an int is no member, and needs no type walk.
         PyObject* cls = *static_cast<PyObject* const*>(accepts.type);
         return cls == nullptr || !PyLong_Check(obj) ||
                !PyObject_TypeCheck(obj, reinterpret_cast<PyTypeObject*>(cls));
@@ -106,8 +111,6 @@ unsigned plain_of(PyObject* obj) {
     }
     return false;
 }
-
-} // namespace
 
 bool refuses(const Accepts& accepts, PyObject* obj) {
     return test(accepts, obj, plain_of(obj));

@@ -105,18 +105,25 @@ void classify(PyObject* const* argv, int count, ArgClasses* out);
 enum class Verdict { Refused, Passed, Untested };
 Verdict pre_check(const Accepts* tests, int count, PyObject* const* argv, const ArgClasses* seen = nullptr);
 
-// The same for the positional arguments that `seen` describes, as many as the signature has parameters:
-// settled by the signature's shape where the plain arguments settle it, else by `pre_check`.
+// The test of an argument of no plain class: `refuses` for such an argument.
+[[nodiscard]] bool refuses_other(const Accepts& accepts, PyObject* obj);
+
+// The same for the positional arguments that `seen` describes, as many as the signature has parameters: the
+// plain arguments settled by the signature's shape, the others by their tests, and only those before the
+// first parameter without a test (a refusal after it does not count).
 inline Verdict pre_check(const Shape& shape, const Accepts* tests, const ArgClasses& seen) {
-    std::uint64_t hit = shape.refuses & seen.bits;
     int first_open = shape.open != 0 ? __builtin_ctz(shape.open) : MaxParams;
-    if (hit != 0 && __builtin_ctzll(hit) / PlainKinds < first_open)
-        return Verdict::Refused; // every parameter before it is tested, and this one refuses
     if (first_open == 0)
         return Verdict::Untested;
-    if (hit == 0 && shape.open == 0 && seen.other == 0)
-        return Verdict::Passed;
-    return pre_check(tests, seen.count, seen.argv, &seen);
+    std::uint64_t hit = shape.refuses & seen.bits;
+    if (hit != 0 && __builtin_ctzll(hit) / PlainKinds < first_open)
+        return Verdict::Refused;
+    for (std::uint32_t left = seen.other & ((1u << first_open) - 1); left != 0; left &= left - 1) {
+        int i = __builtin_ctz(left);
+        if (refuses_other(tests[i], seen.argv[i]))
+            return Verdict::Refused;
+    }
+    return first_open < MaxParams ? Verdict::Untested : Verdict::Passed;
 }
 
 // True for the converters that may ask managed code whether an argument is assignable (class, value type and
