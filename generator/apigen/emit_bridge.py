@@ -191,7 +191,8 @@ class ModuleEmitter:
         for e in es:
             out.append("    template <class... A> auto %s(A... a) const { return m_%s(a...); }" % (e.thunk, e.name))
         out.append("\nprivate:")
-        out.append("    %s() {" % cls)
+        # Cold: it runs once, out of the way of the members.
+        out.append("    [[gnu::cold]] %s() {" % cls)
         out.append("        static const char* const names[] = {%s};" % ", ".join(c_str(e.name) for e in es))
         out.append("        void* slots[%d] = {};" % len(es))
         out.append("        pexalo::tpl::bind_entries(m_state, %s::wrapper_type, names, slots, %d);"
