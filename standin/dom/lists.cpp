@@ -139,7 +139,15 @@ void ElementCollection::walk_ends() const {
 }
 
 bool ElementCollection::covers(const Node& parent) const {
-    return m_descendants ? m_root->is_inclusive_ancestor_of(&parent) : m_root.get() == &parent;
+    if (!m_descendants)
+        return m_root.get() == &parent;
+    // A few steps up, so that an edit costs the same however deep it is made; past them the edit counts as
+    // covered, which costs no more than the one pass over the collection that a covered edit costs anyway.
+    const Node* n = &parent;
+    for (int steps = 0; n != nullptr && n != m_root.get(); n = n->parent())
+        if (++steps > 32)
+            return true;
+    return n != nullptr;
 }
 
 void ElementCollection::before_element_edit(const Node& parent) {
@@ -161,7 +169,13 @@ void ElementCollection::before_element_edit(const Node& parent) {
 // The members are looked at again only when elements came or went under the root, so a walk through other
 // edits costs nothing more; a walk through such edits pays a pass over the collection for each.
 std::uint64_t ElementCollection::structure_version() const {
-    return m_descendants ? m_root->element_subtree_version() : m_root->element_children_version();
+    if (!m_descendants)
+        return m_root->element_children_version();
+    if (m_root->elements_changed_since(m_epoch_seen)) {
+        m_epoch_seen = Node::end_element_epoch();
+        ++m_subtree_version;
+    }
+    return m_subtree_version;
 }
 
 std::uint64_t ElementCollection::reading_version() const {

@@ -93,6 +93,7 @@ private:
     // The next node after `node` in this collection's walk (children or descendants), any type.
     Node* step(Node* node) const;
     Element* next_match(Node* from) const;
+    // Moves whenever elements came or went under the root (among its children, or below it).
     std::uint64_t structure_version() const;
     // The state of the tree that the members depend on: elements under the root, and classes where they
     // count. Both counters only grow, so their sum moves whenever either does.
@@ -127,6 +128,9 @@ private:
     // so a walk through an unchanged tree reads it once. Filters by class list them when a walk starts,
     // since a class edit would change them unseen.
     mutable std::uint64_t m_structure_seen = ~0ull;
+    // The element epoch when the root's subtree was last looked at, and a count of the changes seen there.
+    mutable std::uint64_t m_epoch_seen = 0;
+    mutable std::uint64_t m_subtree_version = 0;
     mutable std::vector<std::weak_ptr<Object>> m_members;
     mutable std::uint64_t m_members_version = 0;
     mutable bool m_listed = false;   // m_members are the members at m_structure_seen

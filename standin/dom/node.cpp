@@ -3,6 +3,7 @@
 #include "standin/dom/document.h"
 #include "standin/dom/lists.h"
 
+#include <atomic>
 #include <vector>
 
 namespace pexalo::standin::dom {
@@ -178,7 +179,9 @@ void Node::check_pre_insert(const Node& node, const Node* child, const Node* rep
     if (parent_type != NodeType::Document && parent_type != NodeType::DocumentFragment &&
         parent_type != NodeType::Element)
         hierarchy("This node type does not support children.");
-    if (node.is_inclusive_ancestor_of(this))
+    // A node without children is an inclusive ancestor of itself alone, so only one with children needs the
+    // walk up from the parent.
+    if (&node == this || (node.first_child() != nullptr && node.is_inclusive_ancestor_of(this)))
         hierarchy("The new child is an ancestor of the parent.");
     if (child != nullptr && child->m_parent != this)
         throw_dom("NotFoundError", "The reference node is not a child of this node.");
@@ -238,9 +241,13 @@ bool may_hold_elements(const Node& child) {
 } // namespace
 
 void Node::insert_unchecked(std::shared_ptr<Node> node, Node* before) {
-    Node* raw = node.get();
-    if (may_hold_elements(*raw))
+    if (may_hold_elements(*node))
         ElementCollection::before_element_edit(*this);
+    link_child(std::move(node), before);
+}
+
+void Node::link_child(std::shared_ptr<Node> node, Node* before) {
+    Node* raw = node.get();
     raw->m_parent = this;
     if (before == nullptr) {
         raw->m_previous_sibling = m_last_child;
@@ -287,17 +294,30 @@ std::shared_ptr<Node> Node::unlink_child(Node* child) {
     return owned;
 }
 
+namespace {
+
+// The epoch that element edits stamp (see Node::elements_changed_since). Shared by all trees, so that a node
+// moved to another tree or document keeps stamps that mean the same; trees are built on other threads too.
+std::atomic<std::uint64_t> g_element_epoch{1};
+
+} // namespace
+
+std::uint64_t Node::end_element_epoch() {
+    return g_element_epoch.fetch_add(1, std::memory_order_relaxed);
+}
+
 void Node::children_changed(const Node& child) {
     ++m_children_version;
     if (!may_hold_elements(child))
         return; // no element came or went
     ++m_element_children_version;
-    for (Node* n = this; n != nullptr; n = n->m_parent)
-        ++n->m_element_subtree_version;
+    const std::uint64_t epoch = g_element_epoch.load(std::memory_order_relaxed);
+    for (Node* n = this; n != nullptr && n->m_element_subtree_stamp != epoch; n = n->m_parent)
+        n->m_element_subtree_stamp = epoch;
 }
 
 void Node::append_unchecked(std::shared_ptr<Node> node) {
-    insert_unchecked(std::move(node), nullptr);
+    link_child(std::move(node), nullptr);
 }
 
 namespace {

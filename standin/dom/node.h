@@ -72,10 +72,17 @@ public:
     Node* previous_sibling() const { return m_previous_sibling; }
     std::size_t child_count() const { return m_child_count; }
     // What the walks of the live lists go by: these change whenever a child is linked or unlinked here (any
-    // node), an element is here, or an element is here or below.
+    // node), or an element is here.
     std::uint64_t children_version() const { return m_children_version; }
     std::uint64_t element_children_version() const { return m_element_children_version; }
-    std::uint64_t element_subtree_version() const { return m_element_subtree_version; }
+    // Whether an element (or a node that may hold elements) was linked or unlinked here or below since
+    // `epoch`, a value that end_element_epoch() returned. Each such edit stamps its parent and the parent's
+    // ancestors with the current epoch, but only up to the first one stamped in that epoch already: the
+    // ancestors of a node stamped in the current epoch are stamped in it too. So a run of edits with no
+    // look in between costs O(1) each, however deep, and only the first edit after a look pays the depth.
+    bool elements_changed_since(std::uint64_t epoch) const { return m_element_subtree_stamp > epoch; }
+    // Ends the current epoch, to look at the trees as they stand: returns it, and later edits stamp higher.
+    static std::uint64_t end_element_epoch();
     // The child at `index` in O(index); null past the end.
     // The node's position among its siblings, in O(position).
     std::size_t index() const;
@@ -106,8 +113,9 @@ public:
     void replace_all(std::shared_ptr<Node> node);
     void remove_all_children() { replace_all(nullptr); }
 
-    // For builders that make a tree known to be valid (the parser, cloning): links `node`, which has no
-    // parent, as the last child. No checks and no mutation notice.
+    // For builders that make a tree known to be valid and that no collection has seen (the parser,
+    // cloning): links `node`, which has no parent, as the last child. No checks, no mutation notice, and no
+    // notice to the collections being walked.
     void append_unchecked(std::shared_ptr<Node> node);
 
     // Moves the node and its subtree into `document` (a no-op when it is there already).
@@ -131,6 +139,7 @@ private:
     friend class Document;
     void check_pre_insert(const Node& node, const Node* child, const Node* replaced) const;
     void insert_unchecked(std::shared_ptr<Node> node, Node* before);
+    void link_child(std::shared_ptr<Node> node, Node* before);
     std::shared_ptr<Node> unlink_child(Node* child);
     void children_changed(const Node& child);
     // The steps of the standard's remove and insert with "suppress observers" set: no record of their
@@ -148,7 +157,7 @@ private:
     std::size_t m_child_count = 0;
     std::uint64_t m_children_version = 0;
     std::uint64_t m_element_children_version = 0;
-    std::uint64_t m_element_subtree_version = 0;
+    std::uint64_t m_element_subtree_stamp = 0;
 };
 
 // The text of Text and CDATA descendants of `node` in tree order (the node's own data for character data).

@@ -511,17 +511,26 @@ class LifetimeTest(unittest.TestCase):
         self.assertEqual(g.owner_document.document_element.first_child, None)
 
     def test_deep_and_long_trees(self):
-        # Deep nesting and long sibling runs are built, walked, written and freed without recursion.
+        # Deep nesting and long sibling runs are built, walked, copied, compared, written and freed without
+        # recursion.
+        depth = 200000
         doc = SVGDocument()
         node = doc.document_element
-        for _ in range(50000):
+        for _ in range(depth):
             child = doc.create_element_ns(SVG_NS, "g")
             node.append_child(child)
             node = child
         node.text_content = "deep"
         self.assertEqual(doc.document_element.text_content, "deep")
-        self.assertEqual(doc.document_element.outer_html.count("<g>"), 50000)
-        del node, child
+        self.assertEqual(doc.document_element.outer_html.count("<g>"), depth)
+        copy = doc.document_element.clone_node(True)
+        imported = SVGDocument().import_node(doc.document_element.first_child, True)
+        self.assertTrue(copy.is_equal_node(doc.document_element))
+        self.assertTrue(imported.is_equal_node(doc.document_element.first_child))
+        node.append_child(doc.create_element_ns(SVG_NS, "rect"))
+        self.assertFalse(copy.is_equal_node(doc.document_element))
+        self.assertEqual(element(copy).get_elements_by_tag_name("g").length, depth)
+        del node, child, copy, imported
         doc.document_element.remove_child(doc.document_element.first_child)
         gc.collect()
 

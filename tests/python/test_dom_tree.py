@@ -74,6 +74,7 @@ class TreeEditTest(unittest.TestCase):
         cases = [
             (lambda: g.append_child(root), "HierarchyRequestError"),
             (lambda: g.append_child(g), "HierarchyRequestError"),
+            (lambda: rect.append_child(rect), "HierarchyRequestError"),  # one without children
             (lambda: doc.append_child(doc.create_element("second")), "HierarchyRequestError"),
             (lambda: doc.append_child(text), "HierarchyRequestError"),
             (lambda: text.append_child(doc.create_element("x")), "HierarchyRequestError"),
@@ -437,6 +438,124 @@ class ListTest(unittest.TestCase):
         list(rects)
         g.append_child(doc.create_element_ns(SVG_NS, "rect"))  # between walks: the next one sees it
         self.assertEqual((len(list(rects)), rects.length, rects[2].parent_node.node_name), (3, 3, "g"))
+
+    def test_collections_stay_exact_through_deep_edits(self):
+        # Two chains of 40 groups, deeper than any short cut an edit takes; collections rooted at the
+        # document, at the top of one chain and half way down it, and edits far below, beside, in another
+        # document, moving nodes in and out of documents. Only some collections are read after each edit,
+        # so that the others meet several edits at once, seen or not by the reads in between.
+        depth = 40
+        chain = "<g>" * depth + "%s" + "</g>" * depth
+        doc = load('<g id="top">%s</g><defs id="side">%s</defs>' % (chain % '<g id="leaf"/>', chain % '<g id="far"/>'))
+        other = load('<g id="o">%s</g>' % (chain % '<g id="oleaf"><rect/></g>'))
+        top, leaf, far = (doc.get_element_by_id(i) for i in ("top", "leaf", "far"))
+        oleaf = other.get_element_by_id("oleaf")
+        mid = top
+        for _ in range(depth // 2):
+            mid = element(mid.first_child)
+
+        def rect(owner=doc, cls=None):
+            r = owner.create_element_ns(SVG_NS, "rect")
+            if cls:
+                r.set_attribute("class", cls)
+            return r
+
+        def rects_under(root):
+            found, node = [], root.first_child
+            while node is not None:
+                if node.node_name == "rect":
+                    found.append(node)
+                if node.first_child is not None:
+                    node = node.first_child
+                    continue
+                while node is not None and node.next_sibling is None and not node.is_same_node(root):
+                    node = node.parent_node
+                node = None if node is None or node.is_same_node(root) else node.next_sibling
+            return found
+
+        def element_children(parent):
+            return [n for n in parent.child_nodes if n.node_type == 1]
+
+        collections = [("doc rects", lambda: doc.get_elements_by_tag_name("rect"), lambda: rects_under(doc)),
+                       ("top rects", lambda: top.get_elements_by_tag_name("rect"), lambda: rects_under(top)),
+                       ("mid rects", lambda: mid.get_elements_by_tag_name_ns(SVG_NS, "rect"), lambda: rects_under(mid)),
+                       ("far rects", lambda: far.get_elements_by_tag_name("rect"), lambda: rects_under(far)),
+                       ("other rects", lambda: other.get_elements_by_tag_name("rect"), lambda: rects_under(other)),
+                       ("class r", lambda: top.get_elements_by_class_name("r"),
+                        lambda: [n for n in rects_under(top) if element(n).get_attribute("class") == "r"]),
+                       ("leaf children", lambda: leaf.children, lambda: element_children(leaf)),
+                       ("leaf child nodes", lambda: leaf.child_nodes, lambda: list(leaf.child_nodes))]
+        made = [(name, make(), expected) for name, make, expected in collections]
+        detached = rect()
+        detached_g = doc.create_element_ns(SVG_NS, "g")
+        edits = [("at the leaf", lambda: leaf.append_child(rect())),
+                 ("beside, as deep", lambda: far.append_child(rect())),
+                 ("at the leaf again", lambda: leaf.append_child(rect(cls="r"))),
+                 ("in another document", lambda: oleaf.append_child(rect(other))),
+                 ("a text node at the leaf", lambda: leaf.append_child(doc.create_text_node("t"))),
+                 ("a detached tree built", lambda: (detached_g.append_child(detached), detached.append_child(rect()))),
+                 ("the detached tree put at the leaf", lambda: leaf.append_child(detached_g)),
+                 ("adopted into the leaf", lambda: leaf.append_child(oleaf.first_child)),
+                 ("adopted out of the leaf", lambda: oleaf.append_child(leaf.first_child)),
+                 ("a class changed", lambda: detached.set_attribute("class", "r")),
+                 ("a deep copy", lambda: top.clone_node(True)),
+                 ("moved from the leaf to beside", lambda: far.append_child(leaf.last_child)),
+                 ("moved back", lambda: leaf.insert_before(far.last_child, leaf.first_child)),
+                 ("removed at the leaf", lambda: leaf.remove_child(leaf.last_child)),
+                 ("the chain cut half way", lambda: mid.parent_node.remove_child(mid)),
+                 ("and put back under the other chain", lambda: far.append_child(mid)),
+                 ("emptied below the middle", lambda: setattr(mid, "text_content", None))]
+
+        def check(which, after):
+            for name, live, expected in which:
+                with self.subTest(collection=name, after=after):
+                    want = expected()
+                    self.assertEqual(live.length, len(want))
+                    self.assertTrue(all(live[i].is_same_node(w) for i, w in enumerate(want)))
+                    self.assertTrue(all(a.is_same_node(w) for a, w in zip(list(live), want)))
+
+        check(made, "nothing")
+        for k, (name, edit) in enumerate(edits):
+            edit()
+            check(made[k % 3::3], name)
+        check(made, "all edits")
+        check([(name, make(), expected) for name, make, expected in collections], "all edits, new collections")
+
+    def test_walks_through_deep_edits(self):
+        # A walk goes on through edits that keep its members, and refuses to once an edit changed them, however
+        # far below its root or elsewhere the edit is made.
+        depth = 60
+        chain = "<g>" * depth + "%s" + "</g>" * depth
+        modified = r"^Proxy error\(InvalidOperationException\): Collection was modified"
+        cases = [("a rect deep below", lambda t: t["leaf"].append_child(t["rect"]()), False),
+                 ("a group deep below", lambda t: t["leaf"].append_child(t["g"]()), True),
+                 ("a rect as deep beside", lambda t: t["far"].append_child(t["rect"]()), True),
+                 ("a rect in a deep detached tree", lambda t: t["loose"].append_child(t["rect"]()), True),
+                 ("the rect deep below moved beside", lambda t: t["far"].append_child(t["leaf"].first_child), False)]
+        for name, edit, goes_on in cases:
+            with self.subTest(name):
+                doc = load('<g id="top">%s</g>%s' % (chain % '<g id="leaf"><rect/></g>', chain % '<g id="far"/>'))
+                loose = doc.document_element.clone_node(True)
+                while loose.first_child is not None:
+                    loose = loose.first_child
+                t = {"leaf": doc.get_element_by_id("leaf"), "far": doc.get_element_by_id("far"), "loose": loose,
+                     "rect": lambda: doc.create_element_ns(SVG_NS, "rect"),
+                     "g": lambda: doc.create_element_ns(SVG_NS, "g")}
+                rects = doc.get_element_by_id("top").get_elements_by_tag_name("rect")
+
+                def walk():
+                    seen = 0
+                    for _ in rects:
+                        if seen == 0:
+                            edit(t)
+                        seen += 1
+                    return seen
+
+                if goes_on:
+                    self.assertEqual(walk(), 1)
+                else:
+                    with self.assertRaisesRegex(RuntimeError, modified):
+                        walk()
 
     def test_walking_in_order_and_back(self):
         doc = SVGDocument()
