@@ -7,7 +7,9 @@ side's own. lxml is Debian's python3-lxml, run with the interpreter that has it.
 the median ratio with its range, and the target; then the same for a real drawing of as many bytes, Papirus
 icons laid out on one sheet. Then the cost per element at 1, 3, 10 and 50 MB, and per
 attribute of one element with 5,000 to 40,000 attributes (load; each looked up, set and removed by name;
-save; lxml's load and lookup beside ours): a figure that rises with the size is a step that is not linear. Walking many children four ways follows.
+save; lxml's load and lookup beside ours), and per node of a chain of nested groups 20,000 and 200,000 deep
+(copied, imported, built at the bottom): a figure that rises with the size is a step that is not linear.
+Walking many children four ways follows.
 
 Run with `make bench`, or PYTHONPATH=build/python python3 bench/bench_dom.py."""
 import json
@@ -230,6 +232,29 @@ ATTRIBUTES = textwrap.dedent("""
 """)
 
 
+# A chain of nested groups, built by appending each at the bottom, then copied whole and imported whole.
+DEEP = textwrap.dedent("""
+    import json, sys, time
+    from pexalo.svg import SVGDocument
+    NS = "http://www.w3.org/2000/svg"
+    out = {}
+    for n in [int(x) for x in sys.argv[1:]]:
+        doc = SVGDocument('<svg xmlns="%s"/>' % NS, "x")
+        start = time.perf_counter()
+        node = doc.document_element
+        for _ in range(n):
+            node = node.append_child(doc.create_element_ns(NS, "g"))
+        build = time.perf_counter() - start
+        top = doc.document_element.first_child
+        start = time.perf_counter(); top.clone_node(True); clone = time.perf_counter() - start
+        other = SVGDocument()
+        start = time.perf_counter(); other.import_node(top, True); imported = time.perf_counter() - start
+        out[n] = [clone, imported, build]
+        del node, top, doc, other
+    print(json.dumps(out))
+""")
+
+
 def linearity(folder):
     # Costs per node for growing documents, and per attribute for one element with growing attributes:
     # a cost that rises with the size is a step that is not linear.
@@ -256,6 +281,12 @@ def linearity(folder):
             if "lxml" in figures and step in ("load", "lookup"):
                 line += " (lxml %.2f)" % (figures["lxml"][step] / count * 1e6)
         print(line)
+    depths = (20000, 200000)
+    deep = json.loads(subprocess.run([sys.executable, "-c", DEEP] + [str(n) for n in depths], capture_output=True,
+                                     text=True, check=True).stdout)
+    print("cost per node of a chain of nested groups in microseconds (clone, import, append each at the bottom):")
+    for n in depths:
+        print("  %6d deep: " % n + "  ".join("%.2f" % (f / n * 1e6) for f in deep[str(n)]))
 
 
 def main():
