@@ -27,27 +27,6 @@ std::shared_ptr<Document> from_address(const std::string& address) {
     return parse_document(bytes, final_url);
 }
 
-std::string read_stream(interop::Stream& stream) {
-    if (!stream.can_read())
-        throw ArgumentError("The stream can't be read. (Parameter 'content')");
-    std::string bytes;
-    char chunk[65536];
-    while (true) {
-        const std::int32_t n = stream.read(chunk, sizeof chunk);
-        if (n <= 0)
-            break;
-        bytes.append(chunk, static_cast<std::size_t>(n));
-    }
-    return bytes;
-}
-
-std::shared_ptr<Document> from_stream(const VariantArg* content, const std::string& base_uri) {
-    std::shared_ptr<interop::Stream> stream = interop::stream_argument(*content);
-    if (!stream)
-        throw_null("content");
-    return parse_document(read_stream(*stream), base_uri);
-}
-
 void save(ClrHandle h, const PyStringArg* path, bool compressed) {
     std::shared_ptr<Document> document = svg_document(h);
     save_document(*document, py::read_string(path, "path"), compressed);
@@ -66,7 +45,7 @@ ClrHandle svg_hook::SVGDocument_ctor_002_SVGDocument(const PyStringArg* address)
 
 ClrHandle svg_hook::SVGDocument_ctor_006_SVGDocument(const VariantArg* content, const PyStringArg* base_uri) {
     return handle(std::static_pointer_cast<Node>(
-        from_stream(content, py::read_optional_string(base_uri).value_or(""))));
+        parse_stream(interop::stream_argument(*content), py::read_optional_string(base_uri).value_or(""))));
 }
 
 ClrHandle svg_hook::SVGDocument_ctor_010_SVGDocument(const PyStringArg* content,

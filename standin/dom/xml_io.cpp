@@ -2,6 +2,7 @@
 
 #include "standin/dom/node_arena.h"
 #include "standin/engines/xml/xml_engine.h"
+#include "standin/interop/streams.h"
 #include "standin/runtime/engines.h"
 #include "standin/runtime/file_replacement.h"
 #include "standin/runtime/local_files.h"
@@ -389,15 +390,13 @@ std::shared_ptr<Document> parse(std::string_view bytes, const std::string& base_
     return parse(input, base_uri, document_type, utf8_text);
 }
 
-// A local file read as the parse goes, in pieces larger than the parser asks for.
-class FileInput : public xml::XmlInput {
+// A source read as the parse goes, in pieces larger than the parser asks for.
+class PieceInput : public xml::XmlInput {
 public:
-    explicit FileInput(const std::string& path) : m_file(path), m_buffer(std::make_unique<char[]>(kPiece)) {}
-
     std::size_t read(char* buffer, std::size_t size) override {
         if (m_at == m_end) {
             m_at = 0;
-            m_end = m_file.read(m_buffer.get(), kPiece);
+            m_end = next_piece(m_buffer.get(), kPiece);
         }
         const std::size_t count = std::min(size, m_end - m_at);
         std::memcpy(buffer, m_buffer.get() + m_at, count);
@@ -405,12 +404,37 @@ public:
         return count;
     }
 
+protected:
+    PieceInput() : m_buffer(std::make_unique<char[]>(kPiece)) {}
+    // Up to `size` bytes of the source; 0 at its end.
+    virtual std::size_t next_piece(char* buffer, std::size_t size) = 0;
+
 private:
     static constexpr std::size_t kPiece = 1 << 16;
-    LocalFileReader m_file;
     std::unique_ptr<char[]> m_buffer;
     std::size_t m_at = 0;
     std::size_t m_end = 0;
+};
+
+class FileInput : public PieceInput {
+public:
+    explicit FileInput(const std::string& path) : m_file(path) {}
+
+private:
+    std::size_t next_piece(char* buffer, std::size_t size) override { return m_file.read(buffer, size); }
+    LocalFileReader m_file;
+};
+
+class StreamInput : public PieceInput {
+public:
+    explicit StreamInput(interop::Stream& stream) : m_stream(stream) {}
+
+private:
+    std::size_t next_piece(char* buffer, std::size_t size) override {
+        const std::int32_t n = m_stream.read(buffer, static_cast<std::int32_t>(size));
+        return n > 0 ? static_cast<std::size_t>(n) : 0;
+    }
+    interop::Stream& m_stream;
 };
 
 } // namespace
@@ -472,6 +496,16 @@ std::shared_ptr<DocumentFragment> parse_fragment(std::string_view markup, const 
 
 std::string read_file(const std::string& path) {
     return read_local_file(path);
+}
+
+std::shared_ptr<Document> parse_stream(const std::shared_ptr<interop::Stream>& stream,
+                                       const std::string& base_uri) {
+    if (!stream)
+        throw_null("content");
+    if (!stream->can_read())
+        throw ArgumentError("The stream can't be read. (Parameter 'content')");
+    StreamInput input(*stream);
+    return parse(input, base_uri, api::pexalo_ti_01F2D329_SVGDocument(), false);
 }
 
 std::shared_ptr<Document> load_document(const std::string& path) {

@@ -8,6 +8,10 @@
 #include <string>
 #include <string_view>
 
+namespace pexalo::standin::interop {
+class Stream;
+}
+
 namespace pexalo::standin::dom {
 
 // Parses a document (gzip-compressed content is recognised by its header). Malformed markup raises
@@ -21,6 +25,13 @@ std::shared_ptr<Document> parse_text(std::string_view utf8, const std::string& b
 // Parses `markup` as the children of `context` would be (namespaces in scope at `context` apply) and
 // returns them in a fragment of `context`'s document.
 std::shared_ptr<DocumentFragment> parse_fragment(std::string_view markup, const Element& context);
+
+// Parses what a stream holds from where it stands, reading it as the parse goes (to its end, whatever the
+// markup, so that the stream ends where it would have after a read of it whole). ArgumentNullException for
+// a null stream and ArgumentException for one that can't be read, both naming `content`; the stream's own
+// failures are raised before any error of the markup.
+std::shared_ptr<Document> parse_stream(const std::shared_ptr<interop::Stream>& stream,
+                                       const std::string& base_uri);
 
 // Reads a file whole; FileNotFoundException names the path.
 std::string read_file(const std::string& path);

@@ -77,17 +77,8 @@ std::shared_ptr<Document> navigation_target(const std::string& address,
     return from_address(address, config);
 }
 
-std::string read_stream(const VariantArg* content) {
-    std::shared_ptr<interop::Stream> stream = interop::stream_argument(*content);
-    if (!stream)
-        throw_null("content");
-    if (!stream->can_read())
-        throw ArgumentError("The stream can't be read. (Parameter 'content')");
-    std::string bytes;
-    char chunk[65536];
-    while (std::int32_t n = stream->read(chunk, sizeof chunk))
-        bytes.append(chunk, static_cast<std::size_t>(n));
-    return bytes;
+std::shared_ptr<Document> from_stream(const VariantArg* content, const std::string& base) {
+    return dom::parse_stream(interop::stream_argument(*content), base);
 }
 
 std::shared_ptr<Document> from_request(ClrHandle request, const std::shared_ptr<Configuration>& config) {
@@ -168,11 +159,11 @@ void dom_hook::Document_call_003_Navigate(ClrHandle self, const PyStringArg* a1,
 void dom_hook::Document_call_004_Navigate(ClrHandle self, const VariantArg* content,
                                           const PyStringArg* base_uri) {
     std::string base = py::read_optional_string(*base_uri).value_or("");
-    navigate(self, [&](const auto&) { return parsed(read_stream(content), base); });
+    navigate(self, [&](const auto&) { return from_stream(content, base); });
 }
 void dom_hook::Document_call_005_Navigate(ClrHandle self, const VariantArg* content, ClrHandle base_uri) {
     std::string base = url_arg(base_uri, "baseUri")->href();
-    navigate(self, [&](const auto&) { return parsed(read_stream(content), base); });
+    navigate(self, [&](const auto&) { return from_stream(content, base); });
 }
 void dom_hook::Document_call_006_Navigate(ClrHandle self, ClrHandle request) {
     navigate(self, [&](const auto& config) { return from_request(request, config); });
@@ -205,19 +196,19 @@ ClrHandle svg_hook::SVGDocument_ctor_007_SVGDocument(const VariantArg* content, 
                                                      ClrHandle configuration) {
     std::string base = py::read_optional_string(*base_uri).value_or("");
     std::shared_ptr<Configuration> config = configuration_arg(configuration);
-    return with(parsed(read_stream(content), base), config);
+    return with(from_stream(content, base), config);
 }
 
 ClrHandle svg_hook::SVGDocument_ctor_008_SVGDocument(const VariantArg* content, ClrHandle base_uri) {
     std::string base = url_arg(base_uri, "baseUri")->href();
-    return with(parsed(read_stream(content), base), nullptr);
+    return with(from_stream(content, base), nullptr);
 }
 
 ClrHandle svg_hook::SVGDocument_ctor_009_SVGDocument(const VariantArg* content, ClrHandle base_uri,
                                                      ClrHandle configuration) {
     std::string base = url_arg(base_uri, "baseUri")->href();
     std::shared_ptr<Configuration> config = configuration_arg(configuration);
-    return with(parsed(read_stream(content), base), config);
+    return with(from_stream(content, base), config);
 }
 
 ClrHandle svg_hook::SVGDocument_ctor_011_SVGDocument(const PyStringArg* a0, const PyStringArg* base_uri,

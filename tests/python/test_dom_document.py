@@ -111,11 +111,11 @@ class MakeDocumentTest(unittest.TestCase):
                 self.assertEqual(root.child_nodes.length, 12)
                 self.assertEqual(root.last_element_child.get_attribute("d"), path)
 
-    def test_files_are_read_as_they_are_parsed(self):
-        # A file is parsed as it is read, in pieces, inflated as it goes when compressed: values across the
-        # seams of the pieces read back whole, and what a file holds further on (a NUL after the root, a
-        # damaged or short compressed stream) is still found; a damaged stream is reported before markup
-        # that is malformed earlier.
+    def test_files_and_streams_are_read_as_they_are_parsed(self):
+        # Files and streams are parsed as they are read, in pieces, inflated as they go when compressed:
+        # values across the seams of the pieces read back whole, and what the content holds further on (a
+        # NUL after the root, a damaged or short compressed stream) is still found; a damaged stream is
+        # reported before markup that is malformed earlier. A stream is read to its end either way.
         value = "".join("M %d %d L 1 2 \u00e9\U0001F600 " % (i, i) for i in range(20000))
         markup = ('<svg xmlns="%s">' % SVG_NS + '<path id="p" d="%s"/>' % value + "<g/>" * 30000 + "</svg>\n").encode()
         packed = gzip.compress(markup)
@@ -131,18 +131,39 @@ class MakeDocumentTest(unittest.TestCase):
              "XmlException\\): the compressed content is damaged"),
         ]
         with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "f.svg")
             for name, content, error in cases:
-                with self.subTest(name):
-                    path = os.path.join(folder, "f.svg")
-                    with open(path, "wb") as f:
-                        f.write(content)
-                    if error is not None:
-                        with self.assertRaisesRegex(RuntimeError, r"^Proxy error\(" + error):
-                            SVGDocument(path)
-                        continue
-                    doc = SVGDocument(path)
-                    self.assertEqual(doc.get_element_by_id("p").get_attribute("d"), value)
-                    self.assertEqual(doc.document_element.child_element_count, 30001)
+                with open(path, "wb") as f:
+                    f.write(content)
+                stream = io.BytesIO(content)
+                for source, load in [("file", lambda: SVGDocument(path)), ("stream", lambda: SVGDocument(stream, "x"))]:
+                    with self.subTest(name, source=source):
+                        if error is not None:
+                            with self.assertRaisesRegex(RuntimeError, r"^Proxy error\(" + error):
+                                load()
+                        else:
+                            doc = load()
+                            self.assertEqual(doc.get_element_by_id("p").get_attribute("d"), value)
+                            self.assertEqual(doc.document_element.child_element_count, 30001)
+                        self.assertEqual(stream.tell(), len(content) if source == "stream" else 0)
+
+    def test_a_stream_that_fails_midway_raises_its_own_error(self):
+        # Its first piece is already malformed; the failure of the second is what the caller hears of.
+        class Failing(io.RawIOBase):
+            def __init__(self):
+                self.first = io.BytesIO(b"<svg><g></svg>")
+
+            def readable(self):
+                return True
+
+            def readinto(self, buffer):
+                if self.first is None:
+                    raise OSError("the disk went away")
+                first, self.first = self.first, None
+                return first.readinto(buffer)
+
+        with self.assertRaisesRegex(OSError, "the disk went away"):
+            SVGDocument(Failing(), "x")
 
     def test_origin(self):
         text = '<svg xmlns="%s"/>' % SVG_NS

@@ -202,6 +202,8 @@ private:
             step();
         } catch (...) {
             m_failure = std::current_exception();
+            if (!m_failure)
+                throw; // the thread is being ended (see ParserInput::read)
         }
     }
 
@@ -824,7 +826,12 @@ public:
         try {
             return static_cast<int>(self.next(buffer, static_cast<std::size_t>(std::max(length, 0))));
         } catch (...) {
+            // A thread that is being ended while the input reads (pthread_exit, or the interpreter ending
+            // a thread that wakes after it began to exit) unwinds with an exception that is not a C++ one:
+            // no exception_ptr can hold it, and it must go on unwinding.
             self.m_failure = std::current_exception();
+            if (!self.m_failure)
+                throw;
             return -1;
         }
     }
