@@ -84,7 +84,7 @@ def signature(outcome, status, text, blocks):
 def split(program):
     """The prelude and the blocks of a replay (blocks are separated by blank lines)."""
     chunks = [c for c in program.split("\n\n") if c.strip()]
-    return chunks[0], chunks[1:]
+    return (chunks[0], chunks[1:]) if chunks else ("", [])
 
 
 def join(prelude, blocks):
@@ -189,7 +189,8 @@ def run(args):
                        log, finding["step"] + 1, args)
         else:
             report(summary, out, seed, outcome, status, text, log, None, args)
-        os.remove(log)
+        if os.path.exists(log):
+            os.remove(log)
         if os.path.exists(stats):
             os.remove(stats)
         write_summary(summary, out, started)
@@ -218,8 +219,12 @@ def write_summary(summary, out, started):
 def report(summary, out, seed, outcome, status, text, log, steps, args):
     """Keeps the replay of a faulty batch (cut after the step `steps` for a finding), and the minimised
     replay of the first batch of each signature."""
-    with open(log) as f:
-        prelude, blocks = split(f.read())
+    # A batch that died before it wrote its first block (its import failed, say) left no log.
+    program = ""
+    if os.path.exists(log):
+        with open(log) as f:
+            program = f.read()
+    prelude, blocks = split(program)
     if steps is not None:
         blocks = blocks[:steps]
     sig = signature(outcome, status, text, blocks)
@@ -231,7 +236,7 @@ def report(summary, out, seed, outcome, status, text, log, steps, args):
     print("seed %d: %s -> %s" % (seed, sig, replay), flush=True)
     known = sig in summary["faults"]
     summary["faults"].setdefault(sig, []).append(seed)
-    if not known and args.minimise:
+    if not known and args.minimise and blocks:
         kept = minimise(replay, replay[:-3] + "-min.py", args.timeout, args.minimise_seconds)
         print("  minimised to %s blocks" % kept, flush=True)
 
