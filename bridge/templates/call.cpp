@@ -551,28 +551,36 @@ public:
     template <class T> [[nodiscard, gnu::noinline]] int next(const T* trials, int k, int count, Failures& f) {
         std::uint64_t unfit = 0;
         std::uint64_t refused = 0;
-        Py_ssize_t nargs = m_a.positional();
-        for (; k < count; ++k) {
-            const Sig& sig = *trials[k].sig;
-            if (m_positional) {
+        Verdict verdict = Verdict::Refused;
+        if (m_positional) {
+            Py_ssize_t nargs = m_a.positional();
+            for (; k < count; ++k) {
+                const Sig& sig = *trials[k].sig;
                 if (sig.count != nargs) {
                     unfit |= Failures::bit(k);
                     continue;
                 }
-                m_argv = m_a.vector();
-                m_verdict = pre_check(sig.shape, sig.accepts, m_classes);
-            } else {
+                verdict = pre_check(sig.shape, sig.accepts, m_classes);
+                if (verdict != Verdict::Refused)
+                    break;
+                refused |= Failures::bit(k);
+            }
+            m_argv = m_a.vector();
+        } else {
+            for (; k < count; ++k) {
+                const Sig& sig = *trials[k].sig;
                 m_argv = arguments(sig, m_a, m_scratch);
                 if (m_argv == nullptr) {
                     unfit |= Failures::bit(k);
                     continue;
                 }
-                m_verdict = pre_check(sig.accepts, sig.count, m_argv);
+                verdict = pre_check(sig.accepts, sig.count, m_argv);
+                if (verdict != Verdict::Refused)
+                    break;
+                refused |= Failures::bit(k);
             }
-            if (m_verdict != Verdict::Refused)
-                break;
-            refused |= Failures::bit(k);
         }
+        m_verdict = verdict;
         f.parse_later |= unfit;
         f.deferred |= refused;
         return k;
@@ -661,7 +669,7 @@ public:
 
 private:
     void drop() {
-        if (m_live >= 0)
+        if (m_live >= 0 && m_overloads[m_live].frame.drop != nullptr)
             m_overloads[m_live].frame.drop(m_frame);
         m_live = -1;
         m_frame = nullptr;

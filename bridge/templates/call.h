@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <new>
+#include <type_traits>
 
 namespace pexalo::tpl {
 
@@ -55,7 +56,8 @@ struct Trial {
 };
 
 // The frame of an overload as a type: made in storage when that overload is tried, its records the fields
-// `Fields` of it. `make` is null for an overload without parameters.
+// `Fields` of it. `make` is null for an overload without parameters, `drop` for a frame with nothing to
+// release.
 struct FrameType {
     void* (*make)(void* at, void** records); // the frame made at `at`
     void (*drop)(void* frame);
@@ -70,7 +72,10 @@ template <class F, auto... Fields> struct FrameOf {
     static void drop(void* frame) { static_cast<F*>(frame)->~F(); }
 };
 template <class F, auto... Fields> constexpr FrameType frame_type() {
-    return {&FrameOf<F, Fields...>::make, &FrameOf<F, Fields...>::drop};
+    if constexpr (std::is_trivially_destructible_v<F>)
+        return {&FrameOf<F, Fields...>::make, nullptr};
+    else
+        return {&FrameOf<F, Fields...>::make, &FrameOf<F, Fields...>::drop};
 }
 // Storage for the frame of any one overload of a group.
 template <class... F> struct FrameStorage { alignas(F...) unsigned char bytes[std::max({sizeof(F)...})]; };
