@@ -184,8 +184,11 @@ class ModuleEmitter:
                '#include "%s"\n' % abi_type_header(t)]
         out.append("// Binds the entry points of %s on first use; see bridge/templates/host.h." % t.name)
         out.append("class %s {\npublic:" % cls)
-        out.append("    static const %s& get_instance() {" % cls)
+        # The one instance, made on first use. instance() is inlined where it is reached: the property getters,
+        # so short that a call more shows; the members at large reach it through get_instance().
+        out.append("    [[gnu::always_inline]] static const %s& instance() {" % cls)
         out.append("        static const %s m_instance;\n        return m_instance;\n    }" % cls)
+        out.append("    static const %s& get_instance() { return instance(); }" % cls)
         out.append("    bool is_not_valid() const { return m_state.not_valid; }")
         out.append("    const std::string& error_msg() const { return m_state.message; }\n")
         for e in es:
@@ -386,7 +389,7 @@ class TypeEmitter:
         if rf.out:
             self.w("    %s o%s;" % (rf.out, init(rf.out_init)))
             args.append("&o")
-        call = "%s::get_instance().get_%s(%s)" % (host, m.name, ", ".join(args))
+        call = "%s::instance().get_%s(%s)" % (host, m.name, ", ".join(args))
         self.w("    %s;" % call if rf.ret == "void" else "    auto r = %s;" % call)
         self.w("    return %s;\n}" % rf.convert.replace("{r}", "r").replace("{o}", "o"))
         setter = None
