@@ -163,6 +163,34 @@ bool Node::is_inclusive_ancestor_of(const Node* other) const {
     return false;
 }
 
+namespace {
+
+// Whether `node` is an inclusive ancestor of `other`, crossing from a shadow root to its host: a host is an
+// ancestor of what its shadow tree holds.
+bool is_host_including_inclusive_ancestor(const Node& node, const Node* other) {
+    for (const Node* n = other; n != nullptr;) {
+        if (n == &node)
+            return true;
+        if (n->parent() != nullptr)
+            n = n->parent();
+        else if (const auto* root = dynamic_cast<const ShadowRoot*>(n))
+            n = root->host();
+        else
+            return false;
+    }
+    return false;
+}
+
+// Whether `node` can be a host-including ancestor of anything but itself: it has children or a shadow root.
+bool has_descendants(const Node& node) {
+    if (node.first_child() != nullptr)
+        return true;
+    const auto* element = dynamic_cast<const Element*>(&node);
+    return element != nullptr && element->shadow_root() != nullptr;
+}
+
+} // namespace
+
 const Node* Node::next_in_tree(const Node* root) const {
     if (m_first_child)
         return m_first_child.get();
@@ -179,9 +207,9 @@ void Node::check_pre_insert(const Node& node, const Node* child, const Node* rep
     if (parent_type != NodeType::Document && parent_type != NodeType::DocumentFragment &&
         parent_type != NodeType::Element)
         hierarchy("This node type does not support children.");
-    // A node without children is an inclusive ancestor of itself alone, so only one with children needs the
-    // walk up from the parent.
-    if (&node == this || (node.first_child() != nullptr && node.is_inclusive_ancestor_of(this)))
+    // A node without children or a shadow root is an inclusive ancestor of itself alone, so only one with
+    // them needs the walk up from the parent.
+    if (&node == this || (has_descendants(node) && is_host_including_inclusive_ancestor(node, this)))
         hierarchy("The new child is an ancestor of the parent.");
     if (child != nullptr && child->m_parent != this)
         throw_dom("NotFoundError", "The reference node is not a child of this node.");

@@ -93,6 +93,28 @@ class TreeEditTest(unittest.TestCase):
         with self.assertRaisesRegex(RuntimeError, r"ArgumentNullException"):
             root.append_child(None)
 
+    def test_a_host_never_goes_into_its_own_shadow_tree(self):
+        # A host is an ancestor of what its shadow tree holds, with or without children of its own.
+        doc = load("<g><h/></g>")
+        g = doc.document_element.first_child
+        host = element(g.first_child)
+        shadow = host.attach_shadow(ShadowRootMode.OPEN)
+        inner = shadow.append_child(doc.create_element("i"))
+        cases = {
+            "the host into its shadow root": lambda: shadow.append_child(host),
+            "the host below it": lambda: inner.append_child(host),
+            "the host's parent below it": lambda: inner.insert_before(g, None),
+            "the document element in place of a shadow child": lambda: shadow.replace_child(
+                doc.document_element, inner),
+        }
+        for name, edit in cases.items():
+            with self.subTest(name):
+                with self.assertRaisesRegex(RuntimeError, dom_error("HierarchyRequestError")):
+                    edit()
+        self.assertTrue(host.parent_node.is_same_node(g))
+        self.assertEqual(doc.document_element.outer_html, '<svg xmlns="%s"><g><h/></g></svg>' % SVG_NS)
+        self.assertEqual(shadow.inner_html, '<i xmlns="%s"/>' % SVG_NS)
+
     def test_nodes_move_between_documents(self):
         one, two = load("<g/>"), SVGDocument()
         g = one.document_element.first_child
