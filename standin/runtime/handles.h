@@ -83,7 +83,7 @@ template <class T> void discard(const T&) {}
 
 template <class T> std::shared_ptr<T> unwrap(ClrHandle handle, bool allow_disposed = false) {
     std::shared_ptr<Object> object = checked_object(handle, allow_disposed);
-    std::shared_ptr<T> typed = std::dynamic_pointer_cast<T>(object);
+    std::shared_ptr<T> typed = std::dynamic_pointer_cast<T>(std::move(object)); // unchanged when it fails
     if (!typed)
         throw InvalidCast("Unable to cast object of type '" + object->type().full_name +
                           "' to the expected type.");
