@@ -185,8 +185,8 @@ bool is_host_including_inclusive_ancestor(const Node& node, const Node* other) {
 bool has_descendants(const Node& node) {
     if (node.first_child() != nullptr)
         return true;
-    const auto* element = dynamic_cast<const Element*>(&node);
-    return element != nullptr && element->shadow_root() != nullptr;
+    return node.node_type() == NodeType::Element &&
+           static_cast<const Element&>(node).shadow_root() != nullptr;
 }
 
 } // namespace
