@@ -28,10 +28,14 @@ std::string path_in_folder(const std::string& folder, std::string_view relative)
         std::size_t slash = relative.find('/', start);
         std::string segment = checked_file_name(
             relative.substr(start, slash == std::string_view::npos ? slash : slash - start), "name");
-        if (slash == std::string_view::npos)
-            return path + "/" + segment;
         path += "/" + segment;
         struct stat st {};
+        if (slash == std::string_view::npos) {
+            // The file itself: a link there would have the write follow it out of the folder.
+            if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+                throw IOError("'" + path + "' is no file of the output");
+            return path;
+        }
         if (::lstat(path.c_str(), &st) == 0) {
             if (S_ISLNK(st.st_mode) || !S_ISDIR(st.st_mode))
                 throw IOError("'" + path + "' is no folder of the output");

@@ -14,8 +14,8 @@
 namespace pexalo::standin::saving {
 
 // The path of `relative` ("a/b.png", segments checked as by checked_file_name) below `folder`, creating
-// the folders between. A folder on the way that is a symbolic link is refused (IOException), so that no
-// name can lead out of `folder`.
+// the folders between. A folder on the way, or the file itself, that is a symbolic link is refused
+// (IOException), so that no name can lead out of `folder`.
 std::string path_in_folder(const std::string& folder, std::string_view relative);
 
 // A stream that writes a file through a temporary file beside it. Closing it (dispose, or commit()) makes

@@ -245,6 +245,24 @@ class SiteTest(unittest.TestCase):
         with self.assertRaisesRegex(RuntimeError, r"ArgumentNullException"):
             self.doc.save(resource_handler=None)
 
+    def test_no_link_in_the_output_leads_out_of_it(self):
+        # A link where a copied file or a provider's stream goes would have the write follow it outside.
+        outside = os.path.join(self.tmp.name, "outside.png")
+        os.makedirs(os.path.join(self.out, "img"))
+        os.symlink(outside, os.path.join(self.out, "img", "pic.png"))
+        os.symlink(outside, os.path.join(self.out, "page.png"))
+        provider = svg.io.FileCreateStreamProvider(self.out, "page")
+        target = os.path.join(self.out, "doc.svg")
+        writes = [("copied resource", lambda: self.doc.save(target, saving.SVGSaveOptions())),
+                  ("provider's stream", lambda: provider.get_stream("", ".png"))]
+        for name, write in writes:
+            with self.subTest(write=name):
+                refused = r"^Proxy error\(IOException\): .* is no file of the output"
+                with self.assertRaisesRegex(RuntimeError, refused):
+                    write()
+                with open(outside, "rb") as f:
+                    self.assertEqual(f.read(), b"outside")
+
     def test_refusals_leave_the_target_as_it_was(self):
         target = os.path.join(self.out, "doc.svg")
         with open(target, "w") as f:
