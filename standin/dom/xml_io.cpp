@@ -378,6 +378,7 @@ std::shared_ptr<Document> parse(xml::XmlInput& input, const std::string& base_ur
     TreeBuilder builder(*document, *document);
     xml::ParseLimits limits;
     limits.utf8_text = utf8_text;
+    limits.max_decompressed = kMaxLocalFileBytes; // no more than a plain file may hold
     xml_engine().parse(input, builder, limits);
     if (document->document_element() == nullptr)
         throw XmlError("the document has no root element (line 1)");

@@ -1,4 +1,5 @@
 """Documents: making, loading and saving them, and what survives a round trip."""
+import base64
 import gc
 import gzip
 import io
@@ -9,6 +10,7 @@ import sys
 import tempfile
 import textwrap
 import unittest
+import zlib
 
 import pexalo.svg.net as net
 import pexalo.svg.services as services
@@ -164,6 +166,82 @@ class MakeDocumentTest(unittest.TestCase):
 
         with self.assertRaisesRegex(OSError, "the disk went away"):
             SVGDocument(Failing(), "x")
+
+    def test_compressed_content_and_texts_are_bounded(self):
+        # Inflated content counts against the bound of a plain file, 64 MiB, from every source; every gzip
+        # member is read, as gunzip reads them; one text or CDATA section (adjacent ones are one) holds
+        # 10,000,000 bytes at most, as an attribute's value does.
+        head, tail = ('<svg xmlns="%s">' % SVG_NS).encode(), b"</svg>"
+        bound = 64 << 20
+        # Content of `size` bytes: texts of 8 MiB of spaces between empty groups.
+        sized = lambda size: head + ((b"<g/>" + b" " * ((8 << 20) - 4)) * 9)[:size - len(head) - len(tail)] + tail
+        big = "a" * 10000001
+        over = "XmlException\\): the compressed content expands beyond 64 MiB$"
+        cases = [
+            ("at the bound", gzip.compress(sized(bound), 1), None),
+            ("past the bound", gzip.compress(sized(bound + 1), 1), over),
+            ("two members", gzip.compress(b'<svg xmlns="%s"><g id="a"/>' % SVG_NS.encode()) +
+             gzip.compress(b'<g id="b"/></svg>'), None),
+            ("a member, then no member", gzip.compress(head + tail) + b"\0\0\0\0",
+             "XmlException\\): the compressed content is damaged"),
+            ("text", '<svg xmlns="%s">\n\n<text>%s</text></svg>' % (SVG_NS, big),
+             "XmlException\\): a text is longer than 10000000 bytes \\(line 3\\)$"),
+            ("compressed text", gzip.compress(('<svg xmlns="%s">\n<text>%s</text></svg>' % (SVG_NS, big)).encode()),
+             "XmlException\\): a text is longer than 10000000 bytes \\(line 2\\)$"),
+            ("CDATA", '<svg xmlns="%s"><![CDATA[%s]]><![CDATA[%s]]></svg>' % (SVG_NS, big[:5000000], big[:5000001]),
+             "XmlException\\): a CDATA section is longer than 10000000 bytes \\(line 1\\)$"),
+            ("text at the limit", '<svg xmlns="%s"><text>%s</text></svg>' % (SVG_NS, big[1:]), None),
+        ]
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "f.svgz")
+            for name, content, error in cases:
+                raw = content.encode() if isinstance(content, str) else content
+                with open(path, "wb") as f:
+                    f.write(raw)
+                sources = [("file", lambda: SVGDocument(path)),
+                           ("stream", lambda: SVGDocument(io.BytesIO(raw), "x")),
+                           ("bytes", lambda: SVGDocument("data:image/svg+xml;base64," + base64.b64encode(raw).decode()))]
+                if isinstance(content, str):
+                    sources.append(("str", lambda: SVGDocument(content, "x")))
+                for source, load in sources:
+                    with self.subTest(name, source=source):
+                        if error is not None:
+                            with self.assertRaisesRegex(RuntimeError, r"^Proxy error\(" + error):
+                                load()
+                            continue
+                        doc = load()
+                        if name == "two members":
+                            self.assertEqual([g.id for g in doc.document_element.children], ["a", "b"])
+                        elif name == "text at the limit":
+                            self.assertEqual(len(doc.document_element.text_content), 10000000)
+                        elif name == "at the bound":
+                            self.assertEqual(doc.document_element.child_element_count, 8)
+                        del doc
+
+    def test_an_endless_compressed_stream_stops_at_the_bound(self):
+        # A stream of one gzip member that never ends: the read stops once 64 MiB have been inflated.
+        class Endless(io.RawIOBase):
+            def __init__(self):
+                self.packer = zlib.compressobj(1, zlib.DEFLATED, 31)
+                self.piece = self.packer.compress(('<svg xmlns="%s">' % SVG_NS).encode())
+                self.inflated = 0
+
+            def readable(self):
+                return True
+
+            def readinto(self, buffer):
+                while not self.piece:
+                    self.piece = self.packer.compress(b" " * (1 << 20)) + self.packer.flush(zlib.Z_SYNC_FLUSH)
+                    self.inflated += 1 << 20
+                view = memoryview(buffer).cast("B")
+                n = min(len(view), len(self.piece))
+                view[:n], self.piece = self.piece[:n], self.piece[n:]
+                return n
+
+        stream = Endless()
+        with self.assertRaisesRegex(RuntimeError, r"^Proxy error\(XmlException\): the compressed content expands beyond 64 MiB$"):
+            SVGDocument(stream, "x")
+        self.assertLessEqual(stream.inflated, 66 << 20)
 
     def test_origin(self):
         text = '<svg xmlns="%s"/>' % SVG_NS

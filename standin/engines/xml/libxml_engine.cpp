@@ -189,6 +189,10 @@ private:
     static EventParser* of(void* context) {
         return static_cast<EventParser*>(static_cast<xmlParserCtxtPtr>(context)->_private);
     }
+    static long line(void* context) {
+        const xmlParserInputPtr input = static_cast<xmlParserCtxtPtr>(context)->input;
+        return input != nullptr ? input->line : 0;
+    }
     // Whether libxml2 is building the tree of an entity's replacement.
     static bool building_entity(void* context) {
         return static_cast<xmlParserCtxtPtr>(context)->node != nullptr;
@@ -246,7 +250,7 @@ private:
         auto* ctxt = static_cast<xmlParserCtxtPtr>(context);
         p.guarded([&] {
             p.flush();
-            p.enter_element(ctxt->input != nullptr ? ctxt->input->line : 0);
+            p.enter_element(line(ctxt));
             p.m_attributes.clear();
             p.m_values.clear();
             for (int i = 0; i < namespace_count; ++i) {
@@ -287,7 +291,7 @@ private:
             return;
         }
         EventParser& p = *of(context);
-        p.guarded([&] { p.pend(Pending::Text, text, length); });
+        p.guarded([&] { p.pend(Pending::Text, text, length, line(context)); });
     }
 
     static void cdata_block(void* context, const xmlChar* text, int length) {
@@ -296,7 +300,7 @@ private:
             return;
         }
         EventParser& p = *of(context);
-        p.guarded([&] { p.pend(Pending::CData, text, length); });
+        p.guarded([&] { p.pend(Pending::CData, text, length, line(context)); });
     }
 
     // Comments and instructions in the document type belong to it.
@@ -335,7 +339,7 @@ private:
         p.guarded([&] {
             p.flush();
             p.m_sink.start_entity(sv(name));
-            p.m_reference_line = ctxt->input != nullptr ? ctxt->input->line : 0;
+            p.m_reference_line = line(ctxt);
             xmlEntityPtr entity = xmlGetDocEntity(ctxt->myDoc, name);
             if (entity != nullptr)
                 p.replay(ctxt->myDoc, entity->children);
@@ -355,11 +359,17 @@ private:
         return {{}, {}, m_values.back(), value};
     }
 
-    void pend(Pending kind, const xmlChar* text, int length) {
+    // libxml2 hands a long text in pieces; joined, they are held to the limit it keeps for a value.
+    void pend(Pending kind, const xmlChar* text, int length, long line) {
         if (m_pending != kind)
             flush();
         m_pending = kind;
-        m_text.append(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length));
+        const auto size = static_cast<std::size_t>(length);
+        if (size > m_limits.max_text - m_text.size())
+            throw XmlError(std::string(kind == Pending::Text ? "a text" : "a CDATA section") +
+                           " is longer than " + std::to_string(m_limits.max_text) + " bytes (line " +
+                           std::to_string(line) + ")");
+        m_text.append(reinterpret_cast<const char*>(text), size);
     }
 
     void flush() {
@@ -761,7 +771,8 @@ private:
     std::size_t m_at = 0;
 };
 
-// Gzip-compressed content inflated as it is read.
+// Gzip-compressed content inflated as it is read: every member of it, one after the other, as gunzip reads
+// them, and no more than `limit` bytes in all.
 class Inflater {
 public:
     explicit Inflater(std::size_t limit) : m_limit(limit), m_in(std::make_unique<char[]>(kChunk)) {
@@ -772,24 +783,34 @@ public:
     Inflater(const Inflater&) = delete;
     Inflater& operator=(const Inflater&) = delete;
 
-    // `read` gives the compressed bytes. What follows the end of the compressed stream is not read.
+    // `read` gives the compressed bytes, to their end: what follows a member must be another member.
     template <class Read> std::size_t read(char* buffer, std::size_t size, Read&& read) {
-        if (m_ended)
-            return 0;
+        // Never more room than the limit leaves (and a byte over, to tell content that reaches past it),
+        // so that a small input can't make a large piece before it is refused.
+        const std::size_t room = std::min({size, kChunk, m_limit - m_total + 1});
         m_zs.next_out = reinterpret_cast<Bytef*>(buffer);
-        m_zs.avail_out = static_cast<uInt>(std::min<std::size_t>(size, kChunk));
+        m_zs.avail_out = static_cast<uInt>(room);
         while (m_zs.avail_out != 0 && !m_ended) {
             if (m_zs.avail_in == 0) {
                 const std::size_t n = read(m_in.get(), kChunk);
-                if (n == 0)
-                    throw XmlError("the compressed content is cut short");
+                if (n == 0) {
+                    if (!m_between_members)
+                        throw XmlError("the compressed content is cut short");
+                    m_ended = true;
+                    break;
+                }
                 m_zs.next_in = reinterpret_cast<Bytef*>(m_in.get());
                 m_zs.avail_in = static_cast<uInt>(n);
+            }
+            if (m_between_members) {
+                if (inflateReset(&m_zs) != Z_OK)
+                    throw XmlError("the compressed content is damaged or cut short");
+                m_between_members = false;
             }
             // With input and room for output, anything but progress is damage.
             const int status = inflate(&m_zs, Z_NO_FLUSH);
             if (status == Z_STREAM_END)
-                m_ended = true;
+                m_between_members = true;
             else if (status != Z_OK)
                 throw XmlError("the compressed content is damaged or cut short");
             // Handing out what it has before it needs more input keeps the parser going.
@@ -799,7 +820,7 @@ public:
         const auto count = static_cast<std::size_t>(reinterpret_cast<char*>(m_zs.next_out) - buffer);
         m_total += count;
         if (m_total > m_limit)
-            throw XmlError("the compressed content expands beyond " + std::to_string(m_limit) + " bytes");
+            throw XmlError("the compressed content expands beyond " + std::to_string(m_limit >> 20) + " MiB");
         return count;
     }
 
@@ -808,6 +829,7 @@ private:
     std::size_t m_limit;
     std::unique_ptr<char[]> m_in;
     z_stream m_zs{};
+    bool m_between_members = false; // the last member ended; more input starts another
     bool m_ended = false;
     std::size_t m_total = 0;
 };

@@ -42,9 +42,10 @@ public:
 };
 
 struct ParseLimits {
-    std::size_t max_depth = 256;               // element nesting
-    std::size_t max_expansion = 1u << 24;      // bytes of entity replacement text handed to the sink
-    std::size_t max_decompressed = 1ull << 31; // gzip content
+    std::size_t max_depth = 256;          // element nesting
+    std::size_t max_expansion = 1u << 24; // bytes of entity replacement text handed to the sink
+    std::size_t max_decompressed = std::size_t(64) << 20; // bytes of gzip content inflated; whole MiB
+    std::size_t max_text = 10000000; // bytes of one text node or CDATA section, as of an attribute's value
     // The bytes are text already decoded (UTF-8): an encoding the declaration names is ignored.
     bool utf8_text = false;
 };
