@@ -7,7 +7,8 @@ side's own. lxml is Debian's python3-lxml, run with the interpreter that has it.
 the median ratio with its range, and the target; then the same for a real drawing of as many bytes, Papirus
 icons laid out on one sheet. Then the cost per element at 1, 3, 10 and 50 MB, and per
 attribute of one element with 5,000 to 40,000 attributes (load; each looked up, set and removed by name;
-save; lxml's load and lookup beside ours), and per node of a chain of nested groups 20,000 and 200,000 deep
+save; lxml's load and lookup beside ours; saving as many namespaces, declared each with its prefix or given a
+made-up one), and per node of a chain of nested groups 20,000 and 200,000 deep
 (copied, imported, built at the bottom): a figure that rises with the size is a step that is not linear.
 Walking many children four ways follows.
 
@@ -232,6 +233,24 @@ ATTRIBUTES = textwrap.dedent("""
 """)
 
 
+# One element declaring many prefixes, each used by an attribute, saved; then one element of as many
+# attributes, each in a namespace that nothing declares, so that the save makes up a prefix for each.
+DECLARATIONS = textwrap.dedent("""
+    import json, sys, time
+    from pexalo.svg import SVGDocument
+    source, target, count = sys.argv[1], sys.argv[2], int(sys.argv[3])
+    SVGDocument().save(target)
+    doc = SVGDocument(source)
+    start = time.perf_counter(); doc.save(target); declared = time.perf_counter() - start
+    doc = SVGDocument('<svg xmlns="http://www.w3.org/2000/svg"><g/></svg>', "x")
+    g = doc.document_element.first_element_child
+    for i in range(count):
+        g.set_attribute_ns("urn:%d" % i, "a", "v")
+    start = time.perf_counter(); doc.save(target); made_up = time.perf_counter() - start
+    print(json.dumps([declared, made_up]))
+""")
+
+
 # A chain of nested groups, built by appending each at the bottom, then copied whole and imported whole.
 DEEP = textwrap.dedent("""
     import json, sys, time
@@ -281,6 +300,14 @@ def linearity(folder):
             if "lxml" in figures and step in ("load", "lookup"):
                 line += " (lxml %.2f)" % (figures["lxml"][step] / count * 1e6)
         print(line)
+        with open(source, "w") as f:
+            f.write('<svg xmlns="%s"><g %s/></svg>' % (SVG_NS, " ".join(
+                'xmlns:p%d="urn:%d" p%d:a="v"' % (i, i, i) for i in range(count))))
+        declared, made_up = json.loads(subprocess.run([sys.executable, "-c", DECLARATIONS, source,
+                                                       os.path.join(folder, "o.svg"), str(count)],
+                                                      capture_output=True, text=True, check=True).stdout)
+        print("  %6d namespaces: save declared %.2f  save made up %.2f" %
+              (count, declared / count * 1e6, made_up / count * 1e6))
     depths = (20000, 200000)
     deep = json.loads(subprocess.run([sys.executable, "-c", DEEP] + [str(n) for n in depths], capture_output=True,
                                      text=True, check=True).stdout)

@@ -1,5 +1,6 @@
 #include "standin/dom/xml_io.h"
 
+#include "standin/dom/namespace_scope.h"
 #include "standin/dom/node_arena.h"
 #include "standin/engines/xml/xml_engine.h"
 #include "standin/interop/streams.h"
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace pexalo::standin::dom {
@@ -182,11 +184,7 @@ std::optional<std::string> declared_prefix(const QName& name) {
 class Serializer {
 public:
     Serializer(xml::XmlWriter& writer, bool expand_entities)
-        : m_writer(writer), m_expand_entities(expand_entities) {
-        m_scope.push_back({"xml", std::string(kXmlNamespace)});
-        m_scope.push_back({"xmlns", std::string(kXmlnsNamespace)});
-        m_scope.push_back({"", ""});
-    }
+        : m_writer(writer), m_expand_entities(expand_entities) {}
 
     void write(const Node& root, bool children_only) {
         Prefetcher ahead(root);
@@ -220,41 +218,34 @@ private:
         std::string namespace_uri;
     };
 
-    const std::string* lookup(std::string_view prefix) const {
-        for (auto it = m_scope.rbegin(); it != m_scope.rend(); ++it)
-            if (it->prefix == prefix)
-                return &it->namespace_uri;
-        return nullptr;
-    }
-
-    bool prefix_bound_to(std::string_view prefix, std::string_view namespace_uri) const {
-        const std::string* bound = lookup(prefix);
-        return bound != nullptr && *bound == namespace_uri;
-    }
+    // What an attribute of the start tag being written declares.
+    enum class Declares : unsigned char {
+        Nothing,
+        Prefix, // a prefix that no attribute before it declares: written
+        Again,  // one that an attribute before it or the element's own name declares: left out
+    };
 
     void declare(std::string prefix, std::string namespace_uri) {
         m_added.push_back({prefix, namespace_uri});
-        m_scope.push_back({std::move(prefix), std::move(namespace_uri)});
+        m_scope.push(std::move(prefix), std::move(namespace_uri));
     }
 
     // A prefix for an attribute's namespace: one in scope, else a new one.
     std::string attribute_prefix(const QName& name) {
-        if (!name.prefix.empty() && prefix_bound_to(name.prefix, name.namespace_uri))
+        if (!name.prefix.empty() && m_scope.bound_to(name.prefix, name.namespace_uri))
             return name.prefix;
-        for (auto it = m_scope.rbegin(); it != m_scope.rend(); ++it)
-            if (!it->prefix.empty() && it->namespace_uri == name.namespace_uri &&
-                prefix_bound_to(it->prefix, name.namespace_uri))
-                return it->prefix;
+        if (const std::string* bound = m_scope.prefix_for(name.namespace_uri))
+            return *bound;
         std::string prefix = name.prefix;
-        if (prefix.empty() || lookup(prefix) != nullptr) {
+        if (prefix.empty() || m_scope.lookup(prefix) != nullptr) {
+            // The count goes on from where the last made-up prefix stopped, so making many is linear.
             do
                 prefix = "ns" + std::to_string(++m_generated);
-            while (lookup(prefix) != nullptr);
+            while (m_scope.lookup(prefix) != nullptr);
         }
         declare(prefix, name.namespace_uri);
         return prefix;
     }
-
     bool enter(const Node& node) {
         switch (node.node_type()) {
         case NodeType::Element:
@@ -303,25 +294,36 @@ private:
     }
 
     void start_element(const Element& element) {
-        m_marks.push_back(m_scope.size());
+        const std::size_t mark = m_scope.size();
+        m_marks.push_back(mark);
         m_added.clear();
-        m_declared.clear();
+        m_declares.clear();
+        std::optional<std::size_t> declares_own_prefix; // the attribute declaring the element's prefix
         for (const AttributeSlot& attr : element.attributes()) {
             std::optional<std::string> prefix = declared_prefix(attr.name());
-            if (!prefix || declared_here(*prefix))
-                continue;
-            m_declared.push_back(*prefix);
-            m_scope.push_back({std::move(*prefix), attr.value()});
+            if (!prefix) {
+                m_declares.push_back(Declares::Nothing);
+            } else if (m_scope.binds_since(*prefix, mark)) {
+                m_declares.push_back(Declares::Again);
+            } else {
+                if (*prefix == element.prefix())
+                    declares_own_prefix = m_declares.size();
+                m_declares.push_back(Declares::Prefix);
+                m_scope.push(std::move(*prefix), attr.value());
+            }
         }
-        if (!prefix_bound_to(element.prefix(), element.namespace_uri()))
+        if (!m_scope.bound_to(element.prefix(), element.namespace_uri())) {
             declare(element.prefix(), element.namespace_uri());
+            if (declares_own_prefix)
+                m_declares[*declares_own_prefix] = Declares::Again;
+        }
         // Prefixes of namespaced attributes, worked out before anything is written.
         m_names.clear();
         m_renamed.clear();
         for (const AttributeSlot& attr : element.attributes()) {
             const QName& name = attr.name();
             if (name.namespace_uri.empty() || name.namespace_uri == kXmlnsNamespace ||
-                (!name.prefix.empty() && prefix_bound_to(name.prefix, name.namespace_uri))) {
+                (!name.prefix.empty() && m_scope.bound_to(name.prefix, name.namespace_uri))) {
                 m_names.push_back(&name.qualified);
             } else {
                 m_renamed.push_back(attribute_prefix(name) + ":" + name.local_name);
@@ -332,41 +334,29 @@ private:
         for (const Binding& b : m_added)
             m_writer.attribute(b.prefix.empty() ? std::string("xmlns") : "xmlns:" + b.prefix,
                                b.namespace_uri);
-        m_declared.clear();
-        for (const Binding& b : m_added)
-            m_declared.push_back(b.prefix);
         std::size_t renamed = 0;
-        for (std::size_t i = 0; i < element.attributes().size(); ++i) {
-            const AttributeSlot& attr = element.attributes()[i];
-            if (std::optional<std::string> prefix = declared_prefix(attr.name())) {
-                if (declared_here(*prefix))
-                    continue;
-                m_declared.push_back(std::move(*prefix));
-            }
-            m_writer.attribute(m_names[i] != nullptr ? *m_names[i] : m_renamed[renamed++], attr.value());
-        }
-    }
-
-    bool declared_here(std::string_view prefix) const {
-        return std::find(m_declared.begin(), m_declared.end(), prefix) != m_declared.end();
+        for (std::size_t i = 0; i < element.attributes().size(); ++i)
+            if (m_declares[i] != Declares::Again)
+                m_writer.attribute(m_names[i] != nullptr ? *m_names[i] : m_renamed[renamed++],
+                                   element.attributes()[i].value());
     }
 
     void leave(const Node& node) {
         if (node.node_type() != NodeType::Element)
             return;
         m_writer.end_element();
-        m_scope.resize(m_marks.back());
+        m_scope.pop_to(m_marks.back());
         m_marks.pop_back();
     }
 
     xml::XmlWriter& m_writer;
     bool m_expand_entities;
-    std::vector<Binding> m_scope;
+    NamespaceScope m_scope;
     std::vector<std::size_t> m_marks;
-    std::vector<Binding> m_added;
+    std::vector<Binding> m_added;     // bindings this start tag declares that no attribute of it does
+    std::vector<Declares> m_declares; // by attribute of this start tag
     std::vector<const std::string*> m_names;
     std::vector<std::string> m_renamed;
-    std::vector<std::string> m_declared; // prefixes this start tag declares so far
     unsigned m_generated = 0;
 };
 
@@ -459,12 +449,10 @@ std::shared_ptr<DocumentFragment> parse_fragment(std::string_view markup, const 
         throw InvalidOperation("The element's document no longer exists.");
     // The markup is parsed inside a wrapper that declares every namespace in scope at `context`.
     std::string wrapper = "<w";
-    std::vector<std::string> seen;
+    std::unordered_set<std::string> seen; // prefixes declared already: the innermost binding counts
     auto bind = [&](const std::string& prefix, const std::string& uri) {
-        for (const std::string& s : seen)
-            if (s == prefix)
-                return;
-        seen.push_back(prefix);
+        if (!seen.insert(prefix).second)
+            return;
         std::string quoted = "\"";
         for (char c : uri)
             quoted += c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '"' ? "&quot;" : std::string(1, c);
