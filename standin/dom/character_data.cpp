@@ -75,10 +75,8 @@ const TypeInfo& DocumentType::type() const {
 const TypeInfo& DocumentFragment::type() const {
     return api::pexalo_ti_43B358F8_DocumentFragment();
 }
-std::shared_ptr<Object> ShadowRoot::keepalive() const {
-    if (m_host != nullptr)
-        return m_host->shared();
-    return Node::keepalive();
+Node* ShadowRoot::owner_node() const {
+    return m_host;
 }
 
 const TypeInfo& ShadowRoot::type() const {

@@ -110,8 +110,6 @@ public:
     ShadowRoot(std::weak_ptr<Document> document, Element* host, Mode mode)
         : DocumentFragment(std::move(document)), m_host(host), m_mode(mode) {}
     const TypeInfo& type() const override;
-    // A handle to a shadow root keeps its host (and through it nothing else) alive.
-    std::shared_ptr<Object> keepalive() const override;
     Element* host() const { return m_host; }
     Mode mode() const { return m_mode; }
     void clear_host() { m_host = nullptr; }
@@ -119,6 +117,9 @@ public:
 private:
     Element* m_host;
     Mode m_mode;
+
+    // The host keeps its shadow root, and a held shadow root keeps its host's tree.
+    Node* owner_node() const override;
 };
 
 // A reference to a parsed entity; its children are the replacement text and can't be edited.

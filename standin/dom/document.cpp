@@ -25,6 +25,7 @@ Document::~Document() = default;
 void Document::dispose() {
     Object::dispose();
     m_listeners.clear();
+    const PinnedNode keep(*this);
     // Detach the children rather than free them outright: a node that a handle still holds stays a valid
     // (disposed) object.
     while (Node* child = first_child()) {

@@ -72,6 +72,10 @@ const TypeInfo& Attr::type() const {
     return api::pexalo_ti_D7626A98_Attr();
 }
 
+Node* Attr::owner_node() const {
+    return m_owner;
+}
+
 const std::string& Attr::value() const {
     return m_owner != nullptr ? m_owner->slot_of(*this).m_value : m_value;
 }
@@ -97,6 +101,7 @@ void Element::detach(AttributeSlot& slot) {
         return;
     slot.m_node->m_value = std::move(slot.m_value);
     slot.m_node->m_owner = nullptr;
+    slot.m_node->left_keeper(*this);
 }
 
 AttributeIndex& Element::name_index() const {
@@ -249,6 +254,7 @@ void Element::append_attribute(QNamePtr name, std::string value) {
 }
 
 void Element::remove_attribute_at(std::size_t index) {
+    const PinnedNode keep(*this); // a held Attr leaving may have been all that held this tree
     // An element of many attributes leaves an empty slot, so that none moves: made now if need be, its
     // index keeps track of them.
     AttributeIndex* names = m_attributes.size() >= kIndexedAttributes ? &name_index() : nullptr;
@@ -317,11 +323,13 @@ std::shared_ptr<Attr> Element::set_attribute_node(std::shared_ptr<Attr> attr) {
         throw_dom("InUseAttributeError", "The attribute is in use by another element.");
     if (attr->m_owner == this)
         return attr;
+    const PinnedNode keep(*this);
     if (Document* document = owner_document())
         attr->adopt_into(*document);
     AttributeSlot slot(attr->name_ptr(), std::move(attr->m_value));
     slot.m_node = attr;
     attr->m_owner = this;
+    attr->kept_by_new_keeper();
     const std::size_t i = find_local(attr->name().namespace_uri, attr->name().local_name);
     if (i == m_attributes.size()) {
         attr->m_slot = i;

@@ -58,6 +58,8 @@ private:
     std::string m_value; // while the attribute belongs to no element
     Element* m_owner = nullptr;
     mutable std::size_t m_slot = 0; // where in the owner's slots it was last found
+
+    Node* owner_node() const override;
 };
 
 // One attribute as an element keeps it: name, value, and the Attr node once one was made.
@@ -162,7 +164,7 @@ private:
     void remove_attribute_at(std::size_t index);
     void attribute_changed(const QName& name, const std::optional<std::string>& old_value);
     // Hands the slot's value to its Attr node, if it has one, which then belongs to no element.
-    static void detach(AttributeSlot& slot);
+    void detach(AttributeSlot& slot);
 
     QNamePtr m_name;
     std::vector<AttributeSlot> m_attributes;

@@ -4,11 +4,38 @@
 #include "standin/dom/lists.h"
 
 #include <atomic>
+#include <cassert>
+#include <unordered_map>
 #include <vector>
 
 namespace pexalo::standin::dom {
 
 namespace {
+
+// The roots of pinned trees, owned while pinned, since nothing in a tree owns its root. Never destroyed:
+// handles may be freed, and pins let go, while the process exits.
+std::unordered_map<const Node*, std::shared_ptr<const Node>>& held_roots() {
+    static auto* roots = new std::unordered_map<const Node*, std::shared_ptr<const Node>>();
+    return *roots;
+}
+
+// The document a pinned root pins, or null (a document, or a node whose document is gone).
+std::shared_ptr<Document> pinned_document(const Node& root) {
+    return root.node_type() == NodeType::Document ? nullptr : root.owner_document_shared();
+}
+
+// What a holder of a node keeps: the node, pinned while the holder lives.
+class NodeKeep final : public Object {
+public:
+    explicit NodeKeep(std::shared_ptr<const Node> node) : m_node(std::move(node)) { m_node->pin(); }
+    NodeKeep(const NodeKeep&) = delete;
+    NodeKeep& operator=(const NodeKeep&) = delete;
+    ~NodeKeep() override { m_node->unpin(); }
+    const TypeInfo& type() const override { return m_node->type(); }
+
+private:
+    std::shared_ptr<const Node> m_node;
+};
 
 bool is_character_data(NodeType type) {
     return type == NodeType::Text || type == NodeType::CDataSection || type == NodeType::Comment ||
@@ -83,6 +110,7 @@ Node::~Node() {
         node.m_last_child = nullptr;
         node.m_child_count = 0;
         while (child) {
+            assert(child->m_pins == 0); // a pinned child pins its parent
             std::shared_ptr<Node> next = std::move(child->m_next_sibling);
             child->m_previous_sibling = nullptr;
             child->m_parent = nullptr;
@@ -123,7 +151,82 @@ void Node::set_text_content(const std::optional<std::string>& value) {
 std::shared_ptr<Object> Node::keepalive() const {
     if (node_type() == NodeType::Document)
         return nullptr;
-    return m_document.lock();
+    return std::make_shared<NodeKeep>(shared());
+}
+
+std::shared_ptr<Object> Node::handle_made() const {
+    if (node_type() != NodeType::Document) // the handle owns a document: nothing further up to keep
+        pin();
+    return nullptr;
+}
+
+void Node::handle_freed() const {
+    if (node_type() != NodeType::Document)
+        unpin();
+}
+
+void Node::pin() const {
+    for (const Node* n = this; n->m_pins++ == 0;) {
+        if (const Node* keeper = n->keeper()) {
+            n = keeper;
+            continue;
+        }
+        held_roots().emplace(n, n->shared());
+        std::shared_ptr<Document> document = pinned_document(*n);
+        if (!document)
+            return;
+        n = document.get(); // owned by a pinned root from here
+    }
+}
+
+void Node::unpin() const {
+    // At most a root and its document are let go, once every count is down: freeing them may run code
+    // that pins or unpins again.
+    std::shared_ptr<const Node> root, document;
+    for (const Node* n = this;;) {
+        assert(n->m_pins > 0);
+        if (--n->m_pins != 0)
+            break;
+        if (const Node* keeper = n->keeper()) {
+            n = keeper;
+            continue;
+        }
+        auto found = held_roots().find(n);
+        (root ? document : root) = std::move(found->second);
+        held_roots().erase(found);
+        std::shared_ptr<Document> pinned = pinned_document(*n);
+        if (!pinned)
+            break;
+        n = pinned.get();
+    }
+    root.reset();
+    document.reset();
+}
+
+std::size_t pinned_tree_count() {
+    return held_roots().size();
+}
+
+void Node::kept_by_new_keeper() const {
+    if (m_pins == 0)
+        return;
+    // The keeper takes over this node's hold on the tree: first it is pinned, then the root that this node
+    // was lets go of itself and its document.
+    keeper()->pin();
+    auto found = held_roots().find(this);
+    std::shared_ptr<const Node> self = std::move(found->second);
+    held_roots().erase(found);
+    if (std::shared_ptr<Document> document = pinned_document(*this))
+        document->unpin();
+}
+
+void Node::left_keeper(const Node& old_keeper) const {
+    if (m_pins == 0)
+        return;
+    held_roots().emplace(this, shared());
+    if (std::shared_ptr<Document> document = pinned_document(*this))
+        document->pin();
+    old_keeper.unpin();
 }
 
 bool Node::disposed() const {
@@ -297,6 +400,7 @@ void Node::link_child(std::shared_ptr<Node> node, Node* before) {
     }
     ++m_child_count;
     children_changed(*raw);
+    raw->kept_by_new_keeper();
 }
 
 std::shared_ptr<Node> Node::unlink_child(Node* child) {
@@ -319,6 +423,7 @@ std::shared_ptr<Node> Node::unlink_child(Node* child) {
     child->m_parent = nullptr;
     --m_child_count;
     children_changed(*child);
+    child->left_keeper(*this);
     return owned;
 }
 
@@ -404,8 +509,13 @@ std::vector<std::shared_ptr<Node>> Node::insert_silently(std::shared_ptr<Node> n
 }
 
 void Node::adopt_into(Document& document) {
-    if (owner_document() == &document)
+    std::shared_ptr<Document> old = m_document.lock();
+    if (old.get() == &document)
         return;
+    // A pinned root pins its document: the new one from now on.
+    const bool pinned_root = m_pins > 0 && keeper() == nullptr;
+    if (pinned_root)
+        document.pin();
     std::weak_ptr<Document> target = document.weak_self();
     for (Node* n = this; n != nullptr; n = n->next_in_tree(this)) {
         n->m_document = target;
@@ -414,12 +524,15 @@ void Node::adopt_into(Document& document) {
                 if (Attr* node = attr.node())
                     node->m_document = target;
     }
+    if (pinned_root && old)
+        old->unpin();
 }
 
 std::shared_ptr<Node> Node::insert_before(std::shared_ptr<Node> node, Node* child) {
     if (!node)
         throw_null("node");
     check_pre_insert(*node, child, nullptr);
+    const PinnedNode keep(*this); // the pins that the edit moves may have been all that held this tree
     if (child == node.get())
         child = node->next_sibling();
     Document* document = node_type() == NodeType::Document ? static_cast<Document*>(this) : owner_document();
@@ -445,6 +558,7 @@ std::shared_ptr<Node> Node::remove_child(Node* child) {
         throw_dom("NotFoundError", "The node to be removed is not a child of this node.");
     if (read_only())
         throw_dom("NoModificationAllowedError", "The node is read-only.");
+    const PinnedNode keep(*this);
     Node* previous = child->m_previous_sibling;
     Node* next = child->next_sibling();
     std::shared_ptr<Node> owned = remove_silently(child);
@@ -463,6 +577,7 @@ std::shared_ptr<Node> Node::replace_child(std::shared_ptr<Node> node, Node* chil
     if (child->m_parent != this)
         throw_dom("NotFoundError", "The node to be replaced is not a child of this node.");
     check_pre_insert(*node, nullptr, child);
+    const PinnedNode keep(*this);
     std::shared_ptr<Node> kept = child->shared();
     Node* reference = child->next_sibling();
     if (reference == node.get())
@@ -490,6 +605,7 @@ void Node::remove() {
 void Node::replace_all(std::shared_ptr<Node> node) {
     if (read_only())
         throw_dom("NoModificationAllowedError", "The node is read-only.");
+    const PinnedNode keep(*this);
     std::vector<std::shared_ptr<Node>> removed;
     for (Node* c = first_child(); c != nullptr; c = c->next_sibling())
         removed.push_back(c->shared());

@@ -1,6 +1,12 @@
 // The node tree. Parents own their children (first child and each next sibling through std::shared_ptr,
 // the way back through raw pointers), so navigation is O(1) and nothing in the tree holds a cycle. A node
-// knows its document weakly; a handle to a node keeps its document alive through keepalive().
+// knows its document weakly.
+//
+// What is held from outside keeps the tree it is in: a held node is pinned (see Node::pin), and a pinned
+// node pins its keeper (its parent, an attached attribute's element, a shadow root's host) up to the root
+// of its tree, which is owned while pinned as nothing else owns it, and which pins its node document in
+// turn. So a node's ancestors and document live as long as the node is held, wherever tree edits move it,
+// and once nothing is held the tree holds no cycle again.
 #pragma once
 
 #include "standin/runtime/errors.h"
@@ -53,8 +59,23 @@ public:
     // Replaces all children with one Text node (none for an empty value), or sets the data.
     virtual void set_text_content(const std::optional<std::string>& value);
 
-    // A handle to a node keeps the document alive; a document keeps itself.
+    // What holds a node keeps its tree: a handle pins the node itself (no allocation), and keepalive()
+    // gives an owner that keeps it pinned, for the objects that hold a node and keep what it needs.
+    // A document keeps itself.
     std::shared_ptr<Object> keepalive() const override;
+    std::shared_ptr<Object> handle_made() const override;
+    void handle_freed() const override;
+
+    // A pin holds the node's ancestors, and the root of its tree with its document, alive. Pins are counted:
+    // the node's own and one for each pinned node it keeps; the first takes hold of its keeper (or, at a
+    // root, owns the root and pins its document), the last lets go. Neither recurses, however deep the
+    // tree. Like the rest of the tree, only under the interpreter lock.
+    void pin() const;
+    void unpin() const;
+    std::uint32_t pins() const { return m_pins; }
+    // The node that owns this one: its parent, or for a node outside any parent the owner it has
+    // instead (an attached attribute's element, a shadow root's host); null at a root.
+    Node* keeper() const { return m_parent != nullptr ? m_parent : owner_node(); }
     bool disposes_by_handle() const override { return true; }
     // Nodes of a disposed document refuse every member, like the document itself.
     bool disposed() const override;
@@ -130,6 +151,12 @@ public:
 
 protected:
     explicit Node(std::weak_ptr<Document> document) : m_document(std::move(document)) {}
+    // The owner of a node without a parent, for the kinds that have one (see keeper()).
+    virtual Node* owner_node() const { return nullptr; }
+    // Moves the node's pins when its keeper changes: the node has just been given a keeper, or has just
+    // lost `old_keeper` and is a root now. The old keeper may be freed as this returns.
+    void kept_by_new_keeper() const;
+    void left_keeper(const Node& old_keeper) const;
     // Reports a tree edit to the node's document (tree version and mutation listeners).
     void queue_tree_record(std::span<Node* const> added, std::span<Node* const> removed, Node* previous,
                            Node* next);
@@ -155,10 +182,27 @@ private:
     Node* m_previous_sibling = nullptr;
     std::weak_ptr<Document> m_document;
     std::size_t m_child_count = 0;
+    mutable std::uint32_t m_pins = 0;
     std::uint64_t m_children_version = 0;
     std::uint64_t m_element_children_version = 0;
     std::uint64_t m_element_subtree_stamp = 0;
 };
+
+// Keeps a node pinned for its own life: what a tree edit holds the node it works on with, so that no pin
+// that the edit moves frees the node (or its ancestors) under it.
+class PinnedNode {
+public:
+    explicit PinnedNode(const Node& node) : m_node(node) { m_node.pin(); }
+    PinnedNode(const PinnedNode&) = delete;
+    PinnedNode& operator=(const PinnedNode&) = delete;
+    ~PinnedNode() { m_node.unpin(); }
+
+private:
+    const Node& m_node;
+};
+
+// The number of trees whose roots are owned because something in them is pinned (documents among them).
+std::size_t pinned_tree_count();
 
 // The text of Text and CDATA descendants of `node` in tree order (the node's own data for character data).
 std::string descendant_text(const Node& node);

@@ -30,8 +30,13 @@ struct LiveBoxes {
     Slot* free = nullptr;
     std::size_t next_slab = 1024; // slots in the next slab, doubling up to 65,536
     std::int64_t count = 0;
-    // Objects whose last handle was freed while a call used them (see CallScope).
-    std::vector<std::shared_ptr<Object>> kept;
+    // Objects whose last handle was freed while a call used them (see CallScope), with the handle_freed()
+    // calls that wait for the last such call to end.
+    struct Kept {
+        std::shared_ptr<Object> object;
+        std::uint32_t freed = 0;
+    };
+    std::vector<Kept> kept;
 };
 
 LiveBoxes& live() {
@@ -119,7 +124,7 @@ PyObjectOutArg object_out(std::shared_ptr<Object> object) {
 ClrHandle make_handle(std::shared_ptr<Object> object) {
     if (!object)
         return nullptr;
-    std::shared_ptr<Object> keepalive = object->keepalive();
+    std::shared_ptr<Object> keepalive = object->handle_made();
     LiveBoxes& l = live();
     std::lock_guard guard(l.lock);
     Slot* slot = take_slot(l);
@@ -130,7 +135,7 @@ ClrHandle make_handle(std::shared_ptr<Object> object) {
 ClrHandle same_reference(ClrHandle source) {
     const auto* from = static_cast<const HandleBox*>(source);
     std::shared_ptr<Object> object = from->object;
-    std::shared_ptr<Object> keepalive = object->keepalive();
+    std::shared_ptr<Object> keepalive = object->handle_made();
     LiveBoxes& l = live();
     std::lock_guard guard(l.lock);
     std::vector<std::pair<ClrHandle, std::uint64_t>> sources = from->sources;
@@ -151,23 +156,36 @@ void free_handle(ClrHandle handle) {
     if (handle == nullptr)
         return;
     HandleBox box; // what the box held: the object may run its destructor as this goes, outside the lock
+    bool freed_now = true;
     {
         LiveBoxes& l = live();
         std::lock_guard guard(l.lock);
         Slot* slot = live_slot(l, handle);
         if (slot == nullptr)
             return; // already freed, or never ours
-        for (std::shared_ptr<Object>* owner : {&slot->box.object, &slot->box.keepalive})
-            if (*owner && (*owner)->m_uses > 0 && !(*owner)->m_kept) {
-                (*owner)->m_kept = true;
-                l.kept.push_back(std::move(*owner));
+        for (std::shared_ptr<Object>* owner : {&slot->box.object, &slot->box.keepalive}) {
+            Object* object = owner->get();
+            if (object == nullptr || object->m_uses == 0)
+                continue;
+            if (!object->m_kept) {
+                object->m_kept = true;
+                l.kept.push_back({std::move(*owner)});
             }
+            if (owner == &slot->box.object) { // what the handle did for it waits for the calls too
+                freed_now = false;
+                std::find_if(l.kept.begin(), l.kept.end(), [&](const auto& k) {
+                    return k.object.get() == object;
+                })->freed++;
+            }
+        }
         box = std::move(slot->box);
         slot->live = false;
         slot->next_free = l.free;
         l.free = slot;
         --l.count;
     }
+    if (freed_now)
+        box.object->handle_freed();
 }
 
 std::int64_t live_handle_count() {
@@ -234,15 +252,19 @@ void CallScope::release() {
         if (--object->m_uses > 0)
             continue;
         std::shared_ptr<Object> owner;
+        std::uint32_t freed = 0;
         if (object->m_kept) { // its last handle is gone: this was its last owner
             LiveBoxes& l = live();
             std::lock_guard guard(l.lock);
             auto found = std::find_if(l.kept.begin(), l.kept.end(),
-                                      [&](const std::shared_ptr<Object>& o) { return o.get() == object; });
-            owner = std::move(*found);
+                                      [&](const LiveBoxes::Kept& k) { return k.object.get() == object; });
+            owner = std::move(found->object);
+            freed = found->freed;
             l.kept.erase(found);
             object->m_kept = false;
         }
+        while (freed-- > 0)
+            owner->handle_freed();
         if (object->m_dispose_due)
             uses.due.push_back(owner ? std::move(owner) : object->shared_from_this());
     }

@@ -43,6 +43,12 @@ public:
     // What a handle to this object must keep alive besides the object itself (for a node, its document),
     // so that owners further up never need a pointer down to their parts.
     virtual std::shared_ptr<Object> keepalive() const { return nullptr; }
+    // What a handle does about that as it is made: by default it holds keepalive() for its life. An object
+    // that keeps what it needs by a count of its own instead (a node pins itself, which costs no
+    // allocation) does so here and gives null; handle_freed() undoes it once the handle is freed and no
+    // call uses the object any more.
+    virtual std::shared_ptr<Object> handle_made() const { return keepalive(); }
+    virtual void handle_freed() const {}
 
 protected:
     Object() = default;

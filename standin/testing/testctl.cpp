@@ -100,6 +100,11 @@ PyObject* live_handles(PyObject*, PyObject*) {
     return fn == nullptr ? nullptr : PyLong_FromLong(fn());
 }
 
+PyObject* pinned_trees(PyObject*, PyObject*) {
+    auto fn = control<long (*)()>("pexalo_testctl_pinned_trees");
+    return fn == nullptr ? nullptr : PyLong_FromLong(fn());
+}
+
 // make(factory, arg, type=None): with a wrapper type, a new object of that type holding the new handle;
 // without one, the pair (handle, runtime-type key) as integers.
 PyObject* make(PyObject*, PyObject* args) {
@@ -160,6 +165,8 @@ PyMethodDef methods[] = {
      "Makes entry points bound from now on take their not-supported default even where behaviour exists."},
     {"take_calls", take_calls, METH_NOARGS, "The calls recorded since the last take, oldest first."},
     {"live_handles", live_handles, METH_NOARGS, "The number of managed handles not yet freed."},
+    {"pinned_trees", pinned_trees, METH_NOARGS,
+     "The number of trees kept whole because a node in them is held."},
     {"make", make, METH_VARARGS, "make(factory, arg='', type=None): an object that no member returns."},
     {"handle_of", handle_of, METH_O, "The handle a wrapper object holds."},
     {nullptr, nullptr, 0, nullptr},

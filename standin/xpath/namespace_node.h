@@ -31,6 +31,10 @@ public:
     const std::string& prefix() const { return m_name->prefix; }
     const std::string& uri() const { return m_name->namespace_uri; }
 
+protected:
+    // A held namespace node keeps its element's tree, as an attribute does.
+    dom::Node* owner_node() const override { return m_owner.get(); }
+
 private:
     std::shared_ptr<dom::Element> m_owner;
     dom::QNamePtr m_name;
