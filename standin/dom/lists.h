@@ -50,13 +50,11 @@ class StaticNodeList : public NodeList {
 public:
     explicit StaticNodeList(std::vector<std::shared_ptr<Node>> nodes) : m_nodes(std::move(nodes)) {}
     std::size_t length() const override { return m_nodes.size(); }
-    Node* item(std::size_t index) const override {
-        return index < m_nodes.size() ? m_nodes[index].get() : nullptr;
-    }
+    Node* item(std::size_t index) const override { return index < m_nodes.size() ? m_nodes[index] : nullptr; }
     std::uint64_t source_version() const override { return 0; }
 
 private:
-    std::vector<std::shared_ptr<Node>> m_nodes;
+    PinnedNodes m_nodes;
 };
 
 // HTMLCollection: the elements under a root (its children only, or all its descendants) that a filter

@@ -203,6 +203,22 @@ void Node::unpin() const {
     document.reset();
 }
 
+PinnedNodes& PinnedNodes::operator=(std::vector<std::shared_ptr<Node>> nodes) {
+    for (const std::shared_ptr<Node>& node : nodes)
+        node->pin();
+    clear();
+    m_nodes = std::move(nodes);
+    return *this;
+}
+
+void PinnedNodes::truncate(std::size_t count) {
+    while (m_nodes.size() > count) {
+        std::shared_ptr<Node> node = std::move(m_nodes.back());
+        m_nodes.pop_back();
+        node->unpin();
+    }
+}
+
 std::size_t pinned_tree_count() {
     return held_roots().size();
 }

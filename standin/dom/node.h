@@ -201,6 +201,28 @@ private:
     const Node& m_node;
 };
 
+// Nodes held beside their trees (query results, snapshots), each pinned while held, so that each keeps its
+// tree as a handle to it would.
+class PinnedNodes {
+public:
+    PinnedNodes() = default;
+    explicit PinnedNodes(std::vector<std::shared_ptr<Node>> nodes) { *this = std::move(nodes); }
+    PinnedNodes(const PinnedNodes&) = delete;
+    PinnedNodes& operator=(const PinnedNodes&) = delete;
+    ~PinnedNodes() { clear(); }
+    PinnedNodes& operator=(std::vector<std::shared_ptr<Node>> nodes);
+
+    std::size_t size() const { return m_nodes.size(); }
+    bool empty() const { return m_nodes.empty(); }
+    Node* operator[](std::size_t index) const { return m_nodes[index].get(); }
+    // Lets go of the nodes past the first `count`.
+    void truncate(std::size_t count);
+    void clear() { truncate(0); }
+
+private:
+    std::vector<std::shared_ptr<Node>> m_nodes;
+};
+
 // The number of trees whose roots are owned because something in them is pinned (documents among them).
 std::size_t pinned_tree_count();
 

@@ -246,7 +246,7 @@ std::shared_ptr<XPathResult> XPathExpression::evaluate(Node& context, ResultType
     result->m_boolean = value.boolean;
     result->m_nodes = result_nodes(value, tree.nodes);
     if ((actual == AnyUnorderedNode || actual == FirstOrderedNode) && result->m_nodes.size() > 1)
-        result->m_nodes.resize(1);
+        result->m_nodes.truncate(1);
     return result;
 }
 
@@ -286,7 +286,7 @@ bool XPathResult::boolean_value() const {
 dom::Node* XPathResult::single_node_value() const {
     if (m_type != AnyUnorderedNode && m_type != FirstOrderedNode)
         type_error("The result is not a single node.");
-    return m_nodes.empty() ? nullptr : m_nodes.front().get();
+    return m_nodes.empty() ? nullptr : m_nodes[0];
 }
 bool XPathResult::invalid_iterator_state() const {
     return (m_type == UnorderedIterator || m_type == OrderedIterator) && m_document &&
@@ -297,7 +297,7 @@ dom::Node* XPathResult::iterate_next() {
         type_error("The result is not an iterator.");
     if (invalid_iterator_state())
         throw_dom("InvalidStateError", "The document changed since the result was made.");
-    return m_next < m_nodes.size() ? m_nodes[m_next++].get() : nullptr;
+    return m_next < m_nodes.size() ? m_nodes[m_next++] : nullptr;
 }
 std::int32_t XPathResult::snapshot_length() const {
     if (m_type != UnorderedSnapshot && m_type != OrderedSnapshot)
@@ -307,7 +307,7 @@ std::int32_t XPathResult::snapshot_length() const {
 dom::Node* XPathResult::snapshot_item(std::int32_t index) const {
     if (m_type != UnorderedSnapshot && m_type != OrderedSnapshot)
         type_error("The result is not a snapshot.");
-    return index >= 0 && static_cast<std::size_t>(index) < m_nodes.size() ? m_nodes[index].get() : nullptr;
+    return index >= 0 && static_cast<std::size_t>(index) < m_nodes.size() ? m_nodes[index] : nullptr;
 }
 
 } // namespace pexalo::standin::xpath

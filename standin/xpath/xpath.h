@@ -59,7 +59,7 @@ private:
     double m_number = 0;
     std::string m_string;
     bool m_boolean = false;
-    std::vector<std::shared_ptr<dom::Node>> m_nodes;
+    dom::PinnedNodes m_nodes;
     std::size_t m_next = 0;
 };
 

@@ -7,6 +7,7 @@ import unittest
 import _pexalo_testctl as testctl
 from pexalo.svg import SVGDocument
 from pexalo.svg.dom import Element, ShadowRootMode
+from pexalo.svg.dom.xpath import XPathResultType
 
 SVG_NS = "http://www.w3.org/2000/svg"
 
@@ -153,6 +154,18 @@ def child_list_of_created_element():
     return p.child_nodes
 
 
+def query_result_of_created_subtree():
+    d = doc("A")
+    return made(d, "q", made(d, "p", d.create_element("c"))).query_selector_all("c")
+
+
+def xpath_snapshot_of_removed_subtree():
+    d = doc("A", "<q><p><c/></p></q>")
+    found = d.evaluate("//*[local-name() = 'c']", d, None, XPathResultType.ORDERED_NODE_SNAPSHOT, None)
+    d.document_element.remove_child(d.document_element.first_child)
+    return found
+
+
 CASES = [
     # (case, node from the held thing, path, shape of the root, document)
     (moved_by_append, None, ["g", "svg", "#document"], "#document(svg(q,g(rect)))", "B"),
@@ -168,6 +181,8 @@ CASES = [
     (attribute_moved_to_another_element, None, ["k", "e2", "p"], "p(e2)", "B"),
     (shadow_root_of_created_element, None, ["#document-fragment", "h", "p"], "p(h)", "A"),
     (child_list_of_created_element, lambda held: held[0], ["c", "p", "q"], "q(p(c))", "A"),
+    (query_result_of_created_subtree, lambda held: held[0], ["c", "p", "q"], "q(p(c))", "A"),
+    (xpath_snapshot_of_removed_subtree, lambda held: held.snapshot_item(0), ["c", "p", "q"], "q(p(c))", "A"),
 ]
 
 

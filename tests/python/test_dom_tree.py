@@ -223,7 +223,9 @@ class AttributeTest(unittest.TestCase):
         self.assertTrue(g.set_attribute_node(replacement).is_same_node(b))
         self.assertEqual((b.value, b.owner_element, g.get_attribute("b")), ("2", None, "new"))
         doc.document_element.remove_child(g)
-        del g
+        del g  # c keeps its element, and the element its value
+        self.assertEqual((c.value, c.owner_element.local_name), ("31", "g"))
+        element(c.owner_element).remove_attribute_node(c)
         self.assertEqual((c.value, c.owner_element), ("31", None))
         c.value = "free"
         self.assertEqual(c.value, "free")
