@@ -192,6 +192,7 @@ void Node::unpin() const {
             continue;
         }
         auto found = held_roots().find(n);
+        assert(found != held_roots().end());
         (root ? document : root) = std::move(found->second);
         held_roots().erase(found);
         std::shared_ptr<Document> pinned = pinned_document(*n);
@@ -230,6 +231,7 @@ void Node::kept_by_new_keeper() const {
     // was lets go of itself and its document.
     keeper()->pin();
     auto found = held_roots().find(this);
+    assert(found != held_roots().end());
     std::shared_ptr<const Node> self = std::move(found->second);
     held_roots().erase(found);
     if (std::shared_ptr<Document> document = pinned_document(*this))

@@ -1,7 +1,7 @@
 """The interpreter ends while library objects are still alive: documents, devices in the middle of a page
-or between pages, managed streams, Python files held by managed code, iterators, observers, objects in
-reference cycles and a thread in the middle of a call. The process ends with status 0 and says nothing on
-stderr, and a device that was never ended leaves its target absent or whole, never half-written."""
+or between pages, managed streams, Python files held by managed code, iterators, observers, nodes holding
+their trees, objects in reference cycles and a thread in the middle of a call. The process ends with status
+0 and says nothing on stderr, and a device that was never ended leaves its target absent or whole, never half-written."""
 import io
 import os
 import shutil
@@ -77,11 +77,21 @@ stream.read(1)
 content = StreamContent(io.BytesIO(b"held by managed code"))
 on_disk = StreamContent(open(target("read.bin"), "rb"))
 
+# Nodes that hold the trees they are in: a leaf of a made subtree with an attribute of its own, and a node
+# moved into a document that nothing else holds.
+made = doc.create_element("p")
+leaf = made.append_child(doc.create_element("c"))
+del made
+svg.dom.Element._cast_to(leaf).value.set_attribute_node(doc.create_attribute("k"))
+attr = svg.dom.Element._cast_to(leaf).value.get_attribute_node("k")
+moved = svg.SVGDocument(SVG, ".").document_element.append_child(root.first_child)
+
 class Cycle:
     pass
 
 cycle = Cycle()
 cycle.me, cycle.doc, cycle.device = cycle, doc, drawn(ImageDevice(io.BytesIO()), 0, True)
+cycle.leaf, cycle.attr = leaf, attr
 del cycle
 
 class Slow(io.RawIOBase):
