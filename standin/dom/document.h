@@ -51,6 +51,9 @@ public:
     void dispose() override;
     bool disposed() const override { return Object::disposed(); }
     bool disposes_by_handle() const override { return false; }
+    // A handle owns its document, and there is nothing further up to keep.
+    std::shared_ptr<Object> handle_made() const override { return nullptr; }
+    void handle_freed() const override {}
 
     Element* document_element() const;
     DocumentType* doctype() const;

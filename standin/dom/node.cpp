@@ -155,14 +155,12 @@ std::shared_ptr<Object> Node::keepalive() const {
 }
 
 std::shared_ptr<Object> Node::handle_made() const {
-    if (node_type() != NodeType::Document) // the handle owns a document: nothing further up to keep
-        pin();
+    pin();
     return nullptr;
 }
 
 void Node::handle_freed() const {
-    if (node_type() != NodeType::Document)
-        unpin();
+    unpin();
 }
 
 void Node::pin() const {
