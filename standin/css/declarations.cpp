@@ -163,6 +163,7 @@ class InlineStyle : public StyleDeclaration {
 public:
     explicit InlineStyle(std::shared_ptr<dom::Element> element) : m_element(std::move(element)) {}
     std::shared_ptr<Object> keepalive() const override { return m_element->keepalive(); }
+    const Object* disposal_root() const override { return m_element.get(); }
 
 protected:
     const DeclarationBlock& current() const override {
@@ -208,6 +209,7 @@ public:
                   std::shared_ptr<Object> keep)
         : m_version(std::move(version)), m_compute(std::move(compute)), m_keep(std::move(keep)) {}
     std::shared_ptr<Object> keepalive() const override { return m_keep ? m_keep->keepalive() : nullptr; }
+    const Object* disposal_root() const override { return m_keep.get(); }
 
 protected:
     const DeclarationBlock& current() const override {

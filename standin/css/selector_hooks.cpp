@@ -52,7 +52,7 @@ ClrHandle query_one(ClrHandle self, const PyStringArg* text) {
 ClrHandle query_all(ClrHandle self, const PyStringArg* text) {
     auto root = unwrap<dom::Node>(self);
     auto list = selectors(text);
-    return make_handle(std::make_shared<dom::StaticNodeList>(query(*root, *list, false)));
+    return make_handle(std::make_shared<dom::StaticNodeList>(root, query(*root, *list, false)));
 }
 
 } // namespace

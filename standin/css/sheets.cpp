@@ -1016,6 +1016,10 @@ std::shared_ptr<Object> StyleSheetList::keepalive() const {
     return m_document;
 }
 
+const Object* StyleSheetList::disposal_root() const {
+    return m_document.get();
+}
+
 const std::vector<std::shared_ptr<StyleSheet>>& StyleSheetList::sheets() const {
     if (m_seen != m_document->tree_version()) {
         std::vector<std::shared_ptr<StyleSheet>> sheets = document_sheets(*m_document);

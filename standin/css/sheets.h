@@ -321,6 +321,7 @@ std::optional<PseudoAttribute> find_pseudo_attribute(const std::string& data, st
 class StyleSheetList : public Object, public generic::TypedSource<generic::form::InterfaceForm> {
 public:
     explicit StyleSheetList(std::shared_ptr<dom::Document> document) : m_document(std::move(document)) {}
+    const Object* disposal_root() const override;
     const TypeInfo& type() const override;
     std::shared_ptr<Object> keepalive() const override;
     std::int32_t length() const { return std::int32_t(sheets().size()); }

@@ -34,6 +34,7 @@ class ChildNodeList : public NodeList {
 public:
     explicit ChildNodeList(std::shared_ptr<Node> parent) : m_parent(std::move(parent)) {}
     std::shared_ptr<Object> keepalive() const override { return m_parent->keepalive(); }
+    const Object* disposal_root() const override { return m_parent.get(); }
     std::size_t length() const override { return m_parent->child_count(); }
     Node* item(std::size_t index) const override;
     std::uint64_t source_version() const override;
@@ -45,15 +46,19 @@ private:
     mutable Node* m_node = nullptr;
 };
 
-// A fixed list of nodes (query results, mutation records).
+// A fixed list of nodes (query results, mutation records), taken from `root` (the node queried, the
+// record's target).
 class StaticNodeList : public NodeList {
 public:
-    explicit StaticNodeList(std::vector<std::shared_ptr<Node>> nodes) : m_nodes(std::move(nodes)) {}
+    StaticNodeList(std::shared_ptr<Node> root, std::vector<std::shared_ptr<Node>> nodes)
+        : m_root(std::move(root)), m_nodes(std::move(nodes)) {}
+    const Object* disposal_root() const override { return m_root.get(); }
     std::size_t length() const override { return m_nodes.size(); }
     Node* item(std::size_t index) const override { return index < m_nodes.size() ? m_nodes[index] : nullptr; }
     std::uint64_t source_version() const override { return 0; }
 
 private:
+    std::shared_ptr<Node> m_root;
     PinnedNodes m_nodes;
 };
 
@@ -69,6 +74,7 @@ public:
     ~ElementCollection() override;
     const TypeInfo& type() const override;
     std::shared_ptr<Object> keepalive() const override { return m_root->keepalive(); }
+    const Object* disposal_root() const override { return m_root.get(); }
 
     std::size_t length() const;
     Element* item(std::size_t index) const;
@@ -147,6 +153,7 @@ public:
     explicit AttributeMap(std::shared_ptr<Element> element) : m_element(std::move(element)) {}
     const TypeInfo& type() const override;
     std::shared_ptr<Object> keepalive() const override { return m_element->keepalive(); }
+    const Object* disposal_root() const override { return m_element.get(); }
     Element& element() const { return *m_element; }
 
 private:
@@ -160,6 +167,7 @@ public:
         : m_element(std::move(element)), m_attribute(std::move(attribute)) {}
     const TypeInfo& type() const override;
     std::shared_ptr<Object> keepalive() const override { return m_element->keepalive(); }
+    const Object* disposal_root() const override { return m_element.get(); }
 
     const std::vector<std::string>& tokens() const;
     bool contains(std::string_view token) const;

@@ -38,8 +38,8 @@ std::vector<std::string> strings_arg(const VariantArg* arg) {
     return generic::read_texts(*arg, generic::Parameter::Array, "value");
 }
 
-ClrHandle node_list(const std::vector<std::shared_ptr<dom::Node>>& nodes) {
-    return make_handle(std::make_shared<dom::StaticNodeList>(nodes));
+ClrHandle node_list(const Record& record, const std::vector<std::shared_ptr<dom::Node>>& nodes) {
+    return make_handle(std::make_shared<dom::StaticNodeList>(record.target, nodes));
 }
 
 std::string key_arg(const PyStringArg* a) {
@@ -147,10 +147,12 @@ ClrHandle hook::MutationRecord_get_Target(ClrHandle self) {
     return handle(record(self)->target);
 }
 ClrHandle hook::MutationRecord_get_AddedNodes(ClrHandle self) {
-    return node_list(record(self)->added);
+    std::shared_ptr<Record> r = record(self);
+    return node_list(*r, r->added);
 }
 ClrHandle hook::MutationRecord_get_RemovedNodes(ClrHandle self) {
-    return node_list(record(self)->removed);
+    std::shared_ptr<Record> r = record(self);
+    return node_list(*r, r->removed);
 }
 ClrHandle hook::MutationRecord_get_PreviousSibling(ClrHandle self) {
     return handle(record(self)->previous_sibling);

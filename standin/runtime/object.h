@@ -27,9 +27,19 @@ public:
     virtual bool by_reference() const;
 
     // IDisposable, for the types that implement it. After dispose() every member but dispose() itself
-    // refuses with ObjectDisposedException (the marshalling layer checks it).
+    // refuses with ObjectDisposedException (the marshalling layer checks it), and so do the members of
+    // every object whose disposal follows this one's (disposal_root()).
     virtual void dispose() { m_disposed = true; }
-    virtual bool disposed() const { return m_disposed || m_dispose_due; }
+    virtual bool disposed() const {
+        if (m_disposed || m_dispose_due)
+            return true;
+        const Object* root = disposal_root();
+        return root != nullptr && root->disposed();
+    }
+    // The object whose disposal this one shares, or null: a list, a walk or a style taken from a node
+    // follows that node, so it refuses its members once the node's document is disposed, as the node
+    // does, whatever it read before.
+    virtual const Object* disposal_root() const { return nullptr; }
     // What every request to dispose goes through. A member that runs Python may be asked, from there, to
     // dispose the very object it works on (or one it uses): while any call in progress uses the object
     // (see CallScope), it only counts as disposed at once, and dispose() runs when the last such call

@@ -23,6 +23,7 @@ class Traversal : public Object {
 public:
     Traversal(std::shared_ptr<dom::Node> root, std::int64_t what_to_show, std::shared_ptr<NodeFilter> filter);
     std::shared_ptr<Object> keepalive() const override { return m_root->keepalive(); }
+    const Object* disposal_root() const override { return m_root.get(); }
 
     const std::shared_ptr<dom::Node>& root() const { return m_root; }
     std::int64_t what_to_show() const { return m_what_to_show; }

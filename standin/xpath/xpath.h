@@ -36,6 +36,7 @@ public:
     XPathResult(ResultType type, std::shared_ptr<dom::Document> document);
     const TypeInfo& type() const override;
     std::shared_ptr<Object> keepalive() const override { return m_document; }
+    const Object* disposal_root() const override { return m_document.get(); }
 
     ResultType result_type() const { return m_type; }
     double number_value() const;
@@ -85,6 +86,7 @@ public:
     explicit NodeResolver(std::shared_ptr<dom::Node> node) : m_scope{std::move(node)} {}
     const TypeInfo& type() const override;
     std::shared_ptr<Object> keepalive() const override { return m_scope.node->keepalive(); }
+    const Object* disposal_root() const override { return m_scope.node.get(); }
     const NamespaceScope& scope() const { return m_scope; }
 
 private:

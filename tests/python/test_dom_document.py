@@ -14,8 +14,11 @@ import zlib
 
 import pexalo.svg.net as net
 import pexalo.svg.services as services
-from pexalo.svg import Configuration, Sandbox, SVGDocument, SVGSVGElement, Url
+from pexalo.svg import Configuration, Sandbox, SVGDocument, SVGElement, SVGSVGElement, Url
 from pexalo.svg.dom import Element, IBrowsingContext
+from pexalo.svg.dom.css import IViewCSS
+from pexalo.svg.dom.traversal.filters import NodeFilter
+from pexalo.svg.dom.xpath import XPathResultType
 from pexalo.svg.saving import SVGSaveFormat
 
 FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures", "dom")
@@ -598,6 +601,65 @@ class LifetimeTest(unittest.TestCase):
         for use in (lambda: root.local_name, lambda: doc.document_element, lambda: root.set_attribute("a", "b")):
             with self.assertRaisesRegex(RuntimeError, r"^Proxy error\(ObjectDisposedException\)"):
                 use()
+
+    def test_lists_of_a_disposed_document_refuse_their_members(self):
+        # Whatever a list read before, once its document is disposed its length, items, tests and walks
+        # refuse as its nodes do; a walk in progress refuses at its next step.
+        markup = ('<svg xmlns="%s"><style>g {}</style><g id="a" class="k" name="n" style="fill: red"/><g/>'
+                  '</svg>' % SVG_NS)
+        disposed = r"^Proxy error\(ObjectDisposedException\): Cannot access a disposed object\. Object name: '"
+
+        def probes(items):
+            return [lambda: items.length, lambda: items[0], lambda: next(iter(items))]
+
+        def snapshot(result):
+            return [lambda: result.snapshot_length, lambda: result.snapshot_item(0)]
+
+        cases = [
+            ("child_nodes", lambda d, g: probes(d.document_element.child_nodes)),
+            ("children", lambda d, g: probes(d.document_element.children)),
+            ("children of the document", lambda d, g: probes(d.children)),
+            ("by tag name", lambda d, g: probes(d.get_elements_by_tag_name("g"))),
+            ("by tag name NS", lambda d, g: probes(d.get_elements_by_tag_name_ns(SVG_NS, "g"))),
+            ("by class name", lambda d, g: probes(d.get_elements_by_class_name("k"))),
+            ("query_selector_all", lambda d, g: probes(d.query_selector_all("g"))),
+            ("attributes", lambda d, g: probes(g.attributes)[:2] + [lambda: g.attributes.get_named_item("id")]),
+            ("class_list", lambda d, g: probes(g.class_list) + [lambda: g.class_list.contains("k")]),
+            ("inline style", lambda d, g: probes(SVGElement._cast_to(g).value.style)),
+            ("computed style",
+             lambda d, g: probes(IViewCSS._cast_to(d.default_view).value.get_computed_style(g))),
+            ("style sheets", lambda d, g: probes(d.style_sheets)[:2]),
+            ("XPath snapshot",
+             lambda d, g: snapshot(d.evaluate("//*", d, None, XPathResultType.ORDERED_NODE_SNAPSHOT, None))),
+            ("XPath iterator",
+             lambda d, g: [d.evaluate("//*", d, None, XPathResultType.ORDERED_NODE_ITERATOR, None).iterate_next]),
+            ("tree walker", lambda d, g: [d.create_tree_walker(d, NodeFilter.SHOW_ELEMENT).next_node]),
+            ("node iterator", lambda d, g: [d.create_node_iterator(d, NodeFilter.SHOW_ELEMENT).next_node]),
+        ]
+        for name, make in cases:
+            with self.subTest(name):
+                doc = SVGDocument(markup, "x")
+                g = element(doc.get_element_by_id("a"))
+                uses = make(doc, g)
+                for use in uses:
+                    use()  # each answers while the document lives
+                uses = make(doc, g)
+                doc.__exit__(None, None, None)
+                for use in uses:
+                    with self.assertRaisesRegex(RuntimeError, disposed):
+                        use()
+
+    def test_a_walk_refuses_its_next_step_once_its_document_is_disposed(self):
+        for name, make in [("child_nodes", lambda d: d.document_element.child_nodes),
+                           ("by tag name", lambda d: d.get_elements_by_tag_name("g")),
+                           ("class_list", lambda d: element(d.get_element_by_id("a")).class_list)]:
+            with self.subTest(name):
+                doc = SVGDocument('<svg xmlns="%s"><g id="a" class="k l"/><g/></svg>' % SVG_NS, "x")
+                walk = iter(make(doc))
+                next(walk)
+                doc.__exit__(None, None, None)
+                with self.assertRaisesRegex(RuntimeError, r"^Proxy error\(ObjectDisposedException\)"):
+                    next(walk)
 
     def test_detached_node_stays_valid(self):
         doc = SVGDocument('<svg xmlns="%s"><g><rect/></g></svg>' % SVG_NS, "x")

@@ -131,11 +131,14 @@ public:
     using Value = typename Managed<F>::Value;
 
     TypedEnumerator(const TypeInfo& type, std::shared_ptr<const TypedSource<F>> source)
-        : m_type(type), m_source(std::move(source)), m_version(begin_walk(*m_source)) {}
+        : m_type(type), m_source(std::move(source)),
+          m_source_object(dynamic_cast<const Object*>(m_source.get())), m_version(begin_walk(*m_source)) {}
     ~TypedEnumerator() override { m_source->walk_ends(); }
     TypedEnumerator(const TypedEnumerator&) = delete;
     TypedEnumerator& operator=(const TypedEnumerator&) = delete;
     const TypeInfo& type() const override { return m_type; }
+    // A walk refuses its next step once its source is disposed (a list of a disposed document).
+    const Object* disposal_root() const override { return m_source_object; }
 
     const TypedSource<F>& source() const { return *m_source; }
     // The next element, or false at the end.
@@ -161,6 +164,7 @@ private:
 
     const TypeInfo& m_type;
     std::shared_ptr<const TypedSource<F>> m_source;
+    const Object* m_source_object; // the source as a managed object, null for one that is not
     std::uint64_t m_version;
     std::size_t m_next = 0;
 };
