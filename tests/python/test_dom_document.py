@@ -172,7 +172,8 @@ class MakeDocumentTest(unittest.TestCase):
 
     def test_compressed_content_and_texts_are_bounded(self):
         # Inflated content counts against the bound of a plain file, 64 MiB, from every source; every gzip
-        # member is read, as gunzip reads them; one text or CDATA section (adjacent ones are one) holds
+        # member is read, as gunzip reads them, and bytes after the last that start no member are left
+        # unread (the padding of stored files); one text or CDATA section (adjacent ones are one) holds
         # 10,000,000 bytes at most, as an attribute's value does.
         head, tail = ('<svg xmlns="%s">' % SVG_NS).encode(), b"</svg>"
         bound = 64 << 20
@@ -185,7 +186,9 @@ class MakeDocumentTest(unittest.TestCase):
             ("past the bound", gzip.compress(sized(bound + 1), 1), over),
             ("two members", gzip.compress(b'<svg xmlns="%s"><g id="a"/>' % SVG_NS.encode()) +
              gzip.compress(b'<g id="b"/></svg>'), None),
-            ("a member, then no member", gzip.compress(head + tail) + b"\0\0\0\0",
+            ("a member, then zero padding", gzip.compress(head + tail) + b"\0" * 16, None),
+            ("a member, then bytes of no member", gzip.compress(head + tail) + b"junk\n", None),
+            ("a member, then a damaged one", gzip.compress(head + tail) + b"\x1f\x8b\x08junk",
              "XmlException\\): the compressed content is damaged"),
             ("text", '<svg xmlns="%s">\n\n<text>%s</text></svg>' % (SVG_NS, big),
              "XmlException\\): a text is longer than 10000000 bytes \\(line 3\\)$"),

@@ -783,7 +783,8 @@ public:
     Inflater(const Inflater&) = delete;
     Inflater& operator=(const Inflater&) = delete;
 
-    // `read` gives the compressed bytes, to their end: what follows a member must be another member.
+    // `read` gives the compressed bytes, to their end: what follows a member is another member when it starts
+    // as one, and is left unread otherwise.
     template <class Read> std::size_t read(char* buffer, std::size_t size, Read&& read) {
         // Never more room than the limit leaves (and a byte over, to tell content that reaches past it),
         // so that a small input can't make a large piece before it is refused.
@@ -801,6 +802,12 @@ public:
                 }
                 m_zs.next_in = reinterpret_cast<Bytef*>(m_in.get());
                 m_zs.avail_in = static_cast<uInt>(n);
+            }
+            if (m_between_members && *m_zs.next_in != kGzipMagic) {
+                // What follows the last member is no member: padding or other trailing bytes, left unread
+                // as gunzip leaves them, though the input is still read to its end.
+                m_zs.avail_in = 0;
+                continue;
             }
             if (m_between_members) {
                 if (inflateReset(&m_zs) != Z_OK)
@@ -826,10 +833,11 @@ public:
 
 private:
     static constexpr std::size_t kChunk = 1 << 16;
+    static constexpr Bytef kGzipMagic = 0x1f; // the first byte of every member
     std::size_t m_limit;
     std::unique_ptr<char[]> m_in;
     z_stream m_zs{};
-    bool m_between_members = false; // the last member ended; more input starts another
+    bool m_between_members = false; // the last member ended; more input may start another
     bool m_ended = false;
     std::size_t m_total = 0;
 };
