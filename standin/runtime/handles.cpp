@@ -16,6 +16,10 @@ namespace {
 // Boxes are taken from slabs kept for the life of the process, so that telling a live handle from a stale or
 // foreign one is a range check and a flag rather than a hash look-up, and a box comes and goes without the
 // heap. A box is the first member of its slot, so a handle is the address of both.
+//
+// Every call passes through the functions marked hot here (a new handle, its check, its release, the call's
+// scope): the mark keeps them together in the library's hot text, so that where they land, and what a call
+// costs, does not move with every change elsewhere in the library.
 struct Slot {
     HandleBox box;
     Slot* next_free = nullptr;
@@ -45,7 +49,7 @@ LiveBoxes& live() {
 }
 
 // The live slot a handle names, or null; with the lock held.
-Slot* live_slot(LiveBoxes& l, ClrHandle handle) {
+[[gnu::hot]] Slot* live_slot(LiveBoxes& l, ClrHandle handle) {
     auto* at = static_cast<Slot*>(handle);
     auto slab = std::upper_bound(l.slabs.begin(), l.slabs.end(), at,
                                  [](const Slot* p, const std::pair<Slot*, Slot*>& s) { return p < s.first; });
@@ -58,7 +62,7 @@ Slot* live_slot(LiveBoxes& l, ClrHandle handle) {
     return at;
 }
 
-bool is_live(ClrHandle handle) {
+[[gnu::hot]] bool is_live(ClrHandle handle) {
     LiveBoxes& l = live();
     std::lock_guard guard(l.lock);
     return live_slot(l, handle) != nullptr;
@@ -75,7 +79,7 @@ bool ended(const HandleBox& box) {
     });
 }
 
-Slot* take_slot(LiveBoxes& l) {
+[[gnu::hot]] Slot* take_slot(LiveBoxes& l) {
     if (l.free == nullptr) {
         auto* slab = new Slot[l.next_slab]; // never freed, like the table
         for (std::size_t i = l.next_slab; i-- > 0;) {
@@ -121,7 +125,7 @@ PyObjectOutArg object_out(std::shared_ptr<Object> object) {
     return PyObjectOutArg{make_handle(std::move(object)), key};
 }
 
-ClrHandle make_handle(std::shared_ptr<Object> object) {
+[[gnu::hot]] ClrHandle make_handle(std::shared_ptr<Object> object) {
     if (!object)
         return nullptr;
     std::shared_ptr<Object> keepalive = object->handle_made();
@@ -152,7 +156,7 @@ void end_handle(ClrHandle handle) {
         slot->box.disposed = true;
 }
 
-void free_handle(ClrHandle handle) {
+[[gnu::hot]] void free_handle(ClrHandle handle) {
     if (handle == nullptr)
         return;
     HandleBox box; // what the box held: the object may run its destructor as this goes, outside the lock
@@ -194,13 +198,13 @@ std::int64_t live_handle_count() {
     return l.count;
 }
 
-Object* peek(ClrHandle handle) {
+[[gnu::hot]] Object* peek(ClrHandle handle) {
     if (handle == nullptr || !is_live(handle))
         return nullptr;
     return static_cast<HandleBox*>(handle)->object.get();
 }
 
-std::shared_ptr<Object> checked_object(ClrHandle handle, bool allow_disposed) {
+[[gnu::hot]] std::shared_ptr<Object> checked_object(ClrHandle handle, bool allow_disposed) {
     if (handle == nullptr)
         throw NullReference("Object reference not set to an instance of an object.");
     bool handle_ended = false;
@@ -229,7 +233,7 @@ void CallScope::hold(Object* object) {
     ++object->m_uses;
 }
 
-CallScope::CallScope() noexcept {
+[[gnu::hot]] CallScope::CallScope() noexcept {
     Uses& uses = uses_of_thread();
     m_mark = uses.held.size();
     ++uses.depth;
@@ -240,7 +244,7 @@ CallScope::~CallScope() {
         release();
 }
 
-void CallScope::release() {
+[[gnu::hot]] void CallScope::release() {
     m_open = false;
     Uses& uses = *t_uses;
     --uses.depth;
@@ -270,7 +274,7 @@ void CallScope::release() {
     }
 }
 
-bool CallScope::run_due(bool report) {
+[[gnu::hot]] bool CallScope::run_due(bool report) {
     bool ok = true;
     Uses& uses = *t_uses;
     while (!uses.due.empty()) {
@@ -292,7 +296,7 @@ bool CallScope::run_due(bool report) {
     return ok;
 }
 
-bool CallScope::end() {
+[[gnu::hot]] bool CallScope::end() {
     release();
     return run_due(true);
 }
