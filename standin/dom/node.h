@@ -181,7 +181,8 @@ private:
     std::shared_ptr<Node> m_next_sibling;
     Node* m_previous_sibling = nullptr;
     std::weak_ptr<Document> m_document;
-    std::size_t m_child_count = 0;
+    // Four bytes each, side by side: a node has no room for more children than memory has for nodes.
+    std::uint32_t m_child_count = 0;
     mutable std::uint32_t m_pins = 0;
     std::uint64_t m_children_version = 0;
     std::uint64_t m_element_children_version = 0;
