@@ -533,12 +533,26 @@ void Node::adopt_into(Document& document) {
     if (pinned_root)
         document.pin();
     std::weak_ptr<Document> target = document.weak_self();
-    for (Node* n = this; n != nullptr; n = n->next_in_tree(this)) {
-        n->m_document = target;
-        if (n->node_type() == NodeType::Element)
-            for (const AttributeSlot& attr : static_cast<Element*>(n)->attributes())
+    // The shadow trees of the subtree's elements go along, each walked in turn, so that nesting costs no
+    // stack.
+    std::vector<Node*> shadow_trees;
+    for (Node* top = this; top != nullptr;) {
+        for (Node* n = top; n != nullptr; n = n->next_in_tree(top)) {
+            n->m_document = target;
+            if (n->node_type() != NodeType::Element)
+                continue;
+            const auto* e = static_cast<const Element*>(n);
+            for (const AttributeSlot& attr : e->attributes())
                 if (Attr* node = attr.node())
                     node->m_document = target;
+            if (std::shared_ptr<Node> shadow = e->shadow_root())
+                shadow_trees.push_back(shadow.get());
+        }
+        top = nullptr;
+        if (!shadow_trees.empty()) {
+            top = shadow_trees.back();
+            shadow_trees.pop_back();
+        }
     }
     if (pinned_root && old)
         old->unpin();

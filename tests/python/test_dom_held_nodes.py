@@ -147,6 +147,15 @@ def shadow_root_of_created_element():
     return shadow
 
 
+def shadow_tree_of_a_host_moved_to_another_document():
+    a, b = doc("A"), doc("B")
+    host = made(a, "h")
+    shadow = host.attach_shadow(ShadowRootMode.OPEN)
+    inner = shadow.append_child(made(a, "in", made(a, "in2"))).first_child
+    b.document_element.append_child(host)
+    return inner
+
+
 def child_list_of_created_element():
     d = doc("A")
     p = made(d, "p", d.create_element("c"))
@@ -180,6 +189,9 @@ CASES = [
     (attribute_of_created_element, None, ["k", "e"], "e(f)", "A"),
     (attribute_moved_to_another_element, None, ["k", "e2", "p"], "p(e2)", "B"),
     (shadow_root_of_created_element, None, ["#document-fragment", "h", "p"], "p(h)", "A"),
+    # (a shadow root reached as a parent reads as a plain node, which names no host)
+    (shadow_tree_of_a_host_moved_to_another_document, None, ["in2", "in", "#document-fragment"],
+     "#document-fragment(in(in2))", "B"),
     (child_list_of_created_element, lambda held: held[0], ["c", "p", "q"], "q(p(c))", "A"),
     (query_result_of_created_subtree, lambda held: held[0], ["c", "p", "q"], "q(p(c))", "A"),
     (xpath_snapshot_of_removed_subtree, lambda held: held.snapshot_item(0), ["c", "p", "q"], "q(p(c))", "A"),
