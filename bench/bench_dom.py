@@ -3,7 +3,8 @@
 A document of 10 MB is generated; each step (load; load and walk every element reading one attribute;
 load and set an attribute on every element; load and save) runs in a fresh process of its own, the two
 sides in turns, five times, so that a first load is measured as a user meets it and the peak memory is the
-side's own. lxml is Debian's python3-lxml, run with the interpreter that has it. Printed are the medians,
+side's own. lxml is Debian's python3-lxml, run as bench/peers.py finds it: on the interpreter running this
+script whenever it loads there, so that both sides share one interpreter. Printed are the medians,
 the median ratio with its range, and the target; then the same for a real drawing of as many bytes, Papirus
 icons laid out on one sheet. Then the cost per element at 1, 3, 10 and 50 MB, and per
 attribute of one element with 5,000 to 40,000 attributes (load; each looked up, set and removed by name;
@@ -16,11 +17,12 @@ Run with `make bench`, or PYTHONPATH=build/python python3 bench/bench_dom.py."""
 import json
 import os
 import statistics
-import shutil
 import subprocess
 import sys
 import tempfile
 import textwrap
+
+from peers import lxml_runner
 
 SVG_NS = "http://www.w3.org/2000/svg"
 TARGET_BYTES = 10 * 1024 * 1024
@@ -142,17 +144,10 @@ def make_icon_sheet(path, target_bytes):
     return count
 
 
-def lxml_python():
-    for candidate in ("/usr/bin/python3", sys.executable):
-        if shutil.which(candidate) and subprocess.run([candidate, "-c", "import lxml.etree"],
-                                                      capture_output=True).returncode == 0:
-            return candidate
-    return None
-
-
-def run(python, side, step, source, target):
+def run(runner, side, step, source, target):
+    python, env = runner
     out = subprocess.run([python, "-c", MEASURE, side, step, source, target], capture_output=True, text=True,
-                         env=dict(os.environ))
+                         env=env)
     if out.returncode != 0:
         sys.exit("%s side failed:\n%s" % (side, out.stderr))
     return json.loads(out.stdout)
@@ -166,7 +161,7 @@ def compare(folder, source, other):
     for step, target in STEPS:
         ours, theirs = [], []
         for _ in range(RUNS):
-            ours.append(run(sys.executable, "pexalo", step, source, os.path.join(folder, "ours.svg")))
+            ours.append(run((sys.executable, None), "pexalo", step, source, os.path.join(folder, "ours.svg")))
             theirs.append(run(other, "lxml", step, source, os.path.join(folder, "theirs.svg")))
         ratios = sorted(a / b for a, b in zip(ours, theirs))
         unit, scale = ("MB", 1e6) if step == "memory" else ("ms", 1e-3)
@@ -284,16 +279,17 @@ def linearity(folder):
         figures = json.loads(subprocess.run([sys.executable, "-c", LINEAR, source, os.path.join(folder, "o.svg")],
                                             capture_output=True, text=True, check=True).stdout)
         print("  %2d MB, %6d elements: " % (megabytes, count) + "  ".join("%.2f" % (f / count * 1e6) for f in figures))
-    other = lxml_python()
+    other = lxml_runner()
     print("cost per attribute of one element in microseconds (lxml's beside ours where it has the step):")
     for count in (5000, 10000, 20000, 40000):
         source = os.path.join(folder, "a%d.svg" % count)
         with open(source, "w") as f:
             f.write('<svg xmlns="%s"><g %s/></svg>' % (SVG_NS, " ".join('a%d="%d"' % (i, i) for i in range(count))))
-        sides = [("pexalo", sys.executable)] + ([("lxml", other)] if other else [])
+        sides = [("pexalo", (sys.executable, None))] + ([("lxml", other)] if other else [])
         figures = {side: json.loads(subprocess.run([python, "-c", ATTRIBUTES, side, source, os.path.join(folder, "o.svg"),
-                                                    str(count)], capture_output=True, text=True, check=True).stdout)
-                   for side, python in sides}
+                                                    str(count)], capture_output=True, text=True, check=True,
+                                                   env=env).stdout)
+                   for side, (python, env) in sides}
         line = "  %6d attributes:" % count
         for step in ("load", "lookup", "edit", "remove", "save"):
             line += "  %s %.2f" % (step, figures["pexalo"][step] / count * 1e6)
@@ -322,10 +318,11 @@ def main():
         count = make_document(source, TARGET_BYTES)
         print("generated document: %.1f MB, %d elements; median of %d fresh processes a side, ratio range"
               % (os.path.getsize(source) / 1e6, count, RUNS))
-        other = lxml_python()
+        other = lxml_runner()
         if other is None:
             print("lxml is not installed (Debian's python3-lxml): no comparison")
         else:
+            print("ours on %s, lxml on %s" % (sys.executable, other[0]))
             compare(folder, source, other)
             sheet = os.path.join(folder, "icons.svg")
             icons = make_icon_sheet(sheet, TARGET_BYTES)
