@@ -15,7 +15,7 @@ namespace css_hook = pexalo::hooks::svg_dom_css;
 namespace svg_hook = pexalo::hooks::svg;
 
 namespace {
-std::shared_ptr<StyleDeclaration> decl(ClrHandle h) {
+Held<StyleDeclaration> decl(ClrHandle h) {
     return unwrap<StyleDeclaration>(h);
 }
 

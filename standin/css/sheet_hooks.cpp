@@ -36,10 +36,10 @@ namespace {
 
 using Str = _object*;
 
-std::shared_ptr<StyleSheet> sheet(ClrHandle h) {
+Held<StyleSheet> sheet(ClrHandle h) {
     return unwrap<StyleSheet>(h);
 }
-std::shared_ptr<CssRule> rule(ClrHandle h) {
+Held<CssRule> rule(ClrHandle h) {
     return unwrap<CssRule>(h);
 }
 template <class T> std::shared_ptr<T> rule_as(ClrHandle h, std::int16_t kind) {

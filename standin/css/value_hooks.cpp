@@ -18,7 +18,7 @@ using css::hooks::kItemOk;
 using css::hooks::kItemOutOfRange;
 
 namespace {
-std::shared_ptr<CssValue> css_value(ClrHandle h) {
+Held<CssValue> css_value(ClrHandle h) {
     return unwrap<CssValue>(h);
 }
 std::shared_ptr<CssValue> list(ClrHandle h) {

@@ -35,7 +35,7 @@ py::Value kept_value(const VariantArg* arg) {
     return value;
 }
 
-std::shared_ptr<AnnotationObject> annotation(ClrHandle h) {
+Held<AnnotationObject> annotation(ClrHandle h) {
     return unwrap<AnnotationObject>(h);
 }
 

@@ -1,8 +1,21 @@
 #include "standin/dom/document.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace pexalo::standin::dom {
+
+namespace {
+
+// The documents that were disposed and still exist. Atomic, since the last owner of a document may let go
+// of it on a thread that is being ended without the interpreter lock.
+std::atomic<std::size_t> g_disposed_documents{0};
+
+} // namespace
+
+bool Document::any_disposed() {
+    return g_disposed_documents.load(std::memory_order_relaxed) != 0 || Object::disposals_due() != 0;
+}
 
 Document::Document(const TypeInfo& type, std::string content_type)
     : Node({}), m_type(&type), m_content_type(std::move(content_type)) {}
@@ -20,10 +33,17 @@ std::shared_ptr<Document> Document::create_blank(const TypeInfo& type) {
     return document;
 }
 
-Document::~Document() = default;
+Document::~Document() {
+    if (m_disposal_counted)
+        g_disposed_documents.fetch_sub(1, std::memory_order_relaxed);
+}
 
 void Document::dispose() {
     Object::dispose();
+    if (!m_disposal_counted) {
+        m_disposal_counted = true;
+        g_disposed_documents.fetch_add(1, std::memory_order_relaxed);
+    }
     m_listeners.clear();
     const PinnedNode keep(*this);
     // Detach the children rather than free them outright: a node that a handle still holds stays a valid

@@ -113,6 +113,10 @@ public:
 
     std::weak_ptr<Document> weak_self() const { return m_self; }
 
+    // Whether a document that still exists is disposed, or due to be (or some other object is due to
+    // be): while none is, a node needs no look at its document to know that it is not disposed.
+    static bool any_disposed();
+
 private:
     Document(const TypeInfo& type, std::string content_type);
 
@@ -124,6 +128,7 @@ private:
     std::string m_xml_version = "1.0";
     int m_xml_standalone = -1;
     bool m_strict_error_checking = true;
+    bool m_disposal_counted = false;
     std::uint64_t m_tree_version = 0;
     std::uint64_t m_class_version = 0;
     std::uint64_t m_next_listener = 1;

@@ -10,7 +10,7 @@ namespace dom_hook = pexalo::hooks::svg_dom;
 
 namespace {
 
-std::shared_ptr<Document> document(ClrHandle h) {
+Held<Document> document(ClrHandle h) {
     return unwrap<Document>(h);
 }
 

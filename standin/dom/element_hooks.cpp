@@ -12,7 +12,7 @@ namespace dom_hook = pexalo::hooks::svg_dom;
 
 namespace {
 
-std::shared_ptr<Element> element(ClrHandle h) {
+Held<Element> element(ClrHandle h) {
     return unwrap<Element>(h);
 }
 

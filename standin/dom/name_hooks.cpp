@@ -123,7 +123,7 @@ const TestFactory notation_factory{"notation", [](const std::string& text) -> st
                                        return std::make_shared<Notation>(*document, p[0], p[1], p[2]);
                                    }};
 
-std::shared_ptr<DomImplementation> implementation(ClrHandle h) {
+Held<DomImplementation> implementation(ClrHandle h) {
     return unwrap<DomImplementation>(h);
 }
 

@@ -248,6 +248,8 @@ void Node::left_keeper(const Node& old_keeper) const {
 bool Node::disposed() const {
     if (Object::disposed())
         return true;
+    if (!Document::any_disposed())
+        return false; // nor is this node's document, then
     std::shared_ptr<Document> document = m_document.lock();
     return document && document.get() != this && document->disposed();
 }

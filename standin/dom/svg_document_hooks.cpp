@@ -12,7 +12,7 @@ namespace svg_hook = pexalo::hooks::svg;
 
 namespace {
 
-std::shared_ptr<Document> svg_document(ClrHandle h) {
+Held<Document> svg_document(ClrHandle h) {
     return unwrap<Document>(h);
 }
 

@@ -34,7 +34,7 @@ std::shared_ptr<Node> clone(ClrHandle h, bool deep) {
     return clone_node(*node, *document, deep);
 }
 
-std::shared_ptr<CharacterData> character_data(ClrHandle h) {
+Held<CharacterData> character_data(ClrHandle h) {
     return unwrap<CharacterData>(h);
 }
 

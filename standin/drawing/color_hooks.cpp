@@ -20,7 +20,7 @@ ClrHandle color(const Rgba& c) {
     return make_handle(std::make_shared<Color>(c));
 }
 
-std::shared_ptr<Color> self(ClrHandle h) {
+Held<Color> self(ClrHandle h) {
     return unwrap<Color>(h);
 }
 

@@ -24,7 +24,7 @@ std::shared_ptr<TrueTypeFont> load_font(std::vector<std::uint8_t> data) {
 
 namespace {
 
-std::shared_ptr<TrueTypeFont> font(ClrHandle h) {
+Held<TrueTypeFont> font(ClrHandle h) {
     return unwrap<TrueTypeFont>(h);
 }
 

@@ -28,7 +28,7 @@ namespace {
 using PointArray = generic::TypedCollection<abi::generic::PointFForm>;
 using ObjectArray = generic::TypedCollection<abi::generic::InterfaceForm>;
 
-std::shared_ptr<Matrix> matrix(ClrHandle h) {
+Held<Matrix> matrix(ClrHandle h) {
     return unwrap<Matrix>(h);
 }
 
@@ -64,7 +64,7 @@ void rotate_at(ClrHandle h, float degrees, const ShlPointFObject* p, Order order
     m->multiply(op.elements(), order);
 }
 
-template <class T> std::shared_ptr<T> brush(ClrHandle h) {
+template <class T> Held<T> brush(ClrHandle h) {
     return unwrap<T>(h);
 }
 

@@ -27,7 +27,7 @@ namespace {
 
 constexpr py::PyObj* kNoObj = nullptr;
 
-std::shared_ptr<Event> event(ClrHandle h) {
+Held<Event> event(ClrHandle h) {
     return unwrap<Event>(h);
 }
 

@@ -10,7 +10,7 @@
 namespace pexalo::standin::vectorize {
 namespace {
 
-std::shared_ptr<VectorizerConfiguration> config(ClrHandle h) {
+Held<VectorizerConfiguration> config(ClrHandle h) {
     return unwrap<VectorizerConfiguration>(h);
 }
 

@@ -11,7 +11,7 @@ namespace pexalo::standin::vectorize {
 
 namespace {
 
-std::shared_ptr<ImageVectorizer> vectorizer(ClrHandle h) {
+Held<ImageVectorizer> vectorizer(ClrHandle h) {
     return unwrap<ImageVectorizer>(h);
 }
 

@@ -20,10 +20,10 @@ using Strings = generic::TypedCollection<pexalo::abi::generic::StringForm>;
 using Handles = generic::TypedCollection<pexalo::abi::generic::HandleForm>;
 using Objects = generic::TypedCollection<pexalo::abi::generic::ObjectForm>;
 
-std::shared_ptr<ObserverInit> init(ClrHandle h) {
+Held<ObserverInit> init(ClrHandle h) {
     return unwrap<ObserverInit>(h);
 }
-std::shared_ptr<Record> record(ClrHandle h) {
+Held<Record> record(ClrHandle h) {
     return unwrap<Record>(h);
 }
 

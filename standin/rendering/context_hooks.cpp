@@ -21,7 +21,7 @@ namespace xps_hook = pexalo::hooks::svg_rendering_xps;
 
 namespace {
 
-std::shared_ptr<GraphicContext> context(ClrHandle self) {
+Held<GraphicContext> context(ClrHandle self) {
     return unwrap<GraphicContext>(self);
 }
 

@@ -74,7 +74,7 @@ OutputSink provider_sink(const VariantArg* provider) {
     return OutputSink::to_provider(provider_argument(*provider));
 }
 
-std::shared_ptr<Device> device(ClrHandle self) {
+Held<Device> device(ClrHandle self) {
     return unwrap<Device>(self);
 }
 

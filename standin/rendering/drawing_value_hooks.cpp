@@ -21,7 +21,7 @@ namespace image_hook = pexalo::hooks::svg_rendering_image;
 
 namespace {
 
-std::shared_ptr<RenderingOptions> options_of(ClrHandle h) {
+Held<RenderingOptions> options_of(ClrHandle h) {
     return unwrap<RenderingOptions>(h);
 }
 
@@ -45,7 +45,7 @@ std::optional<double> dpi_of(ClrHandle value) {
 }
 
 std::shared_ptr<Object> page_value(ClrHandle value) {
-    return value == nullptr ? nullptr : std::static_pointer_cast<Object>(unwrap<drawing::Page>(value));
+    return value == nullptr ? nullptr : std::shared_ptr<Object>(unwrap<drawing::Page>(value));
 }
 
 // The page of a slot; an unset first, left or right page is the page for any page. A page nobody set is
@@ -71,7 +71,7 @@ std::shared_ptr<Object> interface_argument(const VariantArg* arg) {
     return checked_object(arg->value);
 }
 
-std::shared_ptr<GraphicContext> context(ClrHandle self) {
+Held<GraphicContext> context(ClrHandle self) {
     return unwrap<GraphicContext>(self);
 }
 

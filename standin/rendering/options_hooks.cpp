@@ -30,7 +30,7 @@ namespace saving_hook = pexalo::hooks::svg_saving;
 
 namespace {
 
-std::shared_ptr<RenderingOptions> options_of(ClrHandle h) {
+Held<RenderingOptions> options_of(ClrHandle h) {
     return unwrap<RenderingOptions>(h);
 }
 

@@ -6,33 +6,55 @@
 #include <algorithm>
 #include <cstdint>
 #include <exception>
-#include <mutex>
 #include <vector>
 
 namespace pexalo::standin {
 
+namespace detail {
+
+thread_local CallUses* t_call_uses __attribute__((tls_model("initial-exec"))) = nullptr;
+
+CallUses& first_call_uses() {
+    t_call_uses = new CallUses;
+    return *t_call_uses;
+}
+
+} // namespace detail
+
 namespace {
 
-// Boxes are taken from slabs kept for the life of the process, so that telling a live handle from a stale or
-// foreign one is a range check and a flag rather than a hash look-up, and a box comes and goes without the
-// heap. A box is the first member of its slot, so a handle is the address of both.
+using detail::CallUses;
+using detail::t_call_uses;
+
+// Boxes are the slots of slabs kept for the life of the process, and a handle is the number of its slot
+// (shifted, so that it looks like an aligned address), not an address: telling a live handle from a stale
+// or foreign one is a bound check and a flag, and a box comes and goes without the heap.
 //
 // Every call passes through the functions marked hot here (a new handle, its check, its release, the call's
 // scope): the mark keeps them together in the library's hot text, so that where they land, and what a call
 // costs, does not move with every change elsewhere in the library.
+using Sources = std::vector<std::pair<ClrHandle, std::uint64_t>>;
+
 struct Slot {
-    HandleBox box;
-    Slot* next_free = nullptr;
-    bool live = false;
+    std::shared_ptr<Object> object;
+    std::shared_ptr<Object> keepalive; // object->handle_made() when the handle was made
+    // For a cast: the handles it was made of, each with the generation of its box then, so that a
+    // disposal of any of them ends it too while a box taken again for another handle does not.
+    std::unique_ptr<Sources> sources;
     std::uint64_t generation = 0; // counts the handles this box has been
+    std::size_t next_free = 0;
+    bool live = false;
+    bool disposed = false; // ended by a disposal of an object that disposes by handle
 };
 
+constexpr std::size_t kSlabSlots = 1024;
+constexpr std::size_t kNoSlot = SIZE_MAX;
+constexpr unsigned kHandleShift = 4;
+
 // Never destroyed: handles may be freed while the process exits.
-struct LiveBoxes {
-    std::mutex lock;
-    std::vector<std::pair<Slot*, Slot*>> slabs; // [first, end) of each, by address
-    Slot* free = nullptr;
-    std::size_t next_slab = 1024; // slots in the next slab, doubling up to 65,536
+struct Boxes {
+    std::vector<Slot*> slabs; // kSlabSlots each
+    std::size_t free = kNoSlot;
     std::int64_t count = 0;
     // Objects whose last handle was freed while a call used them (see CallScope), with the handle_freed()
     // calls that wait for the last such call to end.
@@ -41,81 +63,73 @@ struct LiveBoxes {
         std::uint32_t freed = 0;
     };
     std::vector<Kept> kept;
+
+    Slot& at(std::size_t number) { return slabs[number / kSlabSlots][number % kSlabSlots]; }
+    std::vector<Kept>::iterator kept_entry(const Object* object) {
+        return std::find_if(kept.begin(), kept.end(),
+                            [&](const Kept& k) { return k.object.get() == object; });
+    }
 };
 
-LiveBoxes& live() {
-    static LiveBoxes* boxes = new LiveBoxes;
+Boxes& boxes() {
+    static Boxes* boxes = new Boxes;
     return *boxes;
 }
 
-// The live slot a handle names, or null; with the lock held.
-[[gnu::hot]] Slot* live_slot(LiveBoxes& l, ClrHandle handle) {
-    auto* at = static_cast<Slot*>(handle);
-    auto slab = std::upper_bound(l.slabs.begin(), l.slabs.end(), at,
-                                 [](const Slot* p, const std::pair<Slot*, Slot*>& s) { return p < s.first; });
-    if (slab == l.slabs.begin())
-        return nullptr;
-    --slab;
-    const auto offset = reinterpret_cast<std::uintptr_t>(at) - reinterpret_cast<std::uintptr_t>(slab->first);
-    if (at >= slab->second || offset % sizeof(Slot) != 0 || !at->live)
-        return nullptr;
-    return at;
+ClrHandle handle_of(std::size_t number) {
+    return reinterpret_cast<ClrHandle>(static_cast<std::uintptr_t>(number + 1) << kHandleShift);
 }
 
-[[gnu::hot]] bool is_live(ClrHandle handle) {
-    LiveBoxes& l = live();
-    std::lock_guard guard(l.lock);
-    return live_slot(l, handle) != nullptr;
+std::size_t number_of(ClrHandle handle) {
+    return (reinterpret_cast<std::uintptr_t>(handle) >> kHandleShift) -
+           1; // a null handle wraps past every slab
+}
+
+// The live slot a handle names, or null.
+[[gnu::hot]] Slot* live_slot(Boxes& b, ClrHandle handle) {
+    const std::size_t number = number_of(handle);
+    if ((reinterpret_cast<std::uintptr_t>(handle) & ((1u << kHandleShift) - 1)) != 0 ||
+        number / kSlabSlots >= b.slabs.size())
+        return nullptr;
+    Slot& slot = b.at(number);
+    return slot.live ? &slot : nullptr;
 }
 
 // Whether a live handle was ended by a disposal, its own or that of a handle it is a cast of that is still
-// the same handle; with the lock held.
-bool ended(const HandleBox& box) {
-    if (box.disposed)
+// the same handle.
+bool ended(Boxes& b, const Slot& slot) {
+    if (slot.disposed)
         return true;
-    return std::any_of(box.sources.begin(), box.sources.end(), [](const auto& source) {
-        const auto* slot = static_cast<const Slot*>(source.first);
-        return slot->live && slot->generation == source.second && slot->box.disposed;
+    if (!slot.sources)
+        return false;
+    return std::any_of(slot.sources->begin(), slot.sources->end(), [&](const auto& source) {
+        const Slot* from = live_slot(b, source.first);
+        return from != nullptr && from->generation == source.second && from->disposed;
     });
 }
 
-[[gnu::hot]] Slot* take_slot(LiveBoxes& l) {
-    if (l.free == nullptr) {
-        auto* slab = new Slot[l.next_slab]; // never freed, like the table
-        for (std::size_t i = l.next_slab; i-- > 0;) {
-            slab[i].next_free = l.free;
-            l.free = &slab[i];
+[[gnu::hot]] std::size_t take_slot(Boxes& b) {
+    if (b.free == kNoSlot) {
+        auto slab = std::make_unique<Slot[]>(kSlabSlots); // never freed, like the table
+        const std::size_t first = b.slabs.size() * kSlabSlots;
+        b.slabs.push_back(slab.get());
+        for (std::size_t i = kSlabSlots; i-- > 0;) {
+            slab[i].next_free = b.free;
+            b.free = first + i;
         }
-        auto range = std::make_pair(slab, slab + l.next_slab);
-        l.slabs.insert(std::upper_bound(l.slabs.begin(), l.slabs.end(), range), range);
-        l.next_slab = std::min<std::size_t>(l.next_slab * 2, 65536);
+        slab.release();
     }
-    Slot* slot = l.free;
-    l.free = slot->next_free;
-    slot->live = true;
-    ++slot->generation;
-    ++l.count;
-    return slot;
+    const std::size_t number = b.free;
+    Slot& slot = b.at(number);
+    b.free = slot.next_free;
+    slot.live = true;
+    ++slot.generation;
+    ++b.count;
+    return number;
 }
 
-// What the calls in progress on this thread hold (see CallScope).
-// The objects are held by plain pointers, so that a call costs no reference counting: each came from a
-// live handle, and a handle freed meanwhile hands its object to `kept` (see free_handle).
-struct Uses {
-    std::vector<Object*> held;
-    std::vector<std::shared_ptr<Object>> due; // disposals waiting for a scope to end
-    int depth = 0;
-};
-// Reached on every call, so kept cheap to reach: a plain pointer (a thread-local object with a
-// constructor is reached through a function that checks it was made), of the initial-exec model, which
-// spares the look-up that a library loaded at run time otherwise makes on each access. Made on a thread's
-// first call and never freed: a thread that ends with calls in progress (see thread_ending) leaves it.
-__attribute__((tls_model("initial-exec"))) thread_local Uses* t_uses = nullptr;
-
-Uses& uses_of_thread() {
-    if (t_uses == nullptr)
-        t_uses = new Uses;
-    return *t_uses;
+[[noreturn]] void throw_not_live() {
+    throw InvalidOperation("The handle does not refer to a live object.");
 }
 
 } // namespace
@@ -129,142 +143,141 @@ PyObjectOutArg object_out(std::shared_ptr<Object> object) {
     if (!object)
         return nullptr;
     std::shared_ptr<Object> keepalive = object->handle_made();
-    LiveBoxes& l = live();
-    std::lock_guard guard(l.lock);
-    Slot* slot = take_slot(l);
-    slot->box = HandleBox{std::move(object), std::move(keepalive)};
-    return &slot->box;
+    Boxes& b = boxes();
+    const std::size_t number = take_slot(b);
+    Slot& slot = b.at(number);
+    slot.object = std::move(object);
+    slot.keepalive = std::move(keepalive);
+    return handle_of(number);
 }
 
 ClrHandle same_reference(ClrHandle source) {
-    const auto* from = static_cast<const HandleBox*>(source);
+    Boxes& b = boxes();
+    Slot* from = live_slot(b, source);
+    if (from == nullptr)
+        throw_not_live();
     std::shared_ptr<Object> object = from->object;
     std::shared_ptr<Object> keepalive = object->handle_made();
-    LiveBoxes& l = live();
-    std::lock_guard guard(l.lock);
-    std::vector<std::pair<ClrHandle, std::uint64_t>> sources = from->sources;
-    sources.emplace_back(source, static_cast<const Slot*>(source)->generation);
-    Slot* slot = take_slot(l);
-    slot->box = HandleBox{std::move(object), std::move(keepalive), ended(*from), std::move(sources)};
-    return &slot->box;
+    auto sources = from->sources ? std::make_unique<Sources>(*from->sources) : std::make_unique<Sources>();
+    sources->emplace_back(source, from->generation);
+    const bool disposed = ended(b, *from);
+    const std::size_t number = take_slot(b); // slabs never move: `from` stays good
+    Slot& slot = b.at(number);
+    slot.object = std::move(object);
+    slot.keepalive = std::move(keepalive);
+    slot.sources = std::move(sources);
+    slot.disposed = disposed;
+    return handle_of(number);
 }
 
 void end_handle(ClrHandle handle) {
-    LiveBoxes& l = live();
-    std::lock_guard guard(l.lock);
-    if (Slot* slot = live_slot(l, handle))
-        slot->box.disposed = true;
+    if (Slot* slot = live_slot(boxes(), handle))
+        slot->disposed = true;
 }
 
 [[gnu::hot]] void free_handle(ClrHandle handle) {
     if (handle == nullptr)
         return;
-    HandleBox box; // what the box held: the object may run its destructor as this goes, outside the lock
+    Boxes& b = boxes();
+    Slot* slot = live_slot(b, handle);
+    if (slot == nullptr)
+        return; // already freed, or never ours
     bool freed_now = true;
-    {
-        LiveBoxes& l = live();
-        std::lock_guard guard(l.lock);
-        Slot* slot = live_slot(l, handle);
-        if (slot == nullptr)
-            return; // already freed, or never ours
-        for (std::shared_ptr<Object>* owner : {&slot->box.object, &slot->box.keepalive}) {
-            Object* object = owner->get();
-            if (object == nullptr || object->m_uses == 0)
-                continue;
-            if (!object->m_kept) {
-                object->m_kept = true;
-                l.kept.push_back({std::move(*owner)});
-            }
-            if (owner == &slot->box.object) { // what the handle did for it waits for the calls too
-                freed_now = false;
-                std::find_if(l.kept.begin(), l.kept.end(), [&](const auto& k) {
-                    return k.object.get() == object;
-                })->freed++;
-            }
+    for (std::shared_ptr<Object>* owner : {&slot->object, &slot->keepalive}) {
+        Object* object = owner->get();
+        if (object == nullptr || object->m_uses == 0)
+            continue;
+        if (!object->m_kept) {
+            object->m_kept = true;
+            b.kept.push_back({std::move(*owner)});
         }
-        box = std::move(slot->box);
-        slot->live = false;
-        slot->next_free = l.free;
-        l.free = slot;
-        --l.count;
+        if (owner == &slot->object) { // what the handle did for it waits for the calls too
+            freed_now = false;
+            b.kept_entry(object)->freed++;
+        }
     }
+    // What the box held: the object may run its destructor as these go, with the slot free again.
+    std::shared_ptr<Object> object = std::move(slot->object);
+    std::shared_ptr<Object> keepalive = std::move(slot->keepalive);
+    std::unique_ptr<Sources> sources = std::move(slot->sources);
+    slot->live = false;
+    slot->disposed = false;
+    slot->next_free = b.free;
+    b.free = number_of(handle);
+    --b.count;
     if (freed_now)
-        box.object->handle_freed();
+        object->handle_freed();
 }
 
 std::int64_t live_handle_count() {
-    LiveBoxes& l = live();
-    std::lock_guard guard(l.lock);
-    return l.count;
+    return boxes().count;
 }
 
 [[gnu::hot]] Object* peek(ClrHandle handle) {
-    if (handle == nullptr || !is_live(handle))
-        return nullptr;
-    return static_cast<HandleBox*>(handle)->object.get();
+    Slot* slot = live_slot(boxes(), handle);
+    return slot != nullptr ? slot->object.get() : nullptr;
 }
 
-[[gnu::hot]] std::shared_ptr<Object> checked_object(ClrHandle handle, bool allow_disposed) {
+[[gnu::hot]] Object& held_object(ClrHandle handle, bool allow_disposed) {
     if (handle == nullptr)
         throw NullReference("Object reference not set to an instance of an object.");
-    bool handle_ended = false;
-    {
-        LiveBoxes& l = live();
-        std::lock_guard guard(l.lock);
-        if (live_slot(l, handle) == nullptr)
-            throw InvalidOperation("The handle does not refer to a live object.");
-        handle_ended = ended(*static_cast<HandleBox*>(handle));
-    }
-    const HandleBox& box = *static_cast<HandleBox*>(handle);
-    const std::shared_ptr<Object>& object = box.object;
-    if (!allow_disposed && (handle_ended || object->disposed()))
-        throw ObjectDisposed("Cannot access a disposed object. Object name: '" + object->type().full_name +
+    Boxes& b = boxes();
+    Slot* slot = live_slot(b, handle);
+    if (slot == nullptr)
+        throw_not_live();
+    Object& object = *slot->object;
+    if (!allow_disposed && (ended(b, *slot) || object.disposed()))
+        throw ObjectDisposed("Cannot access a disposed object. Object name: '" + object.type().full_name +
                              "'.");
-    CallScope::hold(object.get());
-    CallScope::hold(box.keepalive.get());
+    CallScope::hold(object);
+    if (slot->keepalive)
+        CallScope::hold(*slot->keepalive);
     return object;
 }
 
-void CallScope::hold(Object* object) {
-    Uses* uses = t_uses;
-    if (uses == nullptr || uses->depth == 0 || object == nullptr)
-        return;
-    uses->held.push_back(object);
-    ++object->m_uses;
+std::shared_ptr<Object> checked_object(ClrHandle handle, bool allow_disposed) {
+    held_object(handle, allow_disposed);
+    return live_slot(boxes(), handle)->object; // nothing ran since the check
 }
 
-[[gnu::hot]] CallScope::CallScope() noexcept {
-    Uses& uses = uses_of_thread();
-    m_mark = uses.held.size();
-    ++uses.depth;
+void throw_invalid_cast(const Object& object) {
+    throw InvalidCast("Unable to cast object of type '" + object.type().full_name +
+                      "' to the expected type.");
+}
+
+[[gnu::hot]] void CallScope::hold(Object& object) {
+    CallUses* uses = t_call_uses;
+    if (uses == nullptr || uses->depth == 0)
+        return;
+    uses->held.push_back(&object);
+    ++object.m_uses;
 }
 
 CallScope::~CallScope() {
-    if (m_open) // the thread is being ended: what the scope holds is let go, and nothing more runs
-        release();
+    // Still open: the thread is being ended by the finishing interpreter, without its lock, as the process
+    // is about to end. What the scope holds is left alone, held for good, so that nothing here touches what
+    // the threads with the lock use.
 }
 
 [[gnu::hot]] void CallScope::release() {
     m_open = false;
-    Uses& uses = *t_uses;
+    CallUses& uses = *m_uses;
     --uses.depth;
     // One at a time from the top: letting go of an object may run Python, whose calls open scopes above
     // this one and close them again before it returns.
     while (uses.held.size() > m_mark) {
         Object* object = uses.held.back();
         uses.held.pop_back();
-        if (--object->m_uses > 0)
+        if (--object->m_uses > 0 || !(object->m_kept || object->m_dispose_due))
             continue;
         std::shared_ptr<Object> owner;
         std::uint32_t freed = 0;
         if (object->m_kept) { // its last handle is gone: this was its last owner
-            LiveBoxes& l = live();
-            std::lock_guard guard(l.lock);
-            auto found = std::find_if(l.kept.begin(), l.kept.end(),
-                                      [&](const LiveBoxes::Kept& k) { return k.object.get() == object; });
+            Boxes& b = boxes();
+            auto found = b.kept_entry(object);
             owner = std::move(found->object);
             freed = found->freed;
-            l.kept.erase(found);
+            b.kept.erase(found);
             object->m_kept = false;
         }
         while (freed-- > 0)
@@ -276,13 +289,14 @@ CallScope::~CallScope() {
 
 [[gnu::hot]] bool CallScope::run_due(bool report) {
     bool ok = true;
-    Uses& uses = *t_uses;
+    CallUses& uses = *t_call_uses;
     while (!uses.due.empty()) {
         std::shared_ptr<Object> object = std::move(uses.due.back());
         uses.due.pop_back();
         if (!object->m_dispose_due)
             continue; // disposed meanwhile
         object->m_dispose_due = false;
+        Object::s_disposals_due.fetch_sub(1, std::memory_order_relaxed);
         try {
             object->dispose();
         } catch (...) {
@@ -294,11 +308,6 @@ CallScope::~CallScope() {
         }
     }
     return ok;
-}
-
-[[gnu::hot]] bool CallScope::end() {
-    release();
-    return run_due(true);
 }
 
 void CallScope::end_failed() {

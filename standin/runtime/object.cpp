@@ -21,8 +21,12 @@ std::int32_t Object::hash_code() const {
     return static_cast<std::int32_t>(bits ^ (bits >> 32));
 }
 
+std::atomic<std::size_t> Object::s_disposals_due{0};
+
 void Object::dispose_when_unused() {
     if (m_uses > 0) {
+        if (!m_dispose_due)
+            s_disposals_due.fetch_add(1, std::memory_order_relaxed);
         m_dispose_due = true;
         return;
     }

@@ -4,6 +4,8 @@
 
 #include "standin/runtime/type_graph.h"
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -49,6 +51,8 @@ public:
     // element): it has nothing to release, so disposing it through a handle ends that handle alone, and
     // whoever else holds the part, the element's next read among them, goes on using it.
     virtual bool disposes_by_handle() const { return false; }
+    // The objects whose disposal was asked for while in use and has not run yet.
+    static std::size_t disposals_due() { return s_disposals_due.load(std::memory_order_relaxed); }
 
     // What a handle to this object must keep alive besides the object itself (for a node, its document),
     // so that owners further up never need a pointer down to their parts.
@@ -67,11 +71,12 @@ private:
     friend class CallScope;
     friend void free_handle(void* handle);
     bool m_disposed = false;
-    bool m_dispose_due = false; // asked for while in use
+    bool m_dispose_due = false; // asked for while in use; counted in s_disposals_due
     bool m_kept = false;        // its last handle went while in use, and a call's scope owns it
     // The calls in progress that use the object, on any thread. Entry points run with the interpreter
     // lock held, and only they change it.
     std::uint32_t m_uses = 0;
+    static std::atomic<std::size_t> s_disposals_due;
 };
 
 // An object of a fixed type and no behaviour of its own: what the test controls hand out, and a base for

@@ -29,7 +29,7 @@ using saving::UrlRestriction;
 
 namespace {
 
-std::shared_ptr<ResourceHandlingOptions> options_of(ClrHandle h) {
+Held<ResourceHandlingOptions> options_of(ClrHandle h) {
     return unwrap<ResourceHandlingOptions>(h);
 }
 

@@ -10,7 +10,7 @@ namespace hook = pexalo::hooks::svg_toolkit_optimizers;
 
 namespace {
 
-std::shared_ptr<OptimizationOptions> options(ClrHandle h) {
+Held<OptimizationOptions> options(ClrHandle h) {
     return unwrap<OptimizationOptions>(h);
 }
 

@@ -15,7 +15,7 @@ const TypeInfo& PathOptimizationOptions::type() const {
 
 namespace {
 
-std::shared_ptr<PathOptimizationOptions> paths(ClrHandle h) {
+Held<PathOptimizationOptions> paths(ClrHandle h) {
     return unwrap<PathOptimizationOptions>(h);
 }
 

@@ -38,13 +38,13 @@ void create(ClrHandle self, ClrHandle root, std::int64_t what, const VariantArg*
     *out = object_out(std::make_shared<T>(root_arg(root), what, filter_arg(filter)));
 }
 
-std::shared_ptr<Traversal> traversal_of(ClrHandle h) {
+Held<Traversal> traversal_of(ClrHandle h) {
     return unwrap<Traversal>(h);
 }
-std::shared_ptr<NodeIterator> iterator(ClrHandle h) {
+Held<NodeIterator> iterator(ClrHandle h) {
     return unwrap<NodeIterator>(h);
 }
-std::shared_ptr<TreeWalker> walker(ClrHandle h) {
+Held<TreeWalker> walker(ClrHandle h) {
     return unwrap<TreeWalker>(h);
 }
 

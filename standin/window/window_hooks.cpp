@@ -20,7 +20,7 @@ using dom::hooks::opt_str;
 
 namespace {
 
-std::shared_ptr<css::DocumentView> view(ClrHandle h) {
+Held<css::DocumentView> view(ClrHandle h) {
     return unwrap<css::DocumentView>(h);
 }
 
@@ -44,7 +44,7 @@ void clear_timer(ClrHandle h, std::int32_t id) {
     state_of(*view(h)).timers.erase(id);
 }
 
-std::shared_ptr<Storage> storage(ClrHandle h) {
+Held<Storage> storage(ClrHandle h) {
     return unwrap<Storage>(h);
 }
 
@@ -56,7 +56,7 @@ url::UrlRecord location(ClrHandle h) {
     return unwrap<Location>(h)->record();
 }
 
-std::shared_ptr<BrowsingContext> context(ClrHandle h) {
+Held<BrowsingContext> context(ClrHandle h) {
     return unwrap<BrowsingContext>(h);
 }
 
@@ -140,7 +140,8 @@ ClrHandle window_hook::IWindow_get_Location(ClrHandle self) {
     return make_handle(std::make_shared<Location>(document_of(self)));
 }
 ClrHandle dom_hook::Document_get_Location(ClrHandle self) {
-    return make_handle(std::make_shared<Location>(unwrap<dom::Document>(self)));
+    return make_handle(
+        std::make_shared<Location>(std::shared_ptr<dom::Document>(unwrap<dom::Document>(self))));
 }
 void window_hook::IWindow_get_LocalStorage(ClrHandle self, PyObjectOutArg* result) {
     *result = object_out(Storage::for_document(*document_of(self)));

@@ -63,7 +63,7 @@ void evaluate(ClrHandle self, const PyStringArg* text, ClrHandle context, const 
     *out = object_out(expression.evaluate(*node, t, reuse_arg(reuse)));
 }
 
-std::shared_ptr<XPathResult> result(ClrHandle h) {
+Held<XPathResult> result(ClrHandle h) {
     return unwrap<XPathResult>(h);
 }
 

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 using namespace pexalo::testing;
@@ -73,6 +74,19 @@ TEST(CoreStandIn, HandlesAreChecked) {
     EXPECT_EQ(take_error(),
               "RuntimeError: Proxy error(InvalidOperationException): The handle does not refer to a "
               "live object.");
+    // Values that no handle ever was: one past the slots made so far, one between two slots, and
+    // addresses of memory that is not a box.
+    int local = 0;
+    for (void* foreign :
+         {reinterpret_cast<void*>(std::uintptr_t{1} << 40), reinterpret_cast<void*>(std::uintptr_t{24}),
+          static_cast<void*>(&local), static_cast<void*>(oh)}) {
+        static_cast<void>(oh->get_hash_code_of_obj(foreign));
+        EXPECT_EQ(take_error(),
+                  "RuntimeError: Proxy error(InvalidOperationException): The handle does not refer to a "
+                  "live object.")
+            << foreign;
+        xh->free_instance(foreign); // ignored as well
+    }
     static_cast<void>(oh->get_hash_code_of_obj(nullptr));
     EXPECT_EQ(take_error(),
               "RuntimeError: Proxy error(NullReferenceException): Object reference not set to an "
