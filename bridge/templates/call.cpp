@@ -91,7 +91,7 @@ bool CallArgs::parser_form(PyObject** args, PyObject** kwargs) const {
 
 // The keyword strings of a signature, interned on first use; null when they could not be made (the
 // keywords are then compared by their text).
-PyObject* const* interned_names(const Sig& sig) {
+[[gnu::noinline]] PyObject* const* interned_names(const Sig& sig) {
     if (sig.names == nullptr || sig.count == 0)
         return nullptr;
     if (sig.names[sig.count - 1] != nullptr)
@@ -120,19 +120,26 @@ PyObject* const* interned_names(const Sig& sig) {
     return -1;
 }
 
+// The keywords of a signature as interned strings, or null (see `interned_names`): made on the first call,
+// read from then on.
+inline PyObject* const* names_of(const Sig& sig) {
+    if (sig.count > 0 && sig.names != nullptr && sig.names[sig.count - 1] != nullptr)
+        return sig.names;
+    return interned_names(sig);
+}
+
 // The common keyword call: every parameter after the positional ones named, in the signature's order, by
 // the very strings the signature interned. The call's vector then holds the arguments in keyword order
 // already. False when the call is not of that shape, which decides nothing.
-[[nodiscard]] bool keywords_in_order(const Sig& sig, const CallArgs& a) {
-    PyObject* kwnames = a.keyword_names();
-    Py_ssize_t nargs = a.positional();
-    if (kwnames == nullptr || nargs + PyTuple_GET_SIZE(kwnames) != sig.count)
+[[nodiscard]] inline bool keywords_in_order(const Sig& sig, Py_ssize_t nargs, PyObject* kwnames) {
+    if (nargs + PyTuple_GET_SIZE(kwnames) != sig.count)
         return false;
-    PyObject* const* names = interned_names(sig);
+    PyObject* const* names = names_of(sig);
     if (names == nullptr)
         return false;
-    for (Py_ssize_t j = 0; nargs + j < sig.count; ++j)
-        if (PyTuple_GET_ITEM(kwnames, j) != names[nargs + j])
+    PyObject* const* given = &PyTuple_GET_ITEM(kwnames, 0);
+    for (Py_ssize_t i = nargs; i < sig.count; ++i)
+        if (given[i - nargs] != names[i])
             return false;
     return true;
 }
@@ -164,15 +171,20 @@ PyObject* const* interned_names(const Sig& sig) {
     });
 }
 
+// `arguments` for a call with keywords. Out of line, as `fits` is.
+[[gnu::noinline]] PyObject* const* keyword_arguments(const Sig& sig, const CallArgs& a, PyObject** scratch) {
+    if (a.keyword_names() != nullptr && keywords_in_order(sig, a.positional(), a.keyword_names()))
+        return a.vector();
+    return fits(sig, a, scratch) ? scratch : nullptr;
+}
+
 // The arguments of a fitting call in keyword order (borrowed): the call's own vector when all came by
 // position or the keywords follow in order, else `scratch` as `fits` filled it; null when the call does not
 // fit.
 inline PyObject* const* arguments(const Sig& sig, const CallArgs& a, PyObject** scratch) {
     if (a.keywords() == 0)
         return a.positional() == sig.count ? a.vector() : nullptr;
-    if (keywords_in_order(sig, a))
-        return a.vector();
-    return fits(sig, a, scratch) ? scratch : nullptr;
+    return keyword_arguments(sig, a, scratch);
 }
 
 // What the converter of a Class parameter does with None or an object of its wrapper type (or of a subclass),
@@ -205,8 +217,27 @@ enum class Direct { Taken, Failed, Left };
     return Direct::Left;
 }
 
+// An exact float for a float or double parameter, stored here as its converter would store it: nothing can
+// fail, so neither the converter nor the error test is needed. False, with nothing done, for any other value
+// or converter.
+[[nodiscard]] inline bool exact_float(Converter converter, PyObject* value, void* record) {
+    if (!PyFloat_CheckExact(value))
+        return false;
+    if (converter == conv(fn_conv_py_float_to_clr_float)) {
+        *static_cast<float*>(record) = static_cast<float>(PyFloat_AS_DOUBLE(value));
+        return true;
+    }
+    if (converter == conv(fn_conv_py_float_to_clr_double)) {
+        *static_cast<double*>(record) = PyFloat_AS_DOUBLE(value);
+        return true;
+    }
+    return false;
+}
+
 // One parameter's conversion: true with the record filled, false with an error pending.
 [[nodiscard]] inline bool convert_param(const Sig& sig, int i, PyObject* obj, void* record) {
+    if (exact_float(sig.converters[i], obj, record))
+        return true;
     Direct direct = convert_known(sig.accepts, i, obj, record);
     if (direct != Direct::Left)
         return direct == Direct::Taken;
@@ -703,7 +734,13 @@ private:
 
 PyObject* call_one(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames,
                    const Trial& trial) {
-    if (!take(*trial.sig, CallArgs(args, nargs, kwnames), trial.records))
+    // The common shapes, every argument by position or the keywords in order, are converted straight from
+    // the call's vector; any other goes the general way.
+    const Sig& sig = *trial.sig;
+    bool in_order = kwnames == nullptr ? nargs == sig.count : keywords_in_order(sig, nargs, kwnames);
+    bool taken = in_order ? convert(sig, args, trial.records)
+                          : take(sig, CallArgs(args, nargs, kwnames), trial.records);
+    if (!taken)
         return nullptr;
     return trial.invoke(self, trial.frame);
 }
@@ -740,18 +777,8 @@ int init_group(PyObject* self, PyObject* args, PyObject* kwargs, const CtorTrial
 }
 
 bool convert_value(Converter converter, PyObject* value, void* record) {
-    // An exact float for a float or double parameter is stored here as its converter would store it:
-    // nothing can fail, so neither the converter nor the error test is needed.
-    if (PyFloat_CheckExact(value)) {
-        if (converter == conv(fn_conv_py_float_to_clr_float)) {
-            *static_cast<float*>(record) = static_cast<float>(PyFloat_AS_DOUBLE(value));
-            return true;
-        }
-        if (converter == conv(fn_conv_py_float_to_clr_double)) {
-            *static_cast<double*>(record) = PyFloat_AS_DOUBLE(value);
-            return true;
-        }
-    }
+    if (exact_float(converter, value, record))
+        return true;
     if (converter == nullptr) {
         PyErr_Format(PyExc_TypeError, "can't build a generic collection value from '%.100s': not available",
                      Py_TYPE(value)->tp_name);

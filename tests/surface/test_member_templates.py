@@ -6,7 +6,7 @@ import unittest
 
 import _pexalo_testctl as testctl
 import pexalo.svg as svg
-from recording import NOT_SUPPORTED, Calls
+from recording import NOT_SUPPORTED, Calls, recorded
 
 
 
@@ -123,6 +123,68 @@ class OverloadTest(unittest.TestCase):
 
         with self.assertRaises(KeyboardInterrupt):
             svg.PlatformException(**{Key("other"): 1})
+
+
+class KeywordTest(unittest.TestCase):
+    class Name(str):
+        pass
+
+    def transform(self):
+        return testctl.make("plain", "Pexalo.Svg.DataTypes.SVGTransform", svg.datatypes.SVGTransform)
+
+    def test_each_shape_of_call_reaches_the_parameters_it_names(self):
+        built = "".join(["t", "x"]), "".join(["t", "y"])  # equal to the names, but not the same strings
+        F = type("F", (float,), {})
+        cases = [("by position", lambda t: t.set_translate(1.5, 2.0)),
+                 ("in order", lambda t: t.set_translate(tx=1.5, ty=2.0)),
+                 ("reversed", lambda t: t.set_translate(ty=2.0, tx=1.5)),
+                 ("after a positional", lambda t: t.set_translate(1.5, ty=2.0)),
+                 ("from a mapping", lambda t: t.set_translate(**{"tx": 1.5, "ty": 2.0})),
+                 ("made at run time", lambda t: t.set_translate(**dict(zip(built, (1.5, 2.0))))),
+                 ("str subclass", lambda t: t.set_translate(**{self.Name("ty"): 2.0, self.Name("tx"): 1.5})),
+                 ("float subclass", lambda t: t.set_translate(tx=F(1.5), ty=2.0))]
+        t = self.transform()
+        for name, call in cases:
+            with self.subTest(name):
+                self.assertEqual(recorded(lambda: call(t)),
+                                 ["SVGTransform.call_000_SetTranslate(<Pexalo.Svg.DataTypes.SVGTransform>, 1.5, 2)"])
+
+    def test_calls_that_do_not_fit_keep_the_interpreters_messages(self):
+        t = self.transform()
+        cases = [
+            ("missing", lambda: t.set_translate(tx=1.0), "function missing required argument 'ty' (pos 2)"),
+            ("unknown", lambda: t.set_translate(tx=1.0, tz=2.0), "function missing required argument 'ty' (pos 2)"),
+            ("one too many", lambda: t.set_translate(tx=1.0, ty=2.0, tz=3.0),
+             "function takes at most 2 keyword arguments (3 given)"),
+            ("by position and by name", lambda: t.set_translate(1.0, tx=2.0),
+             "function missing required argument 'ty' (pos 2)"),
+            ("twice by name", lambda: t.set_translate(tx=1.0, **{"tx": 2.0}),
+             "SVGTransform.set_translate() got multiple values for keyword argument 'tx'"),
+            ("key not a string", lambda: t.set_translate(1.0, **{1: 2.0}), "keywords must be strings"),
+            ("value refused", lambda: t.set_translate(tx=1.0, ty="2"), "numeric argument expected, got 'str'"),
+            ("value refused, reversed", lambda: t.set_translate(ty=None, tx=1.0),
+             "numeric argument expected, got 'NoneType'"),
+        ]
+        for name, call, message in cases:
+            with self.subTest(name), Calls() as r:
+                with self.assertRaises(TypeError) as caught:
+                    call()
+                self.assertEqual(str(caught.exception), message)
+            self.assertEqual(r.names, [])
+
+    def test_keywords_choose_among_overloads(self):
+        cases = [({"red": 1, "green": 2, "blue": 3}, "Color.call_000_FromRgb(1, 2, 3)"),
+                 ({"blue": 3, "green": 2, "red": 1}, "Color.call_000_FromRgb(1, 2, 3)"),
+                 ({"red": 300, "green": 2, "blue": 3}, "Color.call_001_FromRgb(300, 2, 3)"),  # past the byte one
+                 ({"red": 1.0, "green": 2.0, "blue": 3.5}, "Color.call_002_FromRgb(1, 2, 3.5)"),
+                 ({self.Name("red"): 1.0, "blue": 3.5, "green": 2.0}, "Color.call_002_FromRgb(1, 2, 3.5)")]
+        for kwargs, call in cases:
+            with self.subTest(kwargs=kwargs):
+                self.assertEqual(recorded(lambda: svg.drawing.Color.from_rgb(**kwargs)), [call])
+        with self.assertRaises(TypeError) as caught:
+            svg.drawing.Color.from_rgb(red=1, green=2, bleu=3)
+        self.assertEqual(caught.exception.args[0], ["function missing required argument 'blue' (pos 3)"] * 2 +
+                         ["numeric argument expected, got 'int'"])
 
 
 class ConverterTest(unittest.TestCase):
