@@ -244,7 +244,10 @@ enum class Direct { Taken, Failed, Left };
     return convert_value(sig.converters[i], obj, record);
 }
 
-[[nodiscard]] bool convert(const Sig& sig, PyObject* const* argv, void* const* records) {
+// Every parameter's conversion in keyword order. Made part of each caller: for a simple call, the call into
+// it would cost as much as the loop.
+[[nodiscard, gnu::always_inline]] inline bool convert(const Sig& sig, PyObject* const* argv,
+                                                      void* const* records) {
     for (int i = 0; i < sig.count; ++i)
         if (!convert_param(sig, i, argv[i], records[i]))
             return false;
@@ -312,6 +315,13 @@ enum class Direct { Taken, Failed, Left };
     if (PyObject* const* argv = arguments(sig, a, scratch))
         return convert(sig, argv, records);
     return parse(sig, a, records) != 0;
+}
+
+// `take` for a call in the vector form. Out of line: the common shapes of a call of one signature never
+// come here (see `call_one`).
+[[nodiscard, gnu::noinline]] bool take_vector(const Sig& sig, PyObject* const* args, Py_ssize_t nargs,
+                                              PyObject* kwnames, void* const* records) {
+    return take(sig, CallArgs(args, nargs, kwnames), records);
 }
 
 // Errors that end an overload trial instead of counting as a refusal.
@@ -738,8 +748,8 @@ PyObject* call_one(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyOb
     // the call's vector; any other goes the general way.
     const Sig& sig = *trial.sig;
     bool in_order = kwnames == nullptr ? nargs == sig.count : keywords_in_order(sig, nargs, kwnames);
-    bool taken = in_order ? convert(sig, args, trial.records)
-                          : take(sig, CallArgs(args, nargs, kwnames), trial.records);
+    bool taken =
+        in_order ? convert(sig, args, trial.records) : take_vector(sig, args, nargs, kwnames, trial.records);
     if (!taken)
         return nullptr;
     return trial.invoke(self, trial.frame);
