@@ -128,20 +128,46 @@ inline PyObject* const* names_of(const Sig& sig) {
     return interned_names(sig);
 }
 
-// The common keyword call: every parameter after the positional ones named, in the signature's order, by
-// the very strings the signature interned. The call's vector then holds the arguments in keyword order
-// already. False when the call is not of that shape, which decides nothing.
-[[nodiscard]] inline bool keywords_in_order(const Sig& sig, Py_ssize_t nargs, PyObject* kwnames) {
+// A keyword call in the vector form whose keywords are the very strings the signature interned, in any
+// order, each naming a parameter after the positional ones and none named twice: `scratch` filled
+// (borrowed) in keyword order. Null when the call is not of that shape, which decides nothing: `fits`
+// then compares the keywords by their text, and the parser words what is wrong.
+[[gnu::noinline]] PyObject* const* placed_keywords(const Sig& sig, PyObject* const* names,
+                                                   PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames,
+                                                   PyObject** scratch) {
+    for (Py_ssize_t i = 0; i < sig.count; ++i)
+        scratch[i] = i < nargs ? args[i] : nullptr;
+    PyObject* const* given = &PyTuple_GET_ITEM(kwnames, 0);
+    for (Py_ssize_t j = 0; nargs + j < sig.count; ++j) {
+        Py_ssize_t i = nargs;
+        while (i < sig.count && names[i] != given[j])
+            ++i;
+        if (i == sig.count || scratch[i] != nullptr)
+            return nullptr;
+        scratch[i] = args[nargs + j];
+    }
+    return scratch;
+}
+
+// The arguments of a call in the vector form in keyword order (borrowed), when its keywords are the strings
+// the signature interned: the call's own vector when every argument came by position or the keywords follow
+// in the signature's order, the common case, else `scratch` as `placed_keywords` filled it. Null when the
+// call is not of that shape, which decides nothing.
+[[nodiscard]] inline PyObject* const* interned_arguments(const Sig& sig, PyObject* const* args,
+                                                         Py_ssize_t nargs, PyObject* kwnames,
+                                                         PyObject** scratch) {
+    if (kwnames == nullptr)
+        return nargs == sig.count ? args : nullptr;
     if (nargs + PyTuple_GET_SIZE(kwnames) != sig.count)
-        return false;
+        return nullptr;
     PyObject* const* names = names_of(sig);
     if (names == nullptr)
-        return false;
+        return nullptr;
     PyObject* const* given = &PyTuple_GET_ITEM(kwnames, 0);
     for (Py_ssize_t i = nargs; i < sig.count; ++i)
         if (given[i - nargs] != names[i])
-            return false;
-    return true;
+            return placed_keywords(sig, names, args, nargs, kwnames, scratch);
+    return args;
 }
 
 // Does the call fit the signature, as the parser would take it: at most `count` positional arguments, every
@@ -173,8 +199,10 @@ inline PyObject* const* names_of(const Sig& sig) {
 
 // `arguments` for a call with keywords. Out of line, as `fits` is.
 [[gnu::noinline]] PyObject* const* keyword_arguments(const Sig& sig, const CallArgs& a, PyObject** scratch) {
-    if (a.keyword_names() != nullptr && keywords_in_order(sig, a.positional(), a.keyword_names()))
-        return a.vector();
+    if (a.keyword_names() != nullptr)
+        if (PyObject* const* argv =
+                interned_arguments(sig, a.vector(), a.positional(), a.keyword_names(), scratch))
+            return argv;
     return fits(sig, a, scratch) ? scratch : nullptr;
 }
 
@@ -744,12 +772,14 @@ private:
 
 PyObject* call_one(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames,
                    const Trial& trial) {
-    // The common shapes, every argument by position or the keywords in order, are converted straight from
-    // the call's vector; any other goes the general way.
+    // The common shapes, every argument by position or by the keywords as written in the call, are
+    // converted straight from the call's vector or from where their keywords placed them; any other goes the
+    // general way.
     const Sig& sig = *trial.sig;
-    bool in_order = kwnames == nullptr ? nargs == sig.count : keywords_in_order(sig, nargs, kwnames);
-    bool taken =
-        in_order ? convert(sig, args, trial.records) : take_vector(sig, args, nargs, kwnames, trial.records);
+    PyObject* scratch[MaxParams];
+    PyObject* const* argv = interned_arguments(sig, args, nargs, kwnames, scratch);
+    bool taken = argv != nullptr ? convert(sig, argv, trial.records)
+                                 : take_vector(sig, args, nargs, kwnames, trial.records);
     if (!taken)
         return nullptr;
     return trial.invoke(self, trial.frame);
