@@ -1,5 +1,6 @@
 #include "bridge/convert/strings.h"
 
+#include <cstring>
 #include <limits>
 #include <new>
 
@@ -22,6 +23,30 @@ const char* type_name(PyObject* obj) {
         return false;
     PyErr_Format(PyExc_SystemError, "%s: invalid text (count %d)", builder, static_cast<int>(count));
     return true;
+}
+
+[[nodiscard]] bool has_surrogate(const char16_t* text, int32_t count) {
+    for (int32_t i = 0; i < count; ++i)
+        if (is_surrogate(text[i]))
+            return true;
+    return false;
+}
+
+// A str of `count` code points, each a unit of `text`; `bits` is the or of them all, which bounds the
+// largest.
+PyObject* narrowed(const char16_t* text, int32_t count, char16_t bits) {
+    const Py_UCS4 bound = bits < 0x80 ? 0x7F : bits < 0x100 ? 0xFF : 0xFFFF;
+    PyObject* str = PyUnicode_New(count, bound);
+    if (str == nullptr)
+        return nullptr;
+    if (bound == 0xFFFF) {
+        std::memcpy(PyUnicode_DATA(str), text, sizeof(char16_t) * static_cast<size_t>(count));
+        return str;
+    }
+    auto* out = static_cast<Py_UCS1*>(PyUnicode_DATA(str));
+    for (int32_t i = 0; i < count; ++i)
+        out[i] = static_cast<Py_UCS1>(text[i]);
+    return str;
 }
 
 } // namespace
@@ -112,8 +137,13 @@ std::u16string* fn_create_u16_buffer(const char16_t* text, int32_t count) {
 PyObject* fn_conv_clr_string_to_py_string_value(const char16_t* text, int32_t count) {
     if (is_bad_managed_text(text, count, "string builder"))
         return nullptr;
-    if (count == 0)
-        return PyUnicode_New(0, 0);
+    // Text without surrogates is one code point a unit: the str is made at its width and filled in one
+    // pass. Most results are such text, and most of that is ASCII.
+    char16_t widest = 0;
+    for (int32_t i = 0; i < count; ++i)
+        widest |= text[i];
+    if (widest < 0xD800 || !has_surrogate(text, count))
+        return narrowed(text, count, widest);
     int byteorder = -1; // little-endian, the machine's order
     return PyUnicode_DecodeUTF16(reinterpret_cast<const char*>(text), Py_ssize_t{count} * 2, "strict",
                                  &byteorder);

@@ -40,7 +40,8 @@ public:
     // Takes the pending error (if any) out of the interpreter.
     static PendingError fetch() {
         PendingError e;
-        PyErr_Fetch(&e.m_type, &e.m_value, &e.m_traceback);
+        if (PyErr_Occurred() != nullptr) // mostly none: a wrapper's release asks on every deallocation
+            PyErr_Fetch(&e.m_type, &e.m_value, &e.m_traceback);
         return e;
     }
     PendingError() = default;

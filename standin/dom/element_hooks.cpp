@@ -41,18 +41,18 @@ void dom_hook::Element_set_ClassName(ClrHandle self, const PyStringArg* value) {
 }
 
 _object* dom_hook::Element_call_000_GetAttribute(ClrHandle self, const PyStringArg* qualified_name) {
-    return opt_str(element(self)->attribute(py::read_string(qualified_name, "qualifiedName")));
+    return opt_str(element(self)->attribute(py::StringArg(qualified_name, "qualifiedName")));
 }
 
 _object* dom_hook::Element_call_000_GetAttributeNS(ClrHandle self, const PyStringArg* namespace_uri,
                                                    const PyStringArg* local_name) {
     return opt_str(element(self)->attribute_ns(py::read_string_or_empty(namespace_uri),
-                                               py::read_string(local_name, "localName")));
+                                               py::StringArg(local_name, "localName")));
 }
 
 void dom_hook::Element_call_000_SetAttribute(ClrHandle self, const PyStringArg* qualified_name,
                                              const PyStringArg* value) {
-    element(self)->set_attribute(py::read_string(qualified_name, "qualifiedName"),
+    element(self)->set_attribute(py::StringArg(qualified_name, "qualifiedName"),
                                  py::read_optional_string(value).value_or(""));
 }
 
@@ -64,23 +64,23 @@ void dom_hook::Element_call_000_SetAttributeNS(ClrHandle self, const PyStringArg
 }
 
 void dom_hook::Element_call_000_RemoveAttribute(ClrHandle self, const PyStringArg* qualified_name) {
-    element(self)->remove_attribute(py::read_string(qualified_name, "qualifiedName"));
+    element(self)->remove_attribute(py::StringArg(qualified_name, "qualifiedName"));
 }
 
 void dom_hook::Element_call_000_RemoveAttributeNS(ClrHandle self, const PyStringArg* namespace_uri,
                                                   const PyStringArg* local_name) {
     element(self)->remove_attribute_ns(py::read_string_or_empty(namespace_uri),
-                                       py::read_string(local_name, "localName"));
+                                       py::StringArg(local_name, "localName"));
 }
 
 bool dom_hook::Element_call_000_HasAttribute(ClrHandle self, const PyStringArg* qualified_name) {
-    return element(self)->attribute(py::read_string(qualified_name, "qualifiedName")) != nullptr;
+    return element(self)->attribute(py::StringArg(qualified_name, "qualifiedName")) != nullptr;
 }
 
 bool dom_hook::Element_call_000_HasAttributeNS(ClrHandle self, const PyStringArg* namespace_uri,
                                                const PyStringArg* local_name) {
     return element(self)->attribute_ns(py::read_string_or_empty(namespace_uri),
-                                       py::read_string(local_name, "localName")) != nullptr;
+                                       py::StringArg(local_name, "localName")) != nullptr;
 }
 
 bool dom_hook::Element_call_000_HasAttributes(ClrHandle self) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 namespace pexalo::standin::py {
@@ -208,6 +209,19 @@ std::string read_string(const PyStringArg& view, const char* parameter) {
     return utf8_of(view);
 }
 
+StringArg::StringArg(const PyStringArg* view, const char* parameter) {
+    if (view->length < 0)
+        throw_null(parameter);
+    const auto* data = static_cast<const char*>(view->data);
+    const auto length = static_cast<std::size_t>(view->length);
+    if (view->width == 1 && std::all_of(data, data + length, [](char c) { return (c & 0x80) == 0; })) {
+        m_view = std::string_view(data, length);
+        return;
+    }
+    m_converted = utf8_of(*view);
+    m_view = m_converted;
+}
+
 std::optional<std::string> read_optional_string(const PyStringArg& view) {
     return view.length < 0 ? std::nullopt : std::optional(utf8_of(view));
 }
@@ -235,6 +249,13 @@ Value read_variant(const VariantArg& arg) {
 }
 
 PyObj* make_str(std::string_view utf8) {
+    // Short ASCII text, most names and values, is widened on the stack.
+    char16_t units[64];
+    if (utf8.size() <= std::size(units) &&
+        std::all_of(utf8.begin(), utf8.end(), [](char c) { return (c & 0x80) == 0; })) {
+        std::copy(utf8.begin(), utf8.end(), units);
+        return make_str(std::u16string_view(units, utf8.size()));
+    }
     return make_str(std::u16string_view(to_u16(utf8)));
 }
 

@@ -54,6 +54,20 @@ inline std::optional<std::string> read_optional_string(const PyStringArg* view) 
 inline std::string read_string_or_empty(const PyStringArg* view) {
     return read_optional_string(*view).value_or(std::string());
 }
+// A string argument as UTF-8 for the length of the call, for names that are only looked up or copied:
+// ASCII text is read where the argument holds it, other text is converted once. Refuses as read_string.
+class StringArg {
+public:
+    StringArg(const PyStringArg* view, const char* parameter);
+    StringArg(const StringArg&) = delete;
+    StringArg& operator=(const StringArg&) = delete;
+    std::string_view view() const { return m_view; }
+    operator std::string_view() const { return m_view; }
+
+private:
+    std::string m_converted;
+    std::string_view m_view;
+};
 // The UTF-8 form of a text that came from Python, refused as the UTF-8 forms above refuse it.
 std::string utf8_text(const std::u16string& text);
 Bytes read_bytes(const PyBytesArg& view, const char* parameter = "value");

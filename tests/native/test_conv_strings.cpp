@@ -96,9 +96,28 @@ TEST(ConvChars, BackToPython) {
 }
 
 TEST(ConvBuilders, Utf16ToStr) {
-    const char16_t text[] = u"h\u00e9\u20ac\U0001F600";
-    Ref str(fn_conv_clr_string_to_py_string(text, 5));
-    EXPECT_EQ(repr(str.get()), "'h\u00e9\u20ac\U0001F600'");
+    // Each str is made at the width Python itself would choose, so that it equals the same text made in
+    // Python: a wider store of the same characters would compare unequal.
+    struct Case {
+        std::u16string text;
+        const char* same;
+        int kind;
+    };
+    const Case cases[] = {
+        {u"", "''", PyUnicode_1BYTE_KIND},
+        {u"plain\u007f", "'plain\\x7f'", PyUnicode_1BYTE_KIND},
+        {u"caf\u00e9\u0080", "'caf\\xe9\\x80'", PyUnicode_1BYTE_KIND},
+        {u"\u00ff\u0100", "'\\xff\\u0100'", PyUnicode_2BYTE_KIND},
+        {u"a\ue000\ufffd\uffff", "'a\\ue000\\ufffd\\uffff'", PyUnicode_2BYTE_KIND},
+        {u"h\u00e9\u20ac\U0001F600", "'h\\xe9\\u20ac\\U0001F600'", PyUnicode_4BYTE_KIND},
+        {u"\U0010FFFFz", "'\\U0010FFFFz'", PyUnicode_4BYTE_KIND},
+    };
+    for (const Case& c : cases) {
+        Ref str(fn_conv_clr_string_to_py_string(c.text.data(), static_cast<int32_t>(c.text.size())));
+        ASSERT_NE(str.get(), nullptr) << c.same;
+        EXPECT_EQ(PyUnicode_KIND(str.get()), c.kind) << c.same;
+        EXPECT_EQ(PyObject_RichCompareBool(str.get(), eval(c.same).get(), Py_EQ), 1) << c.same;
+    }
     EXPECT_EQ(repr(Ref(fn_conv_clr_string_to_py_string(nullptr, 0)).get()), "''");
     // A byte-order mark in managed text is a character like any other.
     const char16_t bom[] = u"\ufeffa";

@@ -154,6 +154,32 @@ class AttributeTest(unittest.TestCase):
         self.assertTrue(g.toggle_attribute("hidden", True))
         self.assertTrue(g.has_attribute("hidden"))
 
+    def test_attribute_names_of_each_width(self):
+        # Names are matched as text whatever width Python stores them at: one byte (ASCII and not), two,
+        # four; in no namespace and in one.
+        doc = load("<g/>")
+        g = element(doc.document_element.first_child)
+        for name in ["id", "caf\u00e9", "\u00c0\u00ff", "x\u20ac", "a\U0001F600"]:
+            with self.subTest(name=name):
+                g.set_attribute(name, "v " + name)
+                g.set_attribute_ns("urn:n", "p:" + name, "ns " + name)
+                self.assertEqual((g.get_attribute(name), g.get_attribute("p:" + name)), ("v " + name, "ns " + name))
+                self.assertEqual(g.get_attribute_ns("urn:n", name), "ns " + name)
+                self.assertTrue(g.has_attribute(name) and g.has_attribute_ns("urn:n", name))
+                self.assertIsNone(g.get_attribute(name + "x"))
+                g.remove_attribute(name)
+                g.remove_attribute_ns("urn:n", name)
+                self.assertFalse(g.has_attribute(name) or g.has_attribute_ns("urn:n", name))
+        self.assertEqual(list(g.get_attribute_names()), [])
+        refused = [(lambda: g.get_attribute(None), "ArgumentNullException"),
+                   (lambda: g.has_attribute_ns(None, None), "ArgumentNullException"),
+                   (lambda: g.get_attribute("a\ud800"), "lone surrogate"),
+                   (lambda: g.remove_attribute("\udc00"), "lone surrogate")]
+        for call, error in refused:
+            with self.subTest(error=error):
+                with self.assertRaisesRegex(RuntimeError, error):
+                    call()
+
     def test_name_errors(self):
         doc = SVGDocument()
         root = doc.document_element
