@@ -58,7 +58,7 @@ std::vector<std::string> string_items(const VariantArg* tokens) {
     return generic::read_texts(*tokens, generic::Parameter::Array, "tokens");
 }
 
-std::shared_ptr<AttributeMap> attribute_map(ClrHandle h) {
+Held<AttributeMap> attribute_map(ClrHandle h) {
     return unwrap<AttributeMap>(h);
 }
 
@@ -111,7 +111,7 @@ ClrHandle dom_hook::Element_get_ClassList(ClrHandle self) {
 }
 
 ClrHandle dom_hook::Element_call_000_GetAttributeNames(ClrHandle self) {
-    std::shared_ptr<Element> e = unwrap<Element>(self);
+    Held<Element> e = unwrap<Element>(self);
     std::vector<std::optional<std::u16string>> names;
     for (const AttributeSlot& attr : e->attributes())
         names.push_back(to_u16(attr.name().qualified));
@@ -126,7 +126,7 @@ std::int32_t collections_hook::NodeList_get_Length(ClrHandle self) {
 }
 
 std::int32_t collections_hook::NodeList_btp_SqGetItem(ClrHandle self, std::int32_t index, ClrHandle* result) {
-    std::shared_ptr<NodeList> list = unwrap<NodeList>(self);
+    Held<NodeList> list = unwrap<NodeList>(self);
     Node* node = index < 0 ? nullptr : list->item(static_cast<std::size_t>(index));
     if (node == nullptr)
         return kOutsideList;
@@ -142,7 +142,7 @@ std::int32_t collections_hook::HTMLCollection_get_Length(ClrHandle self) {
 
 std::int32_t collections_hook::HTMLCollection_btp_SqGetItem(ClrHandle self, std::int32_t index,
                                                             ClrHandle* result) {
-    std::shared_ptr<ElementCollection> list = unwrap<ElementCollection>(self);
+    Held<ElementCollection> list = unwrap<ElementCollection>(self);
     Element* element = index < 0 ? nullptr : list->item(static_cast<std::size_t>(index));
     if (element == nullptr)
         return kOutsideList;

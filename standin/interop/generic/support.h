@@ -29,7 +29,7 @@ template <class F, const char* Element> struct Support {
     using Out = typename F::Out;
 
     static const GenericTypes& types() { return generic_types(Element); }
-    static std::shared_ptr<Collection> of(void* h) { return unwrap<Collection>(h); }
+    static Held<Collection> of(void* h) { return unwrap<Collection>(h); }
     static bool in_range(const Collection& c, std::int64_t i) { return i >= 0 && i < c.count(); }
 
     // ---- enumeration -------------------------------------------------------------------------------
@@ -44,7 +44,7 @@ template <class F, const char* Element> struct Support {
         return kOk;
     }
     static int32_t move_next(void* h, Out* out) {
-        std::shared_ptr<TypedEnumerator<F>> enumerator = unwrap<TypedEnumerator<F>>(h);
+        Held<TypedEnumerator<F>> enumerator = unwrap<TypedEnumerator<F>>(h);
         if (!enumerator->source().reads_pending_writes())
             flush_deferred_write();
         Value next{};
