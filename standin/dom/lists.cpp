@@ -298,7 +298,20 @@ std::shared_ptr<Object> ElementCollection::source_element(std::size_t index) con
 }
 
 bool ElementCollection::source_at(std::size_t index, std::shared_ptr<Object>& out) const {
-    return step_onto(item(index), out);
+    // A walk in order steps on from the member it read last, listing nothing: only reads by index keep
+    // the members they passed.
+    const std::uint64_t version = reading_version();
+    Element* e = nullptr;
+    if (version == m_read_version && index < m_read.size())
+        e = m_read[index];
+    else if (version == m_step_version && index == m_step_index + 1 && m_step != nullptr)
+        e = next_match(m_step);
+    else
+        e = item(index);
+    m_step = e;
+    m_step_index = index;
+    m_step_version = version;
+    return step_onto(e, out);
 }
 
 ElementCollection::Filter tag_name_filter(std::string qualified_name) {

@@ -123,6 +123,10 @@ private:
     mutable std::uint64_t m_read_version = ~0ull;
     mutable std::vector<Element*> m_read;
     mutable bool m_read_all = false;
+    // The member at `m_step_index` for the state `m_step_version`, the last that a walk stepped onto.
+    mutable std::uint64_t m_step_version = ~0ull;
+    mutable std::size_t m_step_index = 0;
+    mutable Element* m_step = nullptr;
     // What a walk goes by: the members (weak references, so that a node freed meanwhile never passes for
     // one made at its address) when elements last came or went, and a count of their changes. A walk goes
     // on while the count stays.

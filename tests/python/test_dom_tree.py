@@ -618,6 +618,44 @@ class ListTest(unittest.TestCase):
         self.assertEqual([children[i].node_name for i in reversed(range(300))], names[::-1])
         self.assertEqual(children[150].node_name, "e150")
 
+    def test_walks_mixed_with_each_other_and_with_reads_by_index(self):
+        doc = load("".join('<g id="g%d"><rect id="r%d"/>t</g>' % (i, i) for i in range(6)))
+        expected = ["svg"] + [name for i in range(6) for name in ("g%d" % i, "r%d" % i)]
+
+        def name(e):
+            return e.id or e.local_name
+
+        def ids(walked):
+            return [name(e) for e in walked]
+
+        cases = {
+            "read by index first": lambda c: ([c[i].id for i in (5, 2)], ids(c)),
+            "length first": lambda c: (c.length, ids(c)),
+            "two walks in step": lambda c: [(name(a), name(b)) for a, b in zip(c, c)],
+            "a walk inside a walk": lambda c: [(name(a), len(ids(c))) for a in c][:3],
+            "reads by index during a walk": lambda c: [(name(a), c[12 - i].id) for i, a in enumerate(c)][:3],
+            "a walk, then another": lambda c: (ids(c), ids(c)),
+        }
+        wanted = {
+            "read by index first": (["g2", "r0"], expected),
+            "length first": (13, expected),
+            "two walks in step": [(e, e) for e in expected],
+            "a walk inside a walk": [(e, 13) for e in expected[:3]],
+            "reads by index during a walk": [("svg", "r5"), ("g0", "g5"), ("r0", "r4")],
+            "a walk, then another": (expected, expected),
+        }
+        for case, run in cases.items():
+            with self.subTest(case):
+                self.assertEqual(run(doc.get_elements_by_tag_name("*")), wanted[case])
+        # A walk through an edit that leaves the members, one that brings an element and takes it away.
+        walked = []
+        root = doc.document_element
+        for e in doc.get_elements_by_tag_name("*"):
+            walked.append(name(e))
+            if e.id == "r2":
+                root.remove_child(root.append_child(doc.create_element_ns(SVG_NS, "circle")))
+        self.assertEqual(walked, expected)
+
     def test_element_collections(self):
         doc = load('<g class="a b"><rect class="b"/>text<circle/></g><rect class="a"/><x:rect xmlns:x="urn:x"/>')
         root = doc.document_element
