@@ -86,7 +86,7 @@ std::size_t number_of(ClrHandle handle) {
 }
 
 // The live slot a handle names, or null.
-[[gnu::hot]] Slot* live_slot(Boxes& b, ClrHandle handle) {
+[[gnu::always_inline]] inline Slot* live_slot(Boxes& b, ClrHandle handle) {
     const std::size_t number = number_of(handle);
     if ((reinterpret_cast<std::uintptr_t>(handle) & ((1u << kHandleShift) - 1)) != 0 ||
         number / kSlabSlots >= b.slabs.size())
@@ -245,46 +245,27 @@ void throw_invalid_cast(const Object& object) {
                       "' to the expected type.");
 }
 
-[[gnu::hot]] void CallScope::hold(Object& object) {
-    CallUses* uses = t_call_uses;
-    if (uses == nullptr || uses->depth == 0)
-        return;
-    uses->held.push_back(&object);
-    ++object.m_uses;
-}
-
 CallScope::~CallScope() {
     // Still open: the thread is being ended by the finishing interpreter, without its lock, as the process
     // is about to end. What the scope holds is left alone, held for good, so that nothing here touches what
     // the threads with the lock use.
 }
 
-[[gnu::hot]] void CallScope::release() {
-    m_open = false;
-    CallUses& uses = *m_uses;
-    --uses.depth;
-    // One at a time from the top: letting go of an object may run Python, whose calls open scopes above
-    // this one and close them again before it returns.
-    while (uses.held.size() > m_mark) {
-        Object* object = uses.held.back();
-        uses.held.pop_back();
-        if (--object->m_uses > 0 || !(object->m_kept || object->m_dispose_due))
-            continue;
-        std::shared_ptr<Object> owner;
-        std::uint32_t freed = 0;
-        if (object->m_kept) { // its last handle is gone: this was its last owner
-            Boxes& b = boxes();
-            auto found = b.kept_entry(object);
-            owner = std::move(found->object);
-            freed = found->freed;
-            b.kept.erase(found);
-            object->m_kept = false;
-        }
-        while (freed-- > 0)
-            owner->handle_freed();
-        if (object->m_dispose_due)
-            uses.due.push_back(owner ? std::move(owner) : object->shared_from_this());
+void CallScope::last_use_ended(CallUses& uses, Object& object) {
+    std::shared_ptr<Object> owner;
+    std::uint32_t freed = 0;
+    if (object.m_kept) { // its last handle is gone: this was its last owner
+        Boxes& b = boxes();
+        auto found = b.kept_entry(&object);
+        owner = std::move(found->object);
+        freed = found->freed;
+        b.kept.erase(found);
+        object.m_kept = false;
     }
+    while (freed-- > 0)
+        owner->handle_freed();
+    if (object.m_dispose_due)
+        uses.due.push_back(owner ? std::move(owner) : object.shared_from_this());
 }
 
 [[gnu::hot]] bool CallScope::run_due(bool report) {

@@ -94,7 +94,13 @@ public:
     void end_failed();
 
     // Holds `object` in the innermost scope of this thread, if a call is in progress.
-    static void hold(Object& object);
+    static void hold(Object& object) {
+        detail::CallUses* uses = detail::t_call_uses;
+        if (uses == nullptr || uses->depth == 0)
+            return;
+        uses->held.push_back(&object);
+        ++object.m_uses;
+    }
     // Whether a call is in progress on this thread.
     static bool in_call() {
         const detail::CallUses* uses = detail::t_call_uses;
@@ -102,7 +108,22 @@ public:
     }
 
 private:
-    void release();
+    // Lets go of the scope's objects, from the top.
+    void release() {
+        m_open = false;
+        detail::CallUses& uses = *m_uses;
+        --uses.depth;
+        while (uses.held.size() > m_mark) {
+            Object* object = uses.held.back();
+            uses.held.pop_back();
+            if (--object->m_uses == 0 && (object->m_kept || object->m_dispose_due))
+                last_use_ended(uses, *object);
+        }
+    }
+    // What is left to do when the last call using `object` ends: it lost its last handle meanwhile, or its
+    // disposal became due. One object at a time: letting go of it may run Python, whose calls open scopes
+    // above this one and close them again before it returns.
+    static void last_use_ended(detail::CallUses& uses, Object& object);
     static bool run_due(bool report);
     detail::CallUses* m_uses;
     std::size_t m_mark;
