@@ -95,17 +95,17 @@ std::size_t number_of(ClrHandle handle) {
     return slot.live ? &slot : nullptr;
 }
 
-// Whether a live handle was ended by a disposal, its own or that of a handle it is a cast of that is still
-// the same handle.
-bool ended(Boxes& b, const Slot& slot) {
-    if (slot.disposed)
-        return true;
-    if (!slot.sources)
-        return false;
+// Whether a live cast was ended by a disposal of a handle it is a cast of that is still the same handle.
+bool ended_by_source(Boxes& b, const Slot& slot) {
     return std::any_of(slot.sources->begin(), slot.sources->end(), [&](const auto& source) {
         const Slot* from = live_slot(b, source.first);
         return from != nullptr && from->generation == source.second && from->disposed;
     });
+}
+
+// Whether a live handle was ended by a disposal, its own or that of a source.
+[[gnu::always_inline]] inline bool ended(Boxes& b, const Slot& slot) {
+    return slot.disposed || (slot.sources && ended_by_source(b, slot));
 }
 
 [[gnu::hot]] std::size_t take_slot(Boxes& b) {
@@ -243,6 +243,10 @@ std::shared_ptr<Object> checked_object(ClrHandle handle, bool allow_disposed) {
 void throw_invalid_cast(const Object& object) {
     throw InvalidCast("Unable to cast object of type '" + object.type().full_name +
                       "' to the expected type.");
+}
+
+void CallScope::make_room(std::vector<Object*>& held) {
+    held.reserve(std::max<std::size_t>(16, held.capacity() * 2));
 }
 
 CallScope::~CallScope() {

@@ -94,10 +94,12 @@ public:
     void end_failed();
 
     // Holds `object` in the innermost scope of this thread, if a call is in progress.
-    static void hold(Object& object) {
+    [[gnu::always_inline]] static void hold(Object& object) {
         detail::CallUses* uses = detail::t_call_uses;
         if (uses == nullptr || uses->depth == 0)
             return;
+        if (uses->held.size() == uses->held.capacity()) [[unlikely]]
+            make_room(uses->held);
         uses->held.push_back(&object);
         ++object.m_uses;
     }
@@ -125,6 +127,7 @@ private:
     // above this one and close them again before it returns.
     static void last_use_ended(detail::CallUses& uses, Object& object);
     static bool run_due(bool report);
+    static void make_room(std::vector<Object*>& held);
     detail::CallUses* m_uses;
     std::size_t m_mark;
     bool m_open = true;
