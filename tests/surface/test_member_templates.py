@@ -1,5 +1,6 @@
 """The member templates on generated types: overload trial and its messages, converters, properties,
 enumeration widths, handles kept across a failed constructor, and readiness failures."""
+import re
 import subprocess
 import sys
 import unittest
@@ -158,9 +159,12 @@ class KeywordTest(unittest.TestCase):
              "function takes at most 2 keyword arguments (3 given)"),
             ("by position and by name", lambda: t.set_translate(1.0, tx=2.0),
              "function missing required argument 'ty' (pos 2)"),
+            # The interpreter's own checks, worded as each version words them: a key that is not a string is
+            # refused before the call by newer versions, and left to the parser by older ones.
             ("twice by name", lambda: t.set_translate(tx=1.0, **{"tx": 2.0}),
-             "SVGTransform.set_translate() got multiple values for keyword argument 'tx'"),
-            ("key not a string", lambda: t.set_translate(1.0, **{1: 2.0}), "keywords must be strings"),
+             re.compile(r"^(SVGTransform\.)?set_translate\(\) got multiple values for keyword argument 'tx'$")),
+            ("key not a string", lambda: t.set_translate(1.0, **{1: 2.0}),
+             re.compile(r"^(keywords must be strings|function missing required argument 'ty' \(pos 2\))$")),
             ("value refused", lambda: t.set_translate(tx=1.0, ty="2"), "numeric argument expected, got 'str'"),
             ("value refused, reversed", lambda: t.set_translate(ty=None, tx=1.0),
              "numeric argument expected, got 'NoneType'"),
@@ -169,7 +173,10 @@ class KeywordTest(unittest.TestCase):
             with self.subTest(name), Calls() as r:
                 with self.assertRaises(TypeError) as caught:
                     call()
-                self.assertEqual(str(caught.exception), message)
+                if isinstance(message, str):
+                    self.assertEqual(str(caught.exception), message)
+                else:
+                    self.assertRegex(str(caught.exception), message)
             self.assertEqual(r.names, [])
 
     def test_keywords_choose_among_overloads(self):
