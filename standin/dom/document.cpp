@@ -11,7 +11,18 @@ namespace {
 // of it on a thread that is being ended without the interpreter lock.
 std::atomic<std::size_t> g_disposed_documents{0};
 
+// Atomic, since trees are built on other threads too.
+std::atomic<std::uint64_t> g_class_version{0};
+
 } // namespace
+
+std::uint64_t Document::class_version() {
+    return g_class_version.load(std::memory_order_relaxed);
+}
+
+void Document::class_changed() {
+    g_class_version.fetch_add(1, std::memory_order_relaxed);
+}
 
 bool Document::any_disposed() {
     return g_disposed_documents.load(std::memory_order_relaxed) != 0 || Object::disposals_due() != 0;

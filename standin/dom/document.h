@@ -102,9 +102,11 @@ public:
 
     // Bumped on every change anywhere in the tree: children, attributes, character data.
     std::uint64_t tree_version() const { return m_tree_version; }
-    // Bumped whenever a class attribute changes: what the collections by class name go by.
-    std::uint64_t class_version() const { return m_class_version; }
-    void class_changed() { ++m_class_version; }
+    // Bumped whenever a class attribute changes: what the collections by class name go by. One count for
+    // all documents, so that a collection whose root moved to another document never meets again a count
+    // that it read its members at.
+    static std::uint64_t class_version();
+    static void class_changed();
 
     // Listeners are called synchronously after each change; the id removes one again.
     std::uint64_t add_mutation_listener(Listener listener);
@@ -130,7 +132,6 @@ private:
     bool m_strict_error_checking = true;
     bool m_disposal_counted = false;
     std::uint64_t m_tree_version = 0;
-    std::uint64_t m_class_version = 0;
     std::uint64_t m_next_listener = 1;
     std::vector<std::pair<std::uint64_t, Listener>> m_listeners;
     Timeline m_timeline;

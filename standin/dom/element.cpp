@@ -221,11 +221,18 @@ std::shared_ptr<Attr> Element::attribute_node_ns(std::string_view namespace_uri,
     return i < m_attributes.size() ? node_of_slot(i) : nullptr;
 }
 
+void Element::set_name(QNamePtr name) {
+    if (name->qualified != m_name->qualified)
+        if (Node* p = parent())
+            p->element_child_renamed();
+    m_name = std::move(name);
+}
+
 void Element::attribute_changed(const QName& name, const std::optional<std::string>& old_value) {
     ++m_attributes_version;
+    if (name.local_name == "class" && name.namespace_uri.empty())
+        Document::class_changed();
     if (Document* document = owner_document()) {
-        if (name.local_name == "class" && name.namespace_uri.empty())
-            document->class_changed();
         Mutation m{Mutation::Kind::Attributes, this};
         m.attribute_name = &name;
         m.old_value = &old_value;

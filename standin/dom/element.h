@@ -95,7 +95,7 @@ public:
     const std::string& tag_name() const { return m_name->qualified; }
     const QNamePtr& name_ptr() const { return m_name; }
     // Renames the element (changing its prefix); its runtime type stays the one it was made with.
-    void set_name(QNamePtr name) { m_name = std::move(name); }
+    void set_name(QNamePtr name);
 
     // Attributes by qualified name (the first that matches) or by namespace and local name; null when absent.
     const std::string* attribute(std::string_view qualified_name) const;

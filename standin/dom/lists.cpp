@@ -179,16 +179,12 @@ std::uint64_t ElementCollection::structure_version() const {
 }
 
 std::uint64_t ElementCollection::reading_version() const {
-    std::uint64_t version = structure_version();
-    if (m_reads_classes) {
-        Document* document = m_root->owner_document();
-        version += document != nullptr ? document->class_version() : 0;
-    }
-    return version;
+    const std::uint64_t version = structure_version();
+    return m_reads_classes ? version + Document::class_version() : version;
 }
 
 std::uint64_t ElementCollection::source_version() const {
-    if (structure_version() == m_structure_seen)
+    if (reading_version() == m_state_seen)
         return m_members_version;
     if (m_listed || m_reads_classes) {
         take_members();
@@ -196,13 +192,13 @@ std::uint64_t ElementCollection::source_version() const {
     }
     // Elements came or went with no list of the members: no walk needed them (one in progress has them
     // listed before any such edit), so they count as changed, and stay unlisted.
-    m_structure_seen = structure_version();
+    m_state_seen = reading_version();
     ++m_members_version;
     return m_members_version;
 }
 
 void ElementCollection::take_members() const {
-    const std::uint64_t structure = structure_version();
+    const std::uint64_t state = reading_version();
     std::vector<std::weak_ptr<Object>> members;
     std::vector<Element*> nodes;
     members.reserve(m_members.size());
@@ -215,15 +211,15 @@ void ElementCollection::take_members() const {
     auto same = [](const std::weak_ptr<Object>& a, const std::weak_ptr<Object>& b) {
         return !a.owner_before(b) && !b.owner_before(a);
     };
-    if (!m_listed ? structure != m_structure_seen
+    if (!m_listed ? state != m_state_seen
                   : !std::equal(members.begin(), members.end(), m_members.begin(), m_members.end(), same))
         ++m_members_version;
-    m_structure_seen = structure;
+    m_state_seen = state;
     m_members = std::move(members);
     m_listed = true;
     m_read = std::move(nodes);
     m_read_all = true;
-    m_read_version = reading_version();
+    m_read_version = state;
 }
 
 Node* ElementCollection::step(Node* node) const {

@@ -97,7 +97,8 @@ private:
     // The next node after `node` in this collection's walk (children or descendants), any type.
     Node* step(Node* node) const;
     Element* next_match(Node* from) const;
-    // Moves whenever elements came or went under the root (among its children, or below it).
+    // Moves whenever elements came or went under the root (among its children, or below it), or one of
+    // them took another qualified name.
     std::uint64_t structure_version() const;
     // The state of the tree that the members depend on: elements under the root, and classes where they
     // count. Both counters only grow, so their sum moves whenever either does.
@@ -128,20 +129,20 @@ private:
     mutable std::size_t m_step_index = 0;
     mutable Element* m_step = nullptr;
     // What a walk goes by: the members (weak references, so that a node freed meanwhile never passes for
-    // one made at its address) when elements last came or went, and a count of their changes. A walk goes
-    // on while the count stays.
+    // one made at its address) when elements last came or went (or, by class, classes changed), and a
+    // count of their changes. A walk goes on while the count stays.
     //
     // They are listed only when needed: a walk steps through the tree, and the list is taken just before
     // the first edit that brings or takes elements while a walk is in progress (`before_element_edit`),
     // so a walk through an unchanged tree reads it once. Filters by class list them when a walk starts,
     // since a class edit would change them unseen.
-    mutable std::uint64_t m_structure_seen = ~0ull;
+    mutable std::uint64_t m_state_seen = ~0ull; // the reading version at the last look
     // The element epoch when the root's subtree was last looked at, and a count of the changes seen there.
     mutable std::uint64_t m_epoch_seen = 0;
     mutable std::uint64_t m_subtree_version = 0;
     mutable std::vector<std::weak_ptr<Object>> m_members;
     mutable std::uint64_t m_members_version = 0;
-    mutable bool m_listed = false;   // m_members are the members at m_structure_seen
+    mutable bool m_listed = false;   // m_members are the members at m_state_seen
     mutable std::size_t m_walks = 0; // enumerators in progress; changed under the watch's lock
 };
 

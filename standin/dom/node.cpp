@@ -459,8 +459,16 @@ std::uint64_t Node::end_element_epoch() {
 
 void Node::children_changed(const Node& child) {
     ++m_children_version;
-    if (!may_hold_elements(child))
-        return; // no element came or went
+    if (may_hold_elements(child))
+        elements_changed();
+}
+
+void Node::element_child_renamed() {
+    ElementCollection::before_element_edit(*this);
+    elements_changed();
+}
+
+void Node::elements_changed() {
     ++m_element_children_version;
     const std::uint64_t epoch = g_element_epoch.load(std::memory_order_relaxed);
     for (Node* n = this; n != nullptr && n->m_element_subtree_stamp != epoch; n = n->m_parent)

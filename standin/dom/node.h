@@ -96,14 +96,19 @@ public:
     // node), or an element is here.
     std::uint64_t children_version() const { return m_children_version; }
     std::uint64_t element_children_version() const { return m_element_children_version; }
-    // Whether an element (or a node that may hold elements) was linked or unlinked here or below since
-    // `epoch`, a value that end_element_epoch() returned. Each such edit stamps its parent and the parent's
-    // ancestors with the current epoch, but only up to the first one stamped in that epoch already: the
-    // ancestors of a node stamped in the current epoch are stamped in it too. So a run of edits with no
-    // look in between costs O(1) each, however deep, and only the first edit after a look pays the depth.
+    // Whether an element (or a node that may hold elements) was linked or unlinked here or below, or an
+    // element there was renamed, since `epoch`, a value that end_element_epoch() returned. Each such edit
+    // stamps its parent and the parent's ancestors with the current epoch, but only up to the first one
+    // stamped in that epoch already: the ancestors of a node stamped in the current epoch are stamped in it
+    // too. So a run of edits with no look in between costs O(1) each, however deep, and only the first edit
+    // after a look pays the depth.
     bool elements_changed_since(std::uint64_t epoch) const { return m_element_subtree_stamp > epoch; }
     // Ends the current epoch, to look at the trees as they stand: returns it, and later edits stamp higher.
     static std::uint64_t end_element_epoch();
+    // Called just before an element child of this node takes another qualified name: the collections by
+    // tag name over it look again, as they do after an element came or went here, though the child list is
+    // as it was.
+    void element_child_renamed();
     // The child at `index` in O(index); null past the end.
     // The node's position among its siblings, in O(position).
     std::size_t index() const;
@@ -169,6 +174,7 @@ private:
     void link_child(std::shared_ptr<Node> node, Node* before);
     std::shared_ptr<Node> unlink_child(Node* child);
     void children_changed(const Node& child);
+    void elements_changed();
     // The steps of the standard's remove and insert with "suppress observers" set: no record of their
     // own, only the removal notice. Insertion takes a fragment's children (the fragment records their
     // leaving) and returns the nodes inserted.

@@ -19,6 +19,21 @@ def load(body, extra=""):
     return SVGDocument('<svg xmlns="%s"%s>%s</svg>' % (SVG_NS, extra, body), "http://example.test/")
 
 
+def elements_below(root, descendants=True):
+    """The elements under `root` in tree order (its children only unless `descendants`), found by hand."""
+    found, node = [], root.first_child
+    while node is not None:
+        if node.node_type == 1:
+            found.append(element(node))
+        if descendants and node.first_child is not None:
+            node = node.first_child
+            continue
+        while node is not None and node.next_sibling is None and not node.is_same_node(root):
+            node = node.parent_node
+        node = None if node is None or node.is_same_node(root) else node.next_sibling
+    return found
+
+
 def dom_error(name):
     return r"^Proxy error\(DOMException\): %s: " % name
 
@@ -511,20 +526,10 @@ class ListTest(unittest.TestCase):
             return r
 
         def rects_under(root):
-            found, node = [], root.first_child
-            while node is not None:
-                if node.node_name == "rect":
-                    found.append(node)
-                if node.first_child is not None:
-                    node = node.first_child
-                    continue
-                while node is not None and node.next_sibling is None and not node.is_same_node(root):
-                    node = node.parent_node
-                node = None if node is None or node.is_same_node(root) else node.next_sibling
-            return found
+            return [n for n in elements_below(root) if n.node_name == "rect"]
 
         def element_children(parent):
-            return [n for n in parent.child_nodes if n.node_type == 1]
+            return elements_below(parent, False)
 
         collections = [("doc rects", lambda: doc.get_elements_by_tag_name("rect"), lambda: rects_under(doc)),
                        ("top rects", lambda: top.get_elements_by_tag_name("rect"), lambda: rects_under(top)),
@@ -606,6 +611,96 @@ class ListTest(unittest.TestCase):
                 else:
                     with self.assertRaisesRegex(RuntimeError, modified):
                         walk()
+
+    def test_collections_follow_names_and_classes_changed_in_place(self):
+        # A new prefix changes an element's qualified name, and a class edit its classes, with no element
+        # coming or going. Collections read before the change answer for the tree as it now stands, and a
+        # walk in progress refuses to go on exactly when the change moved its members.
+        modified = r"^Proxy error\(InvalidOperationException\): Collection was modified"
+        deep = "<defs>" * 40 + '<g id="d"/>' + "</defs>" * 40
+        body = '<s:g id="a" class="x"/><g id="b" class="x"><rect id="r"/></g><s:g id="c"/>' + deep
+
+        # Each collection with where its members lie (the root's id, None for the document; below it or its
+        # children only) and what they are.
+        collections = [("s:g", lambda doc, e: doc.get_elements_by_tag_name("s:g"), (None, True),
+                        lambda n: n.node_name == "s:g"),
+                       ("g", lambda doc, e: doc.get_elements_by_tag_name("g"), (None, True),
+                        lambda n: n.tag_name == "g"),
+                       ("s:g of an element", lambda doc, e: e("top").get_elements_by_tag_name("s:g"),
+                        ("top", True), lambda n: n.node_name == "s:g"),
+                       ("children", lambda doc, e: e("b").children, ("b", False), lambda n: True),
+                       ("*", lambda doc, e: doc.get_elements_by_tag_name("*"), (None, True), lambda n: True),
+                       ("by namespace", lambda doc, e: doc.get_elements_by_tag_name_ns(SVG_NS, "g"), (None, True),
+                        lambda n: n.local_name == "g"),
+                       ("by class", lambda doc, e: doc.get_elements_by_class_name("x"), (None, True),
+                        lambda n: "x" in (n.get_attribute("class") or "").split())]
+        edits = [("prefixed", lambda e: setattr(e("b"), "prefix", "s")),
+                 ("unprefixed", lambda e: setattr(e("a"), "prefix", None)),
+                 ("another prefix", lambda e: setattr(e("c"), "prefix", "t")),
+                 ("prefixed deep below", lambda e: setattr(e("d"), "prefix", "s")),
+                 ("a child prefixed", lambda e: setattr(e("r"), "prefix", "s")),
+                 ("the same prefix", lambda e: setattr(e("a"), "prefix", "s")),
+                 ("a class dropped", lambda e: e("a").set_attribute("class", "y")),
+                 ("a class added", lambda e: e("c").set_attribute("class", "x")),
+                 ("classes that keep x", lambda e: e("b").set_attribute("class", "x z"))]
+
+        def fixture(make, under, accepts):
+            doc = load(body, ' id="top" xmlns:s="%s"' % SVG_NS)
+            e = lambda i: element(doc.get_element_by_id(i))  # noqa: E731
+            root = doc if under[0] is None else e(under[0])
+            return e, make(doc, e), lambda: [n for n in elements_below(root, under[1]) if accepts(n)]
+
+        def ids(nodes):
+            return [element(n).id for n in nodes]
+
+        for name, make, under, accepts in collections:
+            for edit_name, edit in edits:
+                with self.subTest(collection=name, edit=edit_name):
+                    e, live, members = fixture(make, under, accepts)
+                    before = ids(members())
+                    self.assertEqual((live.length, ids(live)), (len(before), before))
+                    edit(e)
+                    after = ids(members())
+                    self.assertEqual(live.length, len(after))
+                    self.assertEqual(ids(live[i] for i in range(len(after))), after)
+                    self.assertEqual(ids(live), after)
+                    for i in set(before + after) - {""}:
+                        found = live.named_item(i)
+                        self.assertEqual(element(found).id if found else None, i if i in after else None)
+
+                    e, live, _ = fixture(make, under, accepts)
+                    seen = 0
+
+                    def walk():
+                        nonlocal seen
+                        for _ in live:
+                            if seen == 0:
+                                edit(e)
+                            seen += 1
+
+                    if after != before:
+                        with self.assertRaisesRegex(RuntimeError, modified):
+                            walk()
+                        self.assertEqual(seen, 1)
+                    else:
+                        walk()
+                        self.assertEqual(seen, len(before))
+
+    def test_a_collection_by_class_follows_its_root_to_another_document(self):
+        # Class edits in the first document before the move and in the second after it; the collection is
+        # read before the move and after the last edit only.
+        doc = load('<g id="g"><rect id="r" class="x"/></g>')
+        g, r = element(doc.get_element_by_id("g")), element(doc.get_element_by_id("r"))
+        for i in range(3):
+            doc.document_element.set_attribute("class", str(i))
+        by_class = g.get_elements_by_class_name("x")
+        self.assertEqual(by_class.length, 1)
+        other = SVGDocument()
+        other.document_element.append_child(g)
+        for i in range(2):
+            other.document_element.set_attribute("class", str(i))
+        r.set_attribute("class", "y")
+        self.assertEqual((by_class.length, list(by_class)), (0, []))
 
     def test_walking_in_order_and_back(self):
         doc = SVGDocument()
