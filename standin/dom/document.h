@@ -17,8 +17,9 @@ struct Mutation {
     // ChildList is the record of one tree edit of the standard (an insert, a remove, a replace, a replace
     // all): every node added and removed, and the siblings around them once it is done. Removal tells of
     // each node taken out of `target` as it happens, with the siblings it had, whether the edit it is part
-    // of is recorded later or not (node iterators follow it).
-    enum class Kind { ChildList, Attributes, CharacterData, Removal };
+    // of is recorded later or not (node iterators follow it). Adoption tells the document that
+    // `target` and its subtree have left it for another one (node iterators follow their root).
+    enum class Kind { ChildList, Attributes, CharacterData, Removal, Adoption };
     Kind kind;
     Node* target;
     std::span<Node* const> added;

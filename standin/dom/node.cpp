@@ -564,7 +564,10 @@ void Node::adopt_into(Document& document) {
             shadow_trees.pop_back();
         }
     }
-    if (pinned_root && old)
+    if (!old)
+        return;
+    old->notify(Mutation{Mutation::Kind::Adoption, this});
+    if (pinned_root)
         old->unpin();
 }
 

@@ -103,8 +103,8 @@ std::vector<std::shared_ptr<Record>> Observer::take_records() {
 // The standard's queueing: the first registration on the target or an ancestor (with subtree) that is
 // interested decides; old values are kept when any interested registration asks for them.
 void Observer::changed(const Mutation& m) {
-    if (m.kind == Mutation::Kind::Removal)
-        return; // the edit's record follows, or the edit is recorded as a whole
+    if (m.kind == Mutation::Kind::Removal || m.kind == Mutation::Kind::Adoption)
+        return; // the edit's record follows, or the edit is recorded as a whole; adoption has no record
     bool interested = false;
     bool old_value = false;
     for (const Node* node = m.target; node != nullptr; node = node->parent())
@@ -148,6 +148,7 @@ void Observer::changed(const Mutation& m) {
         record->kind = "characterData";
         break;
     case Mutation::Kind::Removal: // left above
+    case Mutation::Kind::Adoption:
     case Mutation::Kind::ChildList:
         record->kind = "childList";
         for (Node* n : m.added)

@@ -2,6 +2,8 @@
 #include "standin_types/svg.dom.traversal.filters.h"
 #include "standin_types/svg.dom.traversal.h"
 
+#include <utility>
+
 namespace pexalo::standin::traversal {
 
 using dom::Node;
@@ -39,6 +41,17 @@ Node* preceding(Node* node, const Node* root) {
 
 } // namespace
 
+void KeptNode::reset(std::shared_ptr<Node> node) {
+    if (node == m_node)
+        return;
+    if (node)
+        node->pin();
+    // Held until it is unpinned: the last pin may free the tree the old node kept.
+    const std::shared_ptr<Node> old = std::exchange(m_node, std::move(node));
+    if (old)
+        old->unpin();
+}
+
 const TypeInfo& NodeFilter::type() const {
     return api::pexalo_ti_B72F8246_NodeFilter();
 }
@@ -57,7 +70,7 @@ std::int16_t Traversal::filter_node(Node& node) {
         return FilterAccept;
     // The walks go on from the node the filter saw, by a plain pointer: it is held until the next node
     // is filtered, even when the filter takes it out of the tree and lets go of it.
-    m_filtered = node.shared();
+    m_filtered.reset(node.shared());
     m_active = true;
     struct Reset {
         bool& flag;
@@ -68,13 +81,24 @@ std::int16_t Traversal::filter_node(Node& node) {
 
 NodeIterator::NodeIterator(std::shared_ptr<Node> root, std::int64_t what_to_show,
                            std::shared_ptr<NodeFilter> filter)
-    : Traversal(root, what_to_show, std::move(filter)), m_reference(root),
-      m_document(root->owner_document_shared()) {
-    if (m_document)
-        m_listener = m_document->add_mutation_listener([this](const dom::Mutation& m) {
-            if (m.kind == dom::Mutation::Kind::Removal)
-                removing(m.removed.front(), m.target, m.previous_sibling, m.next_sibling);
-        });
+    : Traversal(root, what_to_show, std::move(filter)), m_reference(root) {
+    listen();
+}
+
+void NodeIterator::listen() {
+    m_document = root()->owner_document_shared();
+    if (!m_document)
+        return;
+    m_listener = m_document->add_mutation_listener([this](const dom::Mutation& m) {
+        if (m.kind == dom::Mutation::Kind::Removal) {
+            removing(m.removed.front(), m.target, m.previous_sibling, m.next_sibling);
+        } else if (m.kind == dom::Mutation::Kind::Adoption && root()->owner_document() != m_document.get()) {
+            // The root went along: its removals are reported to its new document from now on. (The
+            // document lists its listeners before it calls them, so this one may go while it runs.)
+            m_document->remove_mutation_listener(m_listener);
+            listen();
+        }
+    });
 }
 
 NodeIterator::~NodeIterator() {
@@ -87,7 +111,7 @@ const TypeInfo& NodeIterator::type() const {
 }
 
 Node* NodeIterator::traverse(bool next) {
-    std::shared_ptr<Node> node = m_reference;
+    std::shared_ptr<Node> node = m_reference.shared();
     bool before = m_before;
     for (;;) {
         if (next) {
@@ -113,29 +137,32 @@ Node* NodeIterator::traverse(bool next) {
         if (filter_node(*node) == FilterAccept)
             break;
     }
-    m_reference = node;
+    m_reference.reset(std::move(node));
     m_before = before;
-    return node.get();
+    return m_reference.get();
 }
 
 // The standard's steps for a node about to be removed, made from what the removal left: the removed
-// subtree is intact, and its old siblings and parent are known.
+// subtree is intact, and its old siblings and parent are known. The removal of the root or of one of its
+// ancestors leaves the root's subtree as it was, and the iterator with it: the standard would move the
+// reference out of the root there, to where the walk could never come back.
 void NodeIterator::removing(Node* removed, Node* parent, Node* previous, Node* next) {
-    if (removed == root().get() || !removed->is_inclusive_ancestor_of(m_reference.get()))
+    if (removed->is_inclusive_ancestor_of(root().get()) ||
+        !removed->is_inclusive_ancestor_of(m_reference.get()))
         return;
     if (m_before) {
         Node* following = next;
         for (Node* p = parent; following == nullptr && p != nullptr; p = p->parent())
             following = p->next_sibling();
         if (following != nullptr && root()->is_inclusive_ancestor_of(following)) {
-            m_reference = following->shared();
+            m_reference.reset(following->shared());
             return;
         }
         m_before = false;
     }
     Node* reference = previous != nullptr ? last_inclusive_descendant(previous) : parent;
     if (reference != nullptr)
-        m_reference = reference->shared();
+        m_reference.reset(reference->shared());
 }
 
 const TypeInfo& TreeWalker::type() const {
@@ -143,7 +170,7 @@ const TypeInfo& TreeWalker::type() const {
 }
 
 Node* TreeWalker::move_to(Node* node) {
-    m_current = node->shared();
+    m_current.reset(node->shared());
     return node;
 }
 

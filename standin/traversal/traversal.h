@@ -1,5 +1,7 @@
 // Node iterators and tree walkers over the document tree, with what-to-show masks and node filters.
-// Iterators follow removals from their document, so they stay valid across edits.
+// Iterators follow removals from their root's document, wherever the root goes, so they stay valid across
+// edits. Every node a walk keeps between calls is pinned, as a handle pins its node: it keeps its
+// ancestors, the root of its tree and its document, wherever edits move it.
 #pragma once
 
 #include "standin/dom/document.h"
@@ -19,13 +21,31 @@ public:
     virtual std::int16_t accept_node(dom::Node& node) = 0;
 };
 
+// A node kept between calls, pinned while kept.
+class KeptNode {
+public:
+    explicit KeptNode(std::shared_ptr<dom::Node> node = nullptr) { reset(std::move(node)); }
+    KeptNode(const KeptNode&) = delete;
+    KeptNode& operator=(const KeptNode&) = delete;
+    ~KeptNode() { reset(nullptr); }
+
+    const std::shared_ptr<dom::Node>& shared() const { return m_node; }
+    dom::Node* get() const { return m_node.get(); }
+    dom::Node* operator->() const { return m_node.get(); }
+    // The new node is pinned before the old one is let go, so that the ancestors they share stay pinned
+    // and what the old one alone kept goes only once the new one holds its own.
+    void reset(std::shared_ptr<dom::Node> node);
+
+private:
+    std::shared_ptr<dom::Node> m_node;
+};
+
 class Traversal : public Object {
 public:
     Traversal(std::shared_ptr<dom::Node> root, std::int64_t what_to_show, std::shared_ptr<NodeFilter> filter);
-    std::shared_ptr<Object> keepalive() const override { return m_root->keepalive(); }
     const Object* disposal_root() const override { return m_root.get(); }
 
-    const std::shared_ptr<dom::Node>& root() const { return m_root; }
+    const std::shared_ptr<dom::Node>& root() const { return m_root.shared(); }
     std::int64_t what_to_show() const { return m_what_to_show; }
     const std::shared_ptr<NodeFilter>& filter() const { return m_filter; }
 
@@ -35,11 +55,11 @@ protected:
     std::int16_t filter_node(dom::Node& node);
 
 private:
-    std::shared_ptr<dom::Node> m_root;
+    KeptNode m_root;
     std::int64_t m_what_to_show;
     std::shared_ptr<NodeFilter> m_filter;
     bool m_active = false;
-    std::shared_ptr<dom::Node> m_filtered; // the last node given to the filter
+    KeptNode m_filtered; // the last node given to the filter
 };
 
 class NodeIterator : public Traversal {
@@ -51,14 +71,16 @@ public:
 
     dom::Node* next_node() { return traverse(true); }
     dom::Node* previous_node() { return traverse(false); }
-    const std::shared_ptr<dom::Node>& reference() const { return m_reference; }
+    const std::shared_ptr<dom::Node>& reference() const { return m_reference.shared(); }
     bool pointer_before_reference() const { return m_before; }
 
 private:
     dom::Node* traverse(bool next);
     void removing(dom::Node* removed, dom::Node* parent, dom::Node* previous, dom::Node* next);
+    // Listens to the document the root is in now.
+    void listen();
 
-    std::shared_ptr<dom::Node> m_reference;
+    KeptNode m_reference;
     bool m_before = true;
     std::shared_ptr<dom::Document> m_document;
     std::uint64_t m_listener = 0;
@@ -70,8 +92,8 @@ public:
         : Traversal(root, what_to_show, std::move(filter)), m_current(std::move(root)) {}
     const TypeInfo& type() const override;
 
-    const std::shared_ptr<dom::Node>& current() const { return m_current; }
-    void set_current(std::shared_ptr<dom::Node> node) { m_current = std::move(node); }
+    const std::shared_ptr<dom::Node>& current() const { return m_current.shared(); }
+    void set_current(std::shared_ptr<dom::Node> node) { m_current.reset(std::move(node)); }
 
     dom::Node* parent_node();
     dom::Node* first_child() { return traverse_children(true); }
@@ -86,7 +108,7 @@ private:
     dom::Node* traverse_siblings(bool next);
     dom::Node* move_to(dom::Node* node);
 
-    std::shared_ptr<dom::Node> m_current;
+    KeptNode m_current;
 };
 
 } // namespace pexalo::standin::traversal

@@ -1,4 +1,5 @@
 """Node iterators and tree walkers: masks, filters, and iterators that follow removals."""
+import gc
 import unittest
 
 import _pexalo_testctl as testctl
@@ -130,6 +131,97 @@ class TreeWalkerTest(unittest.TestCase):
         self.assertIsNone(w.next_node())
         self.assertEqual(w.parent_node().node_name, "a")
         self.assertEqual(Element._cast_to(w.root).value.tag_name, "b")
+
+
+# Hostile edits: each takes the node a walk keeps (a walker's current node, an iterator's reference or
+# root) out of where it was while the walk alone holds it, then lets go of everything else. The walk is
+# handed back with the step to take; the nodes it keeps must still have their ancestors, siblings and
+# document.
+def doc(marker, body):
+    return SVGDocument('<svg xmlns="%s" id="%s">%s</svg>' % (SVG_NS, marker, body), ".")
+
+
+def made(document, name, *children):
+    e = Element._cast_to(document.create_element(name)).value
+    for c in children:
+        e.append_child(c)
+    return e
+
+
+def walker_at(document, steps):
+    w = document.create_tree_walker(document, NodeFilter.SHOW_ELEMENT)
+    for _ in range(steps):
+        w.next_node()
+    return w
+
+
+def current_moved_under_a_new_tree():
+    a = doc("A", '<g id="g"><rect/></g>')
+    w = walker_at(a, 3)  # rect
+    made(a, "p", made(a, "q")).first_child.append_child(w.current_node)
+    return w, w.parent_node
+
+
+def current_moved_to_another_document():
+    a, b = doc("A", '<g id="g"><rect/></g>'), doc("B", "<k/>")
+    w = walker_at(a, 2)  # g
+    b.document_element.append_child(w.current_node)
+    return w, w.parent_node
+
+
+def current_removed_with_its_ancestors(steps, step):
+    a = doc("A", '<g id="g"><h><rect/></h><k/></g>')
+    w = walker_at(a, steps)
+    a.document_element.remove_child(a.get_element_by_id("g"))
+    return w, getattr(w, step)
+
+
+def iterator_over(document, root_id, steps):
+    it = document.create_node_iterator(document.get_element_by_id(root_id), NodeFilter.SHOW_ELEMENT)
+    for _ in range(steps):
+        it.next_node()
+    return it
+
+
+def ancestor_of_the_root_removed():
+    a = doc("A", '<g id="g"><h id="h"><rect/></h></g><z/>')
+    it = iterator_over(a, "h", 2)  # after rect
+    a.document_element.remove_child(a.get_element_by_id("g"))
+    return it, it.previous_node
+
+
+def root_moved_to_another_document_then_edited():
+    a, b = doc("A", '<g id="g"><h/><rect/></g>'), doc("B", "")
+    it = iterator_over(a, "g", 2)  # after h
+    g = b.document_element.append_child(it.root)
+    g.remove_child(g.first_child)  # h, reported to B
+    return it, it.next_node
+
+
+WALKS = [
+    # (case, its arguments, the names its step gives, the document of the node kept at the end)
+    (current_moved_under_a_new_tree, (), ["q", "p"], "A"),
+    (current_moved_to_another_document, (), ["svg"], "B"),
+    (current_removed_with_its_ancestors, (4, "parent_node"), ["h", "g"], "A"),  # from rect
+    (current_removed_with_its_ancestors, (4, "next_node"), ["k"], "A"),
+    (current_removed_with_its_ancestors, (5, "previous_sibling"), ["h"], "A"),  # from k
+    (ancestor_of_the_root_removed, (), ["rect", "h"], "A"),
+    (root_moved_to_another_document_then_edited, (), ["rect"], "B"),
+]
+
+
+class KeptNodesTest(unittest.TestCase):
+    def test_a_walk_keeps_the_trees_of_its_nodes(self):
+        for case, args, expected, marker in WALKS:
+            with self.subTest(case=case.__name__, args=args):
+                walk, step = case(*args)
+                gc.collect()
+                self.assertEqual(names(step), expected)
+                kept = walk.current_node if hasattr(walk, "current_node") else walk.reference_node
+                self.assertEqual(kept.owner_document.document_element.get_attribute("id"), marker)
+                del walk, step, kept
+                gc.collect()
+                self.assertEqual(testctl.pinned_trees(), 0)
 
 
 if __name__ == "__main__":
