@@ -280,6 +280,34 @@ class DisposedFromItsOwnCallbackTest(unittest.TestCase):
                         with self.assertRaisesRegex(RuntimeError, "ObjectDisposedException"):
                             later(made)
 
+    def test_nodes_refuse_while_the_disposal_of_their_document_waits(self):
+        # The document is disposed from inside its own member: the disposal waits for the member to end,
+        # and meanwhile the document's nodes refuse as they do once it ran, on every document disposed so.
+        for how in (dispose, dispose_from_a_thread):
+            with self.subTest(how=how.__name__):
+                doc = svg.SVGDocument()
+                root, other = doc.document_element, document().document_element
+                seen = []
+
+                def hook(f, own):
+                    if not seen:
+                        how(doc)
+                        for node in (root, other):
+                            try:
+                                seen.append(node.get_attribute("width"))
+                            except RuntimeError as e:
+                                seen.append(str(e))
+                    return own()
+
+                try:
+                    doc.navigate(HostileFile(SVG.encode(), readinto=hook), ".")
+                except RuntimeError as e:
+                    self.assertIn("ObjectDisposedException", str(e))
+                self.assertIn("ObjectDisposedException", seen[0])
+                self.assertEqual(seen[1], "8")  # a node of another document goes on
+                with self.assertRaisesRegex(RuntimeError, "ObjectDisposedException"):
+                    root.get_attribute("width")
+
 
 def multipart(*parts):
     whole = MultipartContent()
