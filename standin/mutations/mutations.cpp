@@ -103,8 +103,15 @@ std::vector<std::shared_ptr<Record>> Observer::take_records() {
 // The standard's queueing: the first registration on the target or an ancestor (with subtree) that is
 // interested decides; old values are kept when any interested registration asks for them.
 void Observer::changed(const Mutation& m) {
-    if (m.kind == Mutation::Kind::Removal || m.kind == Mutation::Kind::Adoption)
-        return; // the edit's record follows, or the edit is recorded as a whole; adoption has no record
+    if (m.kind == Mutation::Kind::Adoption) {
+        // An observed node that went to another document is observed there from now on.
+        for (const Registration& r : m_registrations)
+            if (std::shared_ptr<dom::Document> document = r.node->owner_document_shared())
+                watch(document);
+        return;
+    }
+    if (m.kind == Mutation::Kind::Removal)
+        return; // the edit's record follows, or the edit is recorded as a whole
     bool interested = false;
     bool old_value = false;
     for (const Node* node = m.target; node != nullptr; node = node->parent())
@@ -161,6 +168,12 @@ void Observer::changed(const Mutation& m) {
     }
     if (old_value && m.old_value != nullptr)
         record->old_value = *m.old_value;
+    std::vector<std::shared_ptr<Node>> pinned = record->added;
+    pinned.insert(pinned.end(), record->removed.begin(), record->removed.end());
+    for (const std::shared_ptr<Node>* n : {&record->target, &record->previous_sibling, &record->next_sibling})
+        if (*n)
+            pinned.push_back(*n);
+    record->pinned = std::move(pinned);
     m_queue.push_back(std::move(record));
 }
 

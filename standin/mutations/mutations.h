@@ -52,6 +52,8 @@ public:
     std::optional<std::string> attribute_name;
     std::optional<std::string> attribute_namespace;
     std::optional<std::string> old_value;
+    // Every node above, pinned for the record's life, so that each keeps its tree as a handle would.
+    dom::PinnedNodes pinned;
 };
 
 // An observer queues records of the changes it observes until they are taken; nothing runs a callback,

@@ -143,13 +143,16 @@ Node* NodeIterator::traverse(bool next) {
 }
 
 // The standard's steps for a node about to be removed, made from what the removal left: the removed
-// subtree is intact, and its old siblings and parent are known. The removal of the root or of one of its
-// ancestors leaves the root's subtree as it was, and the iterator with it: the standard would move the
-// reference out of the root there, to where the walk could never come back.
+// subtree is intact, and its old siblings and parent are known. Only the removal of the reference or of
+// an ancestor of it below the root moves the reference: the removal of the root or of one of its ancestors
+// leaves the root's subtree as it was, and the iterator with it (the standard would move the reference out
+// of the root there, to where the walk could never come back).
 void NodeIterator::removing(Node* removed, Node* parent, Node* previous, Node* next) {
-    if (removed->is_inclusive_ancestor_of(root().get()) ||
-        !removed->is_inclusive_ancestor_of(m_reference.get()))
+    if (removed == root().get())
         return;
+    for (const Node* n = m_reference.get(); n != removed; n = n->parent())
+        if (n == nullptr || n == root().get())
+            return;
     if (m_before) {
         Node* following = next;
         for (Node* p = parent; following == nullptr && p != nullptr; p = p->parent())

@@ -1,5 +1,6 @@
 """Mutation observers: options and their rules, the records of each kind of change, and the options'
 dictionary of further values."""
+import gc
 import unittest
 
 import _pexalo_testctl as testctl
@@ -147,6 +148,35 @@ class ObserverTest(unittest.TestCase):
         obs.disconnect()
         self.rect.set_attribute("width", "6")
         self.assertEqual(len(obs.take_records()), 0)
+
+    def test_an_observed_node_is_observed_in_the_document_it_moves_to(self):
+        other = SVGDocument('<svg xmlns="%s"/>' % SVG_NS, "http://example.test/")
+        obs = observer()
+        obs.observe(self.g, options(child_list=True, attributes=True, subtree=True))
+        other.document_element.append_child(self.g)
+        self.g.append_child(other.create_element("k"))
+        self.rect.set_attribute("width", "2")
+        self.assertEqual([r.type for r in obs.take_records()], ["childList", "attributes"])
+
+    def test_the_nodes_of_a_record_keep_their_trees(self):
+        # Each node a record names is moved under a new element that nothing else holds.
+        obs = observer()
+        obs.observe(self.g, options(child_list=True, subtree=True))
+        self.g.insert_before(self.doc.create_element("k"), self.text)
+        record = obs.take_records()[0]
+        kept = [record.target, record.added_nodes[0], record.previous_sibling, record.next_sibling]
+        names = [n.node_name for n in kept]
+        for n in kept:
+            el(self.doc.create_element("p")).append_child(n)
+        del kept, n, obs
+        self.doc = self.g = self.rect = self.text = None  # the record alone holds the nodes now
+        gc.collect()
+        for n, name in zip([record.target, record.added_nodes[0], record.previous_sibling, record.next_sibling],
+                           names):
+            self.assertEqual((n.node_name, n.parent_node.node_name), (name, "p"))
+        del record, n
+        gc.collect()
+        self.assertEqual(testctl.pinned_trees(), 0)
 
 
 class ObserverInitTest(unittest.TestCase):
