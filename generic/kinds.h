@@ -326,11 +326,14 @@ template <class E, class Host, class Slots> struct IndexedOps {
     }
     static PyObject* pop(PyObject* self, PyObject* args) { return builtins::list_pop(list, self, args); }
     static PyObject* index(PyObject* self, PyObject* args) {
+        // The value is converted once the bounds are: their `__index__` may re-initialise a wrapper value.
+        PyObject* value = nullptr;
+        Py_ssize_t start = 0, stop = 0;
+        if (!PyArg_ParseTuple(args, "O|nn:index", &value, &start, &stop) || !index_bounds_fit(start, stop))
+            return nullptr;
         typename E::In in;
         E::reset(in);
-        Py_ssize_t start = 0, stop = 0;
-        if (!PyArg_ParseTuple(args, "O&|nn:index", W::parse, &in, &start, &stop) ||
-            !index_bounds_fit(start, stop))
+        if (!W::parse(value, &in))
             return nullptr;
         Py_ssize_t given = PyTuple_GET_SIZE(args);
         int32_t position = Host::host().template slot<typename Entry::IndexBy>(Slots::index_by)(

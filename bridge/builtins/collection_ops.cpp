@@ -457,11 +457,15 @@ PyObject* seq_count(const SeqAccess& seq, PyObject* self, PyObject* value) {
 }
 
 PyObject* seq_index(const SeqAccess& seq, PyObject* self, PyObject* args) {
-    VariantArg arg{};
+    // The value's handle is read once the bounds are converted: their `__index__` may re-initialise it.
+    PyObject* value = nullptr;
     Py_ssize_t start = 0, stop = 0;
-    if (!PyArg_ParseTuple(args, "O&|nn:index", variant_arg, &arg, &start, &stop))
+    if (!PyArg_ParseTuple(args, "O|nn:index", &value, &start, &stop))
         return nullptr;
     if (!check_index_range(start) || !check_index_range(stop))
+        return nullptr;
+    VariantArg arg{};
+    if (!variant_arg(value, &arg))
         return nullptr;
     Py_ssize_t given = PyTuple_GET_SIZE(args);
     int32_t position =

@@ -4,11 +4,37 @@
 #include "bridge/abi/records.h"
 #include "bridge/py_compat.h"
 
+#include <cstdint>
+
 // The object header followed by the managed handle the object owns (null while it holds nothing).
 // No GC support, no weak references, no instance dictionary.
 struct PyClrObject {
     PyObject_HEAD ClrHandle handle;
 };
+
+namespace pexalo {
+
+// How many times a live wrapper let go of its handle for another (a second `__init__`). A call reads each
+// class argument's handle when that argument's turn comes, and a later argument's conversion may run Python
+// that re-initialises an earlier one: its handle is then freed, and the next object made may take its slot.
+// So a call of several arguments notes this count before converting and compares it before entering managed
+// code, and refuses if it moved, rather than act on an object it was not given. Read under the interpreter
+// lock only.
+inline std::uint64_t released_wrapper_handles = 0;
+
+// The count when a call began converting its arguments.
+class ArgumentHandles {
+public:
+    ArgumentHandles() : m_seen(released_wrapper_handles) {}
+    // True while no wrapper let go of its handle since; else false with RuntimeError.
+    [[nodiscard]] bool still_held() const { return released_wrapper_handles == m_seen || refuse_released(); }
+
+private:
+    [[nodiscard, gnu::cold]] static bool refuse_released();
+    std::uint64_t m_seen;
+};
+
+} // namespace pexalo
 
 // Reference wrappers (managed classes and interfaces).
 void wrapClrObject_tp_dealloc(PyObject* self);

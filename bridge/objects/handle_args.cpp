@@ -38,3 +38,9 @@ int fn_conv_py_obj_to_clr_gen_handle(PyObject* obj, VariantArg* out) {
     }
     return fn_conv_py_obj_to_clr_gen_not_null_handle(obj, out);
 }
+
+bool pexalo::ArgumentHandles::refuse_released() {
+    PyErr_SetString(PyExc_RuntimeError,
+                    "an object given to this call was re-initialised while its arguments were converted");
+    return false;
+}

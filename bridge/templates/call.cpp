@@ -282,6 +282,12 @@ enum class Direct { Taken, Failed, Left };
     return true;
 }
 
+// A call's conversions are done: is every handle they read still held by its wrapper (see ArgumentHandles)?
+// A call of one parameter reads only that argument's handle, last, so nothing can free it before the call.
+[[nodiscard]] inline bool still_held(const Sig& sig, const ArgumentHandles& handles) {
+    return sig.count < 2 || handles.still_held();
+}
+
 // The interpreter's own parser over the same signature: its messages for calls that do not fit.
 [[nodiscard]] bool parse(const Sig& sig, const CallArgs& a, void* const* records) {
     for (int i = 0; i < sig.count; ++i) {
@@ -340,9 +346,10 @@ enum class Direct { Taken, Failed, Left };
 // One signature, with the parser's exact errors: true with the records filled.
 [[nodiscard]] bool take(const Sig& sig, const CallArgs& a, void* const* records) {
     PyObject* scratch[MaxParams];
+    ArgumentHandles handles;
     if (PyObject* const* argv = arguments(sig, a, scratch))
-        return convert(sig, argv, records);
-    return parse(sig, a, records) != 0;
+        return convert(sig, argv, records) && still_held(sig, handles);
+    return parse(sig, a, records) != 0 && still_held(sig, handles);
 }
 
 // `take` for a call in the vector form. Out of line: the common shapes of a call of one signature never
@@ -468,8 +475,13 @@ struct Failures {
 [[nodiscard]] bool try_overload(int k, const Sig& sig, PyObject* const* argv, void* const* records,
                                 bool tested, Failures& f, bool* fatal) {
     int refused = -1;
-    if (convert_unless_refused(sig, argv, records, &refused, &f.quiets[k], tested))
-        return true;
+    ArgumentHandles handles;
+    if (convert_unless_refused(sig, argv, records, &refused, &f.quiets[k], tested)) {
+        if (still_held(sig, handles))
+            return true;
+        *fatal = true;
+        return false;
+    }
     if (refused >= 0) { // refused by a test: no exception now
         f.param[k] = refused;
         f.refused |= Failures::bit(k);
@@ -504,8 +516,10 @@ template <class Records>
         }
         if (!(f.parse_later & Failures::bit(k)))
             continue;
+        ArgumentHandles handles;
         if (parse(*sigs[k], a, records(k)))
-            return k; // the parser took what the fit test refused: its word is final
+            return still_held(*sigs[k], handles) ? k : -1; // the parser took what the fit test refused: its
+                                                           // word is final
         if (fatal_error())
             return -1;
         f.errors[k] = take_error_value().release();
@@ -763,8 +777,10 @@ private:
     auto* object = reinterpret_cast<PyClrObject*>(self);
     ClrHandle old = object->handle;
     object->handle = handle;
-    if (old != nullptr)
+    if (old != nullptr) {
+        ++released_wrapper_handles; // a call converting its arguments may have read `old`
         value ? host->free_struct(old) : host->free_instance(old);
+    }
     return 0;
 }
 
@@ -778,7 +794,8 @@ PyObject* call_one(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyOb
     const Sig& sig = *trial.sig;
     PyObject* scratch[MaxParams];
     PyObject* const* argv = interned_arguments(sig, args, nargs, kwnames, scratch);
-    bool taken = argv != nullptr ? convert(sig, argv, trial.records)
+    ArgumentHandles handles;
+    bool taken = argv != nullptr ? convert(sig, argv, trial.records) && still_held(sig, handles)
                                  : take_vector(sig, args, nargs, kwnames, trial.records);
     if (!taken)
         return nullptr;
