@@ -230,18 +230,58 @@ private:
         m_scope.push(std::move(prefix), std::move(namespace_uri));
     }
 
+    // Some names of the start tag being written hold a colon without having a prefix, such as an attribute
+    // "a:k" of no namespace: they seem to use the prefix before the colon. A binding of such a prefix that
+    // this start tag added would give them a namespace when read back, so it adds none. One in scope gives
+    // them its namespace whatever is written, so it is taken all the same, only never for an attribute that
+    // would then be written with the same name as one of them.
+    void note_seeming_prefix(const QName& name, bool attribute) {
+        if (!name.namespace_uri.empty() && !name.prefix.empty())
+            return;
+        const std::size_t colon = name.qualified.find(':');
+        if (colon == std::string::npos)
+            return;
+        m_seeming_prefixes.insert(std::string_view(name.qualified).substr(0, colon));
+        if (attribute)
+            m_seeming_names.insert(name.qualified);
+    }
+    // Emptying a table costs its size, so one grown for a start tag of many such names is not kept.
+    static void forget(std::unordered_set<std::string_view>& names) {
+        if (names.bucket_count() > 64)
+            names = {};
+        else
+            names.clear();
+    }
+    bool seemingly_used(std::string_view prefix) const {
+        return !m_seeming_prefixes.empty() && m_seeming_prefixes.contains(prefix);
+    }
+    // Whether an attribute written as `prefix:local_name` would share its name with one of them. The xml
+    // prefix is the only one its namespace may be written with, so it is kept all the same.
+    bool written_already(std::string_view prefix, std::string_view local_name) {
+        if (m_seeming_names.empty() || prefix == "xml")
+            return false;
+        m_name.assign(prefix).append(1, ':').append(local_name);
+        return m_seeming_names.contains(m_name);
+    }
+
+    // Whether an attribute is written with its own name as it stands.
+    bool written_as_is(const QName& name) {
+        return name.namespace_uri.empty() || name.namespace_uri == kXmlnsNamespace ||
+               (!name.prefix.empty() && m_scope.bound_to(name.prefix, name.namespace_uri) &&
+                !written_already(name.prefix, name.local_name));
+    }
+
     // A prefix for an attribute's namespace: one in scope, else a new one.
     std::string attribute_prefix(const QName& name) {
-        if (!name.prefix.empty() && m_scope.bound_to(name.prefix, name.namespace_uri))
-            return name.prefix;
-        if (const std::string* bound = m_scope.prefix_for(name.namespace_uri))
+        if (const std::string* bound = m_scope.prefix_for(name.namespace_uri);
+            bound != nullptr && !written_already(*bound, name.local_name))
             return *bound;
         std::string prefix = name.prefix;
-        if (prefix.empty() || m_scope.lookup(prefix) != nullptr) {
+        if (prefix.empty() || m_scope.lookup(prefix) != nullptr || seemingly_used(prefix)) {
             // The count goes on from where the last made-up prefix stopped, so making many is linear.
             do
                 prefix = "ns" + std::to_string(++m_generated);
-            while (m_scope.lookup(prefix) != nullptr);
+            while (m_scope.lookup(prefix) != nullptr || seemingly_used(prefix));
         }
         declare(prefix, name.namespace_uri);
         return prefix;
@@ -298,10 +338,16 @@ private:
         m_marks.push_back(mark);
         m_added.clear();
         m_declares.clear();
+        if (!m_seeming_prefixes.empty()) {
+            forget(m_seeming_prefixes);
+            forget(m_seeming_names);
+        }
+        note_seeming_prefix(*element.name_ptr(), false);
         std::optional<std::size_t> declares_own_prefix; // the attribute declaring the element's prefix
         for (const AttributeSlot& attr : element.attributes()) {
             std::optional<std::string> prefix = declared_prefix(attr.name());
             if (!prefix) {
+                note_seeming_prefix(attr.name(), true);
                 m_declares.push_back(Declares::Nothing);
             } else if (m_scope.binds_since(*prefix, mark)) {
                 m_declares.push_back(Declares::Again);
@@ -322,8 +368,7 @@ private:
         m_renamed.clear();
         for (const AttributeSlot& attr : element.attributes()) {
             const QName& name = attr.name();
-            if (name.namespace_uri.empty() || name.namespace_uri == kXmlnsNamespace ||
-                (!name.prefix.empty() && m_scope.bound_to(name.prefix, name.namespace_uri))) {
+            if (written_as_is(name)) {
                 m_names.push_back(&name.qualified);
             } else {
                 m_renamed.push_back(attribute_prefix(name) + ":" + name.local_name);
@@ -357,6 +402,10 @@ private:
     std::vector<Declares> m_declares; // by attribute of this start tag
     std::vector<const std::string*> m_names;
     std::vector<std::string> m_renamed;
+    // See note_seeming_prefix(); views of this start tag's names.
+    std::unordered_set<std::string_view> m_seeming_prefixes;
+    std::unordered_set<std::string_view> m_seeming_names;
+    std::string m_name;
     unsigned m_generated = 0;
 };
 

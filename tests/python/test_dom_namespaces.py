@@ -135,6 +135,58 @@ CASES = [
      'xmlns:b="urn:b3" ns1:k="2"/></x:thing>'),
 ]
 
+def colon_names(*steps):
+    """An element whose attributes are set in the order given: (None, name) for one of no namespace, (uri,
+    name) for one in a namespace."""
+    def make():
+        root = parsed('<svg xmlns="%s"><g xmlns:a="urn:a"/></svg>' % SVG_NS)
+        g = first(root, "g")
+        for uri, name in steps:
+            if uri is None:
+                g.set_attribute(name, "0")
+            else:
+                g.set_attribute_ns(uri, name, "1")
+        return g
+    return make
+
+
+# Each case: a start tag whose names of no namespace hold a colon beside attributes whose prefix the markup
+# chooses, its outer markup, and whether it reads back with the same names (a prefix in scope gives such a
+# name its namespace whatever is written). No binding the start tag adds is one that such a name seems to
+# use, and no two attributes are written with one name, whichever is set first.
+COLON_CASES = [
+    ("a made-up prefix, the name after it", colon_names(("urn:x", "k"), (None, "ns1:k")),
+     '<g xmlns="http://www.w3.org/2000/svg" xmlns:ns2="urn:x" xmlns:a="urn:a" ns2:k="1" ns1:k="0"/>', True),
+    ("a made-up prefix, the name before it", colon_names((None, "ns1:k"), ("urn:x", "k")),
+     '<g xmlns="http://www.w3.org/2000/svg" xmlns:ns2="urn:x" xmlns:a="urn:a" ns1:k="0" ns2:k="1"/>', True),
+    ("a made-up prefix, another local name", colon_names((None, "ns1:j"), ("urn:x", "k")),
+     '<g xmlns="http://www.w3.org/2000/svg" xmlns:ns2="urn:x" xmlns:a="urn:a" ns1:j="0" ns2:k="1"/>', True),
+    ("made-up prefixes skip every such name",
+     colon_names((None, "ns2:k"), ("urn:x", "k"), (None, "ns1:k"), ("urn:y", "k"), (None, "ns4:j")),
+     '<g xmlns="http://www.w3.org/2000/svg" xmlns:ns3="urn:x" xmlns:ns5="urn:y" xmlns:a="urn:a" ns2:k="0" ns3:k="1" ns1:k="0" '
+     'ns5:k="1" ns4:j="0"/>', True),
+    ("the attribute's own prefix, not in scope", colon_names(("urn:x", "q:k"), (None, "q:j")),
+     '<g xmlns="http://www.w3.org/2000/svg" xmlns:ns1="urn:x" xmlns:a="urn:a" ns1:k="1" q:j="0"/>', True),
+    ("the attribute's own prefix and local name", colon_names((None, "q:k"), ("urn:x", "q:k")),
+     '<g xmlns="http://www.w3.org/2000/svg" xmlns:ns1="urn:x" xmlns:a="urn:a" q:k="0" ns1:k="1"/>', True),
+    ("the attribute's own prefix in scope, the same local name", colon_names((None, "a:k"), ("urn:a", "a:k")),
+     '<g xmlns="http://www.w3.org/2000/svg" xmlns:ns1="urn:a" xmlns:a="urn:a" a:k="0" ns1:k="1"/>', False),
+    ("a prefix in scope for the namespace, the same local name", colon_names(("urn:a", "k"), (None, "a:k")),
+     '<g xmlns="http://www.w3.org/2000/svg" xmlns:ns1="urn:a" xmlns:a="urn:a" ns1:k="1" a:k="0"/>', False),
+    ("a prefix in scope, another local name", colon_names((None, "a:j"), ("urn:a", "k")),
+     '<g xmlns="http://www.w3.org/2000/svg" xmlns:a="urn:a" a:j="0" a:k="1"/>', False),
+    ("the xml prefix", colon_names((None, "xml:base"), (XML_NS, "lang")),
+     '<g xmlns="http://www.w3.org/2000/svg" xmlns:a="urn:a" xml:base="0" xml:lang="1"/>', False),
+]
+
+
+def colon_element():
+    doc = SVGDocument('<svg xmlns="%s"/>' % SVG_NS, "x")
+    e = element(doc.document_element.append_child(doc.create_element("a:b")))
+    e.set_attribute_ns("urn:x", "a:k", "1")
+    return e
+
+
 # Enough declarations on the root that every name below it is looked up among many.
 PADDING = 64
 
@@ -161,6 +213,10 @@ def names(root):
             for e in [root] + list(root.get_elements_by_tag_name("*"))]
 
 
+def values(e):
+    return [a.value for a in element(e).attributes if a.value in ("0", "1")]
+
+
 class WrittenDeclarationsTest(unittest.TestCase):
     def test_cases(self):
         for name, make, outer, inner in CASES:
@@ -170,6 +226,24 @@ class WrittenDeclarationsTest(unittest.TestCase):
                 self.assertEqual(root.inner_html, inner)
                 doc = SVGDocument._cast_to(root.owner_document).value
                 self.assertEqual(saved(doc), '<?xml version="1.0" encoding="UTF-8"?>\n' + outer + "\n")
+
+    def test_chosen_prefixes_beside_names_with_a_colon(self):
+        for name, make, outer, same_names in COLON_CASES:
+            with self.subTest(name):
+                g = make()
+                self.assertEqual(g.outer_html, outer)
+                self.assertEqual(element(g.parent_node).inner_html, outer)
+                doc = SVGDocument._cast_to(g.owner_document).value
+                written = saved(doc)
+                self.assertIn(outer.replace(' xmlns="http://www.w3.org/2000/svg"', ""), written)
+                again = SVGDocument(written, "x").document_element
+                # None lost, none written twice.
+                self.assertEqual(values(first(again, "g")), values(g))
+                if same_names:
+                    self.assertEqual(names(again), names(doc.document_element))
+        with self.subTest("an element name with a colon"):
+            e = colon_element()
+            self.assertEqual(e.outer_html, '<a:b xmlns="http://www.w3.org/2000/svg" xmlns:ns1="urn:x" ns1:k="1"/>')
 
     def test_cases_among_many_declarations(self):
         # The same prefixes are declared, reused and made up when the scope holds many other bindings.
