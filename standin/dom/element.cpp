@@ -53,6 +53,8 @@ QNamePtr make_qname(std::string_view namespace_uri, std::string_view prefix, std
     name->local_name = local_name;
     name->qualified =
         prefix.empty() ? std::string(local_name) : std::string(prefix) + ":" + std::string(local_name);
+    if (namespace_uri.empty() || prefix.empty())
+        name->seeming_colon = name->qualified.find(':');
     name->element_type = &element_type_for(namespace_uri, local_name);
     slot = name;
     if (table.names.size() >= table.purge_at) {

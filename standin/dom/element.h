@@ -20,6 +20,9 @@ struct QName {
     std::string local_name;
     std::string qualified;                  // prefix:local, or local
     const TypeInfo* element_type = nullptr; // the element class this name gives
+    // The place of the colon in a name that holds one without having a prefix, such as an attribute "a:k"
+    // of no namespace: it seems to use the prefix before the colon. npos for every other name.
+    std::size_t seeming_colon = std::string::npos;
 };
 using QNamePtr = std::shared_ptr<const QName>;
 QNamePtr make_qname(std::string_view namespace_uri, std::string_view prefix, std::string_view local_name);

@@ -236,12 +236,9 @@ private:
     // them its namespace whatever is written, so it is taken all the same, only never for an attribute that
     // would then be written with the same name as one of them.
     void note_seeming_prefix(const QName& name, bool attribute) {
-        if (!name.namespace_uri.empty() && !name.prefix.empty())
+        if (name.seeming_colon == std::string::npos) [[likely]]
             return;
-        const std::size_t colon = name.qualified.find(':');
-        if (colon == std::string::npos)
-            return;
-        m_seeming_prefixes.insert(std::string_view(name.qualified).substr(0, colon));
+        m_seeming_prefixes.insert(std::string_view(name.qualified).substr(0, name.seeming_colon));
         if (attribute)
             m_seeming_names.insert(name.qualified);
     }
