@@ -2,6 +2,7 @@
 
 #include "standin/dom/attribute_index.h"
 #include "standin/dom/document.h"
+#include "standin/dom/lists.h"
 #include "standin_types/svg.dom.h"
 
 #include <algorithm>
@@ -232,8 +233,10 @@ void Element::set_name(QNamePtr name) {
 
 void Element::attribute_changed(const QName& name, const std::optional<std::string>& old_value) {
     ++m_attributes_version;
-    if (name.local_name == "class" && name.namespace_uri.empty())
+    if (name.local_name == "class" && name.namespace_uri.empty()) {
         Document::class_changed();
+        ElementCollection::after_class_edit(*this, old_value);
+    }
     if (Document* document = owner_document()) {
         Mutation m{Mutation::Kind::Attributes, this};
         m.attribute_name = &name;

@@ -47,8 +47,8 @@ ClrHandle by_tag_name_ns(ClrHandle h, const PyStringArg* ns, const PyStringArg* 
 
 ClrHandle by_class_name(ClrHandle h, const PyStringArg* names) {
     std::shared_ptr<Node> root = unwrap<Node>(h);
-    return list_handle(std::make_shared<ElementCollection>(
-        root, true, class_name_filter(py::read_string(names, "classNames")), true));
+    return list_handle(
+        std::make_shared<ElementCollection>(root, class_name_test(py::read_string(names, "classNames"))));
 }
 
 // The strings of a string-array argument: a managed array, a Python list or a sequence with a length.

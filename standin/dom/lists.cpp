@@ -72,6 +72,14 @@ Node* ChildNodeList::item(std::size_t index) const {
     return m_node;
 }
 
+ElementCollection::ElementCollection(std::shared_ptr<Node> root, bool descendants, Filter filter)
+    : m_root(std::move(root)), m_descendants(descendants), m_filter(std::move(filter)) {}
+
+ElementCollection::ElementCollection(std::shared_ptr<Node> root, ClassTest classes)
+    : m_root(std::move(root)), m_descendants(true), m_classes(std::move(classes)) {
+    m_filter = [test = m_classes](const Element& e) { return test(e.attribute_ns("", "class")); };
+}
+
 const TypeInfo& ElementCollection::type() const {
     return api::pexalo_ti_74F4272F_HTMLCollection();
 }
@@ -104,20 +112,37 @@ Watch& watch() {
     return *w;
 }
 
+// The collections by class walked now, which hear of class edits (under the same lock as watch()).
+Watch& class_watch() {
+    static Watch* w = new Watch;
+    return *w;
+}
+
 } // namespace
 
 ElementCollection::~ElementCollection() {
     std::lock_guard guard(watch().lock);
     if (watched())
         watch().remove(this);
+    if (m_classes && m_walks > 0)
+        class_watch().remove(this);
 }
 
 void ElementCollection::walk_begins() const {
     Watch& w = watch();
     std::lock_guard guard(w.lock);
     ++m_walks;
-    if (m_walks == 1 && watched())
+    if (m_walks > 1)
+        return;
+    if (m_classes) {
+        // From here on the collection hears of every class edit; the notes tell all of them once the
+        // members are listed for the tree as it stands.
+        class_watch().add(this);
+        m_class_notes.clear();
+        m_class_notes_kept = m_listed && reading_version() == m_state_seen;
+    } else if (watched()) {
         w.add(this);
+    }
 }
 
 void ElementCollection::walk_ends() const {
@@ -131,11 +156,15 @@ void ElementCollection::walk_ends() const {
         return;
     }
     // With no walk left, nobody needs the list: the next walk lists the members again if an edit needs it
-    // (a filter by class keeps it, since it has no such notice).
-    if (!m_reads_classes) {
-        m_listed = false;
-        std::vector<std::weak_ptr<Object>>().swap(m_members);
+    // (a filter by class keeps it, and the next walk asks again whether it still holds).
+    if (m_classes) {
+        class_watch().remove(this);
+        m_class_notes_kept = false;
+        std::unordered_map<const Element*, bool>().swap(m_class_notes);
+        return;
     }
+    m_listed = false;
+    std::vector<std::weak_ptr<Object>>().swap(m_members);
 }
 
 bool ElementCollection::covers(const Node& parent) const {
@@ -166,6 +195,41 @@ void ElementCollection::before_element_edit(const Node& parent) {
     }
 }
 
+bool ElementCollection::holds(const Element& element) const {
+    const Node* n = element.parent();
+    if (!m_descendants)
+        return n == m_root.get();
+    while (n != nullptr && n != m_root.get())
+        n = n->parent();
+    return n != nullptr;
+}
+
+void ElementCollection::after_class_edit(const Element& element,
+                                         const std::optional<std::string>& old_value) {
+    Watch& w = class_watch();
+    if (w.count.load(std::memory_order_relaxed) == 0)
+        return;
+    std::lock_guard guard(watch().lock);
+    for (const ElementCollection* c : w.collections) {
+        if (!c->m_class_notes_kept || !c->holds(element))
+            continue;
+        // The first note of an element since the last look holds what it was then.
+        c->m_class_notes.try_emplace(&element, c->m_classes(old_value ? &*old_value : nullptr));
+    }
+}
+
+bool ElementCollection::class_edits_kept_members() const {
+    if (!m_listed || !m_class_notes_kept || structure_version() != m_structure_seen)
+        return false;
+    // The elements noted are under the root still, and alive: none came or went since.
+    for (const auto& [element, was_member] : m_class_notes)
+        if (m_classes(element->attribute_ns("", "class")) != was_member)
+            return false;
+    m_class_notes.clear();
+    m_state_seen = reading_version();
+    return true;
+}
+
 // The members are looked at again only when elements came or went under the root, so a walk through other
 // edits costs nothing more; a walk through such edits pays a pass over the collection for each.
 std::uint64_t ElementCollection::structure_version() const {
@@ -180,13 +244,22 @@ std::uint64_t ElementCollection::structure_version() const {
 
 std::uint64_t ElementCollection::reading_version() const {
     const std::uint64_t version = structure_version();
-    return m_reads_classes ? version + Document::class_version() : version;
+    return m_classes ? version + Document::class_version() : version;
+}
+
+std::uint64_t ElementCollection::step_version() const {
+    if (!m_classes)
+        return reading_version();
+    const std::uint64_t members = source_version();
+    return members + structure_version();
 }
 
 std::uint64_t ElementCollection::source_version() const {
     if (reading_version() == m_state_seen)
         return m_members_version;
-    if (m_listed || m_reads_classes) {
+    if (m_classes && class_edits_kept_members())
+        return m_members_version;
+    if (m_listed || m_classes) {
         take_members();
         return m_members_version;
     }
@@ -215,6 +288,9 @@ void ElementCollection::take_members() const {
                   : !std::equal(members.begin(), members.end(), m_members.begin(), m_members.end(), same))
         ++m_members_version;
     m_state_seen = state;
+    m_structure_seen = structure_version();
+    m_class_notes.clear();
+    m_class_notes_kept = m_classes && m_walks > 0;
     m_members = std::move(members);
     m_listed = true;
     m_read = std::move(nodes);
@@ -296,9 +372,9 @@ std::shared_ptr<Object> ElementCollection::source_element(std::size_t index) con
 bool ElementCollection::source_at(std::size_t index, std::shared_ptr<Object>& out) const {
     // A walk in order steps on from the member it read last, listing nothing: only reads by index keep
     // the members they passed.
-    const std::uint64_t version = reading_version();
+    const std::uint64_t version = step_version();
     Element* e = nullptr;
-    if (version == m_read_version && index < m_read.size())
+    if (reading_version() == m_read_version && index < m_read.size())
         e = m_read[index];
     else if (version == m_step_version && index == m_step_index + 1 && m_step != nullptr)
         e = next_match(m_step);
@@ -327,12 +403,11 @@ ElementCollection::Filter tag_name_ns_filter(std::optional<std::string> namespac
     };
 }
 
-ElementCollection::Filter class_name_filter(std::string_view class_names) {
+ElementCollection::ClassTest class_name_test(std::string_view class_names) {
     std::vector<std::string> wanted = ordered_token_set(class_names);
-    return [wanted = std::move(wanted)](const Element& e) {
+    return [wanted = std::move(wanted)](const std::string* value) {
         if (wanted.empty())
             return false;
-        const std::string* value = e.attribute("class");
         if (value == nullptr)
             return false;
         std::vector<std::string> have = ordered_token_set(*value);

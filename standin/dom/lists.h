@@ -10,6 +10,7 @@
 #include "standin/interop/generic/elements.h"
 
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 namespace pexalo::standin::dom {
@@ -63,14 +64,15 @@ private:
 };
 
 // HTMLCollection: the elements under a root (its children only, or all its descendants) that a filter
-// accepts, live. A filter reads names only, or else class attributes (`reads_classes`); an empty filter
-// accepts every element.
+// accepts, live. A filter reads names only, or else is a test of the class attribute (`classes`); an
+// empty filter accepts every element.
 class ElementCollection : public Object, public NodeSource {
 public:
     using Filter = std::function<bool(const Element&)>;
-    ElementCollection(std::shared_ptr<Node> root, bool descendants, Filter filter, bool reads_classes = false)
-        : m_root(std::move(root)), m_descendants(descendants), m_filter(std::move(filter)),
-          m_reads_classes(reads_classes) {}
+    // Whether a value of the class attribute (null when there is none) makes an element a member.
+    using ClassTest = std::function<bool(const std::string*)>;
+    ElementCollection(std::shared_ptr<Node> root, bool descendants, Filter filter);
+    ElementCollection(std::shared_ptr<Node> root, ClassTest classes);
     ~ElementCollection() override;
     const TypeInfo& type() const override;
     std::shared_ptr<Object> keepalive() const override { return m_root->keepalive(); }
@@ -92,6 +94,10 @@ public:
     // `parent` or unlinked from it: the collections walked meanwhile list their members as they stand,
     // so that they can tell afterwards whether the edit changed them. Cheap while nothing is walked.
     static void before_element_edit(const Node& parent);
+    // Called by an element just after its class attribute changed from `old_value`: the collections by
+    // class walked meanwhile note whether the element was a member, so that they can tell later whether
+    // their members changed by asking about that element alone. Cheap while nothing is walked.
+    static void after_class_edit(const Element& element, const std::optional<std::string>& old_value);
 
 private:
     // The next node after `node` in this collection's walk (children or descendants), any type.
@@ -103,6 +109,9 @@ private:
     // The state of the tree that the members depend on: elements under the root, and classes where they
     // count. Both counters only grow, so their sum moves whenever either does.
     std::uint64_t reading_version() const;
+    // What a step onto a member stays good for: the reading version, but by class the structure and the
+    // members alone, so that a walk steps on through class edits that leave the members as they were.
+    std::uint64_t step_version() const;
     // Drops what was read for an older state of the tree.
     void refresh() const;
     // Reads members up to `index` (all of them for SIZE_MAX); false when there are fewer.
@@ -112,19 +121,25 @@ private:
     void take_members() const;
     // Whether an edit under `parent` can change the members.
     bool covers(const Node& parent) const;
+    // Whether `element` is under the root, where this collection looks.
+    bool holds(const Element& element) const;
+    // Whether the class edits noted since the last look left the members as they were, with no element
+    // come or gone meanwhile; false when that can't be told from the notes alone.
+    bool class_edits_kept_members() const;
     // Whether the collection must hear of element edits first: walked, with its members not listed.
-    bool watched() const { return m_walks > 0 && !m_listed && !m_reads_classes; }
+    bool watched() const { return m_walks > 0 && !m_listed && !m_classes; }
 
     std::shared_ptr<Node> m_root;
     bool m_descendants;
     Filter m_filter;
-    bool m_reads_classes;
+    ClassTest m_classes;
     // The members read so far, in order, for the state of the tree `m_read_version`; all of them once
     // `m_read_all`. Sequential and repeated reads cost O(1) each.
     mutable std::uint64_t m_read_version = ~0ull;
     mutable std::vector<Element*> m_read;
     mutable bool m_read_all = false;
-    // The member at `m_step_index` for the state `m_step_version`, the last that a walk stepped onto.
+    // The member at `m_step_index` for the state `m_step_version` (step_version()), the last that a walk
+    // stepped onto.
     mutable std::uint64_t m_step_version = ~0ull;
     mutable std::size_t m_step_index = 0;
     mutable Element* m_step = nullptr;
@@ -135,7 +150,7 @@ private:
     // They are listed only when needed: a walk steps through the tree, and the list is taken just before
     // the first edit that brings or takes elements while a walk is in progress (`before_element_edit`),
     // so a walk through an unchanged tree reads it once. Filters by class list them when a walk starts,
-    // since a class edit would change them unseen.
+    // since a class edit would change them unseen, and then ask only about the elements whose class changed.
     mutable std::uint64_t m_state_seen = ~0ull; // the reading version at the last look
     // The element epoch when the root's subtree was last looked at, and a count of the changes seen there.
     mutable std::uint64_t m_epoch_seen = 0;
@@ -144,13 +159,19 @@ private:
     mutable std::uint64_t m_members_version = 0;
     mutable bool m_listed = false;   // m_members are the members at m_state_seen
     mutable std::size_t m_walks = 0; // enumerators in progress; changed under the watch's lock
+    // By class, while walked: the structure version at the last look, and the elements under the root
+    // whose class changed since, each with whether it was a member then. `m_class_notes_kept` holds while
+    // the notes are all the class edits since the last look (the collection heard of every one).
+    mutable std::uint64_t m_structure_seen = ~0ull;
+    mutable std::unordered_map<const Element*, bool> m_class_notes;
+    mutable bool m_class_notes_kept = false;
 };
 
 // getElementsByTagName(NS) and getElementsByClassName as filters ("*" as the empty filter).
 ElementCollection::Filter tag_name_filter(std::string qualified_name);
 ElementCollection::Filter tag_name_ns_filter(std::optional<std::string> namespace_uri,
                                              std::string local_name);
-ElementCollection::Filter class_name_filter(std::string_view class_names);
+ElementCollection::ClassTest class_name_test(std::string_view class_names);
 
 // NamedNodeMap: an element's attributes.
 class AttributeMap : public Object {

@@ -215,6 +215,37 @@ class HeldNodeTest(unittest.TestCase):
                 gc.collect()
                 self.assertEqual(testctl.pinned_trees(), 0)
 
+    def test_a_walk_keeps_the_tree_of_its_list(self):
+        # The walk is all that is left: the element's and the document's wrappers, and the list's, are gone
+        # before its first step, as in a loop over a list taken from a temporary.
+        body = '<g id="g" class="k" x="1"><rect id="r1" class="k"/><rect id="r2" class="k"/></g>'
+        lists = {
+            "children": (lambda g: g.children, ["r1", "r2"]),
+            "child_nodes": (lambda g: g.child_nodes, ["r1", "r2"]),
+            "by tag name": (lambda g: g.get_elements_by_tag_name("rect"), ["r1", "r2"]),
+            "by namespace": (lambda g: g.get_elements_by_tag_name_ns(SVG_NS, "*"), ["r1", "r2"]),
+            "by class": (lambda g: g.get_elements_by_class_name("k"), ["r1", "r2"]),
+            "query_selector_all": (lambda g: g.query_selector_all("rect"), ["r1", "r2"]),
+            "attributes": (lambda g: g.attributes, ["id", "class", "x"]),
+        }
+        for name, (make, expected) in lists.items():
+            with self.subTest(name):
+                d = doc("A", body)
+                walk = iter(make(element(d.get_element_by_id("g"))))
+                del d
+                gc.collect()
+                walked = []
+                for node in walk:
+                    self.assertEqual(node.owner_document.document_element.get_attribute("id"), "A")
+                    self.assertEqual(node.clone_node(True).node_name, node.node_name)
+                    walked.append(node.node_name if node.node_type == node.ATTRIBUTE_NODE else element(node).id)
+                self.assertEqual(walked, expected)
+                del walk, node
+                gc.collect()
+                self.assertEqual(testctl.pinned_trees(), 0)
+        for g in doc("A", body).document_element.children:
+            self.assertEqual(g.owner_document.document_element.get_attribute("id"), "A")
+
     def test_a_tree_is_freed_once_nothing_in_it_is_held(self):
         d = doc("A")
         p = made(d, "p", d.create_element("c"))

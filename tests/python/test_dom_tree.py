@@ -702,6 +702,52 @@ class ListTest(unittest.TestCase):
         r.set_attribute("class", "y")
         self.assertEqual((by_class.length, list(by_class)), (0, []))
 
+    def test_a_walk_by_class_through_class_edits_at_every_step(self):
+        # Each edit is made at every step of a walk of the collection by class under "top": the walk goes
+        # on exactly while the members stay as they were.
+        modified = r"^Proxy error\(InvalidOperationException\): Collection was modified"
+        deep = "<defs>" * 40 + '<g id="d"/>' + "</defs>" * 40
+        body = '<g id="top"><g id="a" class="x"/><g id="b" class="x"/><g id="c"/>%s</g><g id="out"/>' % deep
+        other = element(load('<g id="o"/>').get_element_by_id("o"))
+
+        def moved_out_and_back(e, current):
+            top = e("top")
+            top.insert_before(top.remove_child(e("c")), e("a"))
+
+        edits = {
+            "its own classes, x kept": (lambda e, current: current.set_attribute("class", "x " + current.id), True),
+            "a class in another document": (lambda e, current: other.set_attribute("class", current.id), True),
+            "x outside the root": (lambda e, current: e("out").set_attribute("class", "x"), True),
+            "x dropped and given back": (lambda e, current: [e("b").set_attribute("class", c) for c in "yx"], True),
+            "a class token toggled": (lambda e, current: e("a").class_list.toggle("z"), True),
+            "x in another namespace": (lambda e, current: e("c").set_attribute_ns("urn:x", "class", "x"), True),
+            "an element moved, members kept": (moved_out_and_back, True),
+            "x given to one ahead": (lambda e, current: e("c").set_attribute("class", "x"), False),
+            "x given deep below": (lambda e, current: e("d").set_attribute("class", "x"), False),
+            "x taken from one passed": (lambda e, current: e("a").remove_attribute("class"), False),
+        }
+        for name, (edit, goes_on) in edits.items():
+            with self.subTest(name):
+                doc = load(body)
+                e = lambda i: element(doc.get_element_by_id(i))  # noqa: E731
+                walked = []
+
+                def walk():
+                    for current in e("top").get_elements_by_class_name("x"):
+                        walked.append(element(current).id)
+                        edit(e, element(current))
+
+                if goes_on:
+                    walk()
+                    self.assertEqual(walked, ["a", "b"])
+                else:
+                    with self.assertRaisesRegex(RuntimeError, modified):
+                        walk()
+                    self.assertEqual(walked, ["a"])
+                classes = [(n.id, n.get_attribute_ns(None, "class") or "") for n in elements_below(e("top"))]
+                expected = [i for i, c in classes if "x" in c.split()]
+                self.assertEqual([element(n).id for n in e("top").get_elements_by_class_name("x")], expected)
+
     def test_walking_in_order_and_back(self):
         doc = SVGDocument()
         root = doc.document_element

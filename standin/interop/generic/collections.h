@@ -139,6 +139,11 @@ public:
     const TypeInfo& type() const override { return m_type; }
     // A walk refuses its next step once its source is disposed (a list of a disposed document).
     const Object* disposal_root() const override { return m_source_object; }
+    // A walk keeps what its source keeps (a list keeps the tree of its root), since the source's own
+    // handle may go first: a loop over a list it holds no other reference to.
+    std::shared_ptr<Object> keepalive() const override {
+        return m_source_object != nullptr ? m_source_object->keepalive() : nullptr;
+    }
 
     const TypedSource<F>& source() const { return *m_source; }
     // The next element, or false at the end.
