@@ -74,17 +74,26 @@ std::int64_t timespan_milliseconds(std::int64_t ticks) {
     return ticks < 0 ? -2 : ticks / 10'000;
 }
 
-// Draws the documents one page each, before the time limit (see render_pages).
-void render_documents(const VariantArg* device_arg, const Documents& documents, std::int64_t timeout_ms) {
+// Draws the documents of `sources` one page each, before the time limit (see render_pages). The device is
+// taken before the documents are read, since reading a sequence runs Python, which may re-initialise the
+// device's wrapper and so free the handle this call was given; its errors still come after theirs.
+void render_documents(const VariantArg* device_arg, const VariantArg* sources, std::int64_t timeout_ms) {
+    std::shared_ptr<Device> device;
+    try {
+        device = device_argument(device_arg);
+    } catch (const std::exception&) {
+        // reported below, in its turn
+    }
+    Documents documents = documents_argument(sources);
     auto until = deadline(timeout_ms);
-    render_pages(*device_argument(device_arg), documents, until);
+    render_pages(device ? *device : *device_argument(device_arg), documents, until);
 }
 
 // One document, checked after the time limit and the device as with an array.
 void render_documents(const VariantArg* device_arg, ClrHandle document, std::int64_t timeout_ms) {
-    deadline(timeout_ms);
-    device_argument(device_arg);
-    render_documents(device_arg, Documents{document_argument(document)}, timeout_ms);
+    auto until = deadline(timeout_ms);
+    std::shared_ptr<Device> device = device_argument(device_arg);
+    render_pages(*device, Documents{document_argument(document)}, until);
 }
 
 } // namespace
@@ -105,7 +114,7 @@ void check_renderer(ClrHandle self) {
 void rendering_hook::SvgRenderer_call_000_Render(ClrHandle self, const VariantArg* device,
                                                  std::int64_t timeout, const VariantArg* sources) {
     check_renderer(self);
-    render_documents(device, documents_argument(sources), timespan_milliseconds(timeout));
+    render_documents(device, sources, timespan_milliseconds(timeout));
 }
 void rendering_hook::SvgRenderer_call_001_Render(ClrHandle self, const VariantArg* device, ClrHandle source) {
     check_renderer(self);
@@ -124,12 +133,12 @@ void rendering_hook::SvgRenderer_call_003_Render(ClrHandle self, const VariantAr
 void rendering_hook::SvgRenderer_call_004_Render(ClrHandle self, const VariantArg* device,
                                                  const VariantArg* sources) {
     check_renderer(self);
-    render_documents(device, documents_argument(sources), -1);
+    render_documents(device, sources, -1);
 }
 void rendering_hook::SvgRenderer_call_005_Render(ClrHandle self, const VariantArg* device,
                                                  std::int32_t timeout, const VariantArg* sources) {
     check_renderer(self);
-    render_documents(device, documents_argument(sources), timeout);
+    render_documents(device, sources, timeout);
 }
 
 void svg_hook::SVGDocument_call_000_RenderTo(ClrHandle self, const VariantArg* device) {

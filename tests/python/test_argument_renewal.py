@@ -1,6 +1,7 @@
 """A call acts only on the objects it was given: when converting a later argument runs Python that
 re-initialises the wrapper of an earlier one, the handle the call read for it is gone (and its slot may
-already name a new object), so the call refuses instead of acting on whatever took the slot."""
+already name a new object), so the call refuses instead of acting on whatever took the slot. Managed code that reads a sequence argument
+(running its Python) takes the objects of its other arguments first."""
 
 import io
 import unittest
@@ -42,9 +43,10 @@ def key(name, on_compare):
 
 
 class Renewal(unittest.TestCase):
-    def render(self, renew):
+    def render(self, renew, by_sequence=False):
         """A document rendered onto a device by keyword, with a key whose comparison may re-initialise the
-        device after its turn: the error raised, if any, and what each stream received."""
+        device after its turn, or in a sequence whose length does: the error raised, if any, and what each
+        stream received."""
         given, renewed, unrelated, keep = Sink(), Sink(), Sink(), []
         device = ImageDevice(given)
 
@@ -54,8 +56,22 @@ class Renewal(unittest.TestCase):
                 keep.append(ImageDevice(unrelated))  # takes the slot the device let go of
 
         document = svg.SVGDocument(SOURCE, ".")
+
+        class Documents:
+            def __len__(self):
+                again()
+                return 1
+
+            def __getitem__(self, i):
+                if i >= 1:
+                    raise IndexError(i)
+                return document
+
         try:
-            SvgRenderer().render(device, **{(key("source", again) if renew else "source"): document})
+            if by_sequence:
+                SvgRenderer().render(device, Documents())
+            else:
+                SvgRenderer().render(device, **{(key("source", again) if renew else "source"): document})
             error = None
         except RuntimeError as caught:
             error = str(caught)
@@ -82,6 +98,9 @@ class Renewal(unittest.TestCase):
             # what, call, renew, expected (error, what was reached)
             ("method overloads", self.render, False, (None, (True, False, False))),
             ("method overloads, renewed", self.render, True, (REFUSAL, (False, False, False))),
+            # read by managed code once the call began: it draws on the device it was given
+            ("method, a sequence argument", lambda renew: self.render(renew, by_sequence=True), True,
+             (None, (True, False, False))),
             ("constructor", self.build, False, (None, 3)),
             ("constructor, renewed", self.build, True, (REFUSAL, None)),
         ]
