@@ -10,7 +10,8 @@ icons laid out on one sheet. Then the cost per element at 1, 3, 10 and 50 MB, an
 attribute of one element with 5,000 to 40,000 attributes (load; each looked up, set and removed by name;
 save; lxml's load and lookup beside ours; saving as many namespaces, declared each with its prefix or given a
 made-up one), and per node of a chain of nested groups 20,000 and 200,000 deep
-(copied, imported, built at the bottom): a figure that rises with the size is a step that is not linear.
+(copied, imported, built at the bottom), and per element of a walk by class that edits a class at each step:
+a figure that rises with the size is a step that is not linear.
 Walking many children four ways follows.
 
 Run with `make bench`, or PYTHONPATH=build/python python3 bench/bench_dom.py."""
@@ -269,6 +270,29 @@ DEEP = textwrap.dedent("""
 """)
 
 
+# A walk by class that edits a class at every step: the element stepped onto (its classes change, its
+# membership not), then an element of another document.
+CLASS_WALK = textwrap.dedent("""
+    import json, sys, time
+    from pexalo.svg import SVGDocument
+    from pexalo.svg.dom import Element
+    NS = "http://www.w3.org/2000/svg"
+    out = {}
+    for n in [int(x) for x in sys.argv[1:]]:
+        doc = SVGDocument('<svg xmlns="%s">%s</svg>' % (NS, '<g class="item"/>' * n), "x")
+        other = Element._cast_to(SVGDocument('<svg xmlns="%s"/>' % NS, "x").document_element).value
+        start = time.perf_counter()
+        for e in doc.get_elements_by_class_name("item"):
+            Element._cast_to(e).value.set_attribute("class", "item done")
+        own = time.perf_counter() - start
+        start = time.perf_counter()
+        for i, e in enumerate(doc.get_elements_by_class_name("item")):
+            other.set_attribute("class", "c%d" % i)
+        out[n] = [own, time.perf_counter() - start]
+    print(json.dumps(out))
+""")
+
+
 def linearity(folder):
     # Costs per node for growing documents, and per attribute for one element with growing attributes:
     # a cost that rises with the size is a step that is not linear.
@@ -310,6 +334,13 @@ def linearity(folder):
     print("cost per node of a chain of nested groups in microseconds (clone, import, append each at the bottom):")
     for n in depths:
         print("  %6d deep: " % n + "  ".join("%.2f" % (f / n * 1e6) for f in deep[str(n)]))
+    sizes = (2000, 8000, 32000)
+    walks = json.loads(subprocess.run([sys.executable, "-c", CLASS_WALK] + [str(n) for n in sizes],
+                                      capture_output=True, text=True, check=True).stdout)
+    print("cost per element of a walk by class editing a class at each step in microseconds (its own, another "
+          "document's):")
+    for n in sizes:
+        print("  %6d elements: " % n + "  ".join("%.2f" % (f / n * 1e6) for f in walks[str(n)]))
 
 
 def main():

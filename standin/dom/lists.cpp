@@ -247,9 +247,9 @@ std::uint64_t ElementCollection::reading_version() const {
     return m_classes ? version + Document::class_version() : version;
 }
 
-std::uint64_t ElementCollection::step_version() const {
+std::uint64_t ElementCollection::step_version(std::uint64_t reading) const {
     if (!m_classes)
-        return reading_version();
+        return reading;
     const std::uint64_t members = source_version();
     return members + structure_version();
 }
@@ -372,9 +372,10 @@ std::shared_ptr<Object> ElementCollection::source_element(std::size_t index) con
 bool ElementCollection::source_at(std::size_t index, std::shared_ptr<Object>& out) const {
     // A walk in order steps on from the member it read last, listing nothing: only reads by index keep
     // the members they passed.
-    const std::uint64_t version = step_version();
+    const std::uint64_t reading = reading_version();
+    const std::uint64_t version = step_version(reading);
     Element* e = nullptr;
-    if (reading_version() == m_read_version && index < m_read.size())
+    if (reading == m_read_version && index < m_read.size())
         e = m_read[index];
     else if (version == m_step_version && index == m_step_index + 1 && m_step != nullptr)
         e = next_match(m_step);

@@ -109,9 +109,10 @@ private:
     // The state of the tree that the members depend on: elements under the root, and classes where they
     // count. Both counters only grow, so their sum moves whenever either does.
     std::uint64_t reading_version() const;
-    // What a step onto a member stays good for: the reading version, but by class the structure and the
-    // members alone, so that a walk steps on through class edits that leave the members as they were.
-    std::uint64_t step_version() const;
+    // What a step onto a member stays good for: the reading version (`reading`), but by class the
+    // structure and the members alone, so that a walk steps on through class edits that leave the
+    // members as they were.
+    std::uint64_t step_version(std::uint64_t reading) const;
     // Drops what was read for an older state of the tree.
     void refresh() const;
     // Reads members up to `index` (all of them for SIZE_MAX); false when there are fewer.
