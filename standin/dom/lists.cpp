@@ -73,10 +73,10 @@ Node* ChildNodeList::item(std::size_t index) const {
 }
 
 ElementCollection::ElementCollection(std::shared_ptr<Node> root, bool descendants, Filter filter)
-    : m_root(std::move(root)), m_descendants(descendants), m_filter(std::move(filter)) {}
+    : m_root(std::move(root)), m_descendants(descendants), m_by_class(false), m_filter(std::move(filter)) {}
 
 ElementCollection::ElementCollection(std::shared_ptr<Node> root, ClassTest classes)
-    : m_root(std::move(root)), m_descendants(true), m_classes(std::move(classes)) {
+    : m_root(std::move(root)), m_descendants(true), m_by_class(true), m_classes(std::move(classes)) {
     m_filter = [test = m_classes](const Element& e) { return test(e.attribute_ns("", "class")); };
 }
 
@@ -124,7 +124,7 @@ ElementCollection::~ElementCollection() {
     std::lock_guard guard(watch().lock);
     if (watched())
         watch().remove(this);
-    if (m_classes && m_walks > 0)
+    if (m_by_class && m_walks > 0)
         class_watch().remove(this);
 }
 
@@ -134,7 +134,7 @@ void ElementCollection::walk_begins() const {
     ++m_walks;
     if (m_walks > 1)
         return;
-    if (m_classes) {
+    if (m_by_class) {
         // From here on the collection hears of every class edit; the notes tell all of them once the
         // members are listed for the tree as it stands.
         class_watch().add(this);
@@ -157,7 +157,7 @@ void ElementCollection::walk_ends() const {
     }
     // With no walk left, nobody needs the list: the next walk lists the members again if an edit needs it
     // (a filter by class keeps it, and the next walk asks again whether it still holds).
-    if (m_classes) {
+    if (m_by_class) {
         class_watch().remove(this);
         m_class_notes_kept = false;
         std::unordered_map<const Element*, bool>().swap(m_class_notes);
@@ -244,11 +244,11 @@ std::uint64_t ElementCollection::structure_version() const {
 
 std::uint64_t ElementCollection::reading_version() const {
     const std::uint64_t version = structure_version();
-    return m_classes ? version + Document::class_version() : version;
+    return m_by_class ? version + Document::class_version() : version;
 }
 
 std::uint64_t ElementCollection::step_version(std::uint64_t reading) const {
-    if (!m_classes)
+    if (!m_by_class)
         return reading;
     const std::uint64_t members = source_version();
     return members + structure_version();
@@ -257,9 +257,9 @@ std::uint64_t ElementCollection::step_version(std::uint64_t reading) const {
 std::uint64_t ElementCollection::source_version() const {
     if (reading_version() == m_state_seen)
         return m_members_version;
-    if (m_classes && class_edits_kept_members())
+    if (m_by_class && class_edits_kept_members())
         return m_members_version;
-    if (m_listed || m_classes) {
+    if (m_listed || m_by_class) {
         take_members();
         return m_members_version;
     }
@@ -290,7 +290,7 @@ void ElementCollection::take_members() const {
     m_state_seen = state;
     m_structure_seen = structure_version();
     m_class_notes.clear();
-    m_class_notes_kept = m_classes && m_walks > 0;
+    m_class_notes_kept = m_by_class && m_walks > 0;
     m_members = std::move(members);
     m_listed = true;
     m_read = std::move(nodes);
@@ -373,7 +373,7 @@ bool ElementCollection::source_at(std::size_t index, std::shared_ptr<Object>& ou
     // A walk in order steps on from the member it read last, listing nothing: only reads by index keep
     // the members they passed.
     const std::uint64_t reading = reading_version();
-    const std::uint64_t version = step_version(reading);
+    const std::uint64_t version = m_by_class ? step_version(reading) : reading;
     Element* e = nullptr;
     if (reading == m_read_version && index < m_read.size())
         e = m_read[index];

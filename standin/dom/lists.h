@@ -128,12 +128,12 @@ private:
     // come or gone meanwhile; false when that can't be told from the notes alone.
     bool class_edits_kept_members() const;
     // Whether the collection must hear of element edits first: walked, with its members not listed.
-    bool watched() const { return m_walks > 0 && !m_listed && !m_classes; }
+    bool watched() const { return m_walks > 0 && !m_listed && !m_by_class; }
 
     std::shared_ptr<Node> m_root;
     bool m_descendants;
+    bool m_by_class; // m_classes is set: read on every step, so kept beside the other hot fields
     Filter m_filter;
-    ClassTest m_classes;
     // The members read so far, in order, for the state of the tree `m_read_version`; all of them once
     // `m_read_all`. Sequential and repeated reads cost O(1) each.
     mutable std::uint64_t m_read_version = ~0ull;
@@ -166,6 +166,7 @@ private:
     mutable std::uint64_t m_structure_seen = ~0ull;
     mutable std::unordered_map<const Element*, bool> m_class_notes;
     mutable bool m_class_notes_kept = false;
+    ClassTest m_classes; // set for a collection by class
 };
 
 // getElementsByTagName(NS) and getElementsByClassName as filters ("*" as the empty filter).
