@@ -13,6 +13,7 @@ namespace pexalo::standin {
 namespace detail {
 
 thread_local CallUses* t_call_uses __attribute__((tls_model("initial-exec"))) = nullptr;
+Calls g_calls;
 
 CallUses& first_call_uses() {
     t_call_uses = new CallUses;
@@ -55,6 +56,9 @@ constexpr unsigned kHandleShift = 4;
 struct Boxes {
     std::vector<Slot*> slabs; // kSlabSlots each
     std::size_t free = kNoSlot;
+    // The boxes freed while calls were in progress, chained as the free list is, first and last.
+    std::size_t freed_first = kNoSlot;
+    std::size_t freed_last = kNoSlot;
     std::int64_t count = 0;
     // Objects whose last handle was freed while a call used them (see CallScope), with the handle_freed()
     // calls that wait for the last such call to end.
@@ -134,6 +138,14 @@ bool ended_by_source(Boxes& b, const Slot& slot) {
 
 } // namespace
 
+void detail::reuse_freed_boxes() {
+    Boxes& b = boxes();
+    b.at(b.freed_last).next_free = b.free; // most recently freed first, as they would have been
+    b.free = b.freed_first;
+    b.freed_first = b.freed_last = kNoSlot;
+    g_calls.freed_meanwhile = false;
+}
+
 PyObjectOutArg object_out(std::shared_ptr<Object> object) {
     const std::int64_t key = object ? object->type().key : 0;
     return PyObjectOutArg{make_handle(std::move(object)), key};
@@ -202,8 +214,17 @@ void end_handle(ClrHandle handle) {
     std::unique_ptr<Sources> sources = std::move(slot->sources);
     slot->live = false;
     slot->disposed = false;
-    slot->next_free = b.free;
-    b.free = number_of(handle);
+    const std::size_t number = number_of(handle);
+    if (detail::g_calls.in_progress == 0) [[likely]] {
+        slot->next_free = b.free;
+        b.free = number;
+    } else { // a call may still read the handle: it must find it stale
+        slot->next_free = b.freed_first;
+        if (b.freed_first == kNoSlot)
+            b.freed_last = number;
+        b.freed_first = number;
+        detail::g_calls.freed_meanwhile = true;
+    }
     --b.count;
     if (freed_now)
         object->handle_freed();
@@ -252,7 +273,7 @@ void CallScope::make_room(std::vector<Object*>& held) {
 CallScope::~CallScope() {
     // Still open: the thread is being ended by the finishing interpreter, without its lock, as the process
     // is about to end. What the scope holds is left alone, held for good, so that nothing here touches what
-    // the threads with the lock use.
+    // the threads with the lock use; its call stays counted, so boxes freed from then on stay out of use.
 }
 
 void CallScope::last_use_ended(CallUses& uses, Object& object) {

@@ -63,6 +63,19 @@ struct CallUses {
 extern thread_local CallUses* t_call_uses __attribute__((tls_model("initial-exec")));
 CallUses& first_call_uses();
 
+// The calls in progress on every thread. A box freed while any is in progress is kept out of use until none
+// is (see free_handle): a member may run Python (read a sequence, call a listener) before it reads a handle
+// argument, and that Python, or another thread while it lets the interpreter lock go, may free the handle
+// and make a new object. The handle must then be stale when it is read, not name the new object. Counted
+// for all threads, since the boxes are shared; calls run under the interpreter lock, so a plain count.
+struct Calls {
+    int in_progress = 0;
+    bool freed_meanwhile = false; // some boxes wait for the calls to end
+};
+extern Calls g_calls __attribute__((visibility("hidden")));
+// Puts the boxes freed while calls were in progress back into use.
+void reuse_freed_boxes();
+
 } // namespace detail
 
 // The objects that the entry-point calls in progress on this thread use. Each call opens a scope, and
@@ -77,6 +90,7 @@ public:
         m_uses = uses != nullptr ? uses : &detail::first_call_uses();
         m_mark = m_uses->held.size();
         ++m_uses->depth;
+        ++detail::g_calls.in_progress;
     }
     CallScope(const CallScope&) = delete;
     CallScope& operator=(const CallScope&) = delete;
@@ -115,6 +129,8 @@ private:
         m_open = false;
         detail::CallUses& uses = *m_uses;
         --uses.depth;
+        if (--detail::g_calls.in_progress == 0 && detail::g_calls.freed_meanwhile) [[unlikely]]
+            detail::reuse_freed_boxes();
         while (uses.held.size() > m_mark) {
             Object* object = uses.held.back();
             uses.held.pop_back();

@@ -4,15 +4,17 @@ already name a new object), so the call refuses instead of acting on whatever to
 (running its Python) takes the objects of its other arguments first."""
 
 import io
+import threading
 import unittest
 
 import pexalo.svg as svg
 from pexalo.svg.imagevectorization import ImageTraceSimplifier, ImageTraceSmoother, SplinePathBuilder
-from pexalo.svg.rendering import SvgRenderer
+from pexalo.svg.rendering import GraphicContext, SvgRenderer
 from pexalo.svg.rendering.image import ImageDevice
 
 SOURCE = '<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"><rect width="2" height="2"/></svg>'
 REFUSAL = "an object given to this call was re-initialised while its arguments were converted"
+STALE = "The handle does not refer to a live object."
 
 
 class Sink(io.RawIOBase):
@@ -107,6 +109,79 @@ class Renewal(unittest.TestCase):
         for what, call, renew, expected in cases:
             with self.subTest(what):
                 self.assertEqual(call(renew), expected)
+
+
+class FreedDuringCall(unittest.TestCase):
+    """A handle freed while a call is in progress is not given to a new object before the call ends, so
+    managed code that reads it late finds it stale rather than naming another object."""
+
+    def dash(self, at, on_thread):
+        """A dash pattern set from a sequence whose length or item re-initialises the context (on this thread
+        or, while the interpreter lock is let go, on another) and makes a new one: the error raised, if
+        any, and the patterns of the two contexts."""
+        context, keep = GraphicContext(), []
+
+        def again():
+            if not keep:
+                context.__init__()
+                keep.append(GraphicContext())  # would take the slot the context let go of
+
+        def renew():
+            if on_thread:
+                thread = threading.Thread(target=again)
+                thread.start()
+                thread.join()
+            else:
+                again()
+
+        class Pattern:
+            def __len__(self):
+                if at == "len":
+                    renew()
+                return 2
+
+            def __getitem__(self, i):
+                if i >= 2:
+                    raise IndexError(i)
+                if at == "item":
+                    renew()
+                return 3.0
+
+        try:
+            context.line_dash_pattern = Pattern()
+            error = None
+        except RuntimeError as caught:
+            error = str(caught)
+        return error, context.line_dash_pattern, keep[0].line_dash_pattern
+
+    def draw(self):
+        """A render whose stream, written by managed code, re-initialises the device and makes a new one:
+        what each stream received."""
+        given, renewed, unrelated, keep = Sink(), Sink(), Sink(), []
+        device = ImageDevice(given)
+        write = given.write
+
+        def renewing_write(b):
+            if not keep:
+                device.__init__(renewed)
+                keep.append(ImageDevice(unrelated))
+            return write(b)
+
+        given.write = renewing_write
+        SvgRenderer().render(device, svg.SVGDocument(SOURCE, "."))
+        return given.size > 0, renewed.size > 0, unrelated.size > 0
+
+    def test_a_handle_read_late_is_stale_never_another_object(self):
+        for at in ("len", "item"):
+            for on_thread in (False, True):
+                with self.subTest(at=at, on_thread=on_thread):
+                    error, renewed, made = self.dash(at, on_thread)
+                    self.assertIn(STALE, error)
+                    self.assertIsNone(made)
+                    self.assertIsNone(renewed)
+
+    def test_a_listener_freeing_a_wrapper_leaves_the_call_on_its_object(self):
+        self.assertEqual(self.draw(), (True, False, False))
 
 
 if __name__ == "__main__":
