@@ -18,9 +18,10 @@ namespace pexalo {
 // class argument's handle when that argument's turn comes, and a later argument's conversion may run Python
 // that re-initialises an earlier one: its handle is then freed, and the next object made may take its slot.
 // So a call of several arguments notes this count before converting and compares it before entering managed
-// code, and refuses if it moved, rather than act on an object it was not given. Read under the interpreter
-// lock only.
-inline std::uint64_t released_wrapper_handles = 0;
+// code, and refuses if it moved, rather than act on an object it was not given. The count is the thread's
+// own: Python that another thread runs meanwhile re-initialises its own objects, and a call must not refuse
+// for them.
+inline thread_local std::uint64_t released_wrapper_handles __attribute__((tls_model("initial-exec"))) = 0;
 
 // The count when a call began converting its arguments.
 class ArgumentHandles {

@@ -79,6 +79,23 @@ class Renewal(unittest.TestCase):
             error = str(caught)
         return error, (given.size > 0, renewed.size > 0, unrelated.size > 0)
 
+    def render_beside_thread(self, renew):
+        """A document rendered onto a device by keyword, with a key whose comparison waits for another thread
+        that re-initialises an object of its own: that thread's objects are not this call's."""
+        given, theirs = Sink(), ImageDevice(Sink())
+
+        def elsewhere():
+            thread = threading.Thread(target=lambda: theirs.__init__(Sink()) if renew else None)
+            thread.start()
+            thread.join()
+
+        document = svg.SVGDocument(SOURCE, ".")
+        try:
+            SvgRenderer().render(ImageDevice(given), **{key("source", elsewhere): document})
+            return None, given.size > 0
+        except RuntimeError as caught:
+            return str(caught), given.size > 0
+
     def build(self, renew):
         """A path builder made of a smoother that a keyword comparison may re-initialise after its turn: the
         error raised, if any, and the extent of the smoother the builder holds."""
@@ -103,6 +120,8 @@ class Renewal(unittest.TestCase):
             # read by managed code once the call began: it draws on the device it was given
             ("method, a sequence argument", lambda renew: self.render(renew, by_sequence=True), True,
              (None, (True, False, False))),
+            ("another thread re-initialises its own object meanwhile", self.render_beside_thread, True,
+             (None, True)),
             ("constructor", self.build, False, (None, 3)),
             ("constructor, renewed", self.build, True, (REFUSAL, None)),
         ]
