@@ -315,8 +315,8 @@ PyObject* wrpPye_bltp_stream_read(PyObject* self, PyObject* args) {
         return nullptr;
     if (size < 0)
         return read_all(self, kFirstBuffer, -1);
-    if (size > kMaxChunk)
-        return read_all(self, size, size);
+    if (size > kReadPiece)
+        return read_up_to(self, size);
     PyObject* bytes = PyBytes_FromStringAndSize(nullptr, size);
     if (bytes == nullptr)
         return nullptr;

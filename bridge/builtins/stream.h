@@ -53,6 +53,9 @@ void wrpPye_init_fields_stream(PyObject* self);
 namespace pexalo::stream {
 // Reads until the end or until `stop` bytes (negative: no stop), starting with a buffer of `first` bytes.
 PyObject* read_all(PyObject* self, Py_ssize_t first, Py_ssize_t stop);
+// At most `size` bytes, until the end: the buffer starts at a piece and grows as it fills, so that a large
+// count costs no more memory than the bytes there are.
+PyObject* read_up_to(PyObject* self, Py_ssize_t size);
 // One line, at most `limit` bytes (negative: no limit); gives back what was read beyond the line feed.
 PyObject* read_line(PyObject* self, Py_ssize_t limit);
 } // namespace pexalo::stream

@@ -12,6 +12,8 @@ namespace pexalo::stream {
 // A managed Read or Write moves at most this many bytes: its count is a signed 32-bit integer.
 inline constexpr Py_ssize_t kMaxChunk = INT32_MAX;
 inline constexpr Py_ssize_t kFirstBuffer = 1024;
+// A read of more than this many bytes takes its buffer in pieces, growing as they fill.
+inline constexpr Py_ssize_t kReadPiece = Py_ssize_t{1} << 20;
 
 // Only objects whose type passed the readiness check exist, so the host is bound.
 inline const PyHost_ph_Stream* host() {

@@ -98,6 +98,10 @@ PyObject* read_all(PyObject* self, Py_ssize_t first, Py_ssize_t stop) {
     return read_growing(self, first, PY_SSIZE_T_MAX, stop, false);
 }
 
+PyObject* read_up_to(PyObject* self, Py_ssize_t size) {
+    return read_growing(self, std::min(size, kReadPiece), size, size, false);
+}
+
 PyObject* read_line(PyObject* self, Py_ssize_t limit) {
     Py_ssize_t cap = limit >= 0 ? limit : PY_SSIZE_T_MAX;
     return read_growing(self, std::min(cap, kFirstBuffer), cap, limit, true);

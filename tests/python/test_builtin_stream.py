@@ -12,9 +12,18 @@ from recording import Calls
 
 class StreamReadTest(unittest.TestCase):
     def test_read_sizes(self):
-        for args, expected in [((), b"abc"), ((-1,), b"abc"), ((None,), b"abc"), ((2,), b"ab"), ((5,), b"abc")]:
+        # A count far beyond the data costs no more than the data: a terabyte's read of three bytes is three.
+        for args, expected in [((), b"abc"), ((-1,), b"abc"), ((None,), b"abc"), ((2,), b"ab"), ((5,), b"abc"),
+                               ((1 << 40,), b"abc"), ((2**63 - 1,), b"abc")]:
             with self.subTest(args=args):
                 self.assertEqual(memory_stream(b"abc").read(*args), expected)
+        # A large count is read in growing pieces, and never past the count.
+        data = bytes(range(1, 128)) * 24771
+        for size in [(1 << 20) + 5, (1 << 21) + 3, len(data), len(data) + 1]:
+            with self.subTest(size=size):
+                s = memory_stream(data)
+                self.assertEqual(s.read(size), data[:size])
+                self.assertEqual(s.read(7), data[size:size + 7])
         s = memory_stream(b"abc")
         with Calls() as calls:
             self.assertEqual(s.read(0), b"")
