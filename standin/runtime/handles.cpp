@@ -215,10 +215,11 @@ void end_handle(ClrHandle handle) {
     slot->live = false;
     slot->disposed = false;
     const std::size_t number = number_of(handle);
-    if (detail::g_calls.in_progress == 0) [[likely]] {
+    // Freeing is itself a call (FreeInstance), and a member that frees a handle of its own won't read it.
+    if (detail::g_calls.in_progress <= 1) [[likely]] {
         slot->next_free = b.free;
         b.free = number;
-    } else { // a call may still read the handle: it must find it stale
+    } else { // another call may still read the handle: it must find it stale
         slot->next_free = b.freed_first;
         if (b.freed_first == kNoSlot)
             b.freed_last = number;
