@@ -102,6 +102,36 @@ def image_size(data):
     raise AssertionError("unknown image format: %r" % data[:12])
 
 
+def image_density(data):
+    """(horizontal, vertical) pixels per inch stated by a PNG, BMP, JPEG or TIFF file, rounded; None if none."""
+    if data[:8] == b"\x89PNG\r\n\x1a\n":
+        pos = 8
+        while pos < len(data):
+            length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+            if kind == b"pHYs":
+                x, y, unit = struct.unpack(">IIB", data[pos + 8:pos + 17])
+                return (round(x * 0.0254), round(y * 0.0254)) if unit == 1 else None
+            pos += 12 + length
+        return None
+    if data[:2] == b"BM":
+        x, y = struct.unpack("<ii", data[38:46])
+        return (round(x * 0.0254), round(y * 0.0254)) if x and y else None
+    if data[:2] == b"\xff\xd8" and data[6:11] == b"JFIF\x00":
+        unit, x, y = struct.unpack(">BHH", data[13:18])
+        return (x, y) if unit == 1 else None
+    if data[:4] == b"II*\x00":
+        offset = struct.unpack("<I", data[4:8])[0]
+        count = struct.unpack("<H", data[offset:offset + 2])[0]
+        found = {}
+        for k in range(count):
+            tag, kind, _, value = struct.unpack("<HHII", data[offset + 2 + 12 * k:offset + 14 + 12 * k])
+            if tag in (282, 283) and kind == 5:
+                numerator, denominator = struct.unpack("<II", data[value:value + 8])
+                found[tag] = round(numerator / denominator)
+        return (found[282], found[283]) if len(found) == 2 else None
+    raise AssertionError("unknown image format: %r" % data[:12])
+
+
 def pdf_pages(path):
     """[(width_pt, height_pt)] of each page as pdfinfo reads them, or None without pdfinfo."""
     if not shutil.which("pdfinfo"):

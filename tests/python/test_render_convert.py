@@ -21,7 +21,7 @@ from pexalo.svg.rendering.pdf.encryption import PdfEncryptionAlgorithm, PdfEncry
 from pexalo.svg.rendering.image import ImageFormat
 from pexalo.svg.saving import ImageSaveOptions, PdfSaveOptions, XpsSaveOptions
 
-from render_support import fixture, image_size, make_png, pdf_info, pdf_page_png, pdf_pages, read_png
+from render_support import fixture, image_density, image_size, make_png, pdf_info, pdf_page_png, pdf_pages, read_png
 
 SHAPES = fixture("shapes.svg")
 GREEN, ORANGE, CLEAR = (0x33, 0xAA, 0x77, 255), (255, 165, 0, 255), (0, 0, 0, 0)
@@ -122,6 +122,22 @@ class ConvertTest(unittest.TestCase):
                 Converter.convert_svg(SHAPES, ImageSaveOptions(fmt), path)
                 with open(path, "rb") as f:
                     self.assertEqual(image_size(f.read()), (name, 120, 80))
+
+    def test_raster_formats_state_the_density_they_were_drawn_at(self):
+        from pexalo.svg.drawing import Unit
+
+        for fmt in (ImageFormat.PNG, ImageFormat.BMP, ImageFormat.JPEG, ImageFormat.TIFF):
+            for dpi in ((96.0, 96.0), (300.0, 150.0)):
+                with self.subTest(fmt=fmt.name, dpi=dpi):
+                    options = ImageSaveOptions(fmt)
+                    options.horizontal_resolution = Unit.from_dots_per_inch(dpi[0])
+                    options.vertical_resolution = Unit.from_dots_per_inch(dpi[1])
+                    path = self.out("d." + fmt.name.lower())
+                    Converter.convert_svg(SHAPES, options, path)
+                    with open(path, "rb") as f:
+                        data = f.read()
+                    self.assertEqual(image_density(data), dpi)
+                    self.assertEqual(image_size(data)[1:], (round(120 * dpi[0] / 96), round(80 * dpi[1] / 96)))
 
     def test_file_url_source(self):
         url = pexalo.svg.Url("file://" + urllib.request.pathname2url(SHAPES))

@@ -72,6 +72,22 @@ std::vector<std::uint8_t> straight_rgba(cairo_surface_t* surface) {
     return out;
 }
 
+// A density in pixels per inch as PNG and BMP state it, in pixels per metre.
+std::int32_t pixels_per_metre(double dpi) {
+    return rounded_within(dpi / 0.0254, 0, std::numeric_limits<std::int32_t>::max());
+}
+
+// gdk-pixbuf writes no density into a BMP: its info header has room for one, after the image size.
+void set_bmp_density(Bytes& bmp, const OutputSettings& settings) {
+    constexpr std::size_t header = 14, density = header + 24;
+    if (bmp.size() < density + 8 || bmp[0] != 'B' || bmp[1] != 'M' || bmp[header] < 40)
+        return;
+    const std::int32_t values[] = {pixels_per_metre(settings.dpi_x), pixels_per_metre(settings.dpi_y)};
+    for (std::size_t i = 0; i < 2; ++i)
+        for (std::size_t b = 0; b < 4; ++b)
+            bmp[density + 4 * i + b] = std::uint8_t(std::uint32_t(values[i]) >> (8 * b));
+}
+
 // Formats without transparency get the pixels over white.
 void flatten(std::vector<std::uint8_t>& rgba) {
     for (std::size_t i = 0; i < rgba.size(); i += 4) {
@@ -125,6 +141,8 @@ Bytes encode_pixbuf(cairo_surface_t* surface, const char* type, bool alpha, cons
                                take_message(error));
     Bytes out(reinterpret_cast<std::uint8_t*>(buffer), reinterpret_cast<std::uint8_t*>(buffer) + size);
     g_free(buffer);
+    if (std::strcmp(type, "bmp") == 0)
+        set_bmp_density(out, settings);
     return out;
 }
 
@@ -209,7 +227,7 @@ Bytes encode_webp(cairo_surface_t* surface, const OutputSettings& settings) {
 // all five filters on every row cost more than drawing a small icon. Drawings are mostly flat colour and
 // runs of transparency, which zlib finds unfiltered: level 3 without filters writes icons smaller than
 // cairo does and smooth gradients about a tenth larger, in half the time. An opaque image is written
-// without its alpha channel.
+// without its alpha channel. The image states its density, as the other formats that can do.
 constexpr int kPngLevel = 3;
 constexpr int kPngFilters = PNG_FILTER_NONE;
 
@@ -234,13 +252,15 @@ void png_ignore(png_structp, png_const_charp) {}
 // Writes the rows into `out`; false when libpng failed. libpng leaves by longjmp, so nothing here has a
 // destructor to skip.
 bool write_png(png_structp png, png_infop info, int width, int height, bool alpha, png_bytepp rows,
-               Bytes* out) {
+               const OutputSettings& settings, Bytes* out) {
     if (setjmp(png_jmpbuf(png)))
         return false;
     png_set_write_fn(png, out, png_append, nullptr);
     png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8,
                  alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_pHYs(png, info, png_uint_32(pixels_per_metre(settings.dpi_x)),
+                 png_uint_32(pixels_per_metre(settings.dpi_y)), PNG_RESOLUTION_METER);
     png_set_compression_level(png, kPngLevel);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, kPngFilters);
     png_write_info(png, info);
@@ -251,7 +271,7 @@ bool write_png(png_structp png, png_infop info, int width, int height, bool alph
     return true;
 }
 
-Bytes encode_png(cairo_surface_t* surface) {
+Bytes encode_png(cairo_surface_t* surface, const OutputSettings& settings) {
     const int width = cairo_image_surface_get_width(surface),
               height = cairo_image_surface_get_height(surface);
     const bool alpha = !opaque(surface);
@@ -263,7 +283,8 @@ Bytes encode_png(cairo_surface_t* surface) {
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
     Bytes out;
     out.reserve(std::size_t(width) * std::size_t(height) + 1024);
-    const bool written = info != nullptr && write_png(png, info, width, height, alpha, rows.data(), &out);
+    const bool written =
+        info != nullptr && write_png(png, info, width, height, alpha, rows.data(), settings, &out);
     png_destroy_write_struct(&png, &info);
     if (!written)
         throw InvalidOperation("The image can't be encoded as PNG.");
@@ -275,7 +296,7 @@ Bytes encode_png(cairo_surface_t* surface) {
 Bytes encode_raster(cairo_surface_t* surface, const OutputSettings& settings) {
     switch (settings.format) {
     case OutputFormat::Png:
-        return encode_png(surface);
+        return encode_png(surface, settings);
     case OutputFormat::Jpeg:
         return encode_pixbuf(surface, "jpeg", false, settings);
     case OutputFormat::Bmp:
