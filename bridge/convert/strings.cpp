@@ -101,14 +101,24 @@ int fn_conv_py_string_to_clr_char(PyObject* obj, uint16_t* out) {
         PyErr_SetString(PyExc_TypeError, "unicode object is not ready");
         return 0;
     }
-    // One UTF-16 code unit is one code point of the Basic Multilingual Plane that is no surrogate: a lone
-    // surrogate has no UTF-16 form, and every other str has none or more than one unit.
+    // One UTF-16 code unit is one code point of the Basic Multilingual Plane that is no surrogate.
     if (PyUnicode_GET_LENGTH(obj) == 1) {
         const Py_UCS4 unit = PyUnicode_READ_CHAR(obj, 0);
         if (unit < 0x10000 && !is_surrogate(unit)) {
             *out = static_cast<uint16_t>(unit);
             return 1;
         }
+    }
+    // Any other str is refused. A surrogate code point has no UTF-16 form at all, so the encoder's own error
+    // says why, as it does wherever text is encoded; only a str of one byte per code point can hold none.
+    if (PyUnicode_KIND(obj) != PyUnicode_1BYTE_KIND) {
+        PyObject* encoded = PyUnicode_AsUTF16String(obj);
+        if (encoded == nullptr) {
+            if (!PyErr_Occurred())
+                PyErr_SetString(PyExc_TypeError, "cannot convert unicode object to byte string");
+            return 0;
+        }
+        Py_DECREF(encoded);
     }
     PyErr_SetString(PyExc_TypeError, "string must contain one UTF-16 code unit");
     return 0;

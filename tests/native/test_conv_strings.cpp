@@ -78,9 +78,17 @@ TEST(ConvChars, OneUtf16CodeUnit) {
         {"''", "TypeError: string must contain one UTF-16 code unit"},
         {"'ab'", "TypeError: string must contain one UTF-16 code unit"},
         {"'\\U0001F600'", "TypeError: string must contain one UTF-16 code unit"},
-        {"'\\ud800'", "TypeError: string must contain one UTF-16 code unit"},
-        {"'\\udfff'", "TypeError: string must contain one UTF-16 code unit"},
-        {"'\\ud83d\\ude00'", "TypeError: string must contain one UTF-16 code unit"},
+        {"'\\u20ac\\u20ac'", "TypeError: string must contain one UTF-16 code unit"},
+        // A surrogate has no UTF-16 form: the encoder refuses it, alone, paired or among other text.
+        {"'\\ud800'", "UnicodeEncodeError: 'utf-16' codec can't encode character '\\ud800' in position 0: "
+                      "surrogates not allowed"},
+        {"'\\udfff'", "UnicodeEncodeError: 'utf-16' codec can't encode character '\\udfff' in position 0: "
+                      "surrogates not allowed"},
+        {"'\\ud83d\\ude00'",
+         "UnicodeEncodeError: 'utf-16' codec can't encode character '\\ud83d' in position 0: "
+         "surrogates not allowed"},
+        {"'a\\ud800'", "UnicodeEncodeError: 'utf-16' codec can't encode character '\\ud800' in position 1: "
+                       "surrogates not allowed"},
         {"65", "TypeError: can't build Char from 'int'"},
     };
     for (auto [expression, error] : refused) {
