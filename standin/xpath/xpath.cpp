@@ -40,6 +40,8 @@ const TypeInfo& resolver_class() {
 
 // The records of the tree that holds `context`, in document order; entity references give way to their
 // children, and xmlns attributes are namespace declarations, which XPath does not count as attributes.
+// A run of adjacent text and CDATA nodes is one text node, as XPath has no two text nodes side by side:
+// its first non-empty node stands for it, its value is the run's whole text, and empty ones are no node.
 struct Flattened {
     std::vector<TreeNode> records;
     std::vector<Node*> nodes;
@@ -82,7 +84,18 @@ int flatten_one(Node& node, int parent, Node& context, Flattened& out) {
         return -1;
     }
     case NodeType::Text:
-    case NodeType::CDataSection:
+    case NodeType::CDataSection: {
+        const std::string& data = static_cast<dom::CharacterData&>(node).data();
+        TreeNode* last = out.records.empty() ? nullptr : &out.records.back();
+        if (last != nullptr && (last->kind == 3 || last->kind == 4) && last->parent == parent) {
+            last->value += data;
+            if (&node == &context)
+                out.context = static_cast<int>(out.records.size()) - 1;
+        } else if (!data.empty() || &node == &context) {
+            add(node, TreeNode{static_cast<int>(node.node_type()), parent, {}, {}, {}, data});
+        }
+        return -1;
+    }
     case NodeType::Comment:
         add(node, TreeNode{static_cast<int>(node.node_type()),
                            parent,

@@ -80,8 +80,37 @@ class XPathTest(unittest.TestCase):
         self.assertEqual(ids([first.single_node_value]), ["r1"])
         self.assertIsNone(self.evaluate("//nothing", T.ANY_UNORDERED_NODE).single_node_value)
         text = self.evaluate("//x:meta/text()", T.ORDERED_NODE_SNAPSHOT)
-        self.assertEqual([text.snapshot_item(i).node_value for i in range(text.snapshot_length)],
-                         ["hello ", "world"])
+        self.assertEqual([text.snapshot_item(i).node_value for i in range(text.snapshot_length)], ["hello "])
+
+    def test_adjacent_text_is_one_text_node(self):
+        # Text and CDATA side by side, also across an entity reference, are one XPath text node: its value is
+        # the run's text and its first non-empty DOM node stands for it; an empty text node is none.
+        doc = SVGDocument('<!DOCTYPE svg [<!ENTITY e "mid">]><svg xmlns="%s"><a>x<![CDATA[y]]>&e;z</a>'
+                          '<b><![CDATA[]]>k<!--c-->l</b><c/></svg>' % SVG_NS, ".")
+        c = doc.get_elements_by_tag_name("c")[0]
+        c.append_child(doc.create_text_node(""))
+        c.append_child(doc.create_text_node("p"))
+        c.append_child(doc.create_text_node("q"))
+
+        def texts(expression, context=doc):
+            found = doc.evaluate(expression, context, None, T.ORDERED_NODE_SNAPSHOT, None)
+            return [found.snapshot_item(i).node_value for i in range(found.snapshot_length)]
+
+        cases = [("//*[local-name()='a']/text()", ["x"]), ("//*[local-name()='b']/text()", ["k", "l"]),
+                 ("//*[local-name()='c']/text()", ["p"]), ("//*[local-name()='c']/node()", ["p"])]
+        for expression, expected in cases:
+            with self.subTest(expression=expression):
+                self.assertEqual(texts(expression), expected)
+        self.assertEqual(self.evaluate_in(doc, "string(//*[local-name()='a']/text())"), "xymidz")
+        self.assertEqual(self.evaluate_in(doc, "count(//text())"), 4.0)
+        last = c.last_child  # the context is the run it is in
+        self.assertEqual(texts(".", last), ["p"])
+        self.assertEqual(texts("following-sibling::node() | preceding-sibling::node()", last), [])
+
+    @staticmethod
+    def evaluate_in(doc, expression):
+        result = doc.evaluate(expression, doc, None, T.ANY, None)
+        return result.string_value if result.result_type == T.STRING else result.number_value
 
     def test_node_sets_of_a_deep_tree_hold_every_level(self):
         # A chain of elements deeper than 10,000 levels, built from its deepest element up.
