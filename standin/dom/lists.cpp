@@ -349,14 +349,15 @@ Element* ElementCollection::item(std::size_t index) const {
 }
 
 Element* ElementCollection::named_item(std::string_view name) const {
+    // The first member, in tree order, whose id is the name, or which is an HTML element named so.
     if (name.empty())
         return nullptr;
     for (Element* e = next_match(m_root.get()); e != nullptr; e = next_match(e)) {
         const std::string* id = e->attribute("id");
         if (id != nullptr && *id == name)
             return e;
-    }
-    for (Element* e = next_match(m_root.get()); e != nullptr; e = next_match(e)) {
+        if (e->namespace_uri() != kHtmlNamespace)
+            continue;
         const std::string* n = e->attribute("name");
         if (n != nullptr && *n == name)
             return e;

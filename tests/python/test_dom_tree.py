@@ -823,6 +823,16 @@ class ListTest(unittest.TestCase):
         self.assertEqual(root.children.named_item("named").local_name, "g")
         self.assertIsNone(root.children.named_item("none"))
 
+    def test_named_item_takes_the_first_member_by_id_or_html_name(self):
+        doc = load('<g name="k"/><h:p xmlns:h="http://www.w3.org/1999/xhtml" name="k" id="m"/><rect id="k"/>'
+                   '<h:a xmlns:h="http://www.w3.org/1999/xhtml" id="n"/><circle id="n"/>')
+        children = doc.document_element.children
+        for key, found in (("k", "h:p"),  # a name counts on HTML elements only, and before a later id
+                           ("m", "h:p"), ("n", "h:a"), ("", None), ("K", None)):
+            with self.subTest(key=key):
+                item = children.named_item(key)
+                self.assertEqual(None if item is None else item.node_name, found)
+
     def test_token_list(self):
         doc = load('<g class="  a b  a "/>')
         g = element(doc.document_element.first_child)
