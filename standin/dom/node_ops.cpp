@@ -200,12 +200,17 @@ void normalize(Node& root) {
 }
 
 std::optional<std::string> lookup_namespace_uri(const Node& node, const std::optional<std::string>& prefix) {
+    // The xml and xmlns prefixes are bound on every element, and so only where there is one to ask: a
+    // fragment, a doctype or a node outside any element knows no prefix at all.
+    const Element* first = element_for_lookup(node);
+    if (first == nullptr)
+        return std::nullopt;
     if (prefix && *prefix == "xml")
         return std::string(kXmlNamespace);
     if (prefix && *prefix == "xmlns")
         return std::string(kXmlnsNamespace);
     const std::string wanted = prefix.value_or(std::string());
-    for (const Element* e = element_for_lookup(node); e != nullptr; e = e->parent_element()) {
+    for (const Element* e = first; e != nullptr; e = e->parent_element()) {
         if (!e->namespace_uri().empty() && e->prefix() == wanted)
             return e->namespace_uri();
         for (const AttributeSlot& attr : e->attributes()) {

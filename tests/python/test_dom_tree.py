@@ -902,6 +902,25 @@ class CopyTest(unittest.TestCase):
         self.assertTrue(x.parent_node.is_default_namespace(SVG_NS))
         self.assertEqual(x.lookup_namespace_uri("xml"), "http://www.w3.org/XML/1998/namespace")
 
+    def test_xml_prefixes_are_bound_only_where_an_element_is_asked(self):
+        doc = load('<g xmlns:p="urn:p"/>')
+        g = element(doc.document_element.first_child)
+        empty = load("")
+        empty.remove_child(empty.document_element)
+        XML, XMLNS = "http://www.w3.org/XML/1998/namespace", "http://www.w3.org/2000/xmlns/"
+        for name, node, bound in (("element", g, True), ("document", doc, True), ("attached attr",
+                                  doc.document_element.get_attribute_node("xmlns"), True),
+                                  ("text in an element", g.append_child(doc.create_text_node("t")), True),
+                                  ("empty document", empty, False),
+                                  ("fragment", doc.create_document_fragment(), False),
+                                  ("doctype", doc.create_document_type("svg", "", "", ""), False),
+                                  ("detached attr", doc.create_attribute("a"), False),
+                                  ("detached comment", doc.create_comment("c"), False)):
+            with self.subTest(node=name):
+                found = (node.lookup_namespace_uri("xml"), node.lookup_namespace_uri("xmlns"))
+                self.assertEqual(found, (XML, XMLNS) if bound else (None, None))
+                self.assertEqual(node.is_default_namespace(None), not bound)
+
 
 class CharacterDataTest(unittest.TestCase):
     def test_offsets_count_utf16_units(self):
