@@ -156,7 +156,7 @@ public:
         if (!parts[i]->is(TokenType::Ident) || ident(*parts[i], "not"))
             return condition(parts, i);
         const std::string& type = parts[i]->token.value;
-        bool result = iequals(type, "all") || iequals(type, "screen");
+        bool result = iequals(type, "all") || iequals(type, m_env.print ? "print" : "screen");
         if (i + 1 < parts.size()) {
             if (!ident(*parts[i + 1], "and") || i + 2 >= parts.size() || ident(*parts[i + 2], "not") ||
                 ident(*parts[i + 2], "only"))

@@ -1,7 +1,8 @@
-// Media queries (media_queries.cpp), judged for a screen of 96 px to the inch. Width, height, aspect ratio
-// and orientation are judged against the viewport when its size is known, and taken to hold when it is not;
-// resolution is always 1dppx. Features of other kinds (colour, pointer, preferences ...) are taken to hold. A
-// media type other than "all" and "screen", or a query that does not parse, matches nothing.
+// Media queries (media_queries.cpp), judged for a screen of 96 px to the inch, or for print where rendering
+// asks for it. Width, height, aspect ratio and orientation are judged against the viewport when its size is
+// known, and taken to hold when it is not; resolution is always 1dppx. Features of other kinds (colour,
+// pointer, preferences ...) are taken to hold. A media type other than "all" and the environment's own
+// ("screen" or "print"), or a query that does not parse, matches nothing.
 #pragma once
 
 #include <optional>
@@ -15,6 +16,7 @@ namespace pexalo::standin::css {
 
 struct MediaEnvironment {
     std::optional<double> width, height; // of the viewport, in px
+    bool print = false;                  // the media type is print rather than screen
 };
 
 // The viewport of a document (media_environment.cpp): the size of its outermost svg element, from its width

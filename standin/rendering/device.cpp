@@ -1,6 +1,7 @@
 #include "standin/rendering/device.h"
 
 #include "standin/engines/pdf/pdf_engine.h"
+#include "standin/rendering/media_styles.h"
 #include "standin/runtime/engines.h"
 #include "standin/runtime/errors.h"
 #include "standin_types/svg.drawing.h"
@@ -190,8 +191,11 @@ void Device::stroke_text(const std::string& text, double x, double y) {
 }
 
 void Device::render_page(const SvgSource& source) {
+    // Styled for the options' media, as the drawing engine can't judge media itself.
+    std::optional<std::string> styled =
+        styles_for_media(source.data, source.base, m_options->css->media_type == kPrintMedia);
     std::unique_ptr<render::SvgImage> image =
-        render_engine().load_svg(source.data, source.base, source.font_folders);
+        render_engine().load_svg(styled ? *styled : source.data, source.base, source.font_folders);
     const PageBox box = m_options->page_setup->page_for(m_pages);
     const double dw = image->width(), dh = image->height();
     const Sizing sizing = m_options->page_setup->sizing;

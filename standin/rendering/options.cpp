@@ -62,10 +62,8 @@ std::optional<std::string> iso_date(const std::optional<std::int64_t>& value) {
 } // namespace
 
 render::OutputSettings RenderingOptions::settings(render::OutputFormat format) const {
-    // Options that would change the picture are honoured or refused: the drawing engine styles for the
-    // screen, and the options' page set-up wins over the document's own page rules.
-    if (css->media_type != 1)
-        throw NotSupported("Rendering for the print media type is not supported; use MediaType.SCREEN.");
+    // Options that would change the picture are honoured or refused: the options' page set-up wins over the
+    // document's own page rules.
     if (page_setup->at_page_priority != 0)
         throw NotSupported(
             "The document's own page rules are not read; use AtPagePriority.OPTIONS_PRIORITY.");

@@ -42,10 +42,13 @@ public:
     PageBox page_for(int index) const;
 };
 
+// Values of MediaType.
+constexpr std::int32_t kPrintMedia = 0, kScreenMedia = 1;
+
 class CssOptions : public Object {
 public:
     const TypeInfo& type() const override;
-    std::int32_t media_type = 1; // screen
+    std::int32_t media_type = kScreenMedia;
 };
 
 class TextOptions : public Object {

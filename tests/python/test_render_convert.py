@@ -94,13 +94,11 @@ class ConvertTest(unittest.TestCase):
             self.assertEqual(f.read(), b"old")
 
     def test_options_that_would_change_the_picture_are_honoured_or_refused(self):
-        from pexalo.svg.rendering import AtPagePriority, MediaType
+        from pexalo.svg.rendering import AtPagePriority
 
-        print_media = ImageSaveOptions()
-        print_media.css.media_type = MediaType.PRINT
         page_rules = PdfSaveOptions()
         page_rules.page_setup.at_page_priority = AtPagePriority.CSS_PRIORITY
-        for options, target in ((print_media, "p.png"), (page_rules, "p.pdf")):
+        for options, target in ((page_rules, "p.pdf"),):
             with self.subTest(target=target):
                 with self.assertRaisesRegex(RuntimeError, r"Proxy error\(NotSupportedException\)"):
                     Converter.convert_svg(SHAPES, options, self.out(target))

@@ -58,6 +58,36 @@ class DocumentRenderingTest(unittest.TestCase):
             doc.render_to(device)
         self.assertEqual(read_png(buffer.getvalue())[2][4][4], PURPLE)
 
+    def test_style_rules_apply_for_the_media_type_of_the_options(self):
+        # What the cascade of the document's computed style takes, drawn for the screen and for print.
+        from pexalo.svg.rendering import MediaType
+
+        lime = "rect { fill: lime }"
+        imported = '@import url("data:text/css,%s")' % lime.replace(" ", "")
+        cases = [  # style element, drawn lime for the screen, for print
+            ("@media screen { %s }" % lime, True, False),
+            ("@media print { %s }" % lime, False, True),
+            ("@MEDIA all and (min-width: 10px) { %s }" % lime, True, True),
+            ("@media (min-width: 100px) { %s }" % lime, False, False),
+            ("@media screen { @media not print { %s } }" % lime, True, False),
+            ("@supports (fill: red) { %s }" % lime, True, True),
+            (imported + " print;", False, True),
+            (imported + ";", True, True),
+        ]
+        for media, styled in ((MediaType.SCREEN, 1), (MediaType.PRINT, 2)):
+            for case in cases + [('<style media="print">%s</style>' % lime, False, True)]:
+                sheet = case[0] if case[0].startswith("<style") else "<style>%s</style>" % case[0]
+                svg = ('<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10">%s'
+                       '<rect width="20" height="10" fill="red"/></svg>' % sheet)
+                with self.subTest(sheet=sheet, media=media.name):
+                    options = ImageRenderingOptions()
+                    options.css.media_type = media
+                    buffer = io.BytesIO()
+                    with ImageDevice(options, buffer) as device:
+                        SvgRenderer().render(device, SVGDocument(svg, "."))
+                    self.assertEqual(read_png(buffer.getvalue())[2][5][5],
+                                     (0, 255, 0, 255) if case[styled] else (255, 0, 0, 255))
+
     def test_masks_and_filters_on_pdf_pages(self):
         # The upper half of each square shows: masked, or shifted into place by a filter.
         cases = [
