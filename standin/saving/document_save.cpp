@@ -271,9 +271,20 @@ private:
             return nullptr;
         }
         m_resources.emplace(address, resource);
-        if (page && depth + 1 <= m_options.max_handling_depth)
-            nested_page(*resource, context, depth + 1);
+        if (depth + 1 <= m_options.max_handling_depth) {
+            if (page)
+                nested_page(*resource, context, depth + 1);
+            else if (style_sheet(*resource, address))
+                nested_sheet(*resource, context, depth + 1);
+        }
         return resource;
+    }
+
+    // Whether a resource is CSS by the type it was served with, else by its name.
+    static bool style_sheet(const Resource& resource, const std::string& address) {
+        if (resource.mime_type)
+            return resource.mime_type->record().essence() == "text/css";
+        return url::media_type_of_extension(address) == "text/css";
     }
 
     // A linked SVG document: its own resources are handled too, and it is stored as rewritten.
@@ -284,13 +295,30 @@ private:
         } catch (const ManagedError&) {
             return; // not markup after all: stored as it is
         }
+        process(*nested, placed(resource, context), depth);
+        resource.set_content(dom::serialize(*nested, true));
+    }
+
+    // A linked or imported style sheet: its own imports and url() references are handled too, against its
+    // own address, and it is stored as rewritten.
+    void nested_sheet(Resource& resource, ResourceHandlingContext& context, int depth) {
+        std::optional<url::UrlRecord> base = url::parse(resource.original_url->href());
+        if (!base)
+            return;
+        auto sheet = std::make_shared<ResourceHandlingContext>(placed(resource, context));
+        std::string rewritten = style(resource.content(), *base, sheet, depth);
+        if (rewritten != resource.content())
+            resource.set_content(rewritten);
+    }
+
+    // The resource as the parent of its own references: where a file handler will put it, so that they can
+    // be made relative to it.
+    std::shared_ptr<Resource> placed(Resource& resource, ResourceHandlingContext& context) {
         if (auto* files = dynamic_cast<FileSystemResourceHandler*>(&m_handler))
-            if (!resource.output_url) // where it will go, so that its references can be made relative to it
+            if (!resource.output_url)
                 resource.output_url = url::make_url(
                     url::file_url(path_in_folder(files->folder(), files->output_name(resource, &context))));
-        auto self = m_resources[resource.original_url->href()];
-        process(*nested, self, depth);
-        resource.set_content(dom::serialize(*nested, true));
+        return m_resources[resource.original_url->href()];
     }
 
     const ResourceHandlingOptions& m_options;

@@ -1,6 +1,7 @@
 """Documents made from URLs and configurations, and saved to URLs, through resource handlers and with save
 options: linked files copied, embedded or dropped as the options say, never written outside the output
 folder, never read from outside what the restriction allows."""
+import base64
 import gzip
 import io
 import os
@@ -202,6 +203,41 @@ class SiteTest(unittest.TestCase):
                 self.assertEqual(self.files(), sorted(["doc.svg"] + copies))
                 with open(os.path.join(self.out, "doc.svg")) as f:
                     self.assertIn("<?xml-stylesheet %s?>%s<svg" % (data, rest), f.read())
+
+    def test_a_linked_sheet_brings_what_it_references(self):
+        # A sheet's imports and url() references resolve against the sheet: copied beside it, or embedded in
+        # the embedded sheet, as far as the handling depth reaches.
+        os.makedirs(os.path.join(self.site, "css", "more"))
+        for path, text in [("css/a.css", '@import "more/b.css"; rect { fill: url(../img/pic.png) }'),
+                           ("css/more/b.css", 'circle { fill: url("../../img/pic.png") }')]:
+            with open(os.path.join(self.site, path), "w") as f:
+                f.write(text)
+        for link in ('<?xml-stylesheet href="css/a.css"?><svg xmlns="http://www.w3.org/2000/svg"/>',
+                     '<svg xmlns="http://www.w3.org/2000/svg"><style>@import url(css/a.css);</style></svg>'):
+            self.doc = SVGDocument(link, Url("file://" + os.path.join(self.site, "doc.svg")))
+            for depth, sheets, copies in ((3, 2, 4), (0, 1, 2)):
+                with self.subTest(link=link, depth=depth):
+                    shutil.rmtree(self.out)
+                    os.makedirs(self.out)
+                    self.save(lambda handling: setattr(handling, "max_handling_depth", depth))
+                    self.assertEqual(len(self.files()), copies)
+                    saved = [name for name in self.files() if name.endswith(".css")]
+                    self.assertEqual(len(saved), sheets)
+                    if depth:
+                        for name in saved:  # every reference of a copied sheet finds its copy
+                            with open(os.path.join(self.out, name)) as f:
+                                for ref in re.findall(r"url\(\s*[\"']?([^\"')]+)|@import\s+[\"']([^\"']+)", f.read()):
+                                    target = os.path.join(self.out, os.path.dirname(name), "".join(ref))
+                                    self.assertTrue(os.path.isfile(target), (name, ref))
+
+            def embed(handling):
+                handling.default = saving.ResourceHandling.EMBED
+            self.save(embed, name="embedded.svg")
+            with open(os.path.join(self.out, "embedded.svg")) as f:
+                sheet = base64.b64decode(re.search("data:text/css;base64,([A-Za-z0-9+/=]+)", f.read()).group(1))
+            inner = base64.b64decode(re.search(b"data:text/css;base64,([A-Za-z0-9+/=]+)", sheet).group(1))
+            self.assertIn(b"url(data:image/png;base64,", sheet)
+            self.assertIn(b"url(data:image/png;base64,", inner)
 
     def test_depth_zero_copies_a_nested_page_as_it_is(self):
         def configure(handling):
