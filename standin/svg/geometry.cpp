@@ -89,15 +89,9 @@ std::vector<PathSeg> poly_outline(const dom::Element& e, bool closed) {
     const std::string* text = read_attribute(e, "points");
     if (text == nullptr)
         return {};
-    std::vector<float> n;
-    try {
-        n = parse_number_list(*text);
-    } catch (const ManagedError&) {
-        return {}; // in error: not drawn
-    }
     std::vector<PathSeg> out;
-    for (std::size_t i = 0; i + 1 < n.size(); i += 2)
-        out.push_back(seg(out.empty() ? kSegMovetoAbs : kSegLinetoAbs, n[i], n[i + 1]));
+    for (const Point& p : parse_points(*text, nullptr)) // in error: the points before the error
+        out.push_back(seg(out.empty() ? kSegMovetoAbs : kSegLinetoAbs, p.x, p.y));
     if (closed && !out.empty())
         out.push_back(seg(kSegClosePath, 0, 0));
     return out;

@@ -299,8 +299,12 @@ std::string lengths_out(const std::vector<Length>& v) {
     }
     return out;
 }
+// Path data and points in error keep what comes before the error, as they are drawn.
 std::vector<PathSeg> path_in(std::string_view t) {
     return parse_path_data(t, nullptr);
+}
+std::vector<Point> points_in(std::string_view t) {
+    return parse_points(t, nullptr);
 }
 
 // The one-or-two numbers: writing one keeps the other as it reads.
@@ -442,7 +446,7 @@ std::shared_ptr<Object> make_holder(const std::shared_ptr<dom::Element>& e, cons
             parse_transform_list, format_transform_list);
     case Kind::PointList:
     case Kind::AnimPointList:
-        return list<Point>(point_list_type(), e, row, parse_points, format_points,
+        return list<Point>(point_list_type(), e, row, points_in, format_points,
                            row.kind == Kind::AnimPointList);
     case Kind::PathSegList:
     case Kind::AnimPathSegList:

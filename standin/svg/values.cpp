@@ -206,15 +206,35 @@ std::string format_number_list(const std::vector<float>& numbers) {
     return out;
 }
 
-std::vector<Point> parse_points(std::string_view text) {
-    std::vector<float> numbers = parse_number_list(text);
-    if (numbers.size() % 2 != 0)
-        syntax_error("point list", text);
+std::vector<Point> parse_points(std::string_view text, bool* complete) {
     std::vector<Point> out;
-    out.reserve(numbers.size() / 2);
-    for (std::size_t i = 0; i < numbers.size(); i += 2)
-        out.push_back({numbers[i], numbers[i + 1]});
+    Scanner s(text);
+    s.skip_space();
+    bool ok = true;
+    while (ok && !s.at_end()) {
+        Point p;
+        ok = s.number(p.x);
+        if (ok) {
+            s.skip_comma_space();
+            ok = s.number(p.y);
+        }
+        if (!ok)
+            break;
+        out.push_back(p);
+        if (s.skip_comma_space() && s.at_end())
+            ok = false; // a comma may not end the list
+    }
+    if (complete)
+        *complete = ok;
     return out;
+}
+
+std::vector<Point> parse_points(std::string_view text) {
+    bool complete = false;
+    std::vector<Point> points = parse_points(text, &complete);
+    if (!complete)
+        syntax_error("point list", text);
+    return points;
 }
 
 std::string format_points(const std::vector<Point>& points) {

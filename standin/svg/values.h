@@ -77,6 +77,9 @@ struct Point {
 };
 // Pairs of numbers; an odd count is an error.
 std::vector<Point> parse_points(std::string_view text);
+// The pairs before the first error, as a polyline whose points are in error is drawn (an odd last
+// coordinate is dropped); `complete` tells whether all of it parsed.
+std::vector<Point> parse_points(std::string_view text, bool* complete);
 std::string format_points(const std::vector<Point>& points);
 
 struct Rect {

@@ -209,6 +209,25 @@ class ReflectionTest(unittest.TestCase):
         self.assertEqual(self.rect.x.base_val.value, 0.0)
         self.assertEqual(self.rect.get_attribute("x"), "oops")
 
+    def test_points_in_error_keep_the_pairs_before_the_error_as_they_are_drawn(self):
+        polygon = svg.SVGPolygonElement._cast_to(self.doc.create_element_ns(NS, "polygon")).value
+        self.root.append_child(polygon)
+        cases = [("0 0 10 0 10 10", [(0, 0), (10, 0), (10, 10)], (10, 10)),
+                 ("0 0 10 0 10", [(0, 0), (10, 0)], (10, 0)),  # an odd last coordinate
+                 ("0,0 10,0 5 x 1", [(0, 0), (10, 0)], (10, 0)),
+                 ("0 0 10 0,", [(0, 0), (10, 0)], (10, 0)),
+                 ("x 1 2", [], (0, 0))]
+        for text, points, size in cases:
+            with self.subTest(points=text):
+                polygon.set_attribute("points", text)
+                self.assertEqual([(p.x, p.y) for p in polygon.points], points)
+                self.assertEqual([(p.x, p.y) for p in polygon.animated_points], points)
+                box = polygon.get_b_box()
+                self.assertEqual((box.width, box.height), size)
+        polygon.set_attribute("points", "1 2 3")
+        polygon.points.append_item(self.root.create_svg_point())
+        self.assertEqual(polygon.get_attribute("points"), "1,2 0,0")
+
     def test_path_segments_stay_in_step_with_d(self):
         segs = self.path.path_seg_list
         first = segs[0]
