@@ -18,6 +18,7 @@ public:
           m_anim(std::make_shared<ValueObject<T>>(value_type, cell, true)) {}
     const TypeInfo& type() const override { return m_type; }
     bool disposes_by_handle() const override { return true; }
+    const Object* disposal_root() const override { return m_base->disposal_root(); }
     std::shared_ptr<ValueObject<T>> base() const { return m_base; }
     std::shared_ptr<ValueObject<T>> anim() const { return m_anim; }
     void set_base(const std::shared_ptr<ValueObject<T>>& value) {
@@ -38,6 +39,7 @@ public:
         : m_type(type), m_cell(std::move(cell)) {}
     const TypeInfo& type() const override { return m_type; }
     bool disposes_by_handle() const override { return true; }
+    const Object* disposal_root() const override { return m_cell->disposal_root(); }
     T base() const { return m_cell->read(); }
     T anim() const { return m_cell->read(); }
     void set_base(const T& value) { m_cell->write(value); }
@@ -54,6 +56,7 @@ public:
         : m_type(type), m_base(std::move(base)), m_anim(std::move(anim)) {}
     const TypeInfo& type() const override { return m_type; }
     bool disposes_by_handle() const override { return true; }
+    const Object* disposal_root() const override { return m_base->disposal_root(); }
     std::shared_ptr<List> base() const { return m_base; }
     std::shared_ptr<List> anim() const { return m_anim; }
     void set_base(const std::shared_ptr<List>& list) {

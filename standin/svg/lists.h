@@ -26,6 +26,8 @@ public:
     virtual std::vector<T> read() const = 0;
     virtual void write(const std::vector<T>& values) = 0;
     virtual LengthContext context() const { return {}; }
+    // Whose disposal the list follows: the element of the attribute.
+    virtual const Object* disposal_root() const { return nullptr; }
 };
 
 // The status of the item slots.
@@ -60,6 +62,8 @@ public:
         : m_type(type), m_source(std::move(source)), m_read_only(read_only) {}
 
     const TypeInfo& type() const override { return m_type; }
+    const Object* disposal_root() const override { return m_source ? m_source->disposal_root() : nullptr; }
+    bool list_disposed() const override { return disposed(); }
     bool read_only() const { return m_read_only; }
 
     std::size_t size() const {
@@ -290,6 +294,7 @@ public:
         : m_source(std::move(source)), m_read_only(read_only) {}
     const TypeInfo& type() const override { return string_list_type(); }
     bool disposes_by_handle() const override { return true; }
+    const Object* disposal_root() const override { return m_source ? m_source->disposal_root() : nullptr; }
 
     std::size_t size() const;
     const std::string& get(std::uint64_t index) const;

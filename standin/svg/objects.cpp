@@ -112,6 +112,7 @@ public:
     Matrix read() const override { return m_transform->get().matrix; }
     void write(const Matrix& m) override { m_transform->set(Transform::of_matrix(m)); }
     std::shared_ptr<Object> keepalive() const override { return m_transform->keepalive(); }
+    const Object* disposal_root() const override { return m_transform.get(); }
 
 private:
     std::shared_ptr<TransformObject> m_transform;

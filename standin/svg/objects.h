@@ -21,6 +21,8 @@ public:
     virtual LengthContext context() const { return {}; }
     // What a handle to a value over this cell must keep alive besides the value (Object::keepalive).
     virtual std::shared_ptr<Object> keepalive() const { return nullptr; }
+    // Whose disposal a value over this cell follows (Object::disposal_root): the element of the attribute.
+    virtual const Object* disposal_root() const { return nullptr; }
 };
 
 // What a list does for its items.
@@ -35,6 +37,8 @@ public:
     // What a handle to an item keeps alive, so that the item stays in its list whoever holds what: the list,
     // or the holder that has it.
     virtual std::shared_ptr<Object> keeper() const = 0;
+    // Whether the list is disposed, which its items follow while they are in it.
+    virtual bool list_disposed() const = 0;
 };
 
 template <class T> class ValueObject : public Object {
@@ -50,6 +54,16 @@ public:
             return m_cell->keepalive();
         std::shared_ptr<ItemOwner> owner = m_owner.lock();
         return owner ? owner->keeper() : nullptr;
+    }
+
+    // A value over an attribute, and an item while it is in a list over one, follow the disposal of the
+    // element, and so of its document; a value held by itself follows nothing.
+    const Object* disposal_root() const override { return m_cell ? m_cell->disposal_root() : nullptr; }
+    bool disposed() const override {
+        if (Object::disposed())
+            return true;
+        std::shared_ptr<ItemOwner> owner = m_owner.lock();
+        return owner && owner->list_disposed();
     }
 
     T get() const {

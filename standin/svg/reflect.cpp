@@ -160,6 +160,7 @@ public:
         m_cached = true;
     }
     LengthContext context() const override { return length_context(*m_element, m_row.axis); }
+    const Object* disposal_root() const override { return m_element.get(); }
 
 private:
     T parse_or_default() const {
@@ -236,6 +237,7 @@ public:
         m_element->set_attribute(m_row.attribute, m_format(values));
     }
     LengthContext context() const override { return length_context(*m_element, m_row.axis); }
+    const Object* disposal_root() const override { return m_element.get(); }
 
 private:
     std::shared_ptr<Object> m_keep;
@@ -275,6 +277,7 @@ public:
         : m_element(element), m_angle(element, row, orient_angle_in, nullptr),
           m_type(std::move(element), row, orient_type_in, nullptr) {}
     std::uint16_t read() const override { return m_type.read(); }
+    const Object* disposal_root() const override { return m_element.get(); }
     void write(const std::uint16_t& v) override {
         if (v == 1)
             write_attribute(*m_element, "orient", "auto");
@@ -313,6 +316,7 @@ public:
     PartCell(std::shared_ptr<dom::Element> element, const Reflected& row)
         : m_keep(element->keepalive()), m_element(std::move(element)), m_row(row) {}
     T read() const override { return value(m_row.part); }
+    const Object* disposal_root() const override { return m_element.get(); }
     void write(const T& v) override {
         T first = m_row.part == 0 ? v : value(0);
         T second = m_row.part == 1 ? v : value(1);

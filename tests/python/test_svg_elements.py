@@ -247,6 +247,28 @@ class ReflectionTest(unittest.TestCase):
         self.assertEqual(base.value_as_string, "4")
         self.assertEqual(segs.number_of_items, 2)
 
+    def test_values_of_a_disposed_document_refuse_as_its_elements_do(self):
+        # Holders, values over attributes, lists and the items in them follow their element's disposal;
+        # an item that left its list and a value made by a factory hold their value themselves and go on.
+        self.rect.set_attribute("transform", "scale(2) rotate(9)")
+        segs = self.path.path_seg_list
+        transforms = self.rect.transform.base_val
+        left = transforms.remove_item(0)
+        made = self.root.create_svg_length()
+        values = [(self.rect.x, lambda v: v.base_val), (self.rect.x.base_val, lambda v: v.value),
+                  (self.rect.x.anim_val, lambda v: v.value), (self.rect.class_name, lambda v: v.base_val),
+                  (segs, lambda v: v.number_of_items), (segs[0], lambda v: v.path_seg_type),
+                  (transforms[0], lambda v: v.type), (transforms[0].matrix, lambda v: v.a),
+                  (self.rect.system_language, lambda v: v.number_of_items), (iter(segs), next)]
+        for value, use in values:
+            use(value)  # each answers while the document lives
+        self.doc.__exit__(None, None, None)
+        for value, use in values:
+            with self.subTest(type(value).__name__):
+                with self.assertRaisesRegex(RuntimeError, r"^Proxy error\(ObjectDisposedException\)"):
+                    use(value)
+        self.assertEqual((left.type, made.value), (dt.SVGTransform.SVG_TRANSFORM_SCALE, 0.0))
+
     def test_many_segments_append_and_read_in_linear_time(self):
         import time
         segs = self.path.path_seg_list
