@@ -91,6 +91,7 @@ public:
         commit();
     }
     std::shared_ptr<Item> initialize(const std::shared_ptr<Item>& item) {
+        required(item);
         writable();
         std::shared_ptr<Item> entry = take(item);
         release_all();
@@ -99,6 +100,7 @@ public:
         return entry;
     }
     std::shared_ptr<Item> insert_before(const std::shared_ptr<Item>& item, std::uint64_t index) {
+        required(item);
         writable();
         std::shared_ptr<Item> entry = take(item);
         if (index > m_items.size())
@@ -108,6 +110,7 @@ public:
         return entry;
     }
     std::shared_ptr<Item> replace(const std::shared_ptr<Item>& item, std::uint64_t index) {
+        required(item);
         writable();
         if (index >= m_items.size())
             refuse_index(index, m_items.size());
@@ -128,6 +131,7 @@ public:
         return item;
     }
     std::shared_ptr<Item> append(const std::shared_ptr<Item>& item) {
+        required(item);
         writable();
         std::shared_ptr<Item> entry = take(item);
         m_items.push_back(entry);
@@ -240,10 +244,13 @@ private:
         auto self = std::const_pointer_cast<Object>(shared_from_this());
         return std::static_pointer_cast<ValueList>(self);
     }
-    // The entry that goes into the list for `item`: the object itself when it is free, else a copy.
-    std::shared_ptr<Item> take(const std::shared_ptr<Item>& item) {
+    // The item argument is looked at before the list: a null item is refused whatever the list or index.
+    static void required(const std::shared_ptr<Item>& item) {
         if (!item)
             throw_null("newItem");
+    }
+    // The entry that goes into the list for `item`: the object itself when it is free, else a copy.
+    std::shared_ptr<Item> take(const std::shared_ptr<Item>& item) {
         std::shared_ptr<Item> entry = item;
         if (!item->is_free())
             entry = std::make_shared<Item>(item->type(), item->get());

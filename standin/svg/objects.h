@@ -74,9 +74,13 @@ public:
         return m_value;
     }
 
-    void set(const T& value) {
+    // A read-only value refuses a change before anything looks at the new value.
+    void writable() const {
         if (m_read_only)
             refuse_read_only();
+    }
+    void set(const T& value) {
+        writable();
         if (m_cell) {
             m_cell->write(value);
             return;

@@ -63,7 +63,10 @@ Matrix checked(const Matrix& m) {
         return py::make_str(FORMAT(unwrap<OBJECT>(self)->get()));                                            \
     }                                                                                                        \
     void MODULE##_hook::CLASS##_set_ValueAsString(ClrHandle self, const PyStringArg* value) {                \
-        unwrap<OBJECT>(self)->set(PARSE(py::read_string(value)));                                            \
+        auto object = unwrap<OBJECT>(self);                                                                  \
+        std::string text = py::read_string(value);                                                           \
+        object->writable();                                                                                  \
+        object->set(PARSE(text));                                                                            \
     }
 
 // SVGLength
@@ -71,10 +74,13 @@ PEXALO_SVG_UNIT_VALUE(datatypes, SVGLength, LengthObject, format_length, parse_l
 void datatypes_hook::SVGLength_call_000_NewValueSpecifiedUnits(ClrHandle self, std::uint16_t unit_type,
                                                                float value_in_specified_units) {
     auto o = unwrap<LengthObject>(self);
-    o->set(Length{checked_length_unit(unit_type), finite(value_in_specified_units)});
+    float value = finite(value_in_specified_units);
+    o->writable();
+    o->set(Length{checked_length_unit(unit_type), value});
 }
 void datatypes_hook::SVGLength_call_000_ConvertToSpecifiedUnits(ClrHandle self, std::uint16_t unit_type) {
     auto o = unwrap<LengthObject>(self);
+    o->writable();
     Length l = o->get();
     LengthContext c = o->context();
     checked_length_unit(unit_type);
@@ -86,6 +92,8 @@ float datatypes_hook::SVGLength_get_Value(ClrHandle self) {
 }
 void datatypes_hook::SVGLength_set_Value(ClrHandle self, float value) {
     auto o = unwrap<LengthObject>(self);
+    finite(value);
+    o->writable();
     Length l = o->get();
     l.value = narrow(finite(value) / px_per_length_unit(l.unit, o->context()));
     o->set(l);
@@ -95,11 +103,14 @@ void datatypes_hook::SVGLength_set_Value(ClrHandle self, float value) {
 PEXALO_SVG_UNIT_VALUE(datatypes, SVGAngle, AngleObject, format_angle, parse_angle)
 void datatypes_hook::SVGAngle_call_000_NewValueSpecifiedUnits(ClrHandle self, std::uint16_t new_unit_type,
                                                               float value_in_specified_units) {
-    unwrap<AngleObject>(self)->set(
-        Angle{checked_angle_unit(new_unit_type), finite(value_in_specified_units)});
+    auto o = unwrap<AngleObject>(self);
+    float value = finite(value_in_specified_units);
+    o->writable();
+    o->set(Angle{checked_angle_unit(new_unit_type), value});
 }
 void datatypes_hook::SVGAngle_call_000_ConvertToSpecifiedUnits(ClrHandle self, std::uint16_t unit_type) {
     auto o = unwrap<AngleObject>(self);
+    o->writable();
     Angle a = o->get();
     double deg = a.value * degrees_per_angle_unit(a.unit);
     o->set(Angle{unit_type, narrow(deg / degrees_per_angle_unit(unit_type))});
@@ -188,6 +199,7 @@ namespace {
 template <class Make> void set_transform(ClrHandle h, Make make) {
     auto o = unwrap<TransformObject>(h);
     Transform t = make();
+    o->writable();
     checked(t.matrix);
     o->set(t);
 }
@@ -230,9 +242,10 @@ std::uint16_t datatypes_hook::SVGPreserveAspectRatio_get_Align(ClrHandle self) {
     return unwrap<AspectRatioObject>(self)->get().align;
 }
 void datatypes_hook::SVGPreserveAspectRatio_set_Align(ClrHandle self, std::uint16_t value) {
+    auto o = unwrap<AspectRatioObject>(self);
+    o->writable();
     if (value < kAlignNone || value > kAlignXMaxYMax)
         throw_dom("NotSupportedError", "The alignment " + std::to_string(value) + " is not supported.");
-    auto o = unwrap<AspectRatioObject>(self);
     AspectRatio r = o->get();
     r.align = value;
     o->set(r);
@@ -241,10 +254,11 @@ std::uint16_t datatypes_hook::SVGPreserveAspectRatio_get_MeetOrSlice(ClrHandle s
     return unwrap<AspectRatioObject>(self)->get().meet_or_slice;
 }
 void datatypes_hook::SVGPreserveAspectRatio_set_MeetOrSlice(ClrHandle self, std::uint16_t value) {
+    auto o = unwrap<AspectRatioObject>(self);
+    o->writable();
     if (value != kMeet && value != kSlice)
         throw_dom("NotSupportedError",
                   "The meet-or-slice value " + std::to_string(value) + " is not supported.");
-    auto o = unwrap<AspectRatioObject>(self);
     AspectRatio r = o->get();
     r.meet_or_slice = value;
     o->set(r);

@@ -169,6 +169,39 @@ class ReflectionTest(unittest.TestCase):
         gradient.spread_method.base_val = gradient.SVG_SPREADMETHOD_REPEAT
         self.assertEqual(gradient.get_attribute("spreadMethod"), "repeat")
 
+    def test_a_read_only_value_refuses_a_change_before_it_looks_at_the_new_value(self):
+        # An animated value is read-only: a change that would be malformed, of an unknown unit or code, or
+        # not resolvable is refused as read-only all the same. A null item is refused before the list.
+        svg_el = svg.SVGSVGElement._cast_to(self.doc.create_element_ns(NS, "svg")).value
+        marker = svg.SVGMarkerElement._cast_to(self.doc.create_element_ns(NS, "marker")).value
+        self.rect.set_attribute("transform", "scale(2)")
+        length, angle = self.rect.width.anim_val, marker.orient_angle.anim_val
+        ratio, transform = svg_el.preserve_aspect_ratio.anim_val, self.rect.transform.anim_val[0]
+        free = self.root.create_svg_length()
+        free.value_as_string = "5%"  # a free percentage can't be resolved either
+        cases = [("length text", lambda: setattr(length, "value_as_string", "bad")),
+                 ("length new unit", lambda: length.new_value_specified_units(0, 1.0)),
+                 ("length convert", lambda: length.convert_to_specified_units(11)),
+                 ("angle text", lambda: setattr(angle, "value_as_string", "1turn")),
+                 ("angle new unit", lambda: angle.new_value_specified_units(9, 1.0)),
+                 ("angle convert", lambda: angle.convert_to_specified_units(0)),
+                 ("align", lambda: setattr(ratio, "align", 0)),
+                 ("meet or slice", lambda: setattr(ratio, "meet_or_slice", 9)),
+                 ("transform", lambda: transform.set_rotate(90.0, 3e38, 3e38))]  # a matrix past the range
+        for name, change in cases:
+            with self.subTest(name):
+                with self.assertRaisesRegex(RuntimeError, r"DOMException\): NoModificationAllowedError"):
+                    change()
+        with self.assertRaisesRegex(RuntimeError, "NotSupportedError"):
+            free.value = 1.0
+        lists = [self.rect.transform.anim_val, self.rect.transform.base_val, self.path.animated_path_seg_list]
+        for items in lists:
+            for change in (lambda: items.append_item(None), lambda: items.replace_item(None, 99),
+                           lambda: items.insert_item_before(None, 0), lambda: items.initialize(None)):
+                with self.assertRaisesRegex(RuntimeError, r"ArgumentNullException\).*'newItem'"):
+                    change()
+        self.assertEqual((self.rect.get_attribute("width"), self.rect.get_attribute("transform")), ("50%", "scale(2)"))
+
     def test_one_or_two_numbers(self):
         blur = svg.filters.SVGFEGaussianBlurElement._cast_to(self.doc.create_element_ns(NS, "feGaussianBlur")).value
         blur.set_attribute("stdDeviation", "3")
