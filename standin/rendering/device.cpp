@@ -2,6 +2,7 @@
 
 #include "standin/engines/pdf/pdf_engine.h"
 #include "standin/rendering/media_styles.h"
+#include "standin/rendering/page_rules.h"
 #include "standin/runtime/engines.h"
 #include "standin/runtime/errors.h"
 #include "standin_types/svg.drawing.h"
@@ -192,11 +193,13 @@ void Device::stroke_text(const std::string& text, double x, double y) {
 
 void Device::render_page(const SvgSource& source) {
     // Styled for the options' media, as the drawing engine can't judge media itself.
-    std::optional<std::string> styled =
-        styles_for_media(source.data, source.base, m_options->css->media_type == kPrintMedia);
+    const bool print = m_options->css->media_type == kPrintMedia;
+    std::optional<std::string> styled = styles_for_media(source.data, source.base, print);
     std::unique_ptr<render::SvgImage> image =
         render_engine().load_svg(styled ? *styled : source.data, source.base, source.font_folders);
-    const PageBox box = m_options->page_setup->page_for(m_pages);
+    PageBox box = m_options->page_setup->page_for(m_pages);
+    if (m_options->page_setup->at_page_priority == kCssPagePriority)
+        box = with_page_rules(box, source.data, source.base, m_pages, print);
     const double dw = image->width(), dh = image->height();
     const Sizing sizing = m_options->page_setup->sizing;
     for (double margin : {box.left, box.top, box.right, box.bottom})

@@ -62,11 +62,6 @@ std::optional<std::string> iso_date(const std::optional<std::int64_t>& value) {
 } // namespace
 
 render::OutputSettings RenderingOptions::settings(render::OutputFormat format) const {
-    // Options that would change the picture are honoured or refused: the options' page set-up wins over the
-    // document's own page rules.
-    if (page_setup->at_page_priority != 0)
-        throw NotSupported(
-            "The document's own page rules are not read; use AtPagePriority.OPTIONS_PRIORITY.");
     render::OutputSettings s;
     s.format = format;
     s.dpi_x = dpi_x.value_or(96);

@@ -13,6 +13,11 @@
 
 namespace pexalo::standin::rendering {
 
+// Values of MediaType.
+constexpr std::int32_t kPrintMedia = 0, kScreenMedia = 1;
+// Values of AtPagePriority: whether the page set-up or the document's own @page rules win.
+constexpr std::int32_t kOptionsPagePriority = 0, kCssPagePriority = 1;
+
 // A page: its size and margins in CSS pixels. A page nobody set has no size: the output then takes the
 // document's own size.
 struct PageBox {
@@ -31,7 +36,7 @@ class PageSetup : public Object {
 public:
     const TypeInfo& type() const override;
 
-    std::int32_t at_page_priority = 0; // the options win over the document's own page rules
+    std::int32_t at_page_priority = kOptionsPagePriority;
     // Page objects of the drawing values; null until set (the first, left and right pages are then the
     // page for any page).
     std::shared_ptr<Object> any_page, first_page, left_page, right_page;
@@ -41,9 +46,6 @@ public:
     // (the first page is a right page), then any page.
     PageBox page_for(int index) const;
 };
-
-// Values of MediaType.
-constexpr std::int32_t kPrintMedia = 0, kScreenMedia = 1;
 
 class CssOptions : public Object {
 public:

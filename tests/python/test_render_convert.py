@@ -93,17 +93,6 @@ class ConvertTest(unittest.TestCase):
         with open(old, "rb") as f:
             self.assertEqual(f.read(), b"old")
 
-    def test_options_that_would_change_the_picture_are_honoured_or_refused(self):
-        from pexalo.svg.rendering import AtPagePriority
-
-        page_rules = PdfSaveOptions()
-        page_rules.page_setup.at_page_priority = AtPagePriority.CSS_PRIORITY
-        for options, target in ((page_rules, "p.pdf"),):
-            with self.subTest(target=target):
-                with self.assertRaisesRegex(RuntimeError, r"Proxy error\(NotSupportedException\)"):
-                    Converter.convert_svg(SHAPES, options, self.out(target))
-                self.assertFalse(os.path.exists(self.out(target)))
-
     def test_a_configuration_that_sandboxes_images_is_refused(self):
         config = pexalo.svg.Configuration()
         config.security = pexalo.svg.Sandbox.IMAGES

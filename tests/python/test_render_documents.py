@@ -220,6 +220,43 @@ class DocumentRenderingTest(unittest.TestCase):
         with open(self.out("p.png"), "rb") as f:
             self.assertEqual(read_png(f.read())[:2], (50, 40))
 
+    def test_the_documents_page_rules_win_when_given_priority(self):
+        from pexalo.svg.rendering import AtPagePriority
+
+        # (@page rules, page of the 2nd of two documents too, (width, height) of each, corner of the drawing)
+        cases = [
+            ("@page { size: 40px 20px; margin: 1px 2px }", (40, 20), (40, 20), (2, 1)),
+            ("@page { size: 1in 0.5in }", (96, 48), (96, 48), (3, 3)),
+            ("@page { size: A5 landscape }", (794, 560), (794, 560), (3, 3)),
+            ("@page { size: landscape; margin: 10% 20% }", (50, 30), (50, 30), (10, 3)),  # the set-up's size
+            ("@page { size: auto } @page :first { size: 25px 12px }", (25, 12), (30, 50), (3, 3)),
+            ("@page :left { size: 22px } @page :right { size: 24px }", (24, 24), (22, 22), (3, 3)),
+            ("@page wide { size: 60px } @page { size: -5px; margin: 2em }", (30, 50), (30, 50), (3, 3)),
+            ("@page { margin: 4px !important } @page :first { margin: 1px }", (30, 50), (30, 50), (4, 4)),
+            ("@media print { @page { size: 60px } }", (30, 50), (30, 50), (3, 3)),
+        ]
+        for rules, first, second, corner in cases:
+            with self.subTest(rules=rules):
+                svg = ('<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10"><style>%s</style>'
+                       '<rect width="20" height="10" fill="purple"/></svg>' % rules)
+                for priority in (AtPagePriority.OPTIONS_PRIORITY, AtPagePriority.CSS_PRIORITY):
+                    options = ImageSaveOptions()
+                    options.page_setup.any_page = Page(Size(px(30), px(50)), Margin(px(3), px(3), px(3), px(3)))
+                    options.page_setup.at_page_priority = priority
+                    with ImageDevice(options, self.out("p.png")) as device:
+                        SvgRenderer().render(device, [SVGDocument(svg, "."), SVGDocument(svg, ".")])
+                    pages = []
+                    for name in ("p.png", "p_2.png"):
+                        with open(self.out(name), "rb") as f:
+                            pages.append(read_png(f.read()))
+                    if priority == AtPagePriority.OPTIONS_PRIORITY:
+                        self.assertEqual([page[:2] for page in pages], [(30, 50)] * 2)
+                        continue
+                    self.assertEqual([page[:2] for page in pages], [first, second])
+                    x, y = corner
+                    rows = pages[0][2]
+                    self.assertEqual((rows[y][x], rows[y - 1][x], rows[y][x - 1]), (PURPLE, CLEAR, CLEAR))
+
     def test_pages_too_large_for_a_raster_say_their_size(self):
         for side, shown in [(3e9, "3000000000"), (1e30, "1e+30"), (1e300, "1e+300")]:
             with self.subTest(side=side):
