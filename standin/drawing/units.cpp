@@ -129,6 +129,9 @@ int Measure::compare(const Measure& other) const {
 }
 
 bool Measure::equals(const Object& other) const {
+    // A length or auto that holds a length is equal to that length both ways round.
+    if (auto* l = dynamic_cast<const LengthOrAuto*>(&other))
+        return l->length() && equals(*l->length());
     auto* o = dynamic_cast<const Measure*>(&other);
     if (o == nullptr || o->m_unit->quantity() != m_unit->quantity())
         return false;

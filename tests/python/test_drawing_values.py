@@ -282,6 +282,17 @@ class PageGeometryTest(unittest.TestCase):
         self.assertTrue(d.LengthOrAuto(None).is_auto)
         self.assertTrue(d.LengthOrAuto().equals(d.LengthOrAuto()))
 
+    def test_length_or_auto_equality_is_symmetric(self):
+        inch = d.Unit.from_inches(1.0)
+        for a, b, equal in [(d.LengthOrAuto(d.Unit.from_pixels(96.0)), inch, True),
+                            (d.LengthOrAuto(d.Unit.from_pixels(95.0)), inch, False),
+                            (d.LengthOrAuto(), inch, False),
+                            (d.LengthOrAuto(inch), d.LengthOrAuto(d.Unit.from_points(72.0)), True)]:
+            with self.subTest(a=str(a), b=str(b)):
+                self.assertEqual((a.equals(b), b.equals(a), a == b, b == a), (equal,) * 4)
+                if equal:
+                    self.assertEqual(hash(a), hash(b))
+
     def test_margin_sides(self):
         m = d.Margin(1, 2, 3, 4)  # left, top, right, bottom
         sides = [m.top, m.right, m.bottom, m.left]
