@@ -25,23 +25,25 @@ Held<RenderingOptions> options_of(ClrHandle h) {
     return unwrap<RenderingOptions>(h);
 }
 
-ClrHandle resolution(std::optional<double> dpi) {
-    if (!dpi)
-        return nullptr;
-    return make_handle(std::make_shared<drawing::Measure>(*dpi, drawing::UnitKind::by_name("dpi")));
+ClrHandle resolution(const std::shared_ptr<Object>& value) {
+    return value ? make_handle(value) : nullptr;
 }
 
-// A resolution set; null, which reads back as None, draws at the default.
-std::optional<double> dpi_of(ClrHandle value) {
-    if (value == nullptr)
-        return std::nullopt;
-    auto measure = unwrap<drawing::Measure>(value);
+// Sets a resolution, kept as it was given; null, which reads back as None, draws at the default.
+void set_resolution(std::shared_ptr<Object>& value, std::optional<double>& dpi, ClrHandle given) {
+    if (given == nullptr) {
+        value = nullptr;
+        dpi = std::nullopt;
+        return;
+    }
+    auto measure = unwrap<drawing::Measure>(given);
     if (measure->unit()->quantity() != drawing::Quantity::Resolution)
         throw ArgumentError("A resolution was expected. (Parameter 'value')");
-    double dpi = measure->dots_per_inch();
-    if (!std::isfinite(dpi) || dpi <= 0 || dpi > 9600)
+    double density = measure->dots_per_inch();
+    if (!std::isfinite(density) || density <= 0 || density > 9600)
         throw ArgumentOutOfRange("The resolution must be above 0 and at most 9600 dpi. (Parameter 'value')");
-    return dpi;
+    value = std::shared_ptr<Object>(measure);
+    dpi = density;
 }
 
 std::shared_ptr<Object> page_value(ClrHandle value) {
@@ -81,28 +83,32 @@ Held<GraphicContext> context(ClrHandle self) {
 // ---------------------------------------------------------------------------------------------
 
 ClrHandle rendering_hook::RenderingOptions_get_HorizontalResolution(ClrHandle self) {
-    return resolution(options_of(self)->dpi_x);
+    return resolution(options_of(self)->resolution_x);
 }
 void rendering_hook::RenderingOptions_set_HorizontalResolution(ClrHandle self, ClrHandle value) {
-    options_of(self)->dpi_x = dpi_of(value);
+    auto options = options_of(self);
+    set_resolution(options->resolution_x, options->dpi_x, value);
 }
 ClrHandle rendering_hook::RenderingOptions_get_VerticalResolution(ClrHandle self) {
-    return resolution(options_of(self)->dpi_y);
+    return resolution(options_of(self)->resolution_y);
 }
 void rendering_hook::RenderingOptions_set_VerticalResolution(ClrHandle self, ClrHandle value) {
-    options_of(self)->dpi_y = dpi_of(value);
+    auto options = options_of(self);
+    set_resolution(options->resolution_y, options->dpi_y, value);
 }
 ClrHandle image_hook::ImageRenderingOptions_get_HorizontalResolution(ClrHandle self) {
-    return resolution(options_of(self)->dpi_x);
+    return resolution(options_of(self)->resolution_x);
 }
 void image_hook::ImageRenderingOptions_set_HorizontalResolution(ClrHandle self, ClrHandle value) {
-    options_of(self)->dpi_x = dpi_of(value);
+    auto options = options_of(self);
+    set_resolution(options->resolution_x, options->dpi_x, value);
 }
 ClrHandle image_hook::ImageRenderingOptions_get_VerticalResolution(ClrHandle self) {
-    return resolution(options_of(self)->dpi_y);
+    return resolution(options_of(self)->resolution_y);
 }
 void image_hook::ImageRenderingOptions_set_VerticalResolution(ClrHandle self, ClrHandle value) {
-    options_of(self)->dpi_y = dpi_of(value);
+    auto options = options_of(self);
+    set_resolution(options->resolution_y, options->dpi_y, value);
 }
 
 // --- pages

@@ -1,5 +1,6 @@
 #include "standin/rendering/options.h"
 
+#include "standin/drawing/units.h"
 #include "standin/runtime/errors.h"
 #include "standin_types/svg.rendering.h"
 #include "standin_types/svg.rendering.image.h"
@@ -27,7 +28,9 @@ const TypeInfo& PdfEncryptionInfo::type() const {
     return api::pexalo_ti_5E80EE67_PdfEncryptionInfo();
 }
 
-RenderingOptions::RenderingOptions(const TypeInfo& type) : m_type(type) {}
+RenderingOptions::RenderingOptions(const TypeInfo& type)
+    : resolution_x(std::make_shared<drawing::Measure>(96.0, drawing::UnitKind::by_name("dpi"))),
+      resolution_y(resolution_x), m_type(type) {}
 
 PageBox PageSetup::page_for(int index) const {
     if (index == 0 && first_page)

@@ -82,7 +82,9 @@ public:
 
     // Background: straight ARGB bytes; transparent by default.
     std::uint8_t background[4] = {0, 0, 0, 0};
-    // Resolutions; none (a null resolution set) draws at the default, 96 dpi.
+    // Resolutions as they were set (drawing Resolution values, read back as they were given; null for none,
+    // which draws at the default, 96 dpi) and their densities in dots per inch.
+    std::shared_ptr<Object> resolution_x, resolution_y;
     std::optional<double> dpi_x = 96.0, dpi_y = 96.0;
     std::shared_ptr<PageSetup> page_setup = std::make_shared<PageSetup>();
     std::shared_ptr<CssOptions> css = std::make_shared<CssOptions>();

@@ -136,6 +136,13 @@ class DocumentRenderingTest(unittest.TestCase):
         options.horizontal_resolution = Resolution.from_dots_per_inch(192.0)
         options.vertical_resolution = Resolution.from_dots_per_inch(48.0)
         self.assertEqual(str(options.horizontal_resolution), "192dpi")
+        # a resolution reads back as it was given, in its own unit
+        for given, text in [(Resolution.from_dots_per_centimeters(10.0), "10dpcm"),
+                            (Resolution.from_dots_per_pixel(2.0), "2dppx")]:
+            for options_type in (ImageSaveOptions, RenderingOptions):
+                spare = options_type()
+                spare.vertical_resolution = given
+                self.assertEqual(str(spare.vertical_resolution), text)
         Converter.convert_svg(SHAPES, options, self.out("r.png"))
         with open(self.out("r.png"), "rb") as f:
             self.assertEqual(read_png(f.read())[:2], (240, 40))
