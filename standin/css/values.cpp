@@ -567,10 +567,18 @@ std::shared_ptr<CssValue> CssValue::item(std::int32_t index) const {
     return m_items[std::size_t(index)];
 }
 
+// The list's text grows by the item's alone, so a list made item by item costs the sum of their texts.
 void CssValue::append(std::shared_ptr<CssValue> item) {
     adopt(item);
-    m_items.push_back(std::move(item));
-    m_text = generate();
+    if (m_kind == unit::ValueList) {
+        if (!m_items.empty())
+            m_text += m_comma ? ", " : " ";
+        m_text += item->css_text();
+        m_items.push_back(std::move(item));
+    } else {
+        m_items.push_back(std::move(item));
+        m_text = generate();
+    }
     ++m_version;
 }
 

@@ -306,6 +306,7 @@ class InlineStyleTest(unittest.TestCase):
         k = CSSValueList._cast_to(r.style.get_property_css_value("k")).value
         made = CSSValueList([k[1], r.style.get_property_css_value("m")])
         self.assertEqual(made.css_text, "2px red")
+        self.assertEqual(CSSValueList([k, made, k[0]]).css_text, "1px 2px 2px red 1px")
         P._cast_to(made[0]).value.set_float_value(P.CSS_PX, 5.0)  # a copy: the declaration stays
         self.assertEqual((made.css_text, r.style.get_property_value("k")), ("5px red", "1px 2px"))
         self.assertEqual(CSSValueList(iter([])).length, 0)
