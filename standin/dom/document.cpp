@@ -97,9 +97,14 @@ std::shared_ptr<Element> Document::make_element(QNamePtr name) {
 std::shared_ptr<Element> Document::create_element(std::string_view local_name) {
     if (!is_valid_name(local_name))
         throw_dom("InvalidCharacterError", "'" + std::string(local_name) + "' is not a valid element name.");
-    // Elements made by local name alone are in the document's own namespace: SVG for SVG documents.
-    const bool svg = m_content_type == "image/svg+xml";
-    return make_element(make_qname(svg ? kSvgNamespace : std::string_view(), {}, local_name));
+    // Elements made by local name alone are in the document's own namespace: SVG for SVG documents, HTML
+    // for XHTML ones, none for other XML.
+    std::string_view ns;
+    if (m_content_type == "image/svg+xml")
+        ns = kSvgNamespace;
+    else if (m_content_type == "application/xhtml+xml")
+        ns = kHtmlNamespace;
+    return make_element(make_qname(ns, {}, local_name));
 }
 
 std::shared_ptr<Element> Document::create_element_ns(std::string_view namespace_uri,

@@ -259,15 +259,21 @@ ClrHandle dom_hook::IDOMImplementation_call_000_CreateDocument(ClrHandle self,
     std::string ns = py::read_string_or_empty(namespace_uri);
     std::string qualified = py::read_optional_string(qualified_name).value_or("");
     std::shared_ptr<DocumentType> type = unwrap_or_null<DocumentType>(doctype);
-    // An XML document; one whose root is in the SVG namespace is an SVG document.
+    // An XML document, whose content type follows the namespace; one whose root is in the SVG namespace
+    // is an SVG document.
     const bool svg = ns == kSvgNamespace;
     std::shared_ptr<Document> document =
         Document::create(svg ? api::pexalo_ti_01F2D329_SVGDocument() : api::pexalo_ti_E3E8772F_Document(),
-                         svg ? "image/svg+xml" : "application/xml");
+                         svg                    ? "image/svg+xml"
+                         : ns == kHtmlNamespace ? "application/xhtml+xml"
+                                                : "application/xml");
+    // The element is made first, so that a name refused leaves the doctype where it was.
+    std::shared_ptr<Element> element =
+        qualified.empty() ? nullptr : document->create_element_ns(ns, qualified);
     if (type)
         document->append_child(type);
-    if (!qualified.empty())
-        document->append_child(document->create_element_ns(ns, qualified));
+    if (element)
+        document->append_child(element);
     return handle(std::static_pointer_cast<Node>(document));
 }
 

@@ -1039,6 +1039,28 @@ class NamesAndImplementationTest(unittest.TestCase):
         with self.assertRaisesRegex(RuntimeError, dom_error("InvalidStateError")):
             doc.write("<p/>")
 
+    def test_a_made_document_takes_its_content_type_from_the_namespace(self):
+        impl = SVGDocument().implementation
+        XHTML = "http://www.w3.org/1999/xhtml"
+        for ns, content_type, element_ns in ((SVG_NS, "image/svg+xml", SVG_NS),
+                                             (XHTML, "application/xhtml+xml", XHTML),
+                                             ("urn:x", "application/xml", None), (None, "application/xml", None)):
+            with self.subTest(ns=ns):
+                made = impl.create_document(ns, "r" if ns else "", None)
+                self.assertEqual(made.content_type, content_type)
+                self.assertEqual(made.create_element("p").namespace_uri, element_ns)
+
+    def test_a_made_document_refusing_its_name_leaves_the_doctype_where_it_was(self):
+        doc = SVGDocument()
+        impl = doc.implementation
+        doctype = impl.create_document_type("svg", "", "")
+        holder = impl.create_document(SVG_NS, "svg", doctype)
+        for ns, name in ((SVG_NS, "1svg"), (None, "p:svg")):
+            with self.subTest(name=name):
+                with self.assertRaisesRegex(RuntimeError, r"DOMException"):
+                    impl.create_document(ns, name, doctype)
+                self.assertTrue(doctype.parent_node.is_same_node(holder))
+
 
 if __name__ == "__main__":
     unittest.main()
