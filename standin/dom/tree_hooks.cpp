@@ -28,6 +28,9 @@ std::shared_ptr<Node> clone(ClrHandle h, bool deep) {
     std::shared_ptr<Node> node = unwrap<Node>(h);
     if (node->node_type() == NodeType::Document)
         return clone_document(static_cast<const Document&>(*node), deep);
+    // A shadow root belongs to its host alone: a copy would be a fragment that passes for it.
+    if (dynamic_cast<const ShadowRoot*>(node.get()) != nullptr)
+        throw_dom("NotSupportedError", "A shadow root can't be cloned.");
     std::shared_ptr<Document> document = node->owner_document_shared();
     if (!document)
         throw InvalidOperation("The node's document no longer exists.");

@@ -973,6 +973,11 @@ class OtherNodesTest(unittest.TestCase):
             root.attach_shadow(ShadowRootMode.CLOSED)
         closed = doc.create_element("g").attach_shadow(ShadowRootMode.CLOSED)
         self.assertIsNone(closed.host.shadow_root)
+        for deep in (False, True):  # a shadow root is its host's alone: neither copied nor imported
+            with self.assertRaisesRegex(RuntimeError, dom_error("NotSupportedError")):
+                shadow.clone_node(deep)
+        with self.assertRaisesRegex(RuntimeError, dom_error("NotSupportedError")):
+            SVGDocument().import_node(shadow, True)
 
     def test_entities_and_notations(self):
         entity = testctl.make("entity", "logo|-//p|logo.png|png|||", Entity)
