@@ -543,12 +543,14 @@ bool TokenList::replace(const std::string& token, const std::string& new_token) 
     if (found == set.end())
         return false;
     auto existing = std::find(set.begin(), set.end(), new_token);
+    // The first place of either token takes the new one and the other goes; a token replaced by itself
+    // stays, and the value is written anew all the same.
     if (existing == set.end())
         *found = new_token;
     else if (existing > found) {
         *found = new_token;
         set.erase(existing);
-    } else {
+    } else if (existing < found) {
         set.erase(found);
     }
     write(set);

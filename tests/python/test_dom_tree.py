@@ -855,6 +855,19 @@ class ListTest(unittest.TestCase):
         with self.assertRaises(IndexError):
             tokens[2]
 
+    def test_token_replace_keeps_the_first_place_of_either_token(self):
+        doc = SVGDocument()
+        for value, token, new_token, found, after in ((" a  b ", "a", "a", True, "a b"),
+                                                      ("a b a", "b", "b", True, "a b"),
+                                                      ("a b c", "c", "a", True, "a b"),
+                                                      ("a b c", "a", "c", True, "c b"),
+                                                      ("a b", "z", "a", False, "a b")):
+            with self.subTest(value=value, token=token, new_token=new_token):
+                g = doc.create_element("g")
+                g.set_attribute("class", value)
+                self.assertEqual(g.class_list.replace(token, new_token), found)
+                self.assertEqual(g.get_attribute("class"), after if found else value)
+
 
 class CopyTest(unittest.TestCase):
     def test_clone_import_and_equality(self):
