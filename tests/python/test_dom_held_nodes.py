@@ -6,7 +6,7 @@ import unittest
 
 import _pexalo_testctl as testctl
 from pexalo.svg import SVGDocument
-from pexalo.svg.dom import Element, ShadowRootMode
+from pexalo.svg.dom import Element, ShadowRoot, ShadowRootMode
 from pexalo.svg.dom.xpath import XPathResultType
 
 SVG_NS = "http://www.w3.org/2000/svg"
@@ -209,9 +209,10 @@ class HeldNodeTest(unittest.TestCase):
                 self.assertEqual(names, expected_path)
                 self.assertEqual(shape(root), expected_shape)
                 self.assertEqual(node.owner_document.document_element.get_attribute("id"), marker)
-                # What needs the document still works.
-                self.assertEqual(node.clone_node(True).node_name, node.node_name)
-                del held, node, root
+                # What needs the document still works (a shadow root is never copied: its host is).
+                copied = node.host if isinstance(node, ShadowRoot) else node
+                self.assertEqual(copied.clone_node(True).node_name, copied.node_name)
+                del held, node, root, copied
                 gc.collect()
                 self.assertEqual(testctl.pinned_trees(), 0)
 
