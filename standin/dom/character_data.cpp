@@ -44,6 +44,7 @@ std::string CharacterData::substring_data(std::size_t offset, std::size_t count)
 }
 
 void CharacterData::replace_data(std::size_t offset, std::size_t count, std::string_view data) {
+    check_writable();
     if (offset > length())
         throw_dom("IndexSizeError", "The offset is past the end of the data.");
     const std::size_t start = utf8_offset(m_data, offset);
@@ -88,6 +89,12 @@ const TypeInfo& Entity::type() const {
 const TypeInfo& Notation::type() const {
     return api::pexalo_ti_141B824A_Notation();
 }
+EntityReference::EntityReference(std::weak_ptr<Document> document, std::string name)
+    : Node(document), m_name(std::move(name)) {
+    if (std::shared_ptr<Document> owner = document.lock())
+        owner->note_entity_reference();
+}
+
 const TypeInfo& EntityReference::type() const {
     return api::pexalo_ti_8402C244_EntityReference();
 }

@@ -225,6 +225,7 @@ std::shared_ptr<Attr> Element::attribute_node_ns(std::string_view namespace_uri,
 }
 
 void Element::set_name(QNamePtr name) {
+    check_writable();
     if (name->qualified != m_name->qualified)
         if (Node* p = parent())
             p->element_child_renamed();
@@ -246,6 +247,7 @@ void Element::attribute_changed(const QName& name, const std::optional<std::stri
 }
 
 void Element::change_value(AttributeSlot& slot, std::string value) {
+    check_writable();
     std::optional<std::string> old = std::move(slot.m_value);
     slot.m_value = std::move(value);
     // The slot's name stays alive through the notice even if a listener removes the attribute.
@@ -261,11 +263,13 @@ void Element::push_attribute(AttributeSlot slot) {
 }
 
 void Element::append_attribute(QNamePtr name, std::string value) {
+    check_writable();
     push_attribute(AttributeSlot(name, std::move(value)));
     attribute_changed(*name, std::nullopt);
 }
 
 void Element::remove_attribute_at(std::size_t index) {
+    check_writable();
     const PinnedNode keep(*this); // a held Attr leaving may have been all that held this tree
     // An element of many attributes leaves an empty slot, so that none moves: made now if need be, its
     // index keeps track of them.
@@ -335,6 +339,7 @@ std::shared_ptr<Attr> Element::set_attribute_node(std::shared_ptr<Attr> attr) {
         throw_dom("InUseAttributeError", "The attribute is in use by another element.");
     if (attr->m_owner == this)
         return attr;
+    check_writable();
     const PinnedNode keep(*this);
     if (Document* document = owner_document())
         attr->adopt_into(*document);

@@ -136,8 +136,7 @@ std::optional<std::string> Node::text_content() const {
 }
 
 void Node::set_text_content(const std::optional<std::string>& value) {
-    if (read_only())
-        throw_dom("NoModificationAllowedError", "The node is read-only.");
+    check_writable();
     std::shared_ptr<Node> text;
     if (value && !value->empty()) {
         std::shared_ptr<Document> document = owner_document_shared();
@@ -277,6 +276,26 @@ Document* Node::owner_document() const {
     return m_document.lock().get();
 }
 
+void Node::check_writable() const {
+    if (read_only())
+        throw_dom("NoModificationAllowedError", "The node is read-only.");
+}
+
+thread_local int LibraryEdits::t_depth = 0;
+
+bool Node::read_only() const {
+    // A document that never held an entity reference answers at once; otherwise the ancestors tell.
+    if (LibraryEdits::active())
+        return false;
+    const Document* document = owner_document();
+    if (document == nullptr || !document->has_entity_references())
+        return false;
+    for (const Node* n = m_parent; n != nullptr; n = n->m_parent)
+        if (n->node_type() == NodeType::EntityReference)
+            return true;
+    return false;
+}
+
 bool Node::is_inclusive_ancestor_of(const Node* other) const {
     for (const Node* n = other; n != nullptr; n = n->m_parent)
         if (n == this)
@@ -323,8 +342,7 @@ const Node* Node::next_in_tree(const Node* root) const {
 
 void Node::check_pre_insert(const Node& node, const Node* child, const Node* replaced) const {
     const NodeType parent_type = node_type();
-    if (read_only())
-        throw_dom("NoModificationAllowedError", "The node is read-only.");
+    check_writable();
     if (parent_type != NodeType::Document && parent_type != NodeType::DocumentFragment &&
         parent_type != NodeType::Element)
         hierarchy("This node type does not support children.");
@@ -549,6 +567,8 @@ void Node::adopt_into(Document& document) {
     for (Node* top = this; top != nullptr;) {
         for (Node* n = top; n != nullptr; n = n->next_in_tree(top)) {
             n->m_document = target;
+            if (n->node_type() == NodeType::EntityReference)
+                document.note_entity_reference();
             if (n->node_type() != NodeType::Element)
                 continue;
             const auto* e = static_cast<const Element*>(n);
@@ -599,8 +619,7 @@ std::shared_ptr<Node> Node::remove_child(Node* child) {
         throw_null("child");
     if (child->m_parent != this)
         throw_dom("NotFoundError", "The node to be removed is not a child of this node.");
-    if (read_only())
-        throw_dom("NoModificationAllowedError", "The node is read-only.");
+    check_writable();
     const PinnedNode keep(*this);
     Node* previous = child->m_previous_sibling;
     Node* next = child->next_sibling();
@@ -646,8 +665,7 @@ void Node::remove() {
 }
 
 void Node::replace_all(std::shared_ptr<Node> node) {
-    if (read_only())
-        throw_dom("NoModificationAllowedError", "The node is read-only.");
+    check_writable();
     const PinnedNode keep(*this);
     std::vector<std::shared_ptr<Node>> removed;
     for (Node* c = first_child(); c != nullptr; c = c->next_sibling())

@@ -147,8 +147,11 @@ public:
     // Moves the node and its subtree into `document` (a no-op when it is there already).
     void adopt_into(Document& document);
 
-    // Children of an entity reference are its replacement and can't be edited.
-    virtual bool read_only() const { return false; }
+    // An entity reference and everything inside it are its replacement and can't be edited (an entity
+    // reference itself is always read-only).
+    virtual bool read_only() const;
+    // NoModificationAllowedError for a read-only node.
+    void check_writable() const;
 
     // The name parts (namespace, prefix, local name) of a node that is neither an element nor an attribute
     // but has them; null for the rest.
@@ -193,6 +196,21 @@ private:
     std::uint64_t m_children_version = 0;
     std::uint64_t m_element_children_version = 0;
     std::uint64_t m_element_subtree_stamp = 0;
+};
+
+// The library's own passes over a tree (the rewriting of a saved copy, the optimizer, the resolution of
+// media for drawing) edit what an entity reference holds, which the DOM refuses: while a scope lives, on its
+// thread, only entity references themselves are read-only, as they were for those passes.
+class LibraryEdits {
+public:
+    LibraryEdits() { ++t_depth; }
+    LibraryEdits(const LibraryEdits&) = delete;
+    LibraryEdits& operator=(const LibraryEdits&) = delete;
+    ~LibraryEdits() { --t_depth; }
+    static bool active() { return t_depth > 0; }
+
+private:
+    static thread_local int t_depth;
 };
 
 // Keeps a node pinned for its own life: what a tree edit holds the node it works on with, so that no pin

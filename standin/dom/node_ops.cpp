@@ -168,10 +168,17 @@ bool is_equal_node(const Node& a, const Node& b) {
 
 // The standard's steps for each Text node in tree order: an empty one is removed; otherwise the data of
 // the Text nodes that follow it is appended to its own (one character-data record), and then they are
-// removed, each with its own record.
+// removed, each with its own record. The replacement inside an entity reference is left as it is, and so is
+// a tree inside one.
 void normalize(Node& root) {
-    Node* n = root.first_child() != nullptr ? &root : nullptr;
+    Node* n = root.first_child() != nullptr && !root.read_only() ? &root : nullptr;
     while (n != nullptr) {
+        if (n->node_type() == NodeType::EntityReference) {
+            while (n != &root && n->next_sibling() == nullptr)
+                n = n->parent();
+            n = n == &root ? nullptr : n->next_sibling();
+            continue;
+        }
         if (n->node_type() != NodeType::Text || n == &root) {
             n = n->next_in_tree(&root);
             continue;

@@ -86,6 +86,7 @@ bool resolve_linked_sheet(dom::Node& instruction, const css::MediaEnvironment& m
 std::optional<std::string> styles_for_media(std::string_view svg, const std::string& base, bool print) {
     if (!may_have_media(svg) || (svg.size() >= 2 && svg[0] == '\x1f' && svg[1] == '\x8b'))
         return std::nullopt;
+    const dom::LibraryEdits edits; // a style inside an entity's replacement is resolved as any other
     std::shared_ptr<dom::Document> document;
     try {
         document = dom::parse_document(svg, base);

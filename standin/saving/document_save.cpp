@@ -352,6 +352,7 @@ std::string process_copy(const dom::Document& document, const SaveOptions& optio
     std::shared_ptr<dom::Document> copy =
         dom::parse_document(dom::serialize(document, true), document.base_uri());
     Walker walker(*options.resource_handling(), handler, network_of(document), root);
+    const dom::LibraryEdits edits; // references inside an entity's replacement are rewritten in the copy too
     walker.process(*copy, root, 0);
     std::string markup = dom::serialize(*copy, true);
     return options.compressed() ? dom::gzip(markup) : markup;

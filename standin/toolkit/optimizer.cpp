@@ -495,6 +495,7 @@ void optimize_paths(Node& root, const PathOptimizationOptions& options, bool app
 } // namespace
 
 void optimize(dom::Document& document, const OptimizationOptions& o) {
+    const dom::LibraryEdits edits; // entity replacements are optimised as they stand
     Node& root = document;
     if (o.remove_metadata)
         remove_elements(root, "metadata");

@@ -1002,6 +1002,40 @@ class OtherNodesTest(unittest.TestCase):
         with self.assertRaisesRegex(RuntimeError, dom_error("HierarchyRequestError")):
             SVGDocument().document_element.append_child(entity)
 
+    def test_what_an_entity_reference_holds_is_read_only(self):
+        doc = SVGDocument('<!DOCTYPE svg [<!ENTITY e "E<g id=\'in\' a=\'1\'>x</g>">]>'
+                          '<svg xmlns="%s"><g id="o">&e;t</g></svg>' % SVG_NS, "http://example.test/")
+        reference = doc.get_element_by_id("o").first_child
+        text = Text._cast_to(reference.first_child).value
+        inner = element(reference.last_child)
+        edits = {
+            "text data": lambda: setattr(text, "data", "z"),
+            "text insert": lambda: text.insert_data(0, "z"),
+            "split": lambda: text.split_text(0),
+            "whole text": lambda: text.replace_whole_text("q"),
+            "new attribute": lambda: inner.set_attribute("b", "2"),
+            "attribute value": lambda: setattr(inner.get_attribute_node("a"), "value", "3"),
+            "attribute removal": lambda: inner.remove_attribute("a"),
+            "attribute node": lambda: inner.set_attribute_node(doc.create_attribute("n")),
+            "class token": lambda: inner.class_list.add(["k"]),
+            "prefix": lambda: setattr(inner, "prefix", "p"),
+            "text content": lambda: setattr(inner, "text_content", ""),
+            "markup": lambda: setattr(inner, "inner_html", "<a/>"),
+            "child": lambda: inner.append_child(doc.create_element("k")),
+            "removal": lambda: inner.remove(),
+        }
+        for name, edit in edits.items():
+            with self.subTest(edit=name):
+                with self.assertRaisesRegex(RuntimeError, dom_error("NoModificationAllowedError")):
+                    edit()
+        doc.normalize()  # leaves the replacement as it is
+        self.assertEqual((text.data, inner.get_attribute("a"), inner.attributes.length, reference.child_nodes.length),
+                         ("E", "1", 2, 2))
+        copy = element(inner.clone_node(True))  # a copy of what it holds is the copier's own
+        copy.set_attribute("a", "9")
+        with self.assertRaisesRegex(RuntimeError, dom_error("NoModificationAllowedError")):
+            SVGDocument().import_node(reference, True).first_child.node_value = "w"
+
     def test_annotation_classes(self):
         from pexalo.svg.dom import attributes
         self.assertEqual(attributes.DOMNameAttribute("item").name, "item")
