@@ -185,8 +185,8 @@ constexpr Axis X = Axis::X, Y = Axis::Y, O = Axis::Other;
     ROW(svg, SVGMarkerElement, MarkerUnits, "markerUnits", Kind::Enum, "strokeWidth", O, kMarkerUnits)       \
     ROW(svg, SVGMarkerElement, MarkerWidth, "markerWidth", Kind::Length, "3", X)                             \
     ROW(svg, SVGMarkerElement, MarkerHeight, "markerHeight", Kind::Length, "3", Y)                           \
-    ROW(svg, SVGMarkerElement, OrientType, "orient", Kind::OrientType)                                       \
-    ROW(svg, SVGMarkerElement, OrientAngle, "orient", Kind::OrientAngle)                                     \
+    ROW(svg, SVGMarkerElement, OrientType, "orient", Kind::OrientType, "0")                                  \
+    ROW(svg, SVGMarkerElement, OrientAngle, "orient", Kind::OrientAngle, "0")                                \
     ROW(svg, SVGMaskElement, MaskUnits, "maskUnits", Kind::Enum, "objectBoundingBox", O, kUnits)             \
     ROW(svg, SVGMaskElement, MaskContentUnits, "maskContentUnits", Kind::Enum, "userSpaceOnUse", O, kUnits)  \
     ROW(svg, SVGMaskElement, X, "x", Kind::Length, "-10%", X)                                                \

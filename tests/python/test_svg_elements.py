@@ -237,6 +237,20 @@ class ReflectionTest(unittest.TestCase):
         self.assertEqual((use.get_attribute_ns("http://www.w3.org/1999/xlink", "href"), use.has_attribute("href")),
                          ("#b", False))
 
+    def test_a_marker_without_an_orientation_is_at_the_angle_zero(self):
+        marker = svg.SVGMarkerElement._cast_to(self.doc.create_element_ns(NS, "marker")).value
+        angle = svg.SVGMarkerElement.SVG_MARKER_ORIENT_ANGLE
+        cases = [(None, angle, "0"), ("", angle, "0"), ("bogus", angle, "0"), ("45", angle, "45"),
+                 ("1rad", angle, "1rad"), ("auto", svg.SVGMarkerElement.SVG_MARKER_ORIENT_AUTO, "0")]
+        for text, orient_type, orient_angle in cases:
+            with self.subTest(orient=text):
+                if text is None:
+                    marker.remove_attribute("orient")
+                else:
+                    marker.set_attribute("orient", text)
+                self.assertEqual((marker.orient_type.base_val, marker.orient_type.anim_val), (orient_type, orient_type))
+                self.assertEqual(marker.orient_angle.base_val.value_as_string, orient_angle)
+
     def test_bad_attribute_text_reads_as_the_default_and_keeps_the_text(self):
         self.rect.set_attribute("x", "oops")
         self.assertEqual(self.rect.x.base_val.value, 0.0)
