@@ -2,6 +2,7 @@
 // are not a single attribute.
 #include "standin/dom/document.h"
 #include "standin/dom/element.h"
+#include "standin/svg/geometry.h"
 #include "standin/svg/holders.h"
 #include "standin/svg/hook_support.h"
 #include "standin/svg/reflect.h"
@@ -259,10 +260,9 @@ ClrHandle svg_hook::SVGSVGElement_get_CurrentTranslate(ClrHandle self) {
     return make_handle(view_state(*unwrap<Element>(self))->translate);
 }
 
-// Characters of text content elements, counted as the DOM counts them (UTF-16 code units).
+// Characters of text content elements as drawn, counted as the DOM counts them (UTF-16 code units).
 std::int64_t svg_hook::SVGTextContentElement_call_000_GetNumberOfChars(ClrHandle self) {
-    std::string text = dom::descendant_text(*unwrap<Element>(self));
-    return static_cast<std::int64_t>(to_u16(text).size());
+    return static_cast<std::int64_t>(number_of_chars(*unwrap<Element>(self)));
 }
 
 // Path segment factories: free segments of each kind.

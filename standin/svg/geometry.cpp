@@ -2,6 +2,7 @@
 
 #include "standin/config/configuration.h"
 #include "standin/config/document_configuration.h"
+#include "standin/dom/character_data.h"
 #include "standin/dom/document.h"
 #include "standin/dom/element.h"
 #include "standin/engines/geometry/geometry_engine.h"
@@ -178,19 +179,38 @@ void accumulate(const dom::Element& e, const Matrix& m, std::optional<geometry::
     }
 }
 
-// The text as drawn: newlines dropped, tabs made spaces, runs of spaces made one, no space at the ends.
+// Whether the white space of text in `e` is kept as written: xml:space="preserve" on it or on the nearest
+// ancestor that says.
+bool preserves_space(const dom::Element* e) {
+    for (; e != nullptr; e = e->parent_element())
+        if (const std::string* space = e->attribute_ns(dom::kXmlNamespace, "space"))
+            return *space == "preserve";
+    return false;
+}
+
+// The text as drawn. By default newlines are dropped, tabs made spaces, runs of spaces made one and no
+// space is left at the ends; where space is preserved, newlines and tabs are made spaces and nothing else
+// changes.
 std::string drawn_text(const dom::Element& e) {
-    std::string raw = dom::descendant_text(e), out;
-    for (char c : raw) {
-        if (c == '\n' || c == '\r')
+    std::string out;
+    bool trailing_collapses = false; // the last character was written where space collapses
+    for (const dom::Node* n = &e; n != nullptr; n = n->next_in_tree(&e)) {
+        if (n->node_type() != dom::NodeType::Text && n->node_type() != dom::NodeType::CDataSection)
             continue;
-        if (c == '\t')
-            c = ' ';
-        if (c == ' ' && (out.empty() || out.back() == ' '))
-            continue;
-        out += c;
+        bool preserve = preserves_space(n->parent_element());
+        for (char c : static_cast<const dom::CharacterData*>(n)->data()) {
+            bool line_end = c == '\n' || c == '\r';
+            if (line_end && !preserve)
+                continue;
+            if (line_end || c == '\t')
+                c = ' ';
+            if (!preserve && c == ' ' && (out.empty() || out.back() == ' '))
+                continue;
+            out += c;
+        }
+        trailing_collapses = !preserve;
     }
-    while (!out.empty() && out.back() == ' ')
+    while (trailing_collapses && !out.empty() && out.back() == ' ')
         out.pop_back();
     return out;
 }
@@ -390,6 +410,10 @@ double total_length(const dom::Element& e) {
 double computed_text_length(const dom::Element& e) {
     std::string content = drawn_text(e);
     return content.empty() ? 0 : text_engine().measure(content, font_of(e)).advance;
+}
+
+std::size_t number_of_chars(const dom::Element& e) {
+    return to_u16(drawn_text(e)).size();
 }
 
 Point point_at_length(const dom::Element& e, double distance) {

@@ -35,6 +35,8 @@ Matrix screen_ctm(const dom::Element& element);
 double total_length(const dom::Element& element);
 // The advance of the text of a text content element in its font, as drawn (white space collapsed).
 double computed_text_length(const dom::Element& element);
+// The characters of that text, as the DOM counts them (UTF-16 code units).
+std::size_t number_of_chars(const dom::Element& element);
 Point point_at_length(const dom::Element& element, double distance);
 // The path data of `a` combined with `b` (BooleanPathOp code `op`), in the user space around `a`.
 std::string combine(const dom::Element& a, const dom::Element& b, int op);

@@ -144,6 +144,23 @@ class GeometryTest(unittest.TestCase):
                 expected = len(text.strip()) * advance * size
                 self.assertAlmostEqual(element.get_computed_text_length(), expected, delta=expected * 1e-3)
 
+    def test_characters_are_counted_and_measured_as_drawn(self):
+        # By default line ends go, tabs are spaces, spaces collapse and none is left at the ends; with
+        # xml:space="preserve" (on the element or an ancestor) line ends and tabs are spaces and all stay.
+        advance = 1233 / 2048 * 10
+        cases = [('<text>  a  b  </text>', 3), ('<text>\n\ta\tb\n</text>', 3),
+                 ('<text>x<tspan> y </tspan> z</text>', 5), ('<text xml:space="preserve">  a  b  </text>', 8),
+                 ('<text xml:space="preserve">\ta\nb</text>', 4), ('<g xml:space="preserve"><text> a </text></g>', 3),
+                 ('<text>\U0001F600</text>', 2), ('<text>  </text>', 0)]
+        for markup, count in cases:
+            with self.subTest(markup):
+                doc = svg.SVGDocument('<svg xmlns="http://www.w3.org/2000/svg" font-family="DejaVu Sans Mono" '
+                                      'font-size="10">%s</svg>' % markup, ".")
+                text = svg.SVGTextElement._cast_to(doc.root_element.get_elements_by_tag_name("text")[0]).value
+                self.assertEqual(text.get_number_of_chars(), count)
+                if "\U0001F600" not in markup:
+                    self.assertAlmostEqual(text.get_computed_text_length(), count * advance, places=3)
+
     def test_no_geometry(self):
         doc = svg.SVGDocument('<svg xmlns="http://www.w3.org/2000/svg"><path/><g/></svg>', ".")
         path = svg.SVGPathElement._cast_to(doc.root_element.first_element_child).value
