@@ -92,8 +92,10 @@ void check_rect(const ShlRectangleFObject* r) {
         throw ArgumentOutOfRange("A rectangle's coordinates must be finite.");
 }
 
+// The format is the caller's word on what the bytes hold; the drawing engine reads them by their content,
+// so that any member of the enumeration is taken and bytes it can't decode are refused whatever it says.
 void draw_image(Device& d, const PyBytesArg* data, std::int32_t format, const ShlRectangleFObject* rect) {
-    checked_enum(format, 0, 7, "imageFormat");
+    checked_enum(format, 0, 14, "imageFormat"); // BMP to UNKNOWN
     check_rect(rect);
     py::Bytes bytes = py::read_bytes(*data, "data");
     d.apply_matrix();

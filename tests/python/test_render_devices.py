@@ -170,6 +170,37 @@ class ImageDeviceTest(unittest.TestCase):
         rows = read_png(buffer.getvalue())[2]
         self.assertEqual((rows[5][5], rows[5][15]), (CLEAR, (255, 0, 0, 255)))
 
+    def test_draw_image_reads_the_bytes_whatever_their_format_says(self):
+        # The format is a hint, any member of it; the bytes decide. An opaque image drawn larger than its
+        # pixels stays opaque to the rectangle's edges, and a TIFF's straight alpha is not applied twice.
+        from pexalo.svg import SVGDocument
+        from pexalo.svg.converters import Converter
+        from pexalo.svg.rendering.image import Compression
+        from pexalo.svg.saving import ImageSaveOptions
+
+        folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, folder)
+        options = ImageSaveOptions(ImageFormat.TIFF)
+        options.compression = Compression.NONE
+        Converter.convert_svg(SVGDocument('<svg xmlns="http://www.w3.org/2000/svg" width="2" height="1"><rect '
+                                          'width="1" height="1" fill="red"/><rect x="1" width="1" height="1" '
+                                          'fill="blue" fill-opacity="0.5"/></svg>', "."),
+                              options, os.path.join(folder, "a.tiff"))
+        with open(os.path.join(folder, "a.tiff"), "rb") as f:
+            tiff = f.read()
+        for value in range(15):
+            fmt = WebImageFormat(value)
+            with self.subTest(format=fmt.name):
+                buffer = io.BytesIO()
+                with ImageDevice(buffer) as device:
+                    device.begin_page(SizeF(20.0, 20.0))
+                    device.draw_image(solid_png(2, 2, (255, 0, 0)), fmt, RectangleF(0.0, 0.0, 20.0, 10.0))
+                    device.draw_image(tiff, fmt, RectangleF(0.0, 10.0, 20.0, 10.0))
+                rows = read_png(buffer.getvalue())[2]
+                self.assertEqual([rows[y][x] for x, y in ((0, 0), (19, 9), (10, 5))], [(255, 0, 0, 255)] * 3)
+                self.assertEqual(rows[15][2], (255, 0, 0, 255))
+                self.assertEqual(rows[15][17][2:], (255, 128))
+
     def test_page_sizes_that_make_no_image(self):
         device = ImageDevice(io.BytesIO())
         for size, pattern in [((0.0, 10.0), "positive"), ((-5.0, 10.0), "positive"),

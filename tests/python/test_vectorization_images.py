@@ -115,6 +115,19 @@ class VectorizerTest(unittest.TestCase):
         self.assertEqual(doc.document_element.outer_html.count("<rect"), 1)
         self.assert_same_picture(doc, 40, 40, lambda x, y: square(x, y) if square(x, y) != CLEAR else WHITE)
 
+    def test_tiff_colours_under_alpha_are_read_straight(self):
+        from pexalo.svg.rendering.image import Compression, ImageFormat
+
+        options = ImageSaveOptions(ImageFormat.TIFF)
+        options.compression = Compression.NONE
+        tiff = os.path.join(self.folder, "a.tiff")
+        Converter.convert_svg(pexalo.svg.SVGDocument(
+            '<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20"><rect width="20" height="20" '
+            'fill="#3366ff" fill-opacity="0.8"/></svg>', "."), options, tiff)
+        [fill] = fills(iv.ImageVectorizer().vectorize(tiff))
+        channels = [int(fill[i:i + 2], 16) for i in (1, 3, 5)]
+        self.assertLessEqual(max(abs(a - b) for a, b in zip(channels, (0x33, 0x66, 0xFF))), 2, fill)
+
     def test_stencil(self):
         def mark(x, y):
             return BLACK if 8 <= x < 24 and 4 <= y < 28 else WHITE

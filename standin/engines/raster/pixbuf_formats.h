@@ -45,4 +45,17 @@ private:
     bool m_too_large = false;
 };
 
+// Whether the loader's pixels with alpha hold colour already multiplied by it. gdk-pixbuf's pixels are
+// straight, but its TIFF loader reads through libtiff's RGBA interface, which multiplies an unassociated
+// alpha into the colour (and keeps an associated one), and hands that over as it is.
+inline bool pixbuf_premultiplied(GdkPixbufLoader* loader, GdkPixbuf* pixbuf) {
+    GdkPixbufFormat* format = gdk_pixbuf_loader_get_format(loader);
+    if (format == nullptr || !gdk_pixbuf_get_has_alpha(pixbuf))
+        return false;
+    gchar* name = gdk_pixbuf_format_get_name(format);
+    const bool tiff = name != nullptr && std::strcmp(name, "tiff") == 0;
+    g_free(name);
+    return tiff;
+}
+
 } // namespace pexalo::standin

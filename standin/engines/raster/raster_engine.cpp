@@ -6,6 +6,7 @@
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -45,11 +46,11 @@ public:
         GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader.get());
         if (pixbuf == nullptr)
             throw ArgumentError("The image can't be read: it holds no picture.");
-        return pixels_of(pixbuf);
+        return pixels_of(pixbuf, pixbuf_premultiplied(loader.get(), pixbuf));
     }
 
 private:
-    static RasterImage pixels_of(GdkPixbuf* pixbuf) {
+    static RasterImage pixels_of(GdkPixbuf* pixbuf, bool premultiplied) {
         if (gdk_pixbuf_get_colorspace(pixbuf) != GDK_COLORSPACE_RGB ||
             gdk_pixbuf_get_bits_per_sample(pixbuf) != 8)
             throw ArgumentError("The image's pixel format is not supported.");
@@ -66,10 +67,12 @@ private:
             std::uint8_t* out = image.rgba.data() + std::size_t(y) * image.width * 4;
             for (int x = 0; x < image.width; ++x) {
                 const guchar* p = row + std::size_t(x) * channels;
-                out[4 * x] = p[0];
-                out[4 * x + 1] = p[1];
-                out[4 * x + 2] = p[2];
-                out[4 * x + 3] = alpha ? p[3] : 255;
+                const unsigned a = alpha ? p[3] : 255;
+                for (int c = 0; c < 3; ++c)
+                    out[4 * x + c] = premultiplied && a != 0 && a != 255
+                                         ? std::uint8_t(std::min(255u, (p[c] * 255u + a / 2) / a))
+                                         : p[c];
+                out[4 * x + 3] = std::uint8_t(a);
             }
         }
         return image;

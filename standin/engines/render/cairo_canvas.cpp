@@ -376,6 +376,9 @@ public:
             cairo_translate(cr, r.x, r.y);
             cairo_scale(cr, r.width / w, r.height / h);
             cairo_set_source_surface(cr, image.get(), 0, 0);
+            // Padded, as the drawing engine draws a document's images: an image drawn larger than its pixels
+            // keeps its edge pixels to the rectangle's edges rather than fading them out.
+            cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
             cairo_paint(cr);
             cairo_restore(cr);
             check(cr);

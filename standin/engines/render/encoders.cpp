@@ -366,6 +366,7 @@ Surface decode_raster(const Bytes& data) {
     int w = gdk_pixbuf_get_width(pixbuf), h = gdk_pixbuf_get_height(pixbuf);
     int channels = gdk_pixbuf_get_n_channels(pixbuf), stride = gdk_pixbuf_get_rowstride(pixbuf);
     bool alpha = gdk_pixbuf_get_has_alpha(pixbuf);
+    const bool premultiplied = pixbuf_premultiplied(loader.get(), pixbuf);
     const guchar* pixels = gdk_pixbuf_read_pixels(pixbuf);
     Surface surface = raster_surface(w, h);
     unsigned char* out = cairo_image_surface_get_data(surface.get());
@@ -376,7 +377,16 @@ Surface decode_raster(const Bytes& data) {
         for (int x = 0; x < w; ++x) {
             const guchar* p = in + x * channels;
             unsigned a = alpha ? p[3] : 255;
-            unsigned r = (p[0] * a + 127) / 255, g = (p[1] * a + 127) / 255, b = (p[2] * a + 127) / 255;
+            unsigned r = p[0], g = p[1], b = p[2];
+            if (!premultiplied) {
+                r = (r * a + 127) / 255;
+                g = (g * a + 127) / 255;
+                b = (b * a + 127) / 255;
+            }
+            // cairo's pixels never hold more colour than alpha.
+            r = std::min(r, a);
+            g = std::min(g, a);
+            b = std::min(b, a);
             row[x] = (a << 24) | (r << 16) | (g << 8) | b;
         }
     }
