@@ -171,8 +171,9 @@ class ImageDeviceTest(unittest.TestCase):
         self.assertEqual((rows[5][5], rows[5][15]), (CLEAR, (255, 0, 0, 255)))
 
     def test_draw_image_reads_the_bytes_whatever_their_format_says(self):
-        # The format is a hint, any member of it; the bytes decide. An opaque image drawn larger than its
-        # pixels stays opaque to the rectangle's edges, and a TIFF's straight alpha is not applied twice.
+        # The format is a hint, any member of it; the bytes decide, WebP among them. An opaque image drawn
+        # larger than its pixels stays opaque to the rectangle's edges, and a TIFF's straight alpha is not
+        # applied twice.
         from pexalo.svg import SVGDocument
         from pexalo.svg.converters import Converter
         from pexalo.svg.rendering.image import Compression
@@ -188,15 +189,22 @@ class ImageDeviceTest(unittest.TestCase):
                               options, os.path.join(folder, "a.tiff"))
         with open(os.path.join(folder, "a.tiff"), "rb") as f:
             tiff = f.read()
+        Converter.convert_svg(SVGDocument('<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"><rect '
+                                          'width="4" height="4" fill="lime"/></svg>', "."),
+                              ImageSaveOptions(ImageFormat.WEBP), os.path.join(folder, "a.webp"))
+        with open(os.path.join(folder, "a.webp"), "rb") as f:
+            webp = f.read()
         for value in range(15):
             fmt = WebImageFormat(value)
             with self.subTest(format=fmt.name):
                 buffer = io.BytesIO()
                 with ImageDevice(buffer) as device:
-                    device.begin_page(SizeF(20.0, 20.0))
+                    device.begin_page(SizeF(20.0, 24.0))
                     device.draw_image(solid_png(2, 2, (255, 0, 0)), fmt, RectangleF(0.0, 0.0, 20.0, 10.0))
                     device.draw_image(tiff, fmt, RectangleF(0.0, 10.0, 20.0, 10.0))
+                    device.draw_image(webp, fmt, RectangleF(0.0, 20.0, 4.0, 4.0))
                 rows = read_png(buffer.getvalue())[2]
+                self.assertLessEqual(max(abs(a - b) for a, b in zip(rows[22][2], (0, 255, 0, 255))), 8)
                 self.assertEqual([rows[y][x] for x, y in ((0, 0), (19, 9), (10, 5))], [(255, 0, 0, 255)] * 3)
                 self.assertEqual(rows[15][2], (255, 0, 0, 255))
                 self.assertEqual(rows[15][17][2:], (255, 128))

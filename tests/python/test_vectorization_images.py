@@ -128,6 +128,17 @@ class VectorizerTest(unittest.TestCase):
         channels = [int(fill[i:i + 2], 16) for i in (1, 3, 5)]
         self.assertLessEqual(max(abs(a - b) for a, b in zip(channels, (0x33, 0x66, 0xFF))), 2, fill)
 
+    def test_webp_images_are_read(self):
+        from pexalo.svg.rendering.image import ImageFormat
+
+        webp = os.path.join(self.folder, "a.webp")
+        Converter.convert_svg(pexalo.svg.SVGDocument(
+            '<svg xmlns="http://www.w3.org/2000/svg" width="60" height="40"><rect width="30" height="40" '
+            'fill="red"/><rect x="30" width="30" height="40" fill="blue"/></svg>', "."),
+            ImageSaveOptions(ImageFormat.WEBP), webp)
+        doc = iv.ImageVectorizer().vectorize(webp)
+        self.assert_same_picture(doc, 60, 40, lambda x, y: RED if x < 30 else BLUE, tolerance=0.1)  # lossy
+
     def test_stencil(self):
         def mark(x, y):
             return BLACK if 8 <= x < 24 and 4 <= y < 28 else WHITE

@@ -1,6 +1,7 @@
 #include "standin/engines/raster/raster_engine.h"
 
 #include "standin/engines/raster/pixbuf_formats.h"
+#include "standin/engines/raster/webp_decode.h"
 #include "standin/runtime/engines.h"
 #include "standin/runtime/errors.h"
 
@@ -33,6 +34,16 @@ public:
     RasterImage decode(const std::uint8_t* data, std::size_t size, std::int64_t max_pixels) override {
         if (size == 0)
             throw ArgumentError("The image is empty.");
+        if (looks_like_webp(data, size)) {
+            bool too_large = false;
+            std::optional<WebpPixels> webp = decode_webp(data, size, max_pixels, too_large);
+            if (too_large)
+                throw ArgumentError("The image is larger than the limit of " + std::to_string(max_pixels) +
+                                    " pixels.");
+            if (!webp)
+                throw ArgumentError("The image can't be read: the WebP data is corrupt.");
+            return {webp->width, webp->height, std::move(webp->rgba)};
+        }
         GPtr<GdkPixbufLoader> loader(gdk_pixbuf_loader_new());
         PixbufSizeLimit limit(loader.get(), max_pixels);
         GError* error = nullptr;

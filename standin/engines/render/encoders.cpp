@@ -1,6 +1,7 @@
 // Raster encoders and the decoder of embedded images. PNG through libpng; JPEG, BMP and TIFF through
 // gdk-pixbuf; GIF through giflib and WebP through libwebp, which gdk-pixbuf can't write.
 #include "standin/engines/raster/pixbuf_formats.h"
+#include "standin/engines/raster/webp_decode.h"
 #include "standin/engines/render/internal.h"
 #include "standin/runtime/errors.h"
 #include "standin/runtime/numeric.h"
@@ -333,49 +334,20 @@ bool opaque(cairo_surface_t* surface) {
     return true;
 }
 
-Surface decode_raster(const Bytes& data) {
-    if (data.empty())
-        throw FormatError("The image data is empty.");
-    if (looks_like_svg(data))
-        return rasterize_svg(data);
-    GPtr<GdkPixbufLoader> loader(gdk_pixbuf_loader_new());
-    PixbufSizeLimit limit(loader.get(), std::int64_t(max_raster_area));
-    GError* error = nullptr;
-    const bool read = gdk_pixbuf_loader_write(loader.get(), data.data(), data.size(), &error) &&
-                      gdk_pixbuf_loader_close(loader.get(), &error);
-    if (!read) {
-        // The loader must be closed even after a failed write.
-        GError* ignored = nullptr;
-        gdk_pixbuf_loader_close(loader.get(), &ignored);
-        if (ignored != nullptr)
-            g_error_free(ignored);
-    }
-    if (limit.too_large()) {
-        take_message(error);
-        throw ArgumentOutOfRange("The image is larger than the limit of " +
-                                 std::to_string(std::int64_t(max_raster_area)) + " pixels.");
-    }
-    if (!read) {
-        if (error == nullptr)
-            error = g_error_new_literal(GDK_PIXBUF_ERROR, GDK_PIXBUF_ERROR_CORRUPT_IMAGE, "corrupt image");
-        throw FormatError("The image can't be decoded: " + take_message(error));
-    }
-    GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader.get());
-    if (pixbuf == nullptr)
-        throw FormatError("The image can't be decoded.");
-    int w = gdk_pixbuf_get_width(pixbuf), h = gdk_pixbuf_get_height(pixbuf);
-    int channels = gdk_pixbuf_get_n_channels(pixbuf), stride = gdk_pixbuf_get_rowstride(pixbuf);
-    bool alpha = gdk_pixbuf_get_has_alpha(pixbuf);
-    const bool premultiplied = pixbuf_premultiplied(loader.get(), pixbuf);
-    const guchar* pixels = gdk_pixbuf_read_pixels(pixbuf);
+namespace {
+
+// A cairo surface of pixels `channels` bytes each (RGB, then alpha if there is one), straight or already
+// multiplied by their alpha.
+Surface surface_of(const std::uint8_t* pixels, int w, int h, int stride, int channels, bool alpha,
+                   bool premultiplied) {
     Surface surface = raster_surface(w, h);
     unsigned char* out = cairo_image_surface_get_data(surface.get());
     int out_stride = cairo_image_surface_get_stride(surface.get());
     for (int y = 0; y < h; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(out + std::size_t(y) * out_stride);
-        const guchar* in = pixels + std::size_t(y) * stride;
+        const std::uint8_t* in = pixels + std::size_t(y) * stride;
         for (int x = 0; x < w; ++x) {
-            const guchar* p = in + x * channels;
+            const std::uint8_t* p = in + x * channels;
             unsigned a = alpha ? p[3] : 255;
             unsigned r = p[0], g = p[1], b = p[2];
             if (!premultiplied) {
@@ -392,6 +364,58 @@ Surface decode_raster(const Bytes& data) {
     }
     cairo_surface_mark_dirty(surface.get());
     return surface;
+}
+
+[[noreturn]] void too_large_image() {
+    throw ArgumentOutOfRange("The image is larger than the limit of " +
+                             std::to_string(std::int64_t(max_raster_area)) + " pixels.");
+}
+
+} // namespace
+
+Surface decode_raster(const Bytes& data) {
+    if (data.empty())
+        throw FormatError("The image data is empty.");
+    if (looks_like_svg(data))
+        return rasterize_svg(data);
+    if (looks_like_webp(data.data(), data.size())) {
+        bool too_large = false;
+        std::optional<WebpPixels> webp =
+            decode_webp(data.data(), data.size(), std::int64_t(max_raster_area), too_large);
+        if (too_large)
+            too_large_image();
+        if (!webp)
+            throw FormatError("The image can't be decoded: the WebP data is corrupt.");
+        return surface_of(webp->rgba.data(), webp->width, webp->height, webp->width * 4, 4, true, false);
+    }
+    GPtr<GdkPixbufLoader> loader(gdk_pixbuf_loader_new());
+    PixbufSizeLimit limit(loader.get(), std::int64_t(max_raster_area));
+    GError* error = nullptr;
+    const bool read = gdk_pixbuf_loader_write(loader.get(), data.data(), data.size(), &error) &&
+                      gdk_pixbuf_loader_close(loader.get(), &error);
+    if (!read) {
+        // The loader must be closed even after a failed write.
+        GError* ignored = nullptr;
+        gdk_pixbuf_loader_close(loader.get(), &ignored);
+        if (ignored != nullptr)
+            g_error_free(ignored);
+    }
+    if (limit.too_large()) {
+        take_message(error);
+        too_large_image();
+    }
+    if (!read) {
+        if (error == nullptr)
+            error = g_error_new_literal(GDK_PIXBUF_ERROR, GDK_PIXBUF_ERROR_CORRUPT_IMAGE, "corrupt image");
+        throw FormatError("The image can't be decoded: " + take_message(error));
+    }
+    GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader.get());
+    if (pixbuf == nullptr)
+        throw FormatError("The image can't be decoded.");
+    return surface_of(gdk_pixbuf_read_pixels(pixbuf), gdk_pixbuf_get_width(pixbuf),
+                      gdk_pixbuf_get_height(pixbuf), gdk_pixbuf_get_rowstride(pixbuf),
+                      gdk_pixbuf_get_n_channels(pixbuf), gdk_pixbuf_get_has_alpha(pixbuf),
+                      pixbuf_premultiplied(loader.get(), pixbuf));
 }
 
 } // namespace pexalo::standin::render
