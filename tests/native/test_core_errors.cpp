@@ -71,10 +71,12 @@ TEST_F(CoreErrors, MessagesOfTheImportErrors) {
 // A stand-in for a sibling package: a module with the given version attributes.
 PyRef fake_sibling(PyObject* version, PyObject* threshold) {
     PyRef module = PyRef::steal(PyModule_New("pexalo_fake_sibling"));
-    if (version != nullptr)
-        PyModule_AddObjectRef(module.get(), "VERSION", version);
-    if (threshold != nullptr)
-        PyModule_AddObjectRef(module.get(), "_BACKWARD_COMPATIBILITY_THRESHOLD", threshold);
+    if (version != nullptr) {
+        EXPECT_EQ(PyModule_AddObjectRef(module.get(), "VERSION", version), 0);
+    }
+    if (threshold != nullptr) {
+        EXPECT_EQ(PyModule_AddObjectRef(module.get(), "_BACKWARD_COMPATIBILITY_THRESHOLD", threshold), 0);
+    }
     PyDict_SetItemString(PyImport_GetModuleDict(), "pexalo_fake_sibling", module.get());
     return module;
 }
