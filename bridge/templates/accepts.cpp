@@ -63,6 +63,10 @@ PyTypeObject* type_of(const Accepts& accepts) {
     return refused;
 }
 
+bool is_wrapper_type(PyTypeObject* type) {
+    return type->tp_dealloc == wrapClrObject_tp_dealloc || type->tp_dealloc == wrapClrStruct_tp_dealloc;
+}
+
 unsigned plain_of(PyObject* obj) {
     PyTypeObject* type = Py_TYPE(obj);
     return obj == Py_None            ? PlainNone
@@ -71,6 +75,7 @@ unsigned plain_of(PyObject* obj) {
            : type == &PyLong_Type    ? PlainInteger
            : type == &PyBool_Type    ? PlainBool
            : PyUnicode_Check(obj)    ? PlainString
+           : is_wrapper_type(type)   ? PlainOther // spares the walk of its bases that PyFloat_Check makes
            : PyFloat_Check(obj)      ? PlainFloat
                                      : PlainOther;
 }

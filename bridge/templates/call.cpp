@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <unordered_map>
 
 namespace pexalo::tpl {
 
@@ -238,6 +240,9 @@ enum class Direct { Taken, Failed, Left };
             out->length = -1;
         else if (!PyUnicode_Check(obj))
             return Direct::Left;
+        else if (PyUnicode_IS_COMPACT(obj) && PyUnicode_GET_LENGTH(obj) <= INT32_MAX) // ready, of one width
+            *out = PyStringArg{static_cast<std::int32_t>(PyUnicode_GET_LENGTH(obj)),
+                               static_cast<std::int32_t>(PyUnicode_KIND(obj)), PyUnicode_DATA(obj)};
         else if (!fn_conv_py_string_to_clr_string_value(obj, out))
             return Direct::Failed;
         return Direct::Taken;
@@ -381,11 +386,13 @@ PyRef take_error_value() {
 //
 // A wrapper of another class, given for a class, value type or interface parameter, is decided by managed
 // code; its converter then refuses quietly (`QuietRefusal`): false with `*refused` set, no error pending and
-// `*quiet` naming the message's parts. With `tested`, every test has passed already and is not run again.
-[[nodiscard]] bool convert_unless_refused(const Sig& sig, PyObject* const* argv, void* const* records,
-                                          int* refused, QuietRefusal* quiet, bool tested) {
+// `*quiet` naming the message's parts. With `Tested`, every test has passed already and is not run again.
+template <bool Tested>
+[[nodiscard, gnu::always_inline]] inline bool convert_refusing(const Sig& sig, PyObject* const* argv,
+                                                               void* const* records, int* refused,
+                                                               QuietRefusal* quiet) {
     for (int i = 0; i < sig.count; ++i) {
-        if (!tested && sig.accepts != nullptr && refuses(sig.accepts[i], argv[i])) {
+        if (!Tested && sig.accepts != nullptr && refuses(sig.accepts[i], argv[i])) {
             *refused = i;
             quiet->source = nullptr;
             return false;
@@ -417,6 +424,19 @@ PyRef take_error_value() {
             return false;
     }
     return true;
+}
+
+[[nodiscard]] bool convert_unless_refused(const Sig& sig, PyObject* const* argv, void* const* records,
+                                          int* refused, QuietRefusal* quiet, bool tested) {
+    return tested ? convert_refusing<true>(sig, argv, records, refused, quiet)
+                  : convert_refusing<false>(sig, argv, records, refused, quiet);
+}
+
+// `convert_unless_refused` of an overload whose tests have passed, made part of its caller.
+[[nodiscard, gnu::always_inline]] inline bool convert_tested(const Sig& sig, PyObject* const* argv,
+                                                             void* const* records, int* refused,
+                                                             QuietRefusal* quiet) {
+    return convert_refusing<true>(sig, argv, records, refused, quiet);
 }
 
 // The message of an overload refused by a test: what its converter says when run now. The converter was not
@@ -470,31 +490,37 @@ struct Failures {
     }
 };
 
+// Keeps in `f` why the conversion of overload `k` failed: refused by a test or quietly by managed code
+// (`refused` is the parameter, `quiet` the parts of the message), or the converter's error, pending. False
+// when the group must end (KeyboardInterrupt, MemoryError).
+[[nodiscard]] bool note_failure(int k, int refused, const QuietRefusal& quiet, Failures& f) {
+    if (refused >= 0) { // refused by a test: no exception now
+        f.param[k] = refused;
+        f.refused |= Failures::bit(k);
+        f.quiets[k] = quiet;
+        if (quiet.source != nullptr)
+            f.quiet |= Failures::bit(k);
+        return true;
+    }
+    if (fatal_error())
+        return false;
+    f.errors[k] = take_error_value().release();
+    f.failed |= Failures::bit(k);
+    return true;
+}
+
 // Tries overload `k` on arguments that fit it: true when it converted; else what it learnt is kept in `f`.
 // False with `*fatal` set when the group must end (KeyboardInterrupt, MemoryError).
 [[nodiscard]] bool try_overload(int k, const Sig& sig, PyObject* const* argv, void* const* records,
                                 bool tested, Failures& f, bool* fatal) {
     int refused = -1;
+    QuietRefusal quiet{};
     ArgumentHandles handles;
-    if (convert_unless_refused(sig, argv, records, &refused, &f.quiets[k], tested)) {
-        if (still_held(sig, handles))
-            return true;
-        *fatal = true;
-        return false;
+    if (convert_unless_refused(sig, argv, records, &refused, &quiet, tested)) {
+        *fatal = !still_held(sig, handles);
+        return !*fatal;
     }
-    if (refused >= 0) { // refused by a test: no exception now
-        f.param[k] = refused;
-        f.refused |= Failures::bit(k);
-        if (f.quiets[k].source != nullptr)
-            f.quiet |= Failures::bit(k);
-        return false;
-    }
-    if (fatal_error()) {
-        *fatal = true;
-        return false;
-    }
-    f.errors[k] = take_error_value().release();
-    f.failed |= Failures::bit(k);
+    *fatal = !note_failure(k, refused, quiet, f);
     return false;
 }
 
@@ -544,68 +570,6 @@ template <class Records>
     return -1;
 }
 
-// The overloads that earlier calls took, by the shape of the call. A call of positional arguments whose
-// types are all static (the builtin types and the wrapper types, which never change and never go away) is
-// settled by the argument tests alone up to the overload it takes, when every overload before it was
-// refused by its argument count or by its tests: the tests ask nothing of an argument but its type, so a
-// later call of the same types meets the same refusals and may try that overload first. One small table
-// serves every group; an entry is keyed by the group's first signature, the argument count and the types,
-// and a collision only costs the full trial.
-class Memo {
-public:
-    static constexpr int MaxArgs = 4;
-
-    // The key of a call, or an unusable one (keywords, more arguments, a type that may change).
-    Memo(const Sig* group, const CallArgs& a) : m_group(group), m_count(static_cast<int>(a.positional())) {
-        if (a.keywords() != 0 || m_count > MaxArgs)
-            return;
-        std::uintptr_t hash = reinterpret_cast<std::uintptr_t>(group) ^ static_cast<std::uintptr_t>(m_count);
-        for (int i = 0; i < m_count; ++i) {
-            PyTypeObject* type = Py_TYPE(a.positional(i));
-            if (type->tp_flags & Py_TPFLAGS_HEAPTYPE)
-                return;
-            m_types[i] = type;
-            hash = hash * 0x9E3779B97F4A7C15u + reinterpret_cast<std::uintptr_t>(type);
-        }
-        m_entry = &table()[(hash >> 4) % Slots];
-    }
-
-    bool usable() const { return m_entry != nullptr; }
-    // The overload remembered for this key, or -1.
-    int chosen() const {
-        if (m_entry == nullptr || m_entry->group != m_group || m_entry->count != m_count)
-            return -1;
-        for (int i = 0; i < m_count; ++i)
-            if (m_entry->types[i] != m_types[i])
-                return -1;
-        return m_entry->chosen;
-    }
-    void remember(int k) const {
-        if (m_entry == nullptr)
-            return;
-        *m_entry = Entry{m_group, {}, m_count, k};
-        std::memcpy(m_entry->types, m_types, sizeof m_types);
-    }
-
-private:
-    static constexpr std::size_t Slots = 256;
-    struct Entry {
-        const Sig* group;
-        PyTypeObject* types[MaxArgs];
-        int count;
-        int chosen;
-    };
-    static Entry* table() {
-        static Entry entries[Slots]; // used under the interpreter lock only
-        return entries;
-    }
-
-    const Sig* m_group;
-    int m_count;
-    PyTypeObject* m_types[MaxArgs] = {};
-    Entry* m_entry = nullptr;
-};
-
 // A remembered overload `k` failed this call: what the full trial would know on reaching it. The overloads
 // before it refuse by their argument count or by their tests, as they did when it was remembered.
 template <class T> void refused_before(const CallArgs& a, const T* trials, int k, Failures& f) {
@@ -617,13 +581,124 @@ template <class T> void refused_before(const CallArgs& a, const T* trials, int k
     }
 }
 
+// The overloads that earlier calls took, by the types of their arguments. A call of positional arguments
+// whose types are all static (the builtin types and the wrapper types, which never change and never go
+// away) is settled by the argument tests alone up to the overload it takes, when every overload before it
+// was refused by its argument count or by its tests: the tests ask nothing of an argument but its type, so
+// a later call of the same types meets the same refusals and may try that overload first. A group keeps the
+// last few such calls; no heap type is ever kept, so a call whose types match one is of static types too.
+struct Remembered {
+    static constexpr int MaxArgs = 4;
+    PyTypeObject* types[MaxArgs] = {};
+    int count = -1; // none
+    int chosen = 0;
+};
+
+// What the argument tests of a group say of positional arguments by their plain classes, as sets of
+// overloads, made once for the group: a trial passes over the overloads that plain arguments rule out, and
+// those of another argument count, without looking at them one by one. Beside them, the overloads that
+// earlier calls took.
+struct GroupIndex {
+    const Sig* group = nullptr;                        // the group's first signature
+    std::uint64_t by_count[MaxParams + 1] = {};        // the overloads of each parameter count
+    std::uint64_t refuses[MaxParams][PlainKinds] = {}; // whose test of parameter i refuses plain class c
+    std::uint64_t tested[MaxParams] = {};              // whose test of parameter i counts
+    std::uint64_t untested = 0;                        // with a parameter that has no test
+    Remembered remembered[4];
+    unsigned next_kept = 0; // the entry that the next call to remember replaces
+
+    // The overload remembered for a call, or -1.
+    int chosen(const CallArgs& a) const {
+        const Py_ssize_t nargs = a.positional();
+        if (nargs > Remembered::MaxArgs || a.keywords() != 0)
+            return -1;
+        for (const Remembered& r : remembered) {
+            if (r.count != nargs)
+                continue;
+            Py_ssize_t i = 0;
+            while (i < nargs && Py_TYPE(a.positional(i)) == r.types[i])
+                ++i;
+            if (i == nargs)
+                return r.chosen;
+        }
+        return -1;
+    }
+    // Whether the call is one whose overload may be remembered.
+    static bool may_remember(const CallArgs& a) {
+        if (a.positional() > Remembered::MaxArgs || a.keywords() != 0)
+            return false;
+        for (Py_ssize_t i = 0; i < a.positional(); ++i)
+            if (Py_TYPE(a.positional(i))->tp_flags & Py_TPFLAGS_HEAPTYPE)
+                return false;
+        return true;
+    }
+    void remember(const CallArgs& a, int k) {
+        Remembered& r = remembered[next_kept++ % std::size(remembered)];
+        r = Remembered{};
+        r.count = static_cast<int>(a.positional());
+        for (int i = 0; i < r.count; ++i)
+            r.types[i] = Py_TYPE(a.positional(i));
+        r.chosen = k;
+    }
+};
+
+// Only the tests before a signature's first parameter without a test count (see `pre_check`).
+GroupIndex make_index(const Sig* const* sigs, int count) {
+    GroupIndex index;
+    index.group = sigs[0];
+    for (int k = 0; k < count; ++k) {
+        const Sig& sig = *sigs[k];
+        const std::uint64_t bit = std::uint64_t{1} << k;
+        index.by_count[sig.count] |= bit;
+        int first_open = sig.shape.open != 0 ? __builtin_ctz(sig.shape.open) : MaxParams;
+        if (first_open < MaxParams)
+            index.untested |= bit;
+        for (int i = 0; i < sig.count && i < first_open; ++i) {
+            index.tested[i] |= bit;
+            for (int c = 0; c < PlainKinds; ++c)
+                if ((sig.shape.refuses >> (PlainKinds * i + c)) & 1u)
+                    index.refuses[i][c] |= bit;
+        }
+    }
+    return index;
+}
+
+// The index of a group, made on its first use and kept for good (under the interpreter lock). The groups
+// of recent calls are found in a small table by the group's first signature.
+[[gnu::noinline]] GroupIndex& find_index(const Sig* const* sigs, int count) {
+    static auto* made = new std::unordered_map<const Sig*, std::unique_ptr<GroupIndex>>;
+    std::unique_ptr<GroupIndex>& index = (*made)[sigs[0]];
+    if (!index)
+        index = std::make_unique<GroupIndex>(make_index(sigs, count));
+    return *index;
+}
+template <class T> GroupIndex& index_of(const T* trials, int count) {
+    static GroupIndex* recent[128]; // under the interpreter lock
+    GroupIndex*& slot = recent[(reinterpret_cast<std::uintptr_t>(trials[0].sig) >> 4) % std::size(recent)];
+    if (slot == nullptr || slot->group != trials[0].sig) [[unlikely]] {
+        const Sig* sigs[MaxOverloads];
+        for (int k = 0; k < count; ++k)
+            sigs[k] = trials[k].sig;
+        slot = &find_index(sigs, count);
+    }
+    return *slot;
+}
+
+// The overloads from `k` to `count`, as a set.
+inline std::uint64_t overloads_from(int k, int count) {
+    const std::uint64_t below_count = count >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
+    return below_count & ~((std::uint64_t{1} << k) - 1);
+}
+
 // The overloads of a call that are worth a trial, found in trial order: those whose count and keywords fit
 // the call and whose argument tests do not refuse it. The others are marked in `Failures` as they are passed
-// over. A call of positional arguments, the common one, is matched by count and by each signature's shape,
-// the classes of its arguments found once; the loop is kept apart from the trial's, so that it stays small.
+// over. A call of positional arguments, the common one, is matched by the group's index, the classes of its
+// arguments found once: only the arguments of no plain class are tested overload by overload. The loop is
+// kept apart from the trial's, so that it stays small.
 class Candidates {
 public:
-    explicit Candidates(const CallArgs& a) : m_a(a), m_positional(a.keywords() == 0) {
+    Candidates(const CallArgs& a, const GroupIndex& index)
+        : m_a(a), m_index(index), m_positional(a.keywords() == 0) {
         if (m_positional)
             classify(a.vector(), static_cast<int>(a.positional()), &m_classes);
     }
@@ -632,36 +707,22 @@ public:
 
     // The first candidate from `k` on, or `count`.
     template <class T> [[nodiscard, gnu::noinline]] int next(const T* trials, int k, int count, Failures& f) {
+        if (m_positional)
+            return next_positional(m_index, trials, k, count, f);
         std::uint64_t unfit = 0;
         std::uint64_t refused = 0;
         Verdict verdict = Verdict::Refused;
-        if (m_positional) {
-            Py_ssize_t nargs = m_a.positional();
-            for (; k < count; ++k) {
-                const Sig& sig = *trials[k].sig;
-                if (sig.count != nargs) {
-                    unfit |= Failures::bit(k);
-                    continue;
-                }
-                verdict = pre_check(sig.shape, sig.accepts, m_classes);
-                if (verdict != Verdict::Refused)
-                    break;
-                refused |= Failures::bit(k);
+        for (; k < count; ++k) {
+            const Sig& sig = *trials[k].sig;
+            m_argv = arguments(sig, m_a, m_scratch);
+            if (m_argv == nullptr) {
+                unfit |= Failures::bit(k);
+                continue;
             }
-            m_argv = m_a.vector();
-        } else {
-            for (; k < count; ++k) {
-                const Sig& sig = *trials[k].sig;
-                m_argv = arguments(sig, m_a, m_scratch);
-                if (m_argv == nullptr) {
-                    unfit |= Failures::bit(k);
-                    continue;
-                }
-                verdict = pre_check(sig.accepts, sig.count, m_argv);
-                if (verdict != Verdict::Refused)
-                    break;
-                refused |= Failures::bit(k);
-            }
+            verdict = pre_check(sig.accepts, sig.count, m_argv);
+            if (verdict != Verdict::Refused)
+                break;
+            refused |= Failures::bit(k);
         }
         m_verdict = verdict;
         f.parse_later |= unfit;
@@ -673,34 +734,75 @@ public:
     Verdict verdict() const { return m_verdict; }
 
 private:
+    template <class T>
+    int next_positional(const GroupIndex& index, const T* trials, int k, int count, Failures& f) {
+        if (!m_indexed) { // the first look: what the count and the plain arguments leave
+            m_indexed = true;
+            m_argv = m_a.vector();
+            Py_ssize_t nargs = m_a.positional();
+            m_fit = nargs <= MaxParams ? index.by_count[nargs] : 0;
+            std::uint64_t out = 0;
+            for (std::uint64_t left = m_classes.bits; left != 0; left &= left - 1) {
+                int b = __builtin_ctzll(left);
+                out |= index.refuses[b / PlainKinds][b % PlainKinds];
+            }
+            m_left = m_fit & ~out;
+        }
+        const std::uint64_t range = overloads_from(k, count);
+        std::uint64_t left = m_left & range;
+        for (; left != 0; left &= left - 1) {
+            int j = __builtin_ctzll(left);
+            if (refused_by_others(index, trials[j].sig->accepts, j))
+                continue;
+            const std::uint64_t passed = range & ~overloads_from(j, 64);
+            f.parse_later |= passed & ~m_fit;
+            f.deferred |= passed & m_fit;
+            m_verdict = (index.untested >> j) & 1u ? Verdict::Untested : Verdict::Passed;
+            return j;
+        }
+        f.parse_later |= range & ~m_fit;
+        f.deferred |= range & m_fit;
+        return count;
+    }
+    // Whether the test of some argument of no plain class refuses overload `j`.
+    [[nodiscard]] bool refused_by_others(const GroupIndex& index, const Accepts* tests, int j) const {
+        for (std::uint32_t left = m_classes.other; left != 0; left &= left - 1) {
+            int i = __builtin_ctz(left);
+            if (((index.tested[i] >> j) & 1u) && refuses_other(tests[i], m_argv[i]))
+                return true;
+        }
+        return false;
+    }
+
     const CallArgs& m_a;
+    const GroupIndex& m_index;
     bool m_positional;
     ArgClasses m_classes;
     PyObject* m_scratch[MaxParams];
     PyObject* const* m_argv = nullptr;
     Verdict m_verdict = Verdict::Refused;
+    std::uint64_t m_fit = 0;  // positional: the overloads of the call's argument count
+    std::uint64_t m_left = 0; // of those, the ones that the plain arguments leave
+    bool m_indexed = false;
 };
 
-// The first overload whose arguments parse, its records filled; -1 with the error pending otherwise (the
-// TypeError whose single argument is the list of every overload's message, in trial order). The argument
-// tests of an overload run before its converters: one that refuses settles the overload for this call
-// without running any converter. Made for methods and constructors alike.
+// The trial of a group past its remembered overload, if any: `failed` is that overload, whose conversion
+// failed (`refused` and `quiet` as `convert_unless_refused` left them), or -1.
 template <class T, class Records>
-[[nodiscard]] int choose(const CallArgs& a, const T* trials, int count, Records& records) {
+[[nodiscard, gnu::noinline]] int choose_by_trial(const CallArgs& a, const T* trials, int count,
+                                                 Records& records, GroupIndex& index, int failed, int refused,
+                                                 const QuietRefusal& quiet) {
     Failures f;
-    Memo memo(trials[0].sig, a);
     int first = 0;
-    if (int k = memo.chosen(); k >= 0 && k < count) {
-        bool fatal = false;
-        if (try_overload(k, *trials[k].sig, a.vector(), records(k), true, f, &fatal))
-            return k;
-        if (fatal)
+    if (failed >= 0) {
+        if (!note_failure(failed, refused, quiet, f))
             return -1;
-        refused_before(a, trials, k, f);
-        first = k + 1;
+        refused_before(a, trials, failed, f);
+        first = failed + 1;
     }
-    bool by_tests = memo.usable() && first == 0; // every overload so far refused by count or tests alone
-    Candidates candidates(a);
+    // Every overload so far refused by its count or its tests alone.
+    bool by_tests = first == 0 && GroupIndex::may_remember(a);
+    Candidates candidates(a, index);
     for (int k = candidates.next(trials, first, count, f); k < count;
          k = candidates.next(trials, k + 1, count, f)) {
         const Sig& sig = *trials[k].sig;
@@ -709,7 +811,7 @@ template <class T, class Records>
         bool fatal = false;
         if (try_overload(k, sig, argv, records(k), verdict == Verdict::Passed, f, &fatal)) {
             if (by_tests && verdict == Verdict::Passed)
-                memo.remember(k);
+                index.remember(a, k);
             return k;
         }
         if (fatal)
@@ -720,6 +822,26 @@ template <class T, class Records>
     for (int k = 0; k < count; ++k)
         sigs[k] = trials[k].sig;
     return settle(a, count, sigs, records, f);
+}
+
+// The first overload whose arguments parse, its records filled; -1 with the error pending otherwise (the
+// TypeError whose single argument is the list of every overload's message, in trial order). The argument
+// tests of an overload run before its converters: one that refuses settles the overload for this call
+// without running any converter. A call of the types an earlier call settled by its tests goes straight to
+// the overload that call took, every test of it passed. Made for methods and constructors alike.
+template <class T, class Records>
+[[nodiscard]] int choose(const CallArgs& a, const T* trials, int count, Records& records) {
+    GroupIndex& index = index_of(trials, count);
+    int k = index.chosen(a);
+    if (k < 0 || k >= count)
+        return choose_by_trial(a, trials, count, records, index, -1, -1, QuietRefusal{});
+    const Sig& sig = *trials[k].sig;
+    int refused = -1;
+    QuietRefusal quiet{};
+    ArgumentHandles handles;
+    if (convert_tested(sig, a.vector(), records(k), &refused, &quiet))
+        return still_held(sig, handles) ? k : -1;
+    return choose_by_trial(a, trials, count, records, index, k, refused, quiet);
 }
 
 // The records of trials whose frames the caller made, one per overload.
