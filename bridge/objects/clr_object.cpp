@@ -13,19 +13,16 @@ using pexalo::PendingError;
 namespace {
 
 struct ManagedOps {
-    void (ExchangeHost::*free)(void*) const;
     int (ObjectHost::*to_string)(void*, PyObject**) const;
     int (ObjectHost::*hash)(void*) const;
     bool (ObjectHost::*equals)(void*, VariantArg*) const;
     int (ObjectHost::*get_type)(void*, void**) const;
 };
 
-constexpr ManagedOps kRefOps = {&ExchangeHost::free_instance, &ObjectHost::to_string_of_obj,
-                                &ObjectHost::get_hash_code_of_obj, &ObjectHost::equals_of_obj,
-                                &ObjectHost::get_obj_type};
-constexpr ManagedOps kStcOps = {&ExchangeHost::free_struct, &ObjectHost::to_string_of_stc,
-                                &ObjectHost::get_hash_code_of_stc, &ObjectHost::equals_of_stc,
-                                &ObjectHost::get_stc_type};
+constexpr ManagedOps kRefOps = {&ObjectHost::to_string_of_obj, &ObjectHost::get_hash_code_of_obj,
+                                &ObjectHost::equals_of_obj, &ObjectHost::get_obj_type};
+constexpr ManagedOps kStcOps = {&ObjectHost::to_string_of_stc, &ObjectHost::get_hash_code_of_stc,
+                                &ObjectHost::equals_of_stc, &ObjectHost::get_stc_type};
 
 void*& handle_of(PyObject* self) {
     return reinterpret_cast<PyClrObject*>(self)->handle;
@@ -36,7 +33,7 @@ void dealloc(PyObject* self, const ManagedOps& ops) {
         handle_of(self) = nullptr;
         // A deallocation may run while an error is in flight, and must neither lose it nor leave its own.
         PendingError pending = PendingError::fetch();
-        (ExchangeHost::get_instance()->*ops.free)(handle);
+        pexalo::release_wrapper_handle(handle, &ops == &kStcOps);
         if (PyErr_Occurred())
             PyErr_WriteUnraisable(self);
         if (!pending.empty())

@@ -35,6 +35,36 @@ private:
     std::uint64_t m_seen;
 };
 
+// The calls, on every thread, that are converting their arguments. While a conversion runs Python, that
+// Python may let the interpreter lock go, and another thread may re-initialise a wrapper whose handle the
+// call has read and make a new object, which the freed handle's box could go to before the call enters
+// managed code. So a handle that a wrapper lets go of while any call converts waits, and is freed when a
+// call ends with none converting: by then every call that read it has entered managed code, which finds it
+// stale if it reads it late. Counted under the interpreter lock.
+inline int converting_calls = 0;
+inline bool handles_waiting = false;
+
+// Frees the handle a wrapper let go of (a value type's with `value`), or keeps it until no call converts.
+void release_wrapper_handle(ClrHandle handle, bool value);
+[[gnu::cold]] void free_waiting_handles();
+
+// A call with more than one argument, from the start of its conversions to its return. Ended explicitly
+// on every path (see CallScope for why nothing happens in a destructor).
+class Conversions {
+public:
+    Conversions() noexcept { ++converting_calls; }
+    Conversions(const Conversions&) = delete;
+    Conversions& operator=(const Conversions&) = delete;
+    // The arguments are converted: managed code is entered next, with no Python in between.
+    void converted() noexcept { --converting_calls; }
+    // The call returned `result`: what waited is freed once no call converts (a pending error is kept).
+    template <class R> R returned(R result) {
+        if (handles_waiting && converting_calls == 0) [[unlikely]]
+            free_waiting_handles();
+        return result;
+    }
+};
+
 } // namespace pexalo
 
 // Reference wrappers (managed classes and interfaces).

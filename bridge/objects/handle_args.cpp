@@ -1,6 +1,11 @@
 // The argument side: recognising wrapper objects and taking the handle they hold. Nothing here raises.
 #include "bridge/core/markers.h"
+#include "bridge/core/py_ref.h"
+#include "bridge/interop/exchange_host.h"
 #include "bridge/objects/clr_object.h"
+
+#include <utility>
+#include <vector>
 
 bool fn_is_this_module_clr_instance(PyObject* obj, int* kind) {
     destructor dealloc = Py_TYPE(obj)->tp_dealloc;
@@ -43,4 +48,45 @@ bool pexalo::ArgumentHandles::refuse_released() {
     PyErr_SetString(PyExc_RuntimeError,
                     "an object given to this call was re-initialised while its arguments were converted");
     return false;
+}
+
+namespace {
+
+// The handles let go of while calls converted, each with whether it is a value type's.
+std::vector<std::pair<ClrHandle, bool>>& waiting_handles() {
+    static auto* waiting = new std::vector<std::pair<ClrHandle, bool>>; // never destroyed: freed at exit
+    return *waiting;
+}
+
+void free_now(ClrHandle handle, bool value) {
+    ExchangeHost* host = ExchangeHost::get_instance();
+    value ? host->free_struct(handle) : host->free_instance(handle);
+}
+
+} // namespace
+
+void pexalo::release_wrapper_handle(ClrHandle handle, bool value) {
+    if (converting_calls == 0) [[likely]] {
+        free_now(handle, value);
+        return;
+    }
+    waiting_handles().emplace_back(handle, value);
+    handles_waiting = true;
+}
+
+void pexalo::free_waiting_handles() {
+    // Freeing may run Python (a managed object letting go of what it held), which may make calls of its own:
+    // each handle leaves the list before it is freed, and a call that begins converting stops the rest.
+    PendingError pending = PendingError::fetch();
+    std::vector<std::pair<ClrHandle, bool>>& waiting = waiting_handles();
+    while (!waiting.empty() && converting_calls == 0) {
+        auto [handle, value] = waiting.back();
+        waiting.pop_back();
+        free_now(handle, value);
+        if (PyErr_Occurred())
+            PyErr_WriteUnraisable(nullptr);
+    }
+    handles_waiting = !waiting.empty();
+    if (!pending.empty())
+        pending.restore();
 }

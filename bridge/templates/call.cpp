@@ -901,7 +901,7 @@ private:
     object->handle = handle;
     if (old != nullptr) {
         ++released_wrapper_handles; // a call converting its arguments may have read `old`
-        value ? host->free_struct(old) : host->free_instance(old);
+        release_wrapper_handle(old, value);
     }
     return 0;
 }
@@ -916,12 +916,17 @@ PyObject* call_one(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyOb
     const Sig& sig = *trial.sig;
     PyObject* scratch[MaxParams];
     PyObject* const* argv = interned_arguments(sig, args, nargs, kwnames, scratch);
+    if (sig.count < 2) { // its one handle is read last: nothing runs before the call
+        bool taken = argv != nullptr ? convert(sig, argv, trial.records)
+                                     : take_vector(sig, args, nargs, kwnames, trial.records);
+        return taken ? trial.invoke(self, trial.frame) : nullptr;
+    }
+    Conversions conversions;
     ArgumentHandles handles;
     bool taken = argv != nullptr ? convert(sig, argv, trial.records) && still_held(sig, handles)
                                  : take_vector(sig, args, nargs, kwnames, trial.records);
-    if (!taken)
-        return nullptr;
-    return trial.invoke(self, trial.frame);
+    conversions.converted();
+    return conversions.returned(taken ? trial.invoke(self, trial.frame) : nullptr);
 }
 
 PyObject* call_group(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames,
@@ -929,30 +934,33 @@ PyObject* call_group(PyObject* self, PyObject* const* args, Py_ssize_t nargs, Py
     if (count == 1)
         return call_one(self, args, nargs, kwnames, trials[0]);
     GivenRecords<Trial> records{trials};
+    Conversions conversions;
     int k = choose(CallArgs(args, nargs, kwnames), trials, count, records);
-    return k < 0 ? nullptr : trials[k].invoke(self, trials[k].frame);
+    conversions.converted();
+    return conversions.returned(k < 0 ? nullptr : trials[k].invoke(self, trials[k].frame));
 }
 
 PyObject* call_overloads(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames,
                          const Overload* overloads, int count, void* storage) {
     OverloadFrames frames(overloads, storage);
+    Conversions conversions;
     int k = choose(CallArgs(args, nargs, kwnames), overloads, count, frames);
-    return k < 0 ? nullptr : overloads[k].invoke(self, frames.frame(k));
+    conversions.converted();
+    return conversions.returned(k < 0 ? nullptr : overloads[k].invoke(self, frames.frame(k)));
 }
 
 int init_group(PyObject* self, PyObject* args, PyObject* kwargs, const CtorTrial* trials, int count) {
     CallArgs a(args, kwargs);
+    Conversions conversions;
     int k = 0;
     if (count == 1) {
-        if (!take(*trials[0].sig, a, trials[0].records))
-            return -1;
+        k = take(*trials[0].sig, a, trials[0].records) ? 0 : -1;
     } else {
         GivenRecords<CtorTrial> records{trials};
         k = choose(a, trials, count, records);
-        if (k < 0)
-            return -1;
     }
-    return store_handle(self, trials[k].invoke(trials[k].frame));
+    conversions.converted();
+    return conversions.returned(k < 0 ? -1 : store_handle(self, trials[k].invoke(trials[k].frame)));
 }
 
 bool convert_value(Converter converter, PyObject* value, void* record) {

@@ -1,7 +1,9 @@
 """A call acts only on the objects it was given: when converting a later argument runs Python that
 re-initialises the wrapper of an earlier one, the handle the call read for it is gone (and its slot may
 already name a new object), so the call refuses instead of acting on whatever took the slot. Managed code that reads a sequence argument
-(running its Python) takes the objects of its other arguments first."""
+(running its Python) takes the objects of its other arguments first. When another thread re-initialises
+the wrapper meanwhile, the handle the call read stays its own until the call has entered managed code, so
+the call acts on the object the wrapper held when its turn came."""
 
 import io
 import threading
@@ -30,6 +32,13 @@ class Sink(io.RawIOBase):
         return n
 
 
+def on_thread(action):
+    """Runs `action` on another thread while this one waits, the interpreter lock let go."""
+    thread = threading.Thread(target=action)
+    thread.start()
+    thread.join()
+
+
 def key(name, on_compare):
     """A keyword that the parser finds by hash as `name` and whose comparison runs `on_compare` first."""
 
@@ -47,15 +56,17 @@ def key(name, on_compare):
 class Renewal(unittest.TestCase):
     def render(self, renew, by_sequence=False):
         """A document rendered onto a device by keyword, with a key whose comparison may re-initialise the
-        device after its turn, or in a sequence whose length does: the error raised, if any, and what each
-        stream received."""
+        device after its turn (on this thread, or on another with `renew` "thread"), or in a sequence whose
+        length does: the error raised, if any, and what each stream received."""
         given, renewed, unrelated, keep = Sink(), Sink(), Sink(), []
         device = ImageDevice(given)
 
-        def again():
+        def renewal():
             if not keep:
                 device.__init__(renewed)
                 keep.append(ImageDevice(unrelated))  # takes the slot the device let go of
+
+        again = (lambda: on_thread(renewal)) if renew == "thread" else renewal
 
         document = svg.SVGDocument(SOURCE, ".")
 
@@ -85,9 +96,7 @@ class Renewal(unittest.TestCase):
         given, theirs = Sink(), ImageDevice(Sink())
 
         def elsewhere():
-            thread = threading.Thread(target=lambda: theirs.__init__(Sink()) if renew else None)
-            thread.start()
-            thread.join()
+            on_thread(lambda: theirs.__init__(Sink()) if renew else None)
 
         document = svg.SVGDocument(SOURCE, ".")
         try:
@@ -97,14 +106,17 @@ class Renewal(unittest.TestCase):
             return str(caught), given.size > 0
 
     def build(self, renew):
-        """A path builder made of a smoother that a keyword comparison may re-initialise after its turn: the
-        error raised, if any, and the extent of the smoother the builder holds."""
+        """A path builder made of a smoother that a keyword comparison may re-initialise after its turn (on
+        this thread, or on another with `renew` "thread"): the error raised, if any, and the extent of the
+        smoother the builder holds."""
         smoother, keep = ImageTraceSmoother(3), []
 
-        def again():
+        def renewal():
             if not keep:
                 smoother.__init__(7)
                 keep.append(ImageTraceSmoother(9))  # takes the slot the smoother let go of
+
+        again = (lambda: on_thread(renewal)) if renew == "thread" else renewal
 
         tension = key("tension", again) if renew else "tension"
         try:
@@ -124,6 +136,9 @@ class Renewal(unittest.TestCase):
              (None, True)),
             ("constructor", self.build, False, (None, 3)),
             ("constructor, renewed", self.build, True, (REFUSAL, None)),
+            # renewed by another thread: the call keeps to the object it read
+            ("method overloads, renewed by another thread", self.render, "thread", (None, (True, False, False))),
+            ("constructor, renewed by another thread", self.build, "thread", (None, 3)),
         ]
         for what, call, renew, expected in cases:
             with self.subTest(what):
