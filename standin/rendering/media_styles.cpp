@@ -13,16 +13,11 @@ namespace pexalo::standin::rendering {
 
 namespace {
 
-bool contains_word(std::string_view text, std::string_view word) {
-    auto same = [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; };
-    return std::search(text.begin(), text.end(), word.begin(), word.end(), same) != text.end();
-}
-
 // Whether the text may hold anything the drawing engine would read otherwise than the cascade: a rule or
 // an @import with media, an @supports, or a media attribute. Most documents hold none and are drawn as
 // they are, unparsed.
 bool may_have_media(std::string_view svg) {
-    return contains_word(svg, "media") || contains_word(svg, "@supports") || contains_word(svg, "@import");
+    return mentions(svg, "media") || mentions(svg, "@supports") || mentions(svg, "@import");
 }
 
 void append_rules(std::string& out, const std::vector<css::RulePtr>& rules,
@@ -82,6 +77,11 @@ bool resolve_linked_sheet(dom::Node& instruction, const css::MediaEnvironment& m
 }
 
 } // namespace
+
+bool mentions(std::string_view text, std::string_view word) {
+    auto same = [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; };
+    return std::search(text.begin(), text.end(), word.begin(), word.end(), same) != text.end();
+}
 
 std::optional<std::string> styles_for_media(std::string_view svg, const std::string& base, bool print) {
     if (!may_have_media(svg) || (svg.size() >= 2 && svg[0] == '\x1f' && svg[1] == '\x8b'))

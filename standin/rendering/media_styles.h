@@ -9,6 +9,9 @@
 
 namespace pexalo::standin::rendering {
 
+// Whether the text holds `word` (lower case), in any case.
+bool mentions(std::string_view text, std::string_view word);
+
 // The SVG text with its style elements written as the cascade reads them for the screen or for print: the
 // rules of a matching @media and of an @supports in their place, those of other media left out, as are the
 // imports and whole style elements meant for other media. Nothing when the text has no such rule, or is no

@@ -1,5 +1,6 @@
 """Documents as they now stand rendered through render_to, the renderer and the converter, with the page
 set-up, resolutions, brushes and matrices of the drawing values."""
+import base64
 import datetime
 import io
 import os
@@ -87,6 +88,38 @@ class DocumentRenderingTest(unittest.TestCase):
                         SvgRenderer().render(device, SVGDocument(svg, "."))
                     self.assertEqual(read_png(buffer.getvalue())[2][5][5],
                                      (0, 255, 0, 255) if case[styled] else (255, 0, 0, 255))
+
+    def test_webp_and_tiff_images_of_a_document_are_drawn_with_their_colours(self):
+        from pexalo.svg.rendering.image import Compression, ImageFormat
+
+        picture = SVGDocument('<svg xmlns="http://www.w3.org/2000/svg" width="2" height="2"><rect width="2" '
+                              'height="2" fill="blue" fill-opacity="0.5"/></svg>', ".")
+        site = os.path.join(self.dir, "site")
+        os.makedirs(site)
+        tiff = ImageSaveOptions(ImageFormat.TIFF)
+        tiff.compression = Compression.NONE
+        for name, options in (("a.tiff", tiff), ("a.webp", ImageSaveOptions(ImageFormat.WEBP)),
+                              ("outside.webp", ImageSaveOptions(ImageFormat.WEBP))):
+            Converter.convert_svg(picture, options, os.path.join(self.dir if name == "outside.webp" else site, name))
+        with open(os.path.join(site, "a.webp"), "rb") as f:
+            inline = "data:image/webp;base64," + base64.b64encode(f.read()).decode()
+        images = [("a.tiff", True), ("a.webp", True), (inline, True), ("../outside.webp", False)]
+        svg = ('<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="40" '
+               'height="10">%s</svg>' % "".join('<image xlink:href="%s" x="%d" width="10" height="10"/>'
+                                                % (href, 10 * i) for i, (href, _) in enumerate(images)))
+        with open(os.path.join(site, "doc.svg"), "w") as f:
+            f.write(svg)
+        for source in (os.path.join(site, "doc.svg"), SVGDocument(os.path.join(site, "doc.svg"))):
+            with self.subTest(source=type(source).__name__):
+                Converter.convert_svg(source, ImageSaveOptions(), self.out("i.png"))
+                with open(self.out("i.png"), "rb") as f:
+                    rows = read_png(f.read())[2]
+                for i, (href, drawn) in enumerate(images):
+                    pixel = rows[5][10 * i + 5]
+                    if drawn:
+                        self.assertLessEqual(max(abs(a - b) for a, b in zip(pixel, (0, 0, 255, 128))), 3, href[:20])
+                    else:
+                        self.assertEqual(pixel, CLEAR)
 
     def test_masks_and_filters_on_pdf_pages(self):
         # The upper half of each square shows: masked, or shifted into place by a filter.

@@ -687,6 +687,10 @@ public:
     std::unique_ptr<Canvas> open(const OutputSettings& settings) override {
         return std::make_unique<CairoCanvas>(settings);
     }
+    Bytes png_of(const Bytes& image) override {
+        Surface surface = decode_raster(image);
+        return encode_raster(surface.get(), OutputSettings{});
+    }
 };
 
 } // namespace

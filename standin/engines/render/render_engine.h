@@ -182,6 +182,8 @@ public:
     virtual std::unique_ptr<SvgImage> load_svg(std::string_view data, const std::string& base,
                                                const std::vector<std::string>& font_folders = {}) = 0;
     virtual std::unique_ptr<Canvas> open(const OutputSettings& settings) = 0;
+    // An encoded raster image (any format the engine reads) as PNG; FormatError when it can't be read.
+    virtual Bytes png_of(const Bytes& image) = 0;
 };
 
 } // namespace pexalo::standin::render

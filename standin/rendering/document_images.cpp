@@ -1,0 +1,115 @@
+#include "standin/rendering/document_images.h"
+
+#include "standin/builder/data_uri.h"
+#include "standin/dom/element.h"
+#include "standin/dom/xml_io.h"
+#include "standin/net/fetch.h"
+#include "standin/rendering/device.h"
+#include "standin/rendering/media_styles.h"
+#include "standin/runtime/errors.h"
+#include "standin/runtime/local_files.h"
+#include "standin/url/url.h"
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace pexalo::standin::rendering {
+
+namespace {
+
+constexpr std::string_view kXlink = "http://www.w3.org/1999/xlink";
+
+std::string real_path(const std::string& path) {
+    char buffer[PATH_MAX];
+    return ::realpath(path.c_str(), buffer) != nullptr ? std::string(buffer) : std::string();
+}
+
+// The folder whose files the drawing engine reads: the base's own when it is one, else the folder of the
+// base's file. Empty when the base is no local path.
+std::string readable_folder(const std::string& base) {
+    std::string path = real_path(url::local_path(base));
+    if (path.empty())
+        return {};
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+        return path;
+    return path.substr(0, path.rfind('/'));
+}
+
+bool webp_or_tiff(const std::string& bytes) {
+    if (bytes.size() >= 12 && bytes.compare(0, 4, "RIFF") == 0 && bytes.compare(8, 4, "WEBP") == 0)
+        return true;
+    return bytes.size() >= 4 && (bytes.compare(0, 4, std::string("II*\0", 4)) == 0 ||
+                                 bytes.compare(0, 4, std::string("MM\0*", 4)) == 0);
+}
+
+// The picture an image reference names, when it is one the drawing engine may read.
+std::optional<std::string> picture(const std::string& href, const std::optional<url::UrlRecord>& base,
+                                   const std::string& folder) {
+    std::optional<url::UrlRecord> target = url::parse(href, base ? &*base : nullptr);
+    if (!target)
+        return std::nullopt;
+    try {
+        if (target->scheme == "data")
+            return std::string(
+                net::fetch(static_cast<const net::NetworkService*>(nullptr), target->href()).body_chars());
+        std::string path = real_path(url::local_path_of(*target));
+        if (folder.empty() || path.compare(0, folder.size() + 1, folder + "/") != 0)
+            return std::nullopt; // what the drawing engine wouldn't read either
+        return read_local_file(path);
+    } catch (const ManagedError&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+std::optional<std::string> images_for_drawing(std::string_view svg, const std::string& base) {
+    if (!mentions(svg, "webp") && !mentions(svg, "tif"))
+        return std::nullopt;
+    std::shared_ptr<dom::Document> document;
+    try {
+        document = dom::parse_document(svg, base);
+    } catch (const ManagedError&) {
+        return std::nullopt;
+    }
+    const std::string folder = readable_folder(base);
+    std::optional<url::UrlRecord> base_url;
+    if (url::local_path(base).empty())
+        base_url = url::parse(base);
+    else if (!folder.empty())
+        base_url = url::parse(url::file_url(real_path(url::local_path(base))) +
+                              (real_path(url::local_path(base)) == folder ? "/" : ""));
+    bool changed = false;
+    for (dom::Node* node = document->first_child(); node != nullptr;
+         node = node->next_in_tree(document.get())) {
+        auto* element = dynamic_cast<dom::Element*>(node);
+        if (element == nullptr || element->namespace_uri() != dom::kSvgNamespace ||
+            (element->local_name() != "image" && element->local_name() != "feImage"))
+            continue;
+        // href wins over xlink:href, as the drawing engine takes them.
+        std::string_view ns = element->attribute_ns({}, "href") ? std::string_view() : kXlink;
+        const std::string* href = element->attribute_ns(ns, "href");
+        if (href == nullptr)
+            continue;
+        std::optional<std::string> bytes = picture(*href, base_url, folder);
+        if (!bytes || !webp_or_tiff(*bytes))
+            continue;
+        try {
+            render::Bytes png = render_engine().png_of(render::Bytes(bytes->begin(), bytes->end()));
+            element->set_attribute_ns(
+                ns, ns.empty() ? "href" : "xlink:href",
+                builder::data_uri(std::vector<std::uint8_t>(png.begin(), png.end()), "image/png"));
+            changed = true;
+        } catch (const ManagedError&) {
+            // a picture that can't be read is left to the drawing engine, which draws nothing for it
+        }
+    }
+    if (!changed)
+        return std::nullopt;
+    return dom::serialize(*document, true);
+}
+
+} // namespace pexalo::standin::rendering
