@@ -1,5 +1,6 @@
 // Entry points of Document: factories, the document element and the document's own properties.
 #include "standin/dom/hooks.h"
+#include "standin/url/url.h"
 #include "standin_api/svg.dom/DOMObject.h"
 #include "standin_api/svg.dom/Document.h"
 
@@ -14,32 +15,12 @@ Held<Document> document(ClrHandle h) {
     return unwrap<Document>(h);
 }
 
-// The serialised origin of an address: scheme, host and port for the network schemes, "null" (an opaque
-// origin) for every other address, file: included.
+// The serialised origin of the document's address, as the URL standard gives it: scheme, host and port for
+// the network schemes (and a blob: address of one), "null" (an opaque origin) for every other address and
+// for one that does not parse.
 std::string origin_of(const std::string& uri) {
-    const std::size_t colon = uri.find("://");
-    if (colon == std::string::npos)
-        return "null";
-    std::string scheme = uri.substr(0, colon);
-    for (char& c : scheme)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (scheme != "http" && scheme != "https" && scheme != "ws" && scheme != "wss" && scheme != "ftp")
-        return "null";
-    std::string authority = uri.substr(colon + 3, uri.find_first_of("/?#", colon + 3) - (colon + 3));
-    if (const std::size_t at = authority.rfind('@'); at != std::string::npos)
-        authority = authority.substr(at + 1);
-    for (char& c : authority)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    const std::size_t port = authority.rfind(':');
-    if (port != std::string::npos && authority.find(']', port) == std::string::npos) {
-        const std::string number = authority.substr(port + 1);
-        const bool is_default = number.empty() || (number == "80" && (scheme == "http" || scheme == "ws")) ||
-                                (number == "443" && (scheme == "https" || scheme == "wss")) ||
-                                (number == "21" && scheme == "ftp");
-        if (is_default)
-            authority = authority.substr(0, port);
-    }
-    return scheme + "://" + authority;
+    std::optional<url::UrlRecord> address = url::parse(uri);
+    return address ? address->origin() : std::string("null");
 }
 
 } // namespace

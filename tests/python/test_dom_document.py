@@ -253,7 +253,11 @@ class MakeDocumentTest(unittest.TestCase):
         text = '<svg xmlns="%s"/>' % SVG_NS
         for base, origin in [("https://user:pw@Example.TEST:443/a/b.svg?q", "https://example.test"),
                              ("http://example.test:8080/x", "http://example.test:8080"),
-                             ("file:///tmp/a.svg", "null"), ("", "null")]:
+                             ("file:///tmp/a.svg", "null"), ("", "null"),
+                             # as the URL standard reads the address: ports, hosts and blob: addresses
+                             ("http://h:0080/x", "http://h"), ("http://b\u00fccher.test/", "http://xn--bcher-kva.test"),
+                             ("http://0x7f.1/", "http://127.0.0.1"), ("blob:https://h:8443/1", "https://h:8443"),
+                             ("blob:data:x", "null"), ("http://h:65536/", "null"), ("rel/path", "null")]:
             with self.subTest(base):
                 self.assertEqual(SVGDocument(text, base).origin, origin)
 
