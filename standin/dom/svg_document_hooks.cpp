@@ -94,16 +94,37 @@ _object* svg_hook::SVGDocument_get_Domain(ClrHandle self) {
     return ip ? nullptr : py::make_str(host);
 }
 
+namespace {
+
+// The data of the text children of `parent`, those of its entity references too (a reference stands for
+// its replacement); the text inside child elements does not count.
+std::string child_text(const Node& parent) {
+    std::string text;
+    for (const Node* n = parent.first_child(); n != nullptr;) {
+        if (n->node_type() == NodeType::Text || n->node_type() == NodeType::CDataSection)
+            text += static_cast<const CharacterData*>(n)->data();
+        if (n->node_type() == NodeType::EntityReference && n->first_child() != nullptr) {
+            n = n->first_child();
+            continue;
+        }
+        while (n->next_sibling() == nullptr && n->parent() != &parent)
+            n = n->parent();
+        n = n->next_sibling();
+    }
+    return text;
+}
+
+} // namespace
+
 _object* svg_hook::SVGDocument_get_Title(ClrHandle self) {
-    // The text of the root element's first title child, with white space collapsed.
+    // The text of the root element's first title child, with white space stripped and collapsed.
     Element* root = svg_document(self)->document_element();
     std::string title;
     if (root != nullptr)
         for (Node* c = root->first_child(); c != nullptr; c = c->next_sibling())
             if (c->node_type() == NodeType::Element && static_cast<Element*>(c)->local_name() == "title" &&
                 static_cast<Element*>(c)->namespace_uri() == kSvgNamespace) {
-                std::string raw = descendant_text(*c);
-                for (char ch : raw) {
+                for (char ch : child_text(*c)) {
                     const bool space = ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\f';
                     if (!space)
                         title += ch;

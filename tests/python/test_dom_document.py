@@ -92,6 +92,16 @@ class MakeDocumentTest(unittest.TestCase):
                 doc = SVGDocument('<svg xmlns="%s"/>' % SVG_NS, base)
                 self.assertEqual((doc.domain, doc.referrer), (domain, ""))
 
+    def test_title_is_the_text_of_the_first_title_child(self):
+        for body, title in [("<title> a \n\t b </title><title>second</title>", "a b"),
+                            ("<g><title>nested</title></g>", ""),
+                            ("<title>a<tspan>hidden</tspan>b<![CDATA[ c]]></title>", "ab c"),
+                            ("<title>&who; x</title>", "world x"),
+                            ("<x:title xmlns:x='urn:x'>other</x:title>", "")]:
+            with self.subTest(body=body):
+                text = '<!DOCTYPE svg [<!ENTITY who "world">]><svg xmlns="%s">%s</svg>' % (SVG_NS, body)
+                self.assertEqual(SVGDocument(text, "x").title, title)
+
     def test_declared_encoding_applies_to_bytes_not_to_text(self):
         text = '<?xml version="1.0" encoding="ISO-8859-1"?><svg xmlns="%s"><text>caf\u00e9</text></svg>' % SVG_NS
         self.assertEqual(SVGDocument(text, "x").document_element.text_content, "caf\u00e9")
