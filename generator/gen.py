@@ -22,7 +22,9 @@ from apigen.resolve import resolve  # noqa: E402
 
 
 def load(root):
-    return resolve(read_tree(root))
+    api = resolve(read_tree(root))
+    emit_generic.Units(api).records_in_order()  # the generic order names each generic type once
+    return api
 
 
 def outputs(api):

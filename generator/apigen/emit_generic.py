@@ -9,6 +9,7 @@ derived from the description's uses of arrays and generic collections:
 """
 from . import forms
 from .emit_bridge import HEADER
+from .model import ApiError
 from .emit_standin import generic_elements
 
 STEMS = {"iterable": "IterableWrapper", "iter": "IterWrapper", "array": "ArrayWrapper", "ilist": "IListWrapper",
@@ -22,6 +23,7 @@ PRIMITIVE_POLICIES = {"string": "StringElement", "float": "FloatElement", "doubl
 class Units:
     def __init__(self, api):
         self.elements = generic_elements(api)
+        self.order = api.generic_order
         records, convs, lists, iters = set(), set(), set(), set()
 
         def walk(ref, into):
@@ -76,14 +78,29 @@ class Units:
         return "wrpPygn_tyds_%s_%s" % (h, STEMS[kind])
 
     def records_in_order(self):
-        """The type records of the module: (kind, hash)."""
+        """The type records of the module, (kind, hash), in the order in which the module readies and adds
+        them: the description's generic order, which must name each of them once, or kind by kind when the
+        description gives none."""
         out = [("iterable", h) for h, tier in self.iterables.items() if tier == "Full"]
         out += [("array", h) for h, tier in self.arrays.items() if tier == "Full"]
         out += [("icol", h) for h, tier in self.icols.items() if tier == "Full"]
         out += [("ilist", h) for h, tier in self.ilists.items() if tier == "Full"]
         out += [("col", h) for h in self.cols]
         out += [("iter", h) for h in self.iterables]
-        return out
+        if not self.order:
+            return out
+        named = []
+        for kind, h, where in self.order:
+            if (kind, h) not in out:
+                raise ApiError(where, "the generic order names %s %s, which is no type of the generic module"
+                               % (kind, h))
+            if (kind, h) in named:
+                raise ApiError(where, "the generic order names %s %s twice" % (kind, h))
+            named.append((kind, h))
+        missing = ["%s %s" % record for record in out if record not in named]
+        if missing:
+            raise ApiError(self.order[-1][2], "the generic order leaves out %s" % ", ".join(missing))
+        return named
 
     def policy(self, h):
         ref = self.elements[h]

@@ -176,3 +176,5 @@ class Api:
     modules: List[Module] = field(default_factory=list)
     elements: dict = field(default_factory=dict)  # type expression text -> element hash
     element_where: dict = field(default_factory=dict)
+    # The generic module's types in the order it readies and adds them: (kind, element hash, where).
+    generic_order: List[tuple] = field(default_factory=list)

@@ -10,6 +10,7 @@ KEYWORD = re.compile(r"^[a-z_][a-z0-9_]*$")
 INDEX_TYPES = ("uint32", "int32", "uint64")
 ENUM_WIDTHS = ("int32", "uint16", "uint8")
 TYPE_KINDS = ("class", "struct", "interface", "enum", "static")
+GENERIC_KINDS = ("iterable", "iter", "array", "ilist", "icol", "col")
 LINK_WORDS = ("disposable", "iterable", "collection", "list")
 
 
@@ -135,7 +136,7 @@ class Parser:
                 continue
             indented = text[0] == " "
             cur = Cursor(tokenize(text, where), where)
-            if self.module is None and (indented or cur.peek() not in ("module", "element", "group")):
+            if self.module is None and (indented or cur.peek() not in ("module", "element", "group", "generic")):
                 raise ApiError(where, "a description file starts with its 'module' line")
             if indented:
                 if self.type is None:
@@ -153,6 +154,8 @@ class Parser:
             return self.element_line(cur)
         if word == "group":
             return self.group_line(cur)
+        if word == "generic":
+            return self.generic_order_line(cur)
         if word in TYPE_KINDS:
             return self.type_line(cur)
         cur.fail("expected 'module', 'element', 'group' or a type ('class', 'struct', 'static class', "
@@ -188,6 +191,19 @@ class Parser:
             cur.fail("element %s is declared already (%s)" % (key, self.api.element_where[key]))
         self.api.elements[key] = h
         self.api.element_where[key] = cur.where
+        self.type = None
+
+    def generic_order_line(self, cur):
+        """`generic order <kind> <hash> ...`: the next types of the generic module, in its order."""
+        cur.expect("generic")
+        cur.expect("order")
+        kind = cur.ident("a generic kind")
+        if kind not in GENERIC_KINDS:
+            cur.fail("the generic kind '%s' is none of %s" % (kind, ", ".join(GENERIC_KINDS)))
+        hashes = [parse_hash(cur, "element hash")]
+        while cur.peek() is not None:
+            hashes.append(parse_hash(cur, "element hash"))
+        self.api.generic_order += [(kind, h, cur.where) for h in hashes]
         self.type = None
 
     def group_line(self, cur):

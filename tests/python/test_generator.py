@@ -181,6 +181,38 @@ class MistakeTest(unittest.TestCase):
                 self.assertStops(text, line, reason)
 
 
+class GenericOrderTest(unittest.TestCase):
+    # A string array result gives the generic module an array type, its enumerable and its enumerator.
+    MODULE = "module Pexalo.Svg hash AA8C5C8B\nclass A hash 00000001 wrapper 00000011\n    F() -> string[]\n"
+
+    def module_types(self, order):
+        from apigen import emit_generic
+
+        api = load({"_shared.api": ELEMENTS + order, "svg.api": self.MODULE}, dedent=False)
+        return emit_generic.emit_module_types(api).splitlines()[3:]
+
+    def test_types_take_the_order_given(self):
+        self.assertEqual(self.module_types("generic order iter CBE911FC\ngeneric order array CBE911FC\n"),
+                         ["{&wrpPygn_tyds_CBE911FC_IterWrapper, iter},",
+                          "{&wrpPygn_tyds_CBE911FC_ArrayWrapper, list_like},"])
+
+    def test_mistakes(self):
+        cases = [
+            ("generic order array CBE911FC\n", 2, "leaves out iter CBE911FC"),
+            ("generic order iter CBE911FC\ngeneric order array CBE911FC CBE911FC\n", 3, "array CBE911FC twice"),
+            ("generic order iter CBE911FC\ngeneric order ilist CBE911FC\n", 3, "ilist CBE911FC, which is no type"),
+            ("generic order list CBE911FC\n", 2, "the generic kind 'list' is none of"),
+            ("generic order array CBE911F\n", 2, "eight upper-case"),
+        ]
+        for order, line, reason in cases:
+            with self.subTest(order=order):
+                with self.assertRaises(ApiError) as caught:
+                    self.module_types(order)
+                self.assertEqual((caught.exception.where.file, caught.exception.where.line),
+                                 ("api/_shared.api", line), str(caught.exception))
+                self.assertIn(reason, caught.exception.reason)
+
+
 class OutputTest(unittest.TestCase):
     def test_output_is_the_same_whatever_the_hash_seed(self):
         # A file that comes out in another order is rewritten and recompiled on every run of the generator.

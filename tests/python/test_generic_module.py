@@ -33,7 +33,19 @@ MARKS = {
 MARKS.update({"IterWrapper_" + h: {"_IDisposableWrapper", "_IterWrapper"} for h in ITER_HASHES})
 
 
+# The module's types in the order in which it readies them and adds them to itself.
+ORDER = ("IterableWrapper_CBE911FC ArrayWrapper_CBE911FC ArrayWrapper_FCB07591 IterableWrapper_2A1D6ECF "
+         "IColWrapper_872CD734 ColWrapper_D625BA66 ArrayWrapper_7C29B40F IListWrapper_B4D929B1 "
+         "IListWrapper_B4D53FA0 IListWrapper_CBE911FC IterWrapper_AC2AC90B IterWrapper_9435ED09 "
+         "IterWrapper_CBE911FC IterWrapper_82851B48 IterWrapper_92872728 IterWrapper_3F5AD091 ArrayWrapper_ADFCB9C9 "
+         "IterWrapper_59B69C43 IterWrapper_0756D689 IterWrapper_D700C56F IterWrapper_B029803F IColWrapper_CBE911FC "
+         "IColWrapper_F372CE9B").split() + ["IterWrapper_" + h for h in ITER_HASHES[10:]]
+
+
 class GenericTypes(unittest.TestCase):
+    def test_types_come_in_the_module_order(self):
+        self.assertEqual([n for n in vars(generic) if "Wrapper_" in n], ["_" + n for n in ORDER])
+
     def test_every_type_is_present_with_its_marks(self):
         names = sorted(n for n in dir(generic) if "Wrapper_" in n)
         self.assertEqual(names, sorted("_" + n for n in MARKS))
