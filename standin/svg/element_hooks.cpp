@@ -126,8 +126,9 @@ void svg_hook::SVGPathElement_set_PathSegList(ClrHandle self, ClrHandle value) {
 _object* svg_hook::SVGElement_get_Id(ClrHandle self) {
     return py::make_str(plain(*unwrap<Element>(self), "id"));
 }
+// As Element.Id, whose attribute it is: null sets the empty id.
 void svg_hook::SVGElement_set_Id(ClrHandle self, const PyStringArg* value) {
-    write_attribute(*unwrap<Element>(self), "id", py::read_string(value));
+    write_attribute(*unwrap<Element>(self), "id", py::read_optional_string(value).value_or(""));
 }
 ClrHandle svg_hook::SVGElement_get_OwnerSVGElement(ClrHandle self) {
     return element_handle(nearest_viewport(*unwrap<Element>(self)));

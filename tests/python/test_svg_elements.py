@@ -237,6 +237,15 @@ class ReflectionTest(unittest.TestCase):
         self.assertEqual((use.get_attribute_ns("http://www.w3.org/1999/xlink", "href"), use.has_attribute("href")),
                          ("#b", False))
 
+    def test_the_id_of_an_svg_element_is_set_as_an_elements_is(self):
+        # The same attribute through either class: None sets the empty id.
+        for value, written in [("a", "a"), ("", ""), (None, "")]:
+            for cls in (svg.SVGElement, svg.dom.Element):
+                with self.subTest(value=value, cls=cls.__name__):
+                    self.rect.set_attribute("id", "before")
+                    cls._cast_to(self.rect).value.id = value
+                    self.assertEqual((self.rect.get_attribute("id"), self.rect.id), (written, written))
+
     def test_a_marker_without_an_orientation_is_at_the_angle_zero(self):
         marker = svg.SVGMarkerElement._cast_to(self.doc.create_element_ns(NS, "marker")).value
         angle = svg.SVGMarkerElement.SVG_MARKER_ORIENT_ANGLE
