@@ -62,8 +62,11 @@ ClrHandle element_handle(Element* e) {
     return e == nullptr ? nullptr : make_handle(e->shared());
 }
 
-// The first element in tree order from `first` on, within `scope`, whose id is `id`.
+// The first element in tree order from `first` on, within `scope`, whose id is `id`; no element's id is
+// empty.
 Element* element_with_id(const dom::Node* first, const dom::Node* scope, std::string_view id) {
+    if (id.empty())
+        return nullptr;
     for (const dom::Node* n = first; n != nullptr; n = n->next_in_tree(scope))
         if (n->node_type() == dom::NodeType::Element) {
             auto* candidate = const_cast<Element*>(static_cast<const Element*>(n));
@@ -219,7 +222,7 @@ ClrHandle svg_hook::SVGSVGElement_call_000_CreateSVGTransformFromMatrix(ClrHandl
 }
 ClrHandle svg_hook::SVGSVGElement_call_000_GetElementById(ClrHandle self, const PyStringArg* element_id) {
     auto e = unwrap<Element>(self);
-    std::string wanted = py::read_string(element_id);
+    std::string wanted = py::read_string(element_id, "elementId");
     flush_deferred();
     return element_handle(element_with_id(e->first_child(), e.get(), wanted));
 }

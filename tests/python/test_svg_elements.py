@@ -246,6 +246,14 @@ class ReflectionTest(unittest.TestCase):
                     cls._cast_to(self.rect).value.id = value
                     self.assertEqual((self.rect.get_attribute("id"), self.rect.id), (written, written))
 
+    def test_no_element_has_the_empty_id(self):
+        doc = svg.SVGDocument('<svg xmlns="%s"><g id=""/><g id="a"/><animate href="#"/></svg>' % NS, ".")
+        root = doc.root_element
+        animate = svg.SVGAnimateElement._cast_to(root.last_element_child).value
+        self.assertEqual([doc.get_element_by_id(""), root.get_element_by_id(""), animate.target_element],
+                         [None, None, None])
+        self.assertEqual(root.get_element_by_id("a").id, "a")
+
     def test_a_marker_without_an_orientation_is_at_the_angle_zero(self):
         marker = svg.SVGMarkerElement._cast_to(self.doc.create_element_ns(NS, "marker")).value
         angle = svg.SVGMarkerElement.SVG_MARKER_ORIENT_ANGLE
