@@ -5,6 +5,7 @@
 #include "standin/dom/element.h"
 #include "standin/dom/xml_io.h"
 #include "standin/runtime/errors.h"
+#include "standin/url/url.h"
 
 #include <algorithm>
 #include <cctype>
@@ -17,37 +18,79 @@ namespace {
 // an @import with media, an @supports, or a media attribute. Most documents hold none and are drawn as
 // they are, unparsed.
 bool may_have_media(std::string_view svg) {
-    return mentions(svg, "media") || mentions(svg, "@supports") || mentions(svg, "@import");
+    return mentions(svg, "media") || mentions(svg, "@supports") || mentions(svg, "@import") ||
+           mentions(svg, "xml-stylesheet");
 }
 
-void append_rules(std::string& out, const std::vector<css::RulePtr>& rules,
-                  const css::MediaEnvironment& media) {
+// Whether the rules hold anything the drawing engine judges otherwise than the cascade: an @media or an
+// @supports, or an import with media or of such a sheet.
+bool conditional(const std::vector<css::RulePtr>& rules, int depth = 0) {
+    if (depth > 32)
+        return false;
+    for (const css::RulePtr& rule : rules) {
+        if (rule->kind() == css::rule_type::Media || rule->kind() == css::rule_type::Supports)
+            return true;
+        if (rule->kind() == css::rule_type::Import) {
+            auto& import = static_cast<const css::ImportRule&>(*rule);
+            if (!import.media()->media().empty() ||
+                (import.style_sheet() && conditional(import.style_sheet()->rules(), depth + 1)))
+                return true;
+        }
+    }
+    return false;
+}
+
+// A sheet's text as it is written for the media: the imports that stay imports, then the rules.
+struct SheetText {
+    std::string imports, rules;
+    std::string text() const { return imports + rules; }
+};
+
+// The rules for the media. Imports stay imports unless `inline_imports` is set, when the rules of each
+// sheet imported for the media take the import's place (the engine would not judge them itself); one that
+// this side doesn't read (not a local file) stays an import, ahead of the rest.
+void append_rules(SheetText& out, const std::vector<css::RulePtr>& rules, const css::MediaEnvironment& media,
+                  bool inline_imports, int depth = 0) {
+    if (depth > 32)
+        return;
     for (const css::RulePtr& rule : rules) {
         switch (rule->kind()) {
         case css::rule_type::Media: {
             auto& group = static_cast<const css::GroupRule&>(*rule);
             if (group.media()->matches(media))
-                append_rules(out, group.rules(), media);
-            continue;
+                append_rules(out, group.rules(), media, inline_imports, depth + 1);
+            break;
         }
         case css::rule_type::Supports: // the cascade takes every condition to hold
-            append_rules(out, static_cast<const css::GroupRule&>(*rule).rules(), media);
-            continue;
+            append_rules(out, static_cast<const css::GroupRule&>(*rule).rules(), media, inline_imports,
+                         depth + 1);
+            break;
         case css::rule_type::Import: {
             auto& import = static_cast<const css::ImportRule&>(*rule);
-            if (import.media()->media().empty())
-                out += rule->css_text();
-            else if (import.media()->matches(media))
-                out += "@import url(" + css::serialize_string(import.href()) + ");";
+            if (!import.media()->matches(media))
+                break;
+            if (inline_imports && import.style_sheet())
+                append_rules(out, import.style_sheet()->rules(), media, true, depth + 1);
             else
-                continue;
+                out.imports += (import.media()->media().empty()
+                                    ? rule->css_text()
+                                    : "@import url(" + css::serialize_string(import.href()) + ");") +
+                               "\n";
             break;
         }
         default:
-            out += rule->css_text();
+            out.rules += rule->css_text() + "\n";
         }
-        out += '\n';
     }
+}
+
+// Imports are taken in when one of them is conditional: then the engine would judge one wrongly, and an
+// import left after rules taken in would be out of place.
+bool imports_to_inline(const std::vector<css::RulePtr>& rules) {
+    for (const css::RulePtr& rule : rules)
+        if (rule->kind() == css::rule_type::Import && conditional({rule}))
+            return true;
+    return false;
 }
 
 // Writes a style element's rules for the media, or empties it when its own media don't apply. True when
@@ -57,9 +100,10 @@ bool resolve_style_element(dom::Element& element, const css::MediaEnvironment& m
         css::sheet_of(std::static_pointer_cast<dom::Element>(element.shared()));
     if (!sheet)
         return false;
-    std::string text;
+    SheetText written;
     if (sheet->media()->matches(media))
-        append_rules(text, sheet->rules(), media);
+        append_rules(written, sheet->rules(), media, imports_to_inline(sheet->rules()));
+    const std::string text = written.text();
     bool had_media = element.remove_attribute("media");
     if (!had_media && text == sheet->stored_text())
         return false;
@@ -67,11 +111,27 @@ bool resolve_style_element(dom::Element& element, const css::MediaEnvironment& m
     return true;
 }
 
-// Drops a linking instruction whose media don't apply.
-bool resolve_linked_sheet(dom::Node& instruction, const css::MediaEnvironment& media) {
+// Drops a linking instruction whose media don't apply, and puts a linked sheet that the drawing engine would
+// read otherwise in a style element of its own, ahead of the document's own sheets, as the instruction
+// stands before them: one with conditional rules, and one linked without a type, which the engine skips.
+bool resolve_linked_sheet(dom::Document& document, dom::Node& instruction, dom::Node*& before,
+                          const css::MediaEnvironment& media) {
     std::shared_ptr<css::StyleSheet> sheet = css::linked_sheet(instruction.shared());
-    if (!sheet || sheet->media()->matches(media))
+    if (!sheet)
         return false;
+    const bool typed =
+        css::find_pseudo_attribute(static_cast<dom::ProcessingInstruction&>(instruction).data(), "type")
+            .has_value();
+    if (sheet->media()->matches(media) && typed && !conditional(sheet->rules()))
+        return false;
+    dom::Element* root = document.document_element();
+    if (sheet->media()->matches(media) && root != nullptr) {
+        SheetText written;
+        append_rules(written, sheet->rules(), media, true);
+        std::shared_ptr<dom::Element> style = document.create_element_ns(dom::kSvgNamespace, "style");
+        style->set_text_content(written.text());
+        before = root->insert_before(style, before == nullptr ? root->first_child() : before)->next_sibling();
+    }
     instruction.parent()->remove_child(&instruction);
     return true;
 }
@@ -89,7 +149,10 @@ std::optional<std::string> styles_for_media(std::string_view svg, const std::str
     const dom::LibraryEdits edits; // a style inside an entity's replacement is resolved as any other
     std::shared_ptr<dom::Document> document;
     try {
-        document = dom::parse_document(svg, base);
+        // A path as a file: URL, so that the sheets it links and imports are read as the engine reads them.
+        const std::string path = url::local_path(base);
+        document = dom::parse_document(
+            svg, path.empty() || base.rfind("file:", 0) == 0 ? base : url::file_url(path));
     } catch (const ManagedError&) {
         return std::nullopt;
     }
@@ -103,11 +166,12 @@ std::optional<std::string> styles_for_media(std::string_view svg, const std::str
             (node->node_type() == dom::NodeType::ProcessingInstruction && node->parent() == document.get()))
             nodes.push_back(node->shared());
     bool changed = false;
+    dom::Node* before = nullptr; // where the next linked sheet's style element goes
     for (const std::shared_ptr<dom::Node>& node : nodes)
         if (auto* element = dynamic_cast<dom::Element*>(node.get()))
             changed |= resolve_style_element(*element, media);
         else
-            changed |= resolve_linked_sheet(*node, media);
+            changed |= resolve_linked_sheet(*document, *node, before, media);
     if (!changed)
         return std::nullopt;
     return dom::serialize(*document, true);

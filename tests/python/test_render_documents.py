@@ -89,6 +89,39 @@ class DocumentRenderingTest(unittest.TestCase):
                     self.assertEqual(read_png(buffer.getvalue())[2][5][5],
                                      (0, 255, 0, 255) if case[styled] else (255, 0, 0, 255))
 
+    def test_linked_and_imported_sheets_apply_as_the_computed_style_reads_them(self):
+        from pexalo.svg.dom.css import IViewCSS
+        from pexalo.svg.rendering import MediaType
+
+        for name, text in [("media.css", "rect { fill: red } @media screen { rect { fill: lime } }"),
+                           ("plain.css", "rect { fill: lime }"), ("chain.css", '@import "media.css";')]:
+            with open(self.out(name), "w") as f:
+                f.write(text)
+        cases = [  # ahead of the root, in the root, drawn lime for the screen, for print
+            ('<?xml-stylesheet href="plain.css"?>', "", True, True),  # linked without a type
+            ('<?xml-stylesheet type="text/css" href="media.css"?>', "", True, False),
+            ('<?xml-stylesheet href="plain.css" media="print"?>', "", False, True),
+            ("", '<style>@import "chain.css";</style>', True, False),
+            ("", '<style>@import "plain.css" print; @import "media.css";</style>', True, False),
+            ("", '<style>@import "media.css" print; @import "plain.css";</style>', True, True),
+        ]
+        for before, inside, screen, printed in cases:
+            with open(self.out("d.svg"), "w") as f:
+                f.write('%s<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10">%s<rect width="20" '
+                        'height="10" fill="blue"/></svg>' % (before, inside))
+            for media, lime in ((MediaType.SCREEN, screen), (MediaType.PRINT, printed)):
+                for source in (self.out("d.svg"), SVGDocument(self.out("d.svg"))):
+                    with self.subTest(sheet=before + inside, media=media.name, source=type(source).__name__):
+                        options = ImageSaveOptions()
+                        options.css.media_type = media
+                        Converter.convert_svg(source, options, self.out("d.png"))
+                        with open(self.out("d.png"), "rb") as f:
+                            pixel = read_png(f.read())[2][5][5]
+                        self.assertIn(pixel, [(0, 255, 0, 255)] if lime else [(255, 0, 0, 255), (0, 0, 255, 255)])
+            doc = SVGDocument(self.out("d.svg"))
+            style = IViewCSS._cast_to(doc.default_view).value.get_computed_style(doc.document_element.last_element_child, None)
+            self.assertEqual(style.get_property_value("fill") == "lime", screen)
+
     def test_webp_and_tiff_images_of_a_document_are_drawn_with_their_colours(self):
         from pexalo.svg.rendering.image import Compression, ImageFormat
 
