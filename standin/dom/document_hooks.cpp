@@ -1,5 +1,7 @@
 // Entry points of Document: factories, the document element and the document's own properties.
 #include "standin/dom/hooks.h"
+#include "standin/dom/node_ops.h"
+#include "standin/dom/xml_io.h"
 #include "standin/url/url.h"
 #include "standin_api/svg.dom/DOMObject.h"
 #include "standin_api/svg.dom/Document.h"
@@ -80,8 +82,38 @@ ClrHandle dom_hook::Document_call_000_CreateAttributeNS(ClrHandle self, const Py
                                                       py::read_string(qualified_name, "qualifiedName")));
 }
 
+namespace {
+
+// Gives a new entity reference the replacement that the document's internal subset declares for its
+// entity, read from that subset as the parser reads a reference in a document; it stays empty for an entity
+// declared nowhere there, or one whose replacement is not read (an external one).
+void fill_replacement(Document& document, EntityReference& reference) {
+    const DocumentType* type = document.doctype();
+    if (type == nullptr || type->internal_subset().empty())
+        return;
+    const std::string markup =
+        "<!DOCTYPE r [" + type->internal_subset() + "]><r>&" + reference.node_name() + ";</r>";
+    std::shared_ptr<Document> parsed;
+    try {
+        parsed = parse_text(markup, document.base_uri());
+    } catch (const ManagedError&) {
+        return;
+    }
+    const Element* root = parsed->document_element();
+    const Node* declared = root == nullptr ? nullptr : root->first_child();
+    if (declared == nullptr || declared->node_type() != NodeType::EntityReference)
+        return;
+    for (const Node* c = declared->first_child(); c != nullptr; c = c->next_sibling())
+        reference.append_unchecked(clone_node(*c, document, true));
+}
+
+} // namespace
+
 ClrHandle dom_hook::Document_call_000_CreateEntityReference(ClrHandle self, const PyStringArg* name) {
-    return handle(document(self)->create_entity_reference(py::read_string(name, "name")));
+    std::shared_ptr<Document> d = document(self);
+    std::shared_ptr<EntityReference> reference = d->create_entity_reference(py::read_string(name, "name"));
+    fill_replacement(*d, *reference);
+    return handle(reference);
 }
 
 ClrHandle dom_hook::Document_call_000_CreateDocumentType(ClrHandle self, const PyStringArg* name,

@@ -1036,6 +1036,19 @@ class OtherNodesTest(unittest.TestCase):
         with self.assertRaisesRegex(RuntimeError, dom_error("NoModificationAllowedError")):
             SVGDocument().import_node(reference, True).first_child.node_value = "w"
 
+    def test_a_created_entity_reference_holds_the_declared_replacement(self):
+        doc = SVGDocument('<!DOCTYPE svg [<!ENTITY e "E<g id=\'in\'>x&f;</g>"><!ENTITY f "F">'
+                          '<!ENTITY out SYSTEM "out.txt">]><svg xmlns="%s"/>' % SVG_NS, "http://example.test/")
+        for name, children, text in (("e", ["#text", "g"], "ExF"), ("f", ["#text"], "F"), ("out", [], ""),
+                                     ("undeclared", [], "")):
+            with self.subTest(name=name):
+                reference = doc.create_entity_reference(name)
+                self.assertEqual(([c.node_name for c in reference.child_nodes], reference.text_content),
+                                 (children, text))
+        with self.assertRaisesRegex(RuntimeError, dom_error("NoModificationAllowedError")):
+            doc.create_entity_reference("f").first_child.node_value = "w"
+        self.assertFalse(SVGDocument().create_entity_reference("e").has_child_nodes())
+
     def test_annotation_classes(self):
         from pexalo.svg.dom import attributes
         self.assertEqual(attributes.DOMNameAttribute("item").name, "item")
