@@ -66,9 +66,12 @@ void MemoryStream::write(const void* source, std::int32_t count) {
     require_writable();
     if (count < 0)
         throw ArgumentOutOfRange("Non-negative number required. (Parameter 'count')");
-    std::int64_t end = m_position + count;
-    if (end > static_cast<std::int64_t>(std::numeric_limits<std::int32_t>::max()))
+    // The position may lie anywhere past the end (a seek does not check it), so the end is not added up
+    // before it is known to fit.
+    constexpr std::int64_t kMaxLength = std::numeric_limits<std::int32_t>::max();
+    if (m_position > kMaxLength - count)
         throw IOError("Stream was too long.");
+    std::int64_t end = m_position + count;
     if (end > length())
         m_data.resize(static_cast<std::size_t>(end)); // a gap after a seek past the end reads as zeros
     if (count > 0)

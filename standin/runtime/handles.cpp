@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <exception>
+#include <new>
+#include <unordered_map>
 #include <vector>
 
 namespace pexalo::standin {
@@ -28,8 +30,10 @@ using detail::CallUses;
 using detail::t_call_uses;
 
 // Boxes are the slots of slabs kept for the life of the process, and a handle is the number of its slot
-// (shifted, so that it looks like an aligned address), not an address: telling a live handle from a stale
-// or foreign one is a bound check and a flag, and a box comes and goes without the heap.
+// (shifted, so that it looks like an aligned address) with the box's generation above it, not an address:
+// telling a live handle from a stale or foreign one is a bound check, a flag and a comparison, and a box
+// comes and goes without the heap. A box taken again has a new generation, so an old handle of it stays
+// stale rather than naming the new object.
 //
 // Every call passes through the functions marked hot here (a new handle, its check, its release, the call's
 // scope): the mark keeps them together in the library's hot text, so that where they land, and what a call
@@ -51,28 +55,36 @@ struct Slot {
 constexpr std::size_t kSlabSlots = 1024;
 constexpr std::size_t kNoSlot = SIZE_MAX;
 constexpr unsigned kHandleShift = 4;
+constexpr unsigned kNumberBits = 32; // boxes: 64 bytes each, so far more than memory holds
+constexpr unsigned kGenerationShift = kHandleShift + kNumberBits;
+constexpr std::uintptr_t kNumberMask = (std::uintptr_t{1} << kNumberBits) - 1;
+static_assert(sizeof(std::uintptr_t) == 8, "a handle holds a box number and a generation");
+
+// Boxes freed while calls were in progress wait for the calls to end (see free_handle), as long as no more
+// than this many wait; past it the longest waiting goes back into use, its old handles stale by generation.
+// So a call that never ends (one blocked on a Python stream, or one of a thread that a fork left behind)
+// costs at most this many boxes, and an old handle could only name a new object after its box was taken
+// again 2^28 times, each after this many others.
+constexpr std::size_t kMaxWaitingBoxes = std::size_t{1} << 16;
 
 // Never destroyed: handles may be freed while the process exits.
 struct Boxes {
     std::vector<Slot*> slabs; // kSlabSlots each
     std::size_t free = kNoSlot;
-    // The boxes freed while calls were in progress, chained as the free list is, first and last.
+    // The boxes freed while calls were in progress, chained through next_free from the longest waiting.
     std::size_t freed_first = kNoSlot;
     std::size_t freed_last = kNoSlot;
+    std::size_t freed_count = 0;
     std::int64_t count = 0;
     // Objects whose last handle was freed while a call used them (see CallScope), with the handle_freed()
-    // calls that wait for the last such call to end.
+    // calls that wait for the last such call to end. Found by address: a call may hold many at once.
     struct Kept {
         std::shared_ptr<Object> object;
         std::uint32_t freed = 0;
     };
-    std::vector<Kept> kept;
+    std::unordered_map<const Object*, Kept> kept;
 
     Slot& at(std::size_t number) { return slabs[number / kSlabSlots][number % kSlabSlots]; }
-    std::vector<Kept>::iterator kept_entry(const Object* object) {
-        return std::find_if(kept.begin(), kept.end(),
-                            [&](const Kept& k) { return k.object.get() == object; });
-    }
 };
 
 Boxes& boxes() {
@@ -80,23 +92,34 @@ Boxes& boxes() {
     return *boxes;
 }
 
-ClrHandle handle_of(std::size_t number) {
-    return reinterpret_cast<ClrHandle>(static_cast<std::uintptr_t>(number + 1) << kHandleShift);
+ClrHandle handle_of(std::size_t number, std::uint64_t generation) {
+    return reinterpret_cast<ClrHandle>(static_cast<std::uintptr_t>(generation) << kGenerationShift |
+                                       static_cast<std::uintptr_t>(number + 1) << kHandleShift);
 }
 
 std::size_t number_of(ClrHandle handle) {
-    return (reinterpret_cast<std::uintptr_t>(handle) >> kHandleShift) -
-           1; // a null handle wraps past every slab
+    // A null handle wraps past every slab.
+    return ((reinterpret_cast<std::uintptr_t>(handle) >> kHandleShift) & kNumberMask) - 1;
 }
 
 // The live slot a handle names, or null.
 [[gnu::always_inline]] inline Slot* live_slot(Boxes& b, ClrHandle handle) {
+    const auto bits = reinterpret_cast<std::uintptr_t>(handle);
     const std::size_t number = number_of(handle);
-    if ((reinterpret_cast<std::uintptr_t>(handle) & ((1u << kHandleShift) - 1)) != 0 ||
-        number / kSlabSlots >= b.slabs.size())
+    if ((bits & ((1u << kHandleShift) - 1)) != 0 || number / kSlabSlots >= b.slabs.size())
         return nullptr;
     Slot& slot = b.at(number);
-    return slot.live ? &slot : nullptr;
+    const bool same_generation = ((slot.generation << kGenerationShift) ^ bits) >> kGenerationShift == 0;
+    return slot.live && same_generation ? &slot : nullptr;
+}
+
+// The box that has waited longest for the calls in progress to end, taken out of the wait.
+std::size_t take_waiting(Boxes& b) {
+    const std::size_t number = b.freed_first;
+    b.freed_first = b.at(number).next_free;
+    if (--b.freed_count == 0)
+        b.freed_first = b.freed_last = kNoSlot;
+    return number;
 }
 
 // Whether a live cast was ended by a disposal of a handle it is a cast of that is still the same handle.
@@ -113,9 +136,15 @@ bool ended_by_source(Boxes& b, const Slot& slot) {
 }
 
 [[gnu::hot]] std::size_t take_slot(Boxes& b) {
+    if (b.free == kNoSlot && b.freed_count >= kMaxWaitingBoxes) [[unlikely]] {
+        b.free = take_waiting(b);
+        b.at(b.free).next_free = kNoSlot;
+    }
     if (b.free == kNoSlot) {
-        auto slab = std::make_unique<Slot[]>(kSlabSlots); // never freed, like the table
         const std::size_t first = b.slabs.size() * kSlabSlots;
+        if (first + kSlabSlots > kNumberMask)
+            throw std::bad_alloc();
+        auto slab = std::make_unique<Slot[]>(kSlabSlots); // never freed, like the table
         b.slabs.push_back(slab.get());
         for (std::size_t i = kSlabSlots; i-- > 0;) {
             slab[i].next_free = b.free;
@@ -140,9 +169,12 @@ bool ended_by_source(Boxes& b, const Slot& slot) {
 
 void detail::reuse_freed_boxes() {
     Boxes& b = boxes();
-    b.at(b.freed_last).next_free = b.free; // most recently freed first, as they would have been
-    b.free = b.freed_first;
+    if (b.freed_count > 0) {
+        b.at(b.freed_last).next_free = b.free;
+        b.free = b.freed_first;
+    }
     b.freed_first = b.freed_last = kNoSlot;
+    b.freed_count = 0;
     g_calls.freed_meanwhile = false;
 }
 
@@ -160,7 +192,7 @@ PyObjectOutArg object_out(std::shared_ptr<Object> object) {
     Slot& slot = b.at(number);
     slot.object = std::move(object);
     slot.keepalive = std::move(keepalive);
-    return handle_of(number);
+    return handle_of(number, slot.generation);
 }
 
 ClrHandle same_reference(ClrHandle source) {
@@ -179,7 +211,7 @@ ClrHandle same_reference(ClrHandle source) {
     slot.keepalive = std::move(keepalive);
     slot.sources = std::move(sources);
     slot.disposed = disposed;
-    return handle_of(number);
+    return handle_of(number, slot.generation);
 }
 
 void end_handle(ClrHandle handle) {
@@ -201,11 +233,11 @@ void end_handle(ClrHandle handle) {
             continue;
         if (!object->m_kept) {
             object->m_kept = true;
-            b.kept.push_back({std::move(*owner)});
+            b.kept.emplace(object, Boxes::Kept{std::move(*owner)});
         }
         if (owner == &slot->object) { // what the handle did for it waits for the calls too
             freed_now = false;
-            b.kept_entry(object)->freed++;
+            b.kept.find(object)->second.freed++;
         }
     }
     // What the box held: the object may run its destructor as these go, with the slot free again.
@@ -220,10 +252,12 @@ void end_handle(ClrHandle handle) {
         slot->next_free = b.free;
         b.free = number;
     } else { // another call may still read the handle: it must find it stale
-        slot->next_free = b.freed_first;
-        if (b.freed_first == kNoSlot)
-            b.freed_last = number;
-        b.freed_first = number;
+        slot->next_free = kNoSlot;
+        if (b.freed_count++ == 0)
+            b.freed_first = number;
+        else
+            b.at(b.freed_last).next_free = number;
+        b.freed_last = number;
         detail::g_calls.freed_meanwhile = true;
     }
     --b.count;
@@ -282,9 +316,9 @@ void CallScope::last_use_ended(CallUses& uses, Object& object) {
     std::uint32_t freed = 0;
     if (object.m_kept) { // its last handle is gone: this was its last owner
         Boxes& b = boxes();
-        auto found = b.kept_entry(&object);
-        owner = std::move(found->object);
-        freed = found->freed;
+        auto found = b.kept.find(&object);
+        owner = std::move(found->second.object);
+        freed = found->second.freed;
         b.kept.erase(found);
         object.m_kept = false;
     }

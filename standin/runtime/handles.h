@@ -64,10 +64,11 @@ extern thread_local CallUses* t_call_uses __attribute__((tls_model("initial-exec
 CallUses& first_call_uses();
 
 // The calls in progress on every thread. A box freed while any is in progress is kept out of use until none
-// is (see free_handle): a member may run Python (read a sequence, call a listener) before it reads a handle
-// argument, and that Python, or another thread while it lets the interpreter lock go, may free the handle
-// and make a new object. The handle must then be stale when it is read, not name the new object. Counted
-// for all threads, since the boxes are shared; calls run under the interpreter lock, so a plain count.
+// is, or until a great many boxes wait (see free_handle): a member may run Python (read a sequence, call a
+// listener) before it reads a handle argument, and that Python, or another thread while it lets the
+// interpreter lock go, may free the handle and make a new object. The handle must then be stale when it is
+// read, not name the new object; its generation keeps it so once its box is taken again. Counted for all
+// threads, since the boxes are shared; calls run under the interpreter lock, so a plain count.
 struct Calls {
     int in_progress = 0;
     bool freed_meanwhile = false; // some boxes wait for the calls to end

@@ -9,6 +9,7 @@ import io
 import threading
 import unittest
 
+import _pexalo_testctl as testctl
 import pexalo.svg as svg
 from pexalo.svg.imagevectorization import ImageTraceSimplifier, ImageTraceSmoother, SplinePathBuilder
 from pexalo.svg.rendering import GraphicContext, SvgRenderer
@@ -145,20 +146,37 @@ class Renewal(unittest.TestCase):
                 self.assertEqual(call(renew), expected)
 
 
-class FreedDuringCall(unittest.TestCase):
-    """A handle freed while a call is in progress is not given to a new object before the call ends, so
-    managed code that reads it late finds it stale rather than naming another object."""
+def box(obj):
+    """The number of the box that a wrapper's handle names (the bits below the box's generation)."""
+    return (testctl.handle_of(obj) >> 4) & 0xFFFFFFFF
 
-    def dash(self, at, on_thread):
+
+def context_in_box(number):
+    """A new context in box `number`, freed during the call in progress: contexts are made and dropped until
+    so many boxes wait for the calls to end that the longest waiting goes back into use. None if none does."""
+    for _ in range(4 << 16):
+        made = GraphicContext()
+        if box(made) == number:
+            return made
+    return None
+
+
+class FreedDuringCall(unittest.TestCase):
+    """A handle freed while a call is in progress is not given to a new object before the call ends, or, once
+    a great many boxes wait, its box is taken again with a new generation: managed code that reads it late
+    finds it stale rather than naming another object."""
+
+    def dash(self, at, on_thread, reuse=False):
         """A dash pattern set from a sequence whose length or item re-initialises the context (on this thread
-        or, while the interpreter lock is let go, on another) and makes a new one: the error raised, if
-        any, and the patterns of the two contexts."""
+        or, while the interpreter lock is let go, on another) and makes a new one, in the context's own box
+        with `reuse`: the error raised, if any, and the patterns of the two contexts."""
         context, keep = GraphicContext(), []
+        old_box = box(context)
 
         def again():
             if not keep:
                 context.__init__()
-                keep.append(GraphicContext())  # would take the slot the context let go of
+                keep.append(context_in_box(old_box) if reuse else GraphicContext())
 
         def renew():
             if on_thread:
@@ -186,7 +204,8 @@ class FreedDuringCall(unittest.TestCase):
             error = None
         except RuntimeError as caught:
             error = str(caught)
-        return error, context.line_dash_pattern, keep[0].line_dash_pattern
+        made = keep[0].line_dash_pattern if keep[0] is not None else "not made in the old box"
+        return error, context.line_dash_pattern, made
 
     def draw(self):
         """A render whose stream, written by managed code, re-initialises the device and makes a new one:
@@ -206,13 +225,15 @@ class FreedDuringCall(unittest.TestCase):
         return given.size > 0, renewed.size > 0, unrelated.size > 0
 
     def test_a_handle_read_late_is_stale_never_another_object(self):
-        for at in ("len", "item"):
-            for on_thread in (False, True):
-                with self.subTest(at=at, on_thread=on_thread):
-                    error, renewed, made = self.dash(at, on_thread)
-                    self.assertIn(STALE, error)
-                    self.assertIsNone(made)
-                    self.assertIsNone(renewed)
+        cases = [(at, on_thread, False) for at in ("len", "item") for on_thread in (False, True)]
+        # a call that outlasts a great many frees keeps only so many boxes waiting
+        cases += [("len", False, True), ("item", True, True)]
+        for at, on_thread, reuse in cases:
+            with self.subTest(at=at, on_thread=on_thread, reuse=reuse):
+                error, renewed, made = self.dash(at, on_thread, reuse)
+                self.assertIn(STALE, error)
+                self.assertIsNone(made)
+                self.assertIsNone(renewed)
 
     def test_a_listener_freeing_a_wrapper_leaves_the_call_on_its_object(self):
         self.assertEqual(self.draw(), (True, False, False))

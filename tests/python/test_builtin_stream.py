@@ -112,6 +112,21 @@ class StreamWriteSeekTest(unittest.TestCase):
         s.seek(0)
         self.assertEqual(s.read(), b"0123")
 
+    def test_writes_far_past_the_end(self):
+        # A seek may put the position anywhere; a write that would end past the largest length is refused.
+        for position in (2**31 - 2, 2**31, 2**62, 2**63 - 2, 2**63 - 1):
+            with self.subTest(position=position):
+                s = memory_stream(b"abc")
+                self.assertEqual(s.seek(position), position)
+                with self.assertRaisesRegex(RuntimeError, r"Proxy error\(IOException\): Stream was too long"):
+                    s.write(b"xy")
+                self.assertEqual(s.tell(), position)
+        s = memory_stream(b"abc")
+        s.seek(5)
+        self.assertEqual(s.write(b"xy"), 2)
+        s.seek(0)
+        self.assertEqual(s.read(), b"abc\0\0xy")
+
     def test_queries(self):
         s = memory_stream(b"x")
         self.assertEqual((s.readable(), s.writable(), s.seekable(), s.isatty()), (True, True, True, False))
