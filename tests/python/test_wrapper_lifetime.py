@@ -26,6 +26,7 @@ def wrapper_types():
 class HandleOwnership(unittest.TestCase):
     def test_handle_is_freed_with_its_object(self):
         t = wrapper_types()[0]
+        gc.collect()  # what earlier tests left in cycles would otherwise be freed below
         before = ctl.live_handles()
         obj = ctl.make("plain", "Pexalo.Tests.Plain", t)
         self.assertEqual(ctl.live_handles(), before + 1)
