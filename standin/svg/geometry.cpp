@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace pexalo::standin::svg {
 namespace {
@@ -141,8 +142,43 @@ std::string rect_data(double x, double y, double w, double h) {
 
 std::optional<geometry::Box> text_box(const dom::Element& e);
 
+// The use elements whose targets are being measured, and how many targets were measured: uses of uses
+// multiply, so a measurement takes a bounded number of them.
+struct Uses {
+    std::vector<const dom::Element*> drawing;
+    std::size_t measured = 0;
+    std::unordered_map<std::string, const dom::Element*> by_id; // the tree doesn't change meanwhile
+};
+constexpr std::size_t kMaxUsesMeasured = 100000;
+
+// The element that a use element draws: the one its href names in its tree. None where the reference is
+// circular (the element holds the use, or a use being drawn already), as such a use draws nothing.
+const dom::Element* use_target(const dom::Element& use, Uses& uses) {
+    const std::string* href = read_attribute(use, "href");
+    if (href == nullptr || !href->starts_with('#') || href->size() == 1)
+        return nullptr;
+    auto [found, first] = uses.by_id.try_emplace(href->substr(1), nullptr);
+    if (first) {
+        const dom::Node* root = use.root();
+        for (const dom::Node* n = root; n != nullptr && !found->second; n = n->next_in_tree(root))
+            if (n->node_type() == dom::NodeType::Element) {
+                const std::string* id = static_cast<const dom::Element*>(n)->attribute("id");
+                if (id != nullptr && *id == found->first)
+                    found->second = static_cast<const dom::Element*>(n);
+            }
+    }
+    const dom::Element* target = found->second;
+    if (target == nullptr || target->is_inclusive_ancestor_of(&use))
+        return nullptr;
+    for (const dom::Element* u : uses.drawing)
+        if (target->is_inclusive_ancestor_of(u))
+            return nullptr;
+    return target;
+}
+
 // The bounds of `e`'s geometry and its descendants', after `m`.
-void accumulate(const dom::Element& e, const Matrix& m, std::optional<geometry::Box>& all, int depth) {
+void accumulate(const dom::Element& e, const Matrix& m, std::optional<geometry::Box>& all, int depth,
+                Uses& uses) {
     if (depth > 256)
         throw InvalidOperation("The element tree is too deep to measure.");
     if (is_shape(e)) {
@@ -151,7 +187,20 @@ void accumulate(const dom::Element& e, const Matrix& m, std::optional<geometry::
             add_bounds(all, engine().bounds(data_of(segs), affine(m)));
         return;
     }
-    if (svg_named(e, "use") || svg_named(e, "image") || svg_named(e, "foreignObject")) {
+    if (svg_named(e, "use")) {
+        // What it draws, moved by its x and y, as its shadow tree holds it.
+        if (const dom::Element* target = use_target(e, uses)) {
+            if (++uses.measured > kMaxUsesMeasured)
+                throw InvalidOperation("The element draws too many uses to measure.");
+            Matrix placed = Matrix::translate(length_of(e, "x", Axis::X, 0), length_of(e, "y", Axis::Y, 0));
+            Matrix inner = svg_named(*target, "svg") ? viewport_placement(*target) : own_transform(*target);
+            uses.drawing.push_back(&e);
+            accumulate(*target, m.multiply(placed).multiply(inner), all, depth + 1, uses);
+            uses.drawing.pop_back();
+        }
+        return;
+    }
+    if (svg_named(e, "image") || svg_named(e, "foreignObject")) {
         double w = length_of(e, "width", Axis::X, 0), h = length_of(e, "height", Axis::Y, 0);
         if (w > 0 && h > 0)
             add_bounds(all, engine().bounds(
@@ -175,7 +224,7 @@ void accumulate(const dom::Element& e, const Matrix& m, std::optional<geometry::
         if (child.namespace_uri() != dom::kSvgNamespace)
             continue;
         Matrix inner = svg_named(child, "svg") ? viewport_placement(child) : own_transform(child);
-        accumulate(child, m.multiply(inner), all, depth + 1);
+        accumulate(child, m.multiply(inner), all, depth + 1, uses);
     }
 }
 
@@ -371,7 +420,8 @@ Matrix view_box_transform(const dom::Element& svg) {
 
 std::optional<Rect> bounding_box(const dom::Element& e) {
     std::optional<geometry::Box> all;
-    accumulate(e, Matrix{}, all, 0);
+    Uses uses;
+    accumulate(e, Matrix{}, all, 0, uses);
     if (!all)
         return std::nullopt;
     return rect_of(*all);

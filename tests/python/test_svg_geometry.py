@@ -144,6 +144,31 @@ class GeometryTest(unittest.TestCase):
                 expected = len(text.strip()) * advance * size
                 self.assertAlmostEqual(element.get_computed_text_length(), expected, delta=expected * 1e-3)
 
+    def test_a_use_measures_what_it_draws(self):
+        # The referenced element, moved by the use's x and y; a circular reference draws nothing; uses of
+        # uses multiply, and a measurement takes a bounded number of them.
+        doc = svg.SVGDocument(
+            '<svg xmlns="http://www.w3.org/2000/svg"><defs><rect id="r" x="1" y="2" width="10" height="20"/>'
+            '<g id="g" transform="translate(5 5)"><circle r="1"/></g></defs>'
+            '<use id="rect" href="#r" x="100"/><use id="group" href="#g" y="10" transform="scale(2)"/>'
+            '<use id="use" href="#rect" y="1"/><use id="self" href="#self"/><use id="a" href="#b"/>'
+            '<g id="b"><use href="#a"/></g><use id="nothing" href="#none"/></svg>', ".")
+        cases = [("rect", (101, 2, 10, 20)), ("group", (4, 14, 2, 2)), ("use", (101, 3, 10, 20)),
+                 ("self", (0, 0, 0, 0)), ("a", (0, 0, 0, 0)), ("b", (0, 0, 0, 0)), ("nothing", (0, 0, 0, 0))]
+        for element_id, box in cases:
+            with self.subTest(element_id):
+                element = svg.SVGGraphicsElement._cast_to(doc.get_element_by_id(element_id)).value
+                self.assertEqual(self.box(element), box)
+        def levels(leaf):  # level k holds ten uses of level k - 1
+            body = leaf + "".join('<g id="l%d">%s</g>' % (k, "".join('<use href="#l%d" x="%d"/>' % (k - 1, j)
+                                                                     for j in range(10))) for k in range(1, 7))
+            doc = svg.SVGDocument('<svg xmlns="http://www.w3.org/2000/svg">%s</svg>' % body, ".")
+            return lambda k: svg.SVGGElement._cast_to(doc.get_element_by_id("l%d" % k)).value
+        level = levels('<rect id="l0" width="1" height="1"/>')
+        self.assertEqual(self.box(level(3)), (0, 0, 28, 1))
+        with self.assertRaisesRegex(RuntimeError, "InvalidOperationException.*too many uses"):
+            levels('<g id="l0"/>')(6).get_b_box()  # a million uses
+
     def test_characters_are_counted_and_measured_as_drawn(self):
         # By default line ends go, tabs are spaces, spaces collapse and none is left at the ends; with
         # xml:space="preserve" (on the element or an ancestor) line ends and tabs are spaces and all stay.
