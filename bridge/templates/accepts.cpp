@@ -41,7 +41,7 @@ PyTypeObject* type_of(const Accepts& accepts) {
 // the same few pairs of types on every call, each time walking both lines; so the answers for arguments of
 // static types, whose lines never change, are remembered per pair (under the interpreter lock), unless
 // they may change as more classes become known.
-[[nodiscard]] bool class_refuses(PyObject* obj, PyTypeObject* param) {
+[[nodiscard]] bool class_refuses(PyObject* obj, PyTypeObject* param, bool* lasting_answer) {
     PyTypeObject* type = Py_TYPE(obj);
     if (type == param)
         return false;
@@ -60,6 +60,8 @@ PyTypeObject* type_of(const Accepts& accepts) {
                    (!fn_is_refobj_has_host_markattr(obj) || outside_line(type, param, &lasting));
     if (lasting)
         slot = Seen{type, param, refused};
+    else
+        *lasting_answer = false;
     return refused;
 }
 
@@ -90,6 +92,11 @@ unsigned plain_of(PyObject* obj) {
 } // namespace
 
 bool refuses_other(const Accepts& accepts, PyObject* obj) {
+    bool lasting = true;
+    return refuses_other(accepts, obj, &lasting);
+}
+
+bool refuses_other(const Accepts& accepts, PyObject* obj, bool* lasting) {
     switch (accepts.kind) {
     case Takes::Anything:
         return false;
@@ -102,7 +109,7 @@ bool refuses_other(const Accepts& accepts, PyObject* obj) {
     case Takes::String:
         return obj != Py_None && !PyUnicode_Check(obj);
     case Takes::Class:
-        return obj != Py_None && class_refuses(obj, type_of(accepts));
+        return obj != Py_None && class_refuses(obj, type_of(accepts), lasting);
     case Takes::Interface:
         return obj != Py_None && Py_TYPE(obj) != type_of(accepts) && !is_wrapper(obj);
     case Takes::Struct:
@@ -110,6 +117,8 @@ bool refuses_other(const Accepts& accepts, PyObject* obj) {
     case Takes::Enum: {
         // Every enumeration class is of int: what is not an int is no member, and needs no type walk.
         PyObject* cls = *static_cast<PyObject* const*>(accepts.type);
+        if (cls == nullptr)
+            *lasting = false; // its class is made on first use
         return cls == nullptr || !PyLong_Check(obj) ||
                !PyObject_TypeCheck(obj, reinterpret_cast<PyTypeObject*>(cls));
     }

@@ -107,6 +107,10 @@ Verdict pre_check(const Accepts* tests, int count, PyObject* const* argv, const 
 
 // The test of an argument of no plain class: `refuses` for such an argument.
 [[nodiscard]] bool refuses_other(const Accepts& accepts, PyObject* obj);
+// The same, clearing `*lasting` when the answer may change for another argument of the argument's type
+// (while a type is not yet known as a class, or an enumeration class is not yet made); an argument of a heap
+// type may change its type's answer at any time.
+[[nodiscard]] bool refuses_other(const Accepts& accepts, PyObject* obj, bool* lasting);
 
 // The same for the positional arguments that `seen` describes, as many as the signature has parameters: the
 // plain arguments settled by the signature's shape, the others by their tests, and only those before the

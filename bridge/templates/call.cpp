@@ -606,6 +606,15 @@ struct GroupIndex {
     std::uint64_t untested = 0;                        // with a parameter that has no test
     Remembered remembered[4];
     unsigned next_kept = 0; // the entry that the next call to remember replaces
+    // What the tests of parameter `param` say of an argument of no plain class and of static type `type`,
+    // for every overload at once: the overloads they refuse. Kept only where no answer may change.
+    struct TypeTests {
+        PyTypeObject* type = nullptr;
+        int param = -1;
+        std::uint64_t refused = 0;
+    };
+    TypeTests type_tests[4];
+    unsigned next_type_tests = 0;
 
     // The overload remembered for a call, or -1.
     int chosen(const CallArgs& a) const {
@@ -686,6 +695,8 @@ template <class T> GroupIndex& index_of(const T* trials, int count) {
 
 // The overloads from `k` to `count`, as a set.
 inline std::uint64_t overloads_from(int k, int count) {
+    if (k >= count)
+        return 0;
     const std::uint64_t below_count = count >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
     return below_count & ~((std::uint64_t{1} << k) - 1);
 }
@@ -697,7 +708,7 @@ inline std::uint64_t overloads_from(int k, int count) {
 // kept apart from the trial's, so that it stays small.
 class Candidates {
 public:
-    Candidates(const CallArgs& a, const GroupIndex& index)
+    Candidates(const CallArgs& a, GroupIndex& index)
         : m_a(a), m_index(index), m_positional(a.keywords() == 0) {
         if (m_positional)
             classify(a.vector(), static_cast<int>(a.positional()), &m_classes);
@@ -735,7 +746,7 @@ public:
 
 private:
     template <class T>
-    int next_positional(const GroupIndex& index, const T* trials, int k, int count, Failures& f) {
+    int next_positional(GroupIndex& index, const T* trials, int k, int count, Failures& f) {
         if (!m_indexed) { // the first look: what the count and the plain arguments leave
             m_indexed = true;
             m_argv = m_a.vector();
@@ -746,6 +757,8 @@ private:
                 int b = __builtin_ctzll(left);
                 out |= index.refuses[b / PlainKinds][b % PlainKinds];
             }
+            for (std::uint32_t left = m_classes.other; left != 0; left &= left - 1)
+                out |= type_refusals(index, trials, __builtin_ctz(left));
             m_left = m_fit & ~out;
         }
         const std::uint64_t range = overloads_from(k, count);
@@ -764,9 +777,34 @@ private:
         f.deferred |= range & m_fit;
         return count;
     }
-    // Whether the test of some argument of no plain class refuses overload `j`.
+    // The overloads that the tests of parameter `i` refuse for its argument, of no plain class, when its type
+    // settles them for good: found once for the group and that type. Else none, the argument left out of
+    // `m_by_type` and tested overload by overload.
+    template <class T> std::uint64_t type_refusals(GroupIndex& index, const T* trials, int i) {
+        PyTypeObject* type = Py_TYPE(m_argv[i]);
+        if (type->tp_flags & Py_TPFLAGS_HEAPTYPE)
+            return 0;
+        for (const GroupIndex::TypeTests& seen : index.type_tests)
+            if (seen.type == type && seen.param == i) {
+                m_by_type |= 1u << i;
+                return seen.refused;
+            }
+        std::uint64_t refused = 0;
+        bool lasting = true;
+        for (std::uint64_t left = index.tested[i]; left != 0; left &= left - 1) {
+            int j = __builtin_ctzll(left);
+            if (refuses_other(trials[j].sig->accepts[i], m_argv[i], &lasting))
+                refused |= Failures::bit(j);
+        }
+        if (!lasting)
+            return 0;
+        index.type_tests[index.next_type_tests++ % std::size(index.type_tests)] = {type, i, refused};
+        m_by_type |= 1u << i;
+        return refused;
+    }
+    // Whether the test of some argument of no plain class, not settled by its type, refuses overload `j`.
     [[nodiscard]] bool refused_by_others(const GroupIndex& index, const Accepts* tests, int j) const {
-        for (std::uint32_t left = m_classes.other; left != 0; left &= left - 1) {
+        for (std::uint32_t left = m_classes.other & ~m_by_type; left != 0; left &= left - 1) {
             int i = __builtin_ctz(left);
             if (((index.tested[i] >> j) & 1u) && refuses_other(tests[i], m_argv[i]))
                 return true;
@@ -775,14 +813,15 @@ private:
     }
 
     const CallArgs& m_a;
-    const GroupIndex& m_index;
+    GroupIndex& m_index;
     bool m_positional;
     ArgClasses m_classes;
     PyObject* m_scratch[MaxParams];
     PyObject* const* m_argv = nullptr;
     Verdict m_verdict = Verdict::Refused;
-    std::uint64_t m_fit = 0;  // positional: the overloads of the call's argument count
-    std::uint64_t m_left = 0; // of those, the ones that the plain arguments leave
+    std::uint64_t m_fit = 0;     // positional: the overloads of the call's argument count
+    std::uint64_t m_left = 0;    // of those, the ones that the plain arguments leave
+    std::uint32_t m_by_type = 0; // the arguments of no plain class whose type settled their tests
     bool m_indexed = false;
 };
 

@@ -105,6 +105,31 @@ class OverloadTest(unittest.TestCase):
         self.assertEqual(r.names, ["Color.call_000_FromRgba(1, 2, 3, 4)"])
         self.assertEqual(messages(), first)
 
+    def test_calls_of_many_types_in_turn_each_take_their_own_overload(self):
+        # More shapes of one group than it keeps the overloads of, in turns: each call takes the overload a
+        # first call of its types takes, whatever the calls before it took, and a call that fits none lists
+        # every message.
+        doc = testctl.make("plain", "Pexalo.Svg.SVGDocument", svg.SVGDocument)
+        zipped = testctl.make("plain", "Pexalo.Svg.Saving.SVGZSaveOptions", svg.saving.SVGZSaveOptions)
+        plain = testctl.make("plain", "Pexalo.Svg.Saving.SVGSaveOptions", svg.saving.SVGSaveOptions)
+        url = testctl.make("plain", "Pexalo.Svg.Url", svg.Url)
+
+        class Path(str):
+            pass
+
+        fmt = svg.saving.SVGSaveFormat.SVG
+        cases = [(("p", zipped), 11), ((Path("p"), zipped), 11), (("p", plain), 5), ((url, zipped), 9),
+                 ((url, plain), 8), ((url, fmt), 7), (("p", fmt), 3), ((url,), 0), (("p",), 1),
+                 ((Path("p"), plain), 5), ((None, zipped), 9)]
+        for _ in range(3):
+            for args, overload in cases:
+                with self.subTest(args=args), Calls() as r:
+                    self.assertTrue(refused(lambda: doc.save(*args)))
+                self.assertEqual([name.split("(")[0] for name in r.names], ["SVGDocument.call_%03d_Save" % overload])
+            with self.assertRaises(TypeError) as caught:
+                doc.save(url, 5)
+            self.assertEqual(len(caught.exception.args[0]), 12)
+
     def test_single_signature_raises_the_parser_error_itself(self):
         with self.assertRaises(TypeError) as caught:
             svg.MimeType(5)
