@@ -89,12 +89,6 @@ const TypeInfo& Entity::type() const {
 const TypeInfo& Notation::type() const {
     return api::pexalo_ti_141B824A_Notation();
 }
-EntityReference::EntityReference(std::weak_ptr<Document> document, std::string name)
-    : Node(document), m_name(std::move(name)) {
-    if (std::shared_ptr<Document> owner = document.lock())
-        owner->note_entity_reference();
-}
-
 const TypeInfo& EntityReference::type() const {
     return api::pexalo_ti_8402C244_EntityReference();
 }

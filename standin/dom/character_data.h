@@ -125,8 +125,8 @@ private:
 // A reference to a parsed entity; its children are the replacement text and can't be edited.
 class EntityReference : public Node {
 public:
-    // Marks its document as one that holds entity references.
-    EntityReference(std::weak_ptr<Document> document, std::string name);
+    EntityReference(std::weak_ptr<Document> document, std::string name)
+        : Node(std::move(document)), m_name(std::move(name)) {}
     const TypeInfo& type() const override;
     NodeType node_type() const override { return NodeType::EntityReference; }
     std::string node_name() const override { return m_name; }

@@ -88,9 +88,6 @@ public:
     void set_xml_version(std::string version) { m_xml_version = std::move(version); }
     // -1 when the declaration did not say.
     int xml_standalone() const { return m_xml_standalone; }
-    // Whether an entity reference ever was in this document: only then can a node be inside one.
-    bool has_entity_references() const { return m_has_entity_references; }
-    void note_entity_reference() { m_has_entity_references = true; }
     void set_xml_standalone(int standalone) { m_xml_standalone = standalone; }
 
     // DOM Level 3's strictErrorChecking. Turning it off permits skipping checks; every check is still made.
@@ -134,7 +131,6 @@ private:
     std::string m_xml_version = "1.0";
     int m_xml_standalone = -1;
     bool m_strict_error_checking = true;
-    bool m_has_entity_references = false;
     bool m_disposal_counted = false;
     std::uint64_t m_tree_version = 0;
     std::uint64_t m_next_listener = 1;

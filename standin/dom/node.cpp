@@ -284,16 +284,7 @@ void Node::check_writable() const {
 thread_local int LibraryEdits::t_depth = 0;
 
 bool Node::read_only() const {
-    // A document that never held an entity reference answers at once; otherwise the ancestors tell.
-    if (LibraryEdits::active())
-        return false;
-    const Document* document = owner_document();
-    if (document == nullptr || !document->has_entity_references())
-        return false;
-    for (const Node* n = m_parent; n != nullptr; n = n->m_parent)
-        if (n->node_type() == NodeType::EntityReference)
-            return true;
-    return false;
+    return m_in_entity_reference && !LibraryEdits::active();
 }
 
 bool Node::is_inclusive_ancestor_of(const Node* other) const {
@@ -494,6 +485,11 @@ void Node::elements_changed() {
 }
 
 void Node::append_unchecked(std::shared_ptr<Node> node) {
+    // What is built inside an entity reference is its replacement. A builder links a node before its
+    // children, so the walk is a step; a subtree made beforehand is marked whole.
+    if (m_in_entity_reference || node_type() == NodeType::EntityReference)
+        for (Node* n = node.get(); n != nullptr; n = n->next_in_tree(node.get()))
+            n->m_in_entity_reference = 1;
     link_child(std::move(node), nullptr);
 }
 
@@ -567,8 +563,6 @@ void Node::adopt_into(Document& document) {
     for (Node* top = this; top != nullptr;) {
         for (Node* n = top; n != nullptr; n = n->next_in_tree(top)) {
             n->m_document = target;
-            if (n->node_type() == NodeType::EntityReference)
-                document.note_entity_reference();
             if (n->node_type() != NodeType::Element)
                 continue;
             const auto* e = static_cast<const Element*>(n);

@@ -190,8 +190,11 @@ private:
     std::shared_ptr<Node> m_next_sibling;
     Node* m_previous_sibling = nullptr;
     std::weak_ptr<Document> m_document;
-    // Four bytes each, side by side: a node has no room for more children than memory has for nodes.
-    std::uint32_t m_child_count = 0;
+    // Four bytes each, side by side: a node has no room for more children than memory has for nodes. The
+    // last bit of the first tells a node that the builders made inside an entity reference (the parser, a
+    // copy, a created reference's replacement): no edit can bring a node there or take one out of there.
+    std::uint32_t m_child_count : 31 = 0;
+    std::uint32_t m_in_entity_reference : 1 = 0;
     mutable std::uint32_t m_pins = 0;
     std::uint64_t m_children_version = 0;
     std::uint64_t m_element_children_version = 0;
