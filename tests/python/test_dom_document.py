@@ -23,6 +23,8 @@ from pexalo.svg.saving import SVGSaveFormat
 
 FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures", "dom")
 SVG_NS = "http://www.w3.org/2000/svg"
+XLINK_NS = "http://www.w3.org/1999/xlink"
+XMLNS_NS = "http://www.w3.org/2000/xmlns/"
 
 
 def fixture(name):
@@ -331,6 +333,61 @@ class MakeDocumentTest(unittest.TestCase):
         for reference in root.child_nodes[0], root.child_nodes[1]:
             self.assertEqual(names(reference.first_child), names(outside))
             self.assertEqual(element(reference.first_child).outer_html, element(outside).outer_html)
+
+    def test_declarations_bind_their_values_with_references_replaced(self):
+        # Drawings often declare their namespaces through entities. Every name that such a declaration binds,
+        # in the document and in each replacement, takes the value with its references replaced; so does the
+        # declaration itself, and a saved document reads back the same.
+        subset = ('<!DOCTYPE svg [<!ENTITY ns_svg "%s"><!ENTITY ns_xlink "%s"><!ENTITY u "urn:u"><!ENTITY none "">'
+                  '<!ENTITY part "<q:k xmlns:q=\'&u;\' q:a=\'1\' xlink:href=\'#p\'/>">]>' % (SVG_NS, XLINK_NS))
+        svg = ("svg", SVG_NS, [("xmlns", XMLNS_NS, SVG_NS), ("xmlns:xlink", XMLNS_NS, XLINK_NS)])
+        part = ("q:k", "urn:u", [("xmlns:q", XMLNS_NS, "urn:u"), ("q:a", "urn:u", "1"), ("xlink:href", XLINK_NS, "#p")])
+        cases = [
+            ("entities", '<svg xmlns="&ns_svg;" xmlns:xlink="&ns_xlink;"><use xlink:href="#p"/></svg>',
+             [svg, ("use", SVG_NS, [("xlink:href", XLINK_NS, "#p")])]),
+            ("replacements", '<svg xmlns="&ns_svg;" xmlns:xlink="&ns_xlink;">&part;<g>&part;</g></svg>',
+             [svg, part, ("g", SVG_NS, []), part]),
+            ("characters", '<svg xmlns="%s"><p:k xmlns:p="urn:a&amp;b&#38;c" p:a="1"/></svg>' % SVG_NS,
+             [("svg", SVG_NS, [("xmlns", XMLNS_NS, SVG_NS)]),
+              ("p:k", "urn:a&b&c", [("xmlns:p", XMLNS_NS, "urn:a&b&c"), ("p:a", "urn:a&b&c", "1")])]),
+            ("no namespace", '<svg xmlns="&ns_svg;"><g xmlns="&none;"/></svg>',
+             [("svg", SVG_NS, [("xmlns", XMLNS_NS, SVG_NS)]), ("g", None, [("xmlns", XMLNS_NS, "")])]),
+        ]
+
+        def names(doc):
+            return [(e.node_name, e.namespace_uri, [(a.name, a.namespace_uri, a.value) for a in e.attributes])
+                    for e in doc.get_elements_by_tag_name("*")]
+
+        for name, text, expected in cases:
+            with self.subTest(name):
+                doc = SVGDocument(subset + text, "x")
+                self.assertEqual(names(doc), expected)
+                self.assertIsInstance(doc.root_element, SVGSVGElement)
+                with tempfile.TemporaryDirectory() as folder:
+                    path = os.path.join(folder, "a.svg")
+                    doc.save(path)
+                    self.assertEqual(names(SVGDocument(path)), expected)
+        # Names that meet only once their namespaces are read so are one attribute given twice.
+        text = subset + '<svg xmlns="&ns_svg;" xmlns:a="&u;" xmlns:b="urn:u"><g a:k="1" b:k="2"/></svg>'
+        with self.assertRaisesRegex(RuntimeError, r"^Proxy error\(XmlException\): Namespaced Attribute k in 'urn:u' redefined"):
+            SVGDocument(text, "x")
+
+    def test_a_reference_that_nothing_declares_stays_where_it_stands(self):
+        # Where the declarations are not all read, a reference that nothing declares is kept as written: in
+        # content as a node, in an attribute value as the value's text, which adds no node beside the element.
+        # A saved document reads back the same (its subset keeps declarations, not references to them).
+        for doctype, saved in [('<!DOCTYPE svg SYSTEM "x.dtd">', True), ('<!DOCTYPE svg [<!ENTITY % p ""> %p;]>', False)]:
+            with self.subTest(doctype):
+                text = doctype + '<svg xmlns="%s">&a;<g t="x&b;y" u="&c;&amp;&b;"/></svg>' % SVG_NS
+                doc = SVGDocument(text, "x")
+                with tempfile.TemporaryDirectory() as folder:
+                    path = os.path.join(folder, "a.svg")
+                    doc.save(path)
+                    for loaded in [doc, SVGDocument(path)] if saved else [doc]:
+                        root = loaded.document_element
+                        self.assertEqual([(n.node_name, n.node_type) for n in root.child_nodes], [("a", 5), ("g", 1)])
+                        g = root.first_element_child
+                        self.assertEqual((g.get_attribute("t"), g.get_attribute("u")), ("x&b;y", "&c;&&b;"))
 
     def test_no_external_entity_is_loaded(self):
         doc = SVGDocument(fixture("external_entity.svg"))

@@ -14,7 +14,9 @@
 #include <cstring>
 #include <deque>
 #include <exception>
+#include <map>
 #include <optional>
+#include <unordered_set>
 
 namespace pexalo::standin::xml {
 namespace {
@@ -174,6 +176,7 @@ public:
         sax.comment = comment;
         sax.processingInstruction = processing_instruction;
         sax.reference = reference;
+        sax.getEntity = get_entity;
     }
 
     // The first failure of the sink or of a limit, once libxml2 found the markup well-formed: the parse
@@ -253,21 +256,21 @@ private:
             p.enter_element(line(ctxt));
             p.m_attributes.clear();
             p.m_values.clear();
-            for (int i = 0; i < namespace_count; ++i) {
-                const xmlChar* declared = namespaces[2 * i];
-                if (declared == nullptr)
-                    p.m_attributes.push_back({kXmlnsUri, {}, "xmlns", sv(namespaces[2 * i + 1])});
-                else
-                    p.m_attributes.push_back({kXmlnsUri, "xmlns", sv(declared), sv(namespaces[2 * i + 1])});
-            }
+            for (int i = 0; i < namespace_count; ++i)
+                p.m_attributes.push_back(
+                    declaration(namespaces[2 * i], p.namespace_name(ctxt->myDoc, namespaces[2 * i + 1])));
             // Attributes defaulted by the document type are not added.
             const int count = attribute_count - defaulted;
+            bool renamed = false; // whether a namespace is read otherwise than libxml2 compared it
             for (int i = 0; i < count; ++i) {
                 const xmlChar* const* a = attributes + 5 * i; // local name, prefix, URI, value, end of value
                 const std::string_view value = p.attribute_value(ctxt->myDoc, a[3], a[4]);
-                p.m_attributes.push_back(p.name_of(a[0], a[1], a[2], value));
+                p.m_attributes.push_back(p.name_of(ctxt->myDoc, a[0], a[1], a[2], value, p.m_values));
+                renamed = renamed || xmlStrchr(a[2], '&') != nullptr;
             }
-            const XmlAttribute element = p.name_of(local_name, prefix, uri, {});
+            if (renamed)
+                check_unique(p.m_attributes, line(ctxt));
+            const XmlAttribute element = p.name_of(ctxt->myDoc, local_name, prefix, uri, {}, p.m_values);
             p.m_sink.start_element(element.namespace_uri, element.prefix, element.local_name, p.m_attributes);
         });
     }
@@ -328,6 +331,37 @@ private:
         });
     }
 
+    // Where libxml2 lets a reference name an entity that nothing declares (a document whose declarations
+    // are not all read, and not standalone), it reports one in content as a reference, and one in an
+    // attribute value the same way while leaving it out of the value, as if it stood beside the element.
+    // Such a name in a value is given an entity that libxml2 writes into the value as a reference and
+    // leaves alone; it stands for no replacement, so the value keeps the reference as written.
+    static xmlEntityPtr get_entity(void* context, const xmlChar* name) {
+        xmlEntityPtr entity = xmlSAX2GetEntity(context, name);
+        auto* ctxt = static_cast<xmlParserCtxtPtr>(context);
+        if (entity != nullptr || ctxt->instate != XML_PARSER_ATTRIBUTE_VALUE || ctxt->inSubset != 0 ||
+            ctxt->standalone == 1 || (ctxt->hasExternalSubset == 0 && ctxt->hasPErefs == 0))
+            return entity;
+        EventParser& p = *of(context);
+        p.guarded([&] { entity = p.undeclared(name); });
+        if (entity == nullptr)
+            xmlStopParser(ctxt);
+        return entity;
+    }
+
+    xmlEntityPtr undeclared(const xmlChar* name) {
+        auto [at, made] = m_undeclared.try_emplace(std::string(sv(name)));
+        Undeclared& u = at->second;
+        if (made) {
+            u.entity.type = XML_ENTITY_DECL;
+            u.entity.etype = XML_INTERNAL_GENERAL_ENTITY;
+            u.entity.name = reinterpret_cast<const xmlChar*>(at->first.c_str());
+            u.entity.content = u.content;
+            u.entity.checked = 2; // read already: one reference, no markup
+        }
+        return &u.entity;
+    }
+
     // An entity reference kept as such (also one to an entity nothing declares, which has no replacement).
     static void reference(void* context, const xmlChar* name) {
         if (building_entity(context)) {
@@ -347,16 +381,18 @@ private:
         });
     }
 
-    // A name as the parser reports it. One whose prefix no declaration binds is named prefix:local, in no
-    // namespace, as libxml2's own tree names it.
-    XmlAttribute name_of(const xmlChar* local_name, const xmlChar* prefix, const xmlChar* uri,
-                         std::string_view value) {
-        if (uri != nullptr)
-            return {sv(uri), sv(prefix), sv(local_name), value};
+    // A name as the parser reports it. One whose prefix no declaration binds (or binds to a namespace
+    // name that its references leave empty) is named prefix:local, in no namespace, as libxml2's own tree
+    // names it; `names` holds such a name.
+    XmlAttribute name_of(xmlDocPtr doc, const xmlChar* local_name, const xmlChar* prefix, const xmlChar* uri,
+                         std::string_view value, std::deque<std::string>& names) {
+        const std::string_view name = uri != nullptr ? namespace_name(doc, uri) : std::string_view();
         if (prefix == nullptr)
-            return {{}, {}, sv(local_name), value};
-        m_values.push_back(std::string(sv(prefix)) + ":" + std::string(sv(local_name)));
-        return {{}, {}, m_values.back(), value};
+            return {name, {}, sv(local_name), value};
+        if (!name.empty())
+            return {name, sv(prefix), sv(local_name), value};
+        names.push_back(std::string(sv(prefix)) + ":" + std::string(sv(local_name)));
+        return {{}, {}, names.back(), value};
     }
 
     // libxml2 hands a long text in pieces; joined, they are held to the limit it keeps for a value.
@@ -393,25 +429,75 @@ private:
     }
 
     // An attribute's value as the parser left it: one holding references to entities (only such a value
-    // holds '&') is expanded as libxml2 expands it.
+    // holds '&') is expanded.
     std::string_view attribute_value(xmlDocPtr doc, const xmlChar* begin, const xmlChar* end) {
         const auto length = static_cast<std::size_t>(end - begin);
         std::string_view raw(reinterpret_cast<const char*>(begin), length);
         if (raw.find('&') == std::string_view::npos)
             return raw;
-        xmlNodePtr parts = xmlStringLenGetNodeList(doc, begin, static_cast<int>(length));
-        std::string_view value;
-        if (parts != nullptr && parts->type == XML_TEXT_NODE && parts->next == nullptr) {
-            m_values.emplace_back(sv(parts->content));
-        } else {
-            xmlChar* text = xmlNodeListGetString(doc, parts, 1);
-            m_values.emplace_back(text == nullptr ? "" : reinterpret_cast<const char*>(text));
-            xmlFree(text);
-            m_expanded += m_values.back().size();
-        }
-        xmlFreeNodeList(parts);
-        check_expansion();
+        m_values.push_back(expand(doc, raw));
         return m_values.back();
+    }
+
+    // A value as the parser left it, its references replaced.
+    std::string expand(xmlDocPtr doc, std::string_view raw) {
+        NodeListOwner parts{xmlStringLenGetNodeList(doc, reinterpret_cast<const xmlChar*>(raw.data()),
+                                                    static_cast<int>(raw.size()))};
+        std::string value;
+        if (parts.first != nullptr && parts.first->type == XML_TEXT_NODE && parts.first->next == nullptr)
+            value = sv(parts.first->content); // character references only
+        else
+            append_value(doc, parts.first, value);
+        return value;
+    }
+
+    // Appends the text that the nodes of a value stand for: their texts, and the replacement of each
+    // entity they refer to, as libxml2 reads a value in line; a reference to an entity that nothing declares
+    // is kept as written. The text is counted as it grows, so that a value expanding too far is refused
+    // before it is whole.
+    void append_value(xmlDocPtr doc, xmlNodePtr node, std::string& value) {
+        std::vector<xmlNodePtr> rest; // where each replacement being read was referred to
+        while (true) {
+            if (node == nullptr) {
+                if (rest.empty())
+                    return;
+                node = rest.back()->next;
+                rest.pop_back();
+                continue;
+            }
+            const std::size_t before = value.size();
+            if (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) {
+                value += sv(node->content);
+            } else if (node->type == XML_ENTITY_REF_NODE) {
+                xmlEntityPtr entity = xmlGetDocEntity(doc, node->name);
+                if (entity == nullptr) {
+                    value.append(1, '&').append(sv(node->name)).append(1, ';');
+                } else if (entity->children != nullptr) {
+                    if (rest.size() >= kMaxEntityNesting)
+                        throw XmlError("entity references in an attribute value nest deeper than " +
+                                       std::to_string(kMaxEntityNesting) + " levels");
+                    rest.push_back(node);
+                    node = entity->children;
+                    continue;
+                }
+            }
+            m_expanded += value.size() - before;
+            check_expansion();
+            node = node->next;
+        }
+    }
+
+    // The namespace name that a declaration binds: libxml2 binds its value as written, references left in
+    // (an entity's, and "&#38;" for an ampersand), and names the URI of every name it binds so; such a URI
+    // is read with its references replaced, once per parse.
+    std::string_view namespace_name(xmlDocPtr doc, const xmlChar* uri) {
+        const std::string_view written = sv(uri);
+        if (written.find('&') == std::string_view::npos) [[likely]]
+            return written;
+        auto found = m_namespace_names.find(written);
+        if (found == m_namespace_names.end())
+            found = m_namespace_names.emplace(std::string(written), expand(doc, written)).first;
+        return found->second;
     }
 
     void count(xmlNodePtr node) {
@@ -492,12 +578,9 @@ private:
         enter_element(m_reference_line); // the nodes of a replacement have no line of the document's
         std::vector<XmlAttribute> attributes;
         std::deque<std::string> values;
-        for (xmlNsPtr ns = node->nsDef; ns != nullptr; ns = ns->next) {
-            if (ns->prefix == nullptr)
-                attributes.push_back({kXmlnsUri, {}, "xmlns", sv(ns->href)});
-            else
-                attributes.push_back({kXmlnsUri, "xmlns", sv(ns->prefix), sv(ns->href)});
-        }
+        for (xmlNsPtr ns = node->nsDef; ns != nullptr; ns = ns->next)
+            attributes.push_back(declaration(ns->prefix, namespace_name(doc, ns->href)));
+        bool renamed = false;
         for (xmlAttrPtr attr = node->properties; attr != nullptr; attr = attr->next) {
             // A value made of one text node is read in place; one with entity references is expanded.
             std::string_view value;
@@ -505,23 +588,55 @@ private:
                 attr->children->next == nullptr) {
                 value = sv(attr->children->content);
             } else if (attr->children != nullptr) {
-                xmlChar* text = xmlNodeListGetString(doc, attr->children, 1);
-                values.emplace_back(text == nullptr ? "" : reinterpret_cast<const char*>(text));
-                xmlFree(text);
-                m_expanded += values.back().size();
-                check_expansion();
+                values.emplace_back();
+                append_value(doc, attr->children, values.back());
                 value = values.back();
             }
-            attributes.push_back({attr->ns != nullptr ? sv(attr->ns->href) : std::string_view(),
-                                  attr->ns != nullptr ? sv(attr->ns->prefix) : std::string_view(),
-                                  sv(attr->name), value});
+            if (attr->ns == nullptr) {
+                attributes.push_back({{}, {}, sv(attr->name), value});
+                continue;
+            }
+            renamed = renamed || xmlStrchr(attr->ns->href, '&') != nullptr;
+            attributes.push_back(name_of(doc, attr->name, attr->ns->prefix, attr->ns->href, value, values));
         }
-        m_sink.start_element(node->ns != nullptr ? sv(node->ns->href) : std::string_view(),
-                             node->ns != nullptr ? sv(node->ns->prefix) : std::string_view(), sv(node->name),
-                             attributes);
+        if (renamed)
+            check_unique(attributes, m_reference_line);
+        const XmlAttribute element =
+            node->ns != nullptr ? name_of(doc, node->name, node->ns->prefix, node->ns->href, {}, values)
+                                : XmlAttribute{{}, {}, sv(node->name), {}};
+        m_sink.start_element(element.namespace_uri, element.prefix, element.local_name, attributes);
     }
 
+    // A namespace declaration as the sink receives it: an attribute of the xmlns namespace.
+    static XmlAttribute declaration(const xmlChar* prefix, std::string_view namespace_name) {
+        if (prefix == nullptr)
+            return {kXmlnsUri, {}, "xmlns", namespace_name};
+        return {kXmlnsUri, "xmlns", sv(prefix), namespace_name};
+    }
+
+    // libxml2 compares the names of an element's attributes by the URIs as it bound them; names whose
+    // namespace is read with references replaced may meet only now.
+    static void check_unique(const std::vector<XmlAttribute>& attributes, long line) {
+        std::unordered_set<std::string> seen;
+        std::string key;
+        for (const XmlAttribute& a : attributes) {
+            if (a.namespace_uri.empty() || a.namespace_uri == kXmlnsUri)
+                continue;
+            key.assign(a.namespace_uri).append(1, '\0').append(a.local_name);
+            if (!seen.insert(key).second)
+                throw XmlError("Namespaced Attribute " + std::string(a.local_name) + " in '" +
+                               std::string(a.namespace_uri) + "' redefined (line " + std::to_string(line) +
+                               ")");
+        }
+    }
+
+    struct NodeListOwner {
+        xmlNodePtr first = nullptr;
+        ~NodeListOwner() { xmlFreeNodeList(first); }
+    };
+
     static constexpr std::string_view kXmlnsUri = "http://www.w3.org/2000/xmlns/";
+    static constexpr std::size_t kMaxEntityNesting = 1024;
     // parse() declares the parser before the document that libxml2 keeps, so that document goes first.
     OuterNamespaces m_outer;
     XmlSink& m_sink;
@@ -533,7 +648,13 @@ private:
     std::string m_text;
     std::size_t m_expanded = 0;
     std::size_t m_depth = 0;
-    long m_reference_line = 0; // of the entity reference being replayed
+    std::map<std::string, std::string, std::less<>> m_namespace_names; // see namespace_name()
+    struct Undeclared {
+        xmlEntity entity{};
+        xmlChar content[1] = {};
+    };
+    std::map<std::string, Undeclared> m_undeclared; // see get_entity()
+    long m_reference_line = 0;                      // of the entity reference being replayed
 };
 
 struct DocOwner {
