@@ -1,9 +1,9 @@
 """Cost of a call through the generated members against a hand-written fast-call module that calls the same
 entry points (_pexalo_bench_base), measured in one run: a method of two floats, the same by keyword, and a
-call that reaches the twelfth overload of SVGDocument.save past nine refused trials (one of them asks managed
-code whether the argument is assignable), the same with a path of a Python class (a str subclass: nothing
-about the call can be remembered, so every overload is tried in full); and two property reads, of a float
-and of a new wrapper.
+call that reaches the twelfth overload of SVGDocument.save past nine overloads of its argument count that
+its argument tests refuse, the same with a path of a Python class (a str subclass: nothing about the call
+can be remembered, so the overloads are tried in full); and two property reads, of a float and of a new
+wrapper.
 
 The baseline module has both entry points resolve to its own functions, which only count, so both sides time
 the whole path up to and including a managed call that returns at once.
