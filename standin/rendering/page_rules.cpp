@@ -170,8 +170,8 @@ void apply_margin(PageBox& box, const std::string& name, const std::string& valu
     std::optional<double> px = tokens[0].is(css::TokenType::Ident) && css::iequals(tokens[0].value, "auto")
                                    ? 0.0 // an automatic margin is none, as in the page set-up
                                    : length(tokens[0], whole);
-    if (!px)
-        return;
+    if (!px || *px < 0)
+        return; // no room taken from the page: a page's margins are never negative
     double& side = name == "margin-left"    ? box.left
                    : name == "margin-right" ? box.right
                    : name == "margin-top"   ? box.top

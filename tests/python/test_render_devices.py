@@ -219,6 +219,12 @@ class ImageDeviceTest(unittest.TestCase):
                     device.begin_page(SizeF(*size))
         device.begin_page(SizeF(5.0, 5.0))  # the device is still usable
         device.__exit__(None, None, None)
+        for size in ((1e-30, 1e-30), (0.5, 1e-6), (1e-9, 3.2)):  # less than a pixel still makes one
+            with self.subTest(size=size):
+                buffer = io.BytesIO()
+                with ImageDevice(buffer) as device:
+                    device.begin_page(SizeF(*size))
+                self.assertEqual(read_png(buffer.getvalue())[:2], (1, 1 if size[1] < 1 else 4))
 
     def test_calls_outside_a_page(self):
         device = ImageDevice(io.BytesIO())

@@ -305,6 +305,7 @@ class DocumentRenderingTest(unittest.TestCase):
             ("@page { size: auto } @page :first { size: 25px 12px }", (25, 12), (30, 50), (3, 3)),
             ("@page :left { size: 22px } @page :right { size: 24px }", (24, 24), (22, 22), (3, 3)),
             ("@page wide { size: 60px } @page { size: -5px; margin: 2em }", (30, 50), (30, 50), (3, 3)),
+            ("@page { margin: -2px 1px }", (30, 50), (30, 50), (1, 3)),
             ("@page { margin: 4px !important } @page :first { margin: 1px }", (30, 50), (30, 50), (4, 4)),
             ("@media print { @page { size: 60px } }", (30, 50), (30, 50), (3, 3)),
         ]
