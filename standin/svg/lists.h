@@ -28,6 +28,8 @@ public:
     virtual LengthContext context() const { return {}; }
     // Whose disposal the list follows: the element of the attribute.
     virtual const Object* disposal_root() const { return nullptr; }
+    // Refuses, before the list changes, an edit that the write of its values would refuse later.
+    virtual void check_writable() const {}
 };
 
 // The status of the item slots.
@@ -173,6 +175,10 @@ public:
         m_synced = true;
     }
     void item_changed() override { write_back(); }
+    void check_writable() const override {
+        if (m_source)
+            m_source->check_writable();
+    }
     LengthContext context() const override { return m_source ? m_source->context() : LengthContext{}; }
 
     // DeferredWriter
@@ -206,6 +212,7 @@ private:
     void writable() {
         if (m_read_only)
             refuse_read_only();
+        check_writable();
         sync();
     }
     void fill(const std::vector<T>& values) {

@@ -39,6 +39,8 @@ public:
     virtual std::shared_ptr<Object> keeper() const = 0;
     // Whether the list is disposed, which its items follow while they are in it.
     virtual bool list_disposed() const = 0;
+    // Refuses a change of the list or of one of its items where the attribute it writes can't be edited.
+    virtual void check_writable() const = 0;
 };
 
 template <class T> class ValueObject : public Object {
@@ -78,6 +80,8 @@ public:
     void writable() const {
         if (m_read_only)
             refuse_read_only();
+        if (std::shared_ptr<ItemOwner> owner = m_owner.lock())
+            owner->check_writable();
     }
     void set(const T& value) {
         writable();

@@ -238,6 +238,9 @@ public:
     }
     LengthContext context() const override { return length_context(*m_element, m_row.axis); }
     const Object* disposal_root() const override { return m_element.get(); }
+    // An element inside an entity reference can't be edited: its list refuses at once rather than when its
+    // write is flushed, which has no one to tell.
+    void check_writable() const override { m_element->check_writable(); }
 
 private:
     std::shared_ptr<Object> m_keep;

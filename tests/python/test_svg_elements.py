@@ -414,6 +414,22 @@ class LiveListItemTest(unittest.TestCase):
                 edit(item)
                 self.assertEqual(e.get_attribute(attribute), rest)
 
+    def test_the_lists_of_an_element_inside_an_entity_reference_refuse_every_edit(self):
+        # What the reference holds is read-only, and a list's write waits: the list must refuse at once.
+        for tag, attribute, text, base, _, index, edit, _, _ in LIVE_LISTS:
+            with self.subTest(attribute=attribute, text=text):
+                entity = "<%s %s='%s'/>" % (tag, attribute, text)
+                doc = svg.SVGDocument('<!DOCTYPE svg [<!ENTITY e "%s">]><svg xmlns="%s">&e;</svg>' % (entity, NS), ".")
+                e = doc.document_element.first_child.first_child
+                e = getattr(svg, TAGS[tag])._cast_to(e).value
+                lst = base(e)
+                edits = [lambda: edit(lst[index]), lambda: lst.clear(), lambda: lst.remove_item(0),
+                         lambda: lst.append_item(lst[0]), lambda: lst.initialize(lst[0])]
+                for change in edits:
+                    with self.assertRaisesRegex(RuntimeError, "NoModificationAllowedError"):
+                        change()
+                self.assertEqual((e.get_attribute(attribute), base(e).number_of_items), (text, 2))
+
     def test_an_item_that_leaves_keeps_its_value_and_changes_nothing_else(self):
         ways = [("removed", lambda e, lst, a, i: lst.remove_item(i)),
                 ("replaced", lambda e, lst, a, i: lst.replace_item(lst[1 - i], i)),
