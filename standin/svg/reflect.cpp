@@ -1,6 +1,7 @@
 #include "standin/svg/reflect.h"
 #include "standin/svg/reflect_codecs.h"
 
+#include "standin/css/cascade.h"
 #include "standin/dom/element.h"
 #include "standin/runtime/handles.h"
 #include "standin/svg/holders.h"
@@ -66,7 +67,14 @@ dom::Element* farthest_viewport(const dom::Element& element) {
 
 namespace {
 
-double font_size_of(const dom::Element& element) {
+// The absolute font-size keywords in px.
+constexpr std::pair<std::string_view, double> kFontSizes[] = {
+    {"xx-small", 9}, {"x-small", 10}, {"small", 13},    {"medium", 16},
+    {"large", 18},   {"x-large", 24}, {"xx-large", 32}, {"xxx-large", 48},
+};
+
+// The nearest absolute font-size attribute, else 16 (medium).
+double font_size_attribute(const dom::Element& element) {
     for (const dom::Element* e = &element; e != nullptr; e = e->parent_element()) {
         const std::string* text = e->attribute("font-size");
         if (text == nullptr)
@@ -79,6 +87,24 @@ double font_size_of(const dom::Element& element) {
         }
     }
     return 16; // medium
+}
+
+// The computed font size, which style sheets and style attributes set as well as the attribute; where it
+// is relative to something else (larger, smaller), the nearest absolute attribute.
+double font_size_of(const dom::Element& element) {
+    try {
+        css::DeclarationBlock style = css::compute_style(element, "");
+        if (const css::PropertyEntry* size = style.find("font-size")) {
+            for (const auto& [keyword, px] : kFontSizes)
+                if (size->value == keyword)
+                    return px;
+            Length l = parse_length(size->value);
+            if (l.unit != kLengthEms && l.unit != kLengthExs && l.unit != kLengthPercentage)
+                return l.value * px_per_length_unit(l.unit, {});
+        }
+    } catch (const ManagedError&) {
+    }
+    return font_size_attribute(element);
 }
 
 // The size of the viewport that an svg element establishes: its view box, else its own width and height
@@ -96,7 +122,7 @@ void viewport_size(const dom::Element& svg, double& w, double& h, int depth = 0)
     LengthContext outer;
     if (dom::Element* parent = nearest_viewport(svg); parent != nullptr && depth < 64)
         viewport_size(*parent, outer.viewport_width, outer.viewport_height, depth + 1);
-    outer.font_size = font_size_of(svg);
+    outer.font_size_of = [&svg] { return font_size_of(svg); };
     auto resolve = [&](const char* name, Axis axis) -> double {
         const std::string* text = svg.attribute(name);
         try {
@@ -120,7 +146,7 @@ double font_size(const dom::Element& element) {
 LengthContext length_context(const dom::Element& element, Axis axis) {
     LengthContext c;
     c.axis = axis;
-    c.font_size = font_size_of(element);
+    c.font_size_of = [&element] { return font_size_of(element); };
     const dom::Element* viewport = nearest_viewport(element);
     if (viewport == nullptr && element.local_name() == "svg")
         viewport = nullptr; // the outermost svg: its percentages have nothing to refer to

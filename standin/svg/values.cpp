@@ -102,9 +102,9 @@ double px_per_length_unit(std::uint16_t unit, const LengthContext& context) {
     case kLengthPc:
         return 16;
     case kLengthEms:
-        return context.font_size;
+        return context.em();
     case kLengthExs:
-        return context.font_size / 2;
+        return context.em() / 2;
     case kLengthPercentage: {
         double w = context.viewport_width, h = context.viewport_height;
         if (w < 0 || h < 0)

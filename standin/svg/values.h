@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,9 +40,13 @@ enum class Axis { X, Y, Other };
 // (negative when there is no viewport to refer to).
 struct LengthContext {
     double font_size = 16;
+    // Works the font size out only when a length needs it, in place of `font_size` (it costs a cascade).
+    std::function<double()> font_size_of;
     double viewport_width = -1;
     double viewport_height = -1;
     Axis axis = Axis::Other;
+
+    double em() const { return font_size_of ? font_size_of() : font_size; }
 };
 
 // Refuses a unit code outside 1..10 (0, unknown, too) with NotSupportedError.

@@ -246,6 +246,18 @@ class ReflectionTest(unittest.TestCase):
                     cls._cast_to(self.rect).value.id = value
                     self.assertEqual((self.rect.get_attribute("id"), self.rect.id), (written, written))
 
+    def test_em_is_the_computed_font_size(self):
+        # Style sheets and style attributes set the font size as well as the attribute does.
+        doc = svg.SVGDocument(
+            '<svg xmlns="%s"><style>.big { font-size: 20px }</style><g style="font-size: 10px"><rect/></g>'
+            '<g class="big"><rect/></g><g font-size="12"><rect/></g><g style="font-size: 9pt"><rect/></g>'
+            '<g style="font-size: large"><rect/></g><g style="font-size: 10px"><g font-size="2em"><rect/></g></g>'
+            '<rect/><rect width="2ex"/></svg>' % NS, ".")
+        rects = [svg.SVGRectElement._cast_to(r).value for r in doc.get_elements_by_tag_name("rect")]
+        for rect in rects[:-1]:
+            rect.set_attribute("width", "2em")
+        self.assertEqual([r.width.base_val.value for r in rects], [20, 40, 24, 24, 36, 40, 32, 16])
+
     def test_no_element_has_the_empty_id(self):
         doc = svg.SVGDocument('<svg xmlns="%s"><g id=""/><g id="a"/><animate href="#"/></svg>' % NS, ".")
         root = doc.root_element
