@@ -119,6 +119,7 @@ public:
         : m_block(std::move(block)), m_rule(std::move(rule)), m_changed(std::move(changed)) {}
     std::shared_ptr<Object> parent_rule() const override { return m_rule.lock(); }
     std::shared_ptr<Object> keepalive() const override { return m_rule.lock(); }
+    bool disposed() const override { return StyleDeclaration::disposed() || disposed_with(m_rule); }
     const DeclarationBlock& block() const { return m_block; }
     // Replaces the block without telling anyone (the rule's own text changed).
     void reset(DeclarationBlock block) {

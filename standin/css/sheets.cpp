@@ -511,6 +511,8 @@ std::shared_ptr<Object> RuleList::source_element(std::size_t index) const {
 // ---- rules ------------------------------------------------------------------------------------------------
 
 void CssRule::attach(std::weak_ptr<StyleSheet> sheet, std::weak_ptr<CssRule> parent) {
+    if (std::shared_ptr<StyleSheet> s = sheet.lock())
+        m_document = s->document();
     m_sheet = std::move(sheet);
     m_parent = std::move(parent);
     attach_children();
@@ -530,6 +532,14 @@ std::shared_ptr<Object> CssRule::keepalive() const {
         return nullptr;
     std::shared_ptr<Object> keep = sheet->keepalive();
     return keep ? keep : sheet;
+}
+
+bool CssRule::disposed() const {
+    if (Object::disposed())
+        return true;
+    if (std::shared_ptr<StyleSheet> sheet = m_sheet.lock())
+        return sheet->disposed();
+    return disposed_with(m_document);
 }
 
 void CssRule::changed() const {
@@ -658,7 +668,7 @@ std::shared_ptr<RuleList> GroupRule::rule_list() {
 std::shared_ptr<GroupRule> GroupRule::make(std::int16_t kind, std::string head, std::vector<RulePtr> rules) {
     auto rule = std::make_shared<GroupRule>(kind, std::move(head));
     std::weak_ptr<GroupRule> weak = rule;
-    rule->m_media = std::make_shared<MediaList>([weak] {
+    rule->m_media = std::make_shared<MediaList>(weak, [weak] {
         if (auto r = weak.lock())
             r->changed();
     });
@@ -754,7 +764,7 @@ std::shared_ptr<ImportRule> ImportRule::make(std::string href, std::string media
     auto rule = std::make_shared<ImportRule>();
     rule->m_href = std::move(href);
     std::weak_ptr<ImportRule> weak = rule;
-    rule->m_media = std::make_shared<MediaList>([weak] {
+    rule->m_media = std::make_shared<MediaList>(weak, [weak] {
         if (auto r = weak.lock())
             r->changed();
     });
@@ -806,6 +816,16 @@ const TypeInfo& StyleSheet::type() const {
     return api::pexalo_ti_33C81F3E_ICSSStyleSheet();
 }
 
+bool StyleSheet::disposed() const {
+    if (Object::disposed())
+        return true;
+    if (std::shared_ptr<dom::Node> owner = m_owner.lock())
+        return owner->disposed(); // the document it is in now
+    if (std::shared_ptr<StyleSheet> importing = m_parent.lock())
+        return importing->disposed();
+    return disposed_with(m_document);
+}
+
 std::shared_ptr<Object> StyleSheet::keepalive() const {
     if (auto owner = m_owner.lock())
         return owner->keepalive();
@@ -824,11 +844,15 @@ std::shared_ptr<StyleSheet> StyleSheet::parse(std::string_view text, std::shared
     sheet->m_parent = std::move(parent);
     sheet->m_owner_rule = std::move(owner_rule);
     sheet->m_owner = owner;
+    if (owner)
+        sheet->m_document = owner->owner_document_shared();
+    else if (std::shared_ptr<StyleSheet> importing = sheet->m_parent.lock())
+        sheet->m_document = importing->m_document;
     sheet->m_href = std::move(href);
     sheet->m_stored = std::string(text);
     sheet->m_import_depth = import_depth;
     std::weak_ptr<StyleSheet> weak = sheet;
-    sheet->m_media = std::make_shared<MediaList>([weak] {
+    sheet->m_media = std::make_shared<MediaList>(weak, [weak] {
         if (auto s = weak.lock())
             if (auto e = s->owner_element())
                 e->set_attribute("media", s->m_media->media_text());
@@ -947,6 +971,8 @@ void StyleSheet::rules_changed() {
 }
 
 void StyleSheet::set_parent(std::weak_ptr<StyleSheet> parent, std::weak_ptr<CssRule> owner_rule) {
+    if (std::shared_ptr<StyleSheet> importing = parent.lock(); importing && m_owner.expired())
+        m_document = importing->m_document;
     m_parent = std::move(parent);
     m_owner_rule = std::move(owner_rule);
 }

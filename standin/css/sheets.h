@@ -27,8 +27,14 @@ using RulePtr = std::shared_ptr<CssRule>;
 
 class MediaList : public Object, public generic::TypedSource<generic::form::StringForm> {
 public:
-    explicit MediaList(std::function<void()> changed = {}) : m_changed(std::move(changed)) {}
+    MediaList() = default;
+    // The list of `owner` (a sheet or a rule), which it follows into disposal.
+    MediaList(std::weak_ptr<Object> owner, std::function<void()> changed)
+        : m_owner(std::move(owner)), m_changed(std::move(changed)) {}
     const TypeInfo& type() const override;
+    // Its handle keeps the owner, whose disposal it follows.
+    std::shared_ptr<Object> keepalive() const override { return m_owner.lock(); }
+    bool disposed() const override { return Object::disposed() || disposed_with(m_owner); }
     std::u16string to_string() const override { return to_u16(media_text()); }
 
     std::string media_text() const;
@@ -46,6 +52,7 @@ public:
 private:
     void changed();
     std::vector<std::string> m_media;
+    std::weak_ptr<Object> m_owner;
     std::function<void()> m_changed;
     std::uint64_t m_version = 0;
 };
@@ -68,6 +75,7 @@ public:
     RuleList(std::shared_ptr<Object> owner, const RuleContainer& rules)
         : m_owner(std::move(owner)), m_rules(rules) {}
     const TypeInfo& type() const override;
+    const Object* disposal_root() const override { return m_owner.get(); }
     std::int32_t length() const { return std::int32_t(m_rules.rules().size()); }
     RulePtr item(std::int32_t index) const;
     std::size_t source_size() const override { return m_rules.rules().size(); }
@@ -106,6 +114,9 @@ public:
     // not one rule).
     void set_css_text(std::string_view text);
     std::u16string to_string() const override { return to_u16(css_text()); }
+    // A rule follows its sheet into disposal, and once out of it (or once the sheet is gone) the document of
+    // the sheet it was in.
+    bool disposed() const override;
 
     std::shared_ptr<StyleSheet> parent_sheet() const { return m_sheet.lock(); }
     std::shared_ptr<CssRule> parent_rule() const { return m_parent.lock(); }
@@ -123,6 +134,7 @@ protected:
 private:
     std::weak_ptr<StyleSheet> m_sheet;
     std::weak_ptr<CssRule> m_parent;
+    std::weak_ptr<dom::Document> m_document;
 };
 
 class StyleSheet : public Object, public RuleContainer {
@@ -130,6 +142,10 @@ public:
     const TypeInfo& type() const override;
     std::u16string to_string() const override { return to_u16(css_text()); }
     std::shared_ptr<Object> keepalive() const override;
+    // A sheet follows its owner node, or the sheet that imports it, into disposal, so that it refuses as
+    // the document's nodes do; once they are gone, the document it was made in.
+    bool disposed() const override;
+    const std::weak_ptr<dom::Document>& document() const { return m_document; }
 
     // A sheet from its text. `owner` is the element it came from (null for an imported sheet).
     // An imported sheet knows its parent before its own imports load, so that cycles are seen.
@@ -172,6 +188,7 @@ private:
     void refresh_namespaces();
 
     std::weak_ptr<dom::Node> m_owner;
+    std::weak_ptr<dom::Document> m_document;
     std::weak_ptr<StyleSheet> m_parent;
     std::string m_title;
     std::weak_ptr<CssRule> m_owner_rule;

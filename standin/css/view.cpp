@@ -21,6 +21,10 @@ std::shared_ptr<Object> DocumentView::keepalive() const {
     return m_document.lock();
 }
 
+bool DocumentView::disposed() const {
+    return Object::disposed() || disposed_with(m_document);
+}
+
 std::shared_ptr<DocumentView> view_of(const std::shared_ptr<dom::Document>& document) {
     struct Entry {
         std::weak_ptr<dom::Document> document;

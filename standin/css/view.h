@@ -17,6 +17,8 @@ public:
     explicit DocumentView(std::weak_ptr<dom::Document> document) : m_document(std::move(document)) {}
     const TypeInfo& type() const override;
     std::shared_ptr<Object> keepalive() const override;
+    // A window is disposed with its document too, as its browsing context is.
+    bool disposed() const override;
     std::shared_ptr<dom::Document> document() const { return m_document.lock(); }
 
 private:

@@ -90,6 +90,13 @@ private:
     const TypeInfo& m_type;
 };
 
+// Whether the object that `owner` names, while it lives, is disposed: for objects that follow the disposal
+// of one they know only weakly (the parts of a style sheet its element, a window its document).
+template <class T> bool disposed_with(const std::weak_ptr<T>& owner) {
+    std::shared_ptr<T> object = owner.lock();
+    return object && object->disposed();
+}
+
 std::u16string to_u16(std::string_view utf8);
 // Appends one code point as UTF-16 (a surrogate pair above the basic plane).
 void append_utf16(std::u16string& out, char32_t cp);

@@ -34,6 +34,7 @@ public:
     explicit Location(std::weak_ptr<dom::Document> document) : m_document(std::move(document)) {}
     const TypeInfo& type() const override;
     std::shared_ptr<Object> keepalive() const override { return m_document.lock(); }
+    bool disposed() const override { return Object::disposed() || disposed_with(m_document); }
     url::UrlRecord record() const;
 
     // Navigates the document to `address`, resolved against its own: the new markup is loaded as a
@@ -81,6 +82,7 @@ public:
         : m_document(std::move(document)), m_media(std::move(media)) {}
     const TypeInfo& type() const override;
     std::shared_ptr<Object> keepalive() const override { return m_document.lock(); }
+    bool disposed() const override { return Object::disposed() || disposed_with(m_document); }
     std::shared_ptr<dom::Document> document() const { return m_document.lock(); }
     const std::string& media() const { return m_media; }
     bool matches() const;

@@ -4,6 +4,7 @@ import os
 import tempfile
 import unittest
 
+from disposal import check_refused_once_disposed
 from pexalo.svg import SVGDocument
 from pexalo.svg.dom.css import (ICSSImportRule, ICSSKeyframeRule, ICSSKeyframesRule, ICSSMediaRule, ICSSPageRule,
                                 ICSSStyleRule, ICSSStyleSheet)
@@ -220,6 +221,28 @@ class SheetTest(unittest.TestCase):
         with self.assertRaisesRegex(RuntimeError, "Collection was modified"):
             for rule in sheet.css_rules:
                 sheet.delete_rule(0)
+
+    def test_what_was_taken_from_a_disposed_document_s_sheets_refuses(self):
+        # Sheets, rules, their lists, styles and media taken before refuse once the document is disposed, as
+        # its nodes do, whatever they read before.
+        def rule(i):
+            return lambda d: d.style_sheets[0].css_rules[i]
+
+        cases = [
+            ("sheet", lambda d: d.style_sheets[0],
+             [lambda o: o.css_rules, lambda o: o.insert_rule("g { }", 0), lambda o: o.disabled]),
+            ("rule list", lambda d: d.style_sheets[0].css_rules,
+             [lambda o: o.length, lambda o: o[0], lambda o: next(iter(o))]),
+            ("style rule", rule(1),
+             [lambda o: o.selector_text, lambda o: o.parent_style_sheet, lambda o: setattr(o, "css_text", "g { }")]),
+            ("rule style", lambda d: rule(1)(d).style, [lambda o: o.css_text, lambda o: o.set_property("fill", "red")]),
+            ("media rule", rule(0), [lambda o: o.insert_rule("g { }", 0), lambda o: o.css_rules]),
+            ("sheet media", lambda d: d.style_sheets[0].media, [lambda o: o.media_text, lambda o: o.append_medium("x")]),
+            ("rule media", lambda d: rule(0)(d).media, [lambda o: o.length, lambda o: o[0]]),
+            ("keyframe", lambda d: rule(2)(d).find_rule("from"), [lambda o: o.key_text, lambda o: o.style]),
+        ]
+        text = "@media screen { a { fill: red } } rect { fill: blue } @keyframes k { from { opacity: 0 } }"
+        check_refused_once_disposed(self, lambda: sheet_of(text)[0], cases)
 
     def test_imports_load_local_sheets_and_cycles_end(self):
         doc = SVGDocument(os.path.join(FIXTURES, "imports", "doc.svg"))

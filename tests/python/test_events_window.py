@@ -5,8 +5,10 @@ import shutil
 import tempfile
 import unittest
 
+from disposal import check_refused_once_disposed
 from pexalo.svg import SVGDocument
 from pexalo.svg.dom import IStorage
+from pexalo.svg.dom.css import IViewCSS
 from pexalo.svg.window import IWindow
 
 SVG_NS = "http://www.w3.org/2000/svg"
@@ -198,6 +200,17 @@ class WindowTest(unittest.TestCase):
                 self.assertFalse(w.match_media("(min-resolution: 2dppx)").matches)
         w = window(SVGDocument('<svg xmlns="%s" height="100" viewBox="0 0 50 25"/>' % SVG_NS, "x"))
         self.assertTrue(w.match_media("(width: 200px)").matches)
+
+    def test_a_disposed_document_s_window_location_and_queries_refuse(self):
+        # As the document's nodes and its browsing context do, whatever they read before.
+        cases = [
+            ("window", window, [lambda w: w.btoa("a"), lambda w: w.document, lambda w: w.set_timeout("x", 1, []),
+                                lambda w: w.match_media("screen")]),
+            ("view", lambda d: IViewCSS._cast_to(d.default_view).value, [lambda v: v.document]),
+            ("location", lambda d: window(d).location, [lambda loc: loc.href, lambda loc: loc.hash]),
+            ("media query", lambda d: window(d).match_media("screen"), [lambda q: q.matches, lambda q: q.document]),
+        ]
+        check_refused_once_disposed(self, load, cases)
 
     def test_local_storage_is_kept_per_origin(self):
         first = IStorage._cast_to(window(load()).local_storage).value
