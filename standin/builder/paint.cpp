@@ -4,15 +4,22 @@
 #include "standin/runtime/errors.h"
 #include "standin/runtime/pyvalue.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace pexalo::standin::builder {
 
-// An id that the plain form can't hold (blanks, quotes, parentheses) is written as an escaped string, so
-// that no id can end the reference early.
+// An id that the plain form can't hold (blanks, quotes, parentheses, control characters) is written as an
+// escaped string, so that no id can end the reference early or make it a bad url.
 std::string reference(const PyStringArg* id, const char* parameter) {
     std::string name = py::read_string(id, parameter);
     if (name.empty())
         throw ArgumentError(std::string("'") + parameter + "' must not be empty");
-    if (name.find_first_of(" \t\n\r\f\"'()\\") == std::string::npos)
+    bool plain = std::none_of(name.begin(), name.end(), [](char c) {
+        auto u = static_cast<unsigned char>(c);
+        return u <= 0x20 || u == 0x7F || std::strchr("\"'()\\", c) != nullptr;
+    });
+    if (plain)
         return "url(#" + name + ")";
     std::string text = "url(\"#";
     for (char c : name) {

@@ -31,12 +31,27 @@ public:
     const TypeInfo& type() const override { return api::pexalo_ti_6F956851_ColorBuilder(); }
 };
 
-// clip-path: a reference, none, or a basic shape followed by its reference box.
+// clip-path: a reference, none, or a basic shape and its reference box, either of which may stand alone.
+// A reference and none are whole values: each replaces what was set, and a shape or box set after one
+// replaces it, since neither combines with a box.
 class ClipPathBuilder : public Object {
 public:
     const TypeInfo& type() const override { return api::pexalo_ti_516611D4_ClipPathBuilder(); }
-    void set_source(std::string source) { m_source = std::move(source); }
-    void set_box(std::string box) { m_box = std::move(box); }
+    void set_whole(std::string value) {
+        m_source = std::move(value);
+        m_whole = true;
+        m_box.clear();
+    }
+    void set_shape(std::string shape) {
+        m_source = std::move(shape);
+        m_whole = false;
+    }
+    void set_box(std::string box) {
+        if (m_whole)
+            m_source.clear();
+        m_whole = false;
+        m_box = std::move(box);
+    }
     std::string text() const {
         if (m_box.empty())
             return m_source;
@@ -45,6 +60,7 @@ public:
 
 private:
     std::string m_source;
+    bool m_whole = false;
     std::string m_box;
 };
 

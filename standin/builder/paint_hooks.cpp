@@ -94,8 +94,12 @@ _object* hook::ColorBuilder_call_000_Build(ClrHandle self) {
 
 namespace {
 
-template <class Make> ClrHandle clip_source(ClrHandle self, Make&& make) {
-    return fluent<ClipPathBuilder>(self, [&](ClipPathBuilder& b) { b.set_source(make()); });
+template <class Make> ClrHandle clip_shape(ClrHandle self, Make&& make) {
+    return fluent<ClipPathBuilder>(self, [&](ClipPathBuilder& b) { b.set_shape(make()); });
+}
+
+template <class Make> ClrHandle clip_whole(ClrHandle self, Make&& make) {
+    return fluent<ClipPathBuilder>(self, [&](ClipPathBuilder& b) { b.set_whole(make()); });
 }
 
 } // namespace
@@ -105,16 +109,16 @@ ClrHandle hook::ClipPathBuilder_ctor_000_ClipPathBuilder() {
 }
 
 ClrHandle hook::ClipPathBuilder_call_000_ClipSourceId(ClrHandle self, const PyStringArg* id) {
-    return clip_source(self, [&] { return reference(id, "clip_source_id"); });
+    return clip_whole(self, [&] { return reference(id, "clip_source_id"); });
 }
 
 ClrHandle hook::ClipPathBuilder_call_000_None(ClrHandle self) {
-    return clip_source(self, [] { return std::string("none"); });
+    return clip_whole(self, [] { return std::string("none"); });
 }
 
 ClrHandle hook::ClipPathBuilder_call_000_Circle(ClrHandle self, double radius, double cx, double cy,
                                                 std::int32_t type) {
-    return clip_source(self, [&] {
+    return clip_shape(self, [&] {
         return "circle(" + length(radius, type, "radius") + " at " + length(cx, type, "center_x") + " " +
                length(cy, type, "center_y") + ")";
     });
@@ -122,7 +126,7 @@ ClrHandle hook::ClipPathBuilder_call_000_Circle(ClrHandle self, double radius, d
 
 ClrHandle hook::ClipPathBuilder_call_000_Ellipse(ClrHandle self, double rx, double ry, double cx, double cy,
                                                  std::int32_t type) {
-    return clip_source(self, [&] {
+    return clip_shape(self, [&] {
         return "ellipse(" + length(rx, type, "radius_x") + " " + length(ry, type, "radius_y") + " at " +
                length(cx, type, "center_x") + " " + length(cy, type, "center_y") + ")";
     });
@@ -130,7 +134,7 @@ ClrHandle hook::ClipPathBuilder_call_000_Ellipse(ClrHandle self, double rx, doub
 
 ClrHandle hook::ClipPathBuilder_call_000_Rectangle(ClrHandle self, double x, double y, double width,
                                                    double height, double rx, double ry, std::int32_t type) {
-    return clip_source(self, [&] {
+    return clip_shape(self, [&] {
         std::string text = "xywh(" + length(x, type, "x") + " " + length(y, type, "y") + " " +
                            length(width, type, "width") + " " + length(height, type, "height");
         if (rx != 0 || ry != 0)
@@ -140,7 +144,7 @@ ClrHandle hook::ClipPathBuilder_call_000_Rectangle(ClrHandle self, double x, dou
 }
 
 ClrHandle hook::ClipPathBuilder_call_000_Polygon(ClrHandle self, const VariantArg* points) {
-    return clip_source(self, [&] {
+    return clip_shape(self, [&] {
         std::optional<std::vector<double>> values = read_doubles(points);
         if (!values)
             throw_null("points");

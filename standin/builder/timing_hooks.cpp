@@ -45,6 +45,12 @@ std::string timing_id(const PyStringArg* id) {
     return text;
 }
 
+// "id." before an event or a repeat, whose element the grammar lets go unnamed: nothing for a null id,
+// which stands for the element that the timing value belongs to.
+std::string optional_base(const PyStringArg* id) {
+    return id->length < 0 ? std::string() : timing_id(id) + ".";
+}
+
 template <class Make> ClrHandle timing(ClrHandle self, Make&& make) {
     return add_part<TimingValueBuilder>(self, std::forward<Make>(make));
 }
@@ -85,7 +91,7 @@ ClrHandle hook::TimingValueBuilder_call_000_AddEvent(ClrHandle self, const PyStr
                                                      const PyStringArg* event_name, std::int32_t has_offset,
                                                      std::int64_t ticks) {
     return timing(self, [&] {
-        std::string base = id->length < 0 ? std::string() : timing_id(id) + ".";
+        std::string base = optional_base(id);
         std::string event = py::read_string(event_name, "event_name");
         if (!is_ncname(event))
             throw ArgumentError("'" + event + "' is not a valid event name");
@@ -97,10 +103,10 @@ ClrHandle hook::TimingValueBuilder_call_000_AddRepeat(ClrHandle self, const PySt
                                                       std::int32_t repeat_count, std::int32_t has_offset,
                                                       std::int64_t ticks) {
     return timing(self, [&] {
-        std::string base = timing_id(id);
+        std::string base = optional_base(id);
         if (repeat_count < 0)
             throw ArgumentOutOfRange("'repeat_count' must not be negative");
-        return base + ".repeat(" + integer(repeat_count) + ")" + offset_after(has_offset, ticks);
+        return base + "repeat(" + integer(repeat_count) + ")" + offset_after(has_offset, ticks);
     });
 }
 

@@ -33,6 +33,7 @@ class ValueTextTest(unittest.TestCase):
             (b.PaintBuilder().color(Color.from_argb(128, 0, 0, 255)), "rgba(0, 0, 255, 0.5)"),
             (b.PaintBuilder().paint_server_id("grad1", None), "url(#grad1)"),
             (b.PaintBuilder().paint_server_id("g 1", Color.from_argb(255, 0, 0, 0)), 'url("#g 1") #000000'),
+            (b.PaintBuilder().paint_server_id("a\x7fb", None), 'url("#a\x7fb")'),
             (b.PaintBuilder().color(Color.from_argb(255, 1, 2, 3)).none(), "none"),
             (b.PaintBuilder().context_stroke(), "context-stroke"),
             (b.ColorBuilder().current(), "currentColor"),
@@ -57,11 +58,26 @@ class ValueTextTest(unittest.TestCase):
             (b.TimingValueBuilder().add_event("button", "click", datetime.timedelta(milliseconds=500))
              .add_event(None, "focus", None).add_syncbase("a.b-c", "end", -SECOND).add_repeat("anim", 3, None),
              r"button.click+0.5s;focus;a\.b\-c.end-1s;anim.repeat(3)"),
+            (b.TimingValueBuilder().add_repeat(None, 2, SECOND), "repeat(2)+1s"),
             (b.TimingValueBuilder().add_access_key("s", SECOND)
              .add_wallclock(datetime.datetime(2026, 12, 28, 22, 5, 7, 250000, tzinfo=utc)),
              "accessKey(s)+1s;wallclock(2026-12-28T22:05:07.25Z)"),
             (b.AnimationSplineBuilder().add_spline(0.25, 0.1, 0.25, 1.0).add_spline(0.0, 0.0, 1.0, 1.0),
              "0.25 0.1 0.25 1; 0 0 1 1"),
+        ]
+        for made, text in cases:
+            with self.subTest(text=text):
+                self.assertEqual(made.build(), text)
+
+    def test_a_clip_reference_or_none_is_a_whole_value_that_takes_no_box(self):
+        C, box = b.ClipPathBuilder, b.GeometryBox
+        cases = [
+            (C().clip_source_id("c").geometry_box(box.FILL_BOX), "fill-box"),
+            (C().none().geometry_box(box.FILL_BOX).circle(1.0, 2.0, 3.0, L.PX), "circle(1px at 2px 3px) fill-box"),
+            (C().geometry_box(box.VIEW_BOX).clip_source_id("c"), "url(#c)"),
+            (C().circle(1.0, 2.0, 3.0, L.PX).geometry_box(box.STROKE_BOX).none(), "none"),
+            (C().geometry_box(box.BORDER_BOX).polygon([0.0, 0.0]), "polygon(0px 0px) border-box"),
+            (C().clip_source_id("c").circle(1.0, 2.0, 3.0, L.PX), "circle(1px at 2px 3px)"),
         ]
         for made, text in cases:
             with self.subTest(text=text):
