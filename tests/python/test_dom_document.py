@@ -407,6 +407,44 @@ class MakeDocumentTest(unittest.TestCase):
             SVGDocument(deep, "x")
 
 
+    def test_references_of_modest_expansion_load_and_amplification_is_refused(self):
+        # A replacement is weighed by what it expands to, not by the references it holds against the markup
+        # read before it: sound documents of modest expansion load, in content and in values alike, while
+        # loops and amplification are refused.
+        def levels(count, fan, leaf):
+            lines = ['<!ENTITY e0 "%s">' % leaf]
+            lines += ['<!ENTITY e%d "%s">' % (i, ("&e%d;" % (i - 1)) * fan) for i in range(1, count + 1)]
+            return '<!DOCTYPE svg [%s]><svg xmlns="%s">' % ("".join(lines), SVG_NS)
+
+        def sizes(doc):
+            text = doc.get_elements_by_tag_name("text")[0]
+            return len(text.text_content), len(text.get_attribute("v") or ""), doc.get_elements_by_tag_name("g").length
+
+        cases = [
+            ("two levels of seven", levels(2, 7, "x") + "<text>&e2;</text>", (49, 0, 0)),
+            ("two levels of seven, late", levels(2, 7, "x") + "<g/>" * 5000 + "<text>&e2;</text>", (49, 0, 5000)),
+            ("a hundred kilobytes", levels(4, 10, "x" * 10) + "<text>&e4;</text>", (100000, 0, 0)),
+            ("in a value", levels(3, 10, "x" * 10) + '<text v="&e3;">&e1;</text>', (100, 10000, 0)),
+            ("elements", levels(3, 10, "<g/>") + "<text/>&e3;", (0, 0, 1000)),
+        ]
+        for name, text, expected in cases:
+            with self.subTest(name):
+                self.assertEqual(sizes(SVGDocument(text + "</svg>", "x")), expected)
+        loops = '<!DOCTYPE svg [<!ENTITY a "&b;"><!ENTITY b "x&a;"><!ENTITY c "&c;">]><svg xmlns="%s">' % SVG_NS
+        refused = [
+            ("laughs", levels(9, 10, "x" * 10) + "&e9;", "entity references expand to more than 16777216 bytes"),
+            ("laughs in a value", levels(8, 10, "x" * 10) + '<g v="&e8;"/>', "an attribute value is longer than"),
+            ("laughs of elements", levels(7, 10, "<g/>") + "&e7;", "entity references expand to more than"),
+            ("a loop", loops + "&a;", "Detected an entity reference loop"),
+            ("a loop in a value", loops + '<g v="&a;"/>', "Detected an entity reference loop"),
+            ("itself", loops + "<g>&c;</g>", "Detected an entity reference loop"),
+        ]
+        for name, text, message in refused:
+            with self.subTest(name):
+                with self.assertRaisesRegex(RuntimeError, r"^Proxy error\(XmlException\): " + message):
+                    SVGDocument(text + "</svg>", "x")
+
+
 class RoundTripTest(unittest.TestCase):
     def test_load_save_load_loses_nothing(self):
         doc = SVGDocument(fixture("everything.svg"))

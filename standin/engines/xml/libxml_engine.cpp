@@ -5,7 +5,9 @@
 #include "standin/runtime/errors.h"
 
 #include <libxml/SAX2.h>
+#include <libxml/chvalid.h>
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 #include <zlib.h>
 
@@ -153,6 +155,68 @@ void start_element_ns(void* context, const xmlChar* local_name, const xmlChar* p
         }
         last = attr;
     }
+}
+
+// Parses the replacement of an internal entity into the tree that libxml2 keeps for it, as libxml2 does on
+// the entity's first reference in content: in the scope of that reference, through the same handlers.
+// Returns whether the replacement parsed; the entity is then marked read.
+bool parse_replacement(xmlParserCtxtPtr outer, xmlEntityPtr entity) {
+    const int size = xmlStrlen(entity->content);
+    if (size == 0 || outer->myDoc == nullptr)
+        return false;
+    xmlParserCtxtPtr ctxt = xmlCreateMemoryParserCtxt(reinterpret_cast<const char*>(entity->content), size);
+    if (ctxt == nullptr)
+        return false;
+    xmlSAXHandlerPtr own_sax = ctxt->sax;
+    ctxt->sax = outer->sax;
+    xmlDictFree(ctxt->dict);
+    ctxt->dict = outer->dict;
+    xmlDictReference(ctxt->dict);
+    ctxt->sax2 = 1;
+    ctxt->str_xml = outer->str_xml;
+    ctxt->str_xmlns = outer->str_xmlns;
+    ctxt->str_xml_ns = outer->str_xml_ns;
+    ctxt->dictNames = outer->dictNames;
+    ctxt->options = outer->options;
+    ctxt->replaceEntities = 0;
+    ctxt->loadsubset = outer->loadsubset;
+    ctxt->attsDefault = outer->attsDefault;
+    ctxt->attsSpecial = outer->attsSpecial;
+    ctxt->input_id = outer->input_id + 1;
+    ctxt->_private = outer->_private;
+    ctxt->myDoc = outer->myDoc;
+    ctxt->depth = outer->depth + 1;
+    bool built = false;
+    // The namespaces in scope at the reference, as libxml2 hands them down.
+    const int bindings = outer->nsNr;
+    ctxt->nsTab =
+        static_cast<const xmlChar**>(xmlMalloc(sizeof(xmlChar*) * static_cast<std::size_t>(bindings + 10)));
+    xmlNodePtr root = xmlNewDocNode(ctxt->myDoc, nullptr, BAD_CAST "pseudoroot", nullptr);
+    if (ctxt->nsTab != nullptr && root != nullptr && nodePush(ctxt, root) >= 0) {
+        std::copy(outer->nsTab, outer->nsTab + bindings, ctxt->nsTab);
+        ctxt->nsNr = bindings;
+        ctxt->nsMax = bindings + 10;
+        ctxt->instate = XML_PARSER_CONTENT;
+        xmlParseContent(ctxt);
+        built = ctxt->wellFormed && ctxt->input->cur[0] == 0 && ctxt->node == root &&
+                ctxt->instate != XML_PARSER_EOF;
+    }
+    if (built) {
+        entity->children = root->children;
+        entity->last = root->last;
+        for (xmlNodePtr node = root->children; node != nullptr; node = node->next)
+            node->parent = reinterpret_cast<xmlNodePtr>(entity);
+        root->children = root->last = nullptr;
+        entity->owner = 1;
+        entity->checked = 2 | (xmlStrchr(entity->content, '<') != nullptr ? 1 : 0);
+    }
+    xmlFreeNode(root);
+    ctxt->sax = own_sax;
+    ctxt->attsDefault = nullptr;
+    ctxt->attsSpecial = nullptr;
+    ctxt->myDoc = nullptr;
+    xmlFreeParserCtxt(ctxt);
+    return built;
 }
 
 // Hands a parse to the sink as libxml2 reports it, so that no libxml2 tree of the document is ever made.
@@ -331,22 +395,99 @@ private:
         });
     }
 
-    // Where libxml2 lets a reference name an entity that nothing declares (a document whose declarations
-    // are not all read, and not standalone), it reports one in content as a reference, and one in an
-    // attribute value the same way while leaving it out of the value, as if it stood beside the element.
-    // Such a name in a value is given an entity that libxml2 writes into the value as a reference and
-    // leaves alone; it stands for no replacement, so the value keeps the reference as written.
+    // The entity a reference names. An internal one is read on its first reference here rather than by
+    // libxml2 (see read_first()). Where libxml2 lets a reference name an entity that nothing declares (a
+    // document whose declarations are not all read, and not standalone), it reports one in content as a
+    // reference, and one in an attribute value the same way while leaving it out of the value, as if it
+    // stood beside the element. Such a name in a value is given an entity that libxml2 writes into the value
+    // as a reference and leaves alone; it stands for no replacement, so the value keeps the reference.
     static xmlEntityPtr get_entity(void* context, const xmlChar* name) {
         xmlEntityPtr entity = xmlSAX2GetEntity(context, name);
         auto* ctxt = static_cast<xmlParserCtxtPtr>(context);
-        if (entity != nullptr || ctxt->instate != XML_PARSER_ATTRIBUTE_VALUE || ctxt->inSubset != 0 ||
-            ctxt->standalone == 1 || (ctxt->hasExternalSubset == 0 && ctxt->hasPErefs == 0))
-            return entity;
         EventParser& p = *of(context);
+        if (entity != nullptr) {
+            if (entity->etype == XML_INTERNAL_GENERAL_ENTITY && entity->checked == 0 && ctxt->inSubset == 0)
+                p.guarded([&] { p.read_first(ctxt, entity); });
+            return entity;
+        }
+        if (ctxt->instate != XML_PARSER_ATTRIBUTE_VALUE || ctxt->inSubset != 0 || ctxt->standalone == 1 ||
+            (ctxt->hasExternalSubset == 0 && ctxt->hasPErefs == 0))
+            return nullptr;
         p.guarded([&] { entity = p.undeclared(name); });
         if (entity == nullptr)
             xmlStopParser(ctxt);
         return entity;
+    }
+
+    // libxml2 reads an internal entity on its first reference and then weighs the references that its
+    // replacement held against the bytes read so far of the input in view. Inside another entity's
+    // replacement that input is the replacement, so a few dozen references near its start refuse a sound
+    // document as a loop; and a small document that expands to a hundred kilobytes is refused the same way.
+    // Here the entity is read first, in content by parse_replacement() and in a value by sound_in_value(),
+    // and marked read; its expansion is then bounded where it is handed over (see ParseLimits), and each
+    // replacement is still parsed once. One that doesn't read so is left to libxml2, which reports the
+    // fault (a loop among them) as it always has.
+    void read_first(xmlParserCtxtPtr ctxt, xmlEntityPtr entity) {
+        if (ctxt->instate == XML_PARSER_CONTENT && entity->children == nullptr &&
+            ctxt->depth < kMaxReplacementNesting && !m_reading.contains(entity)) {
+            m_reading.insert(entity);
+            parse_replacement(ctxt, entity);
+            m_reading.erase(entity);
+        } else if (ctxt->instate == XML_PARSER_ATTRIBUTE_VALUE && sound_in_value(ctxt->myDoc, entity, 0)) {
+            entity->checked = 2; // read already: no markup
+        }
+    }
+
+    // Whether a replacement may stand in an attribute value: no '<', and each reference well-formed and to
+    // a character XML allows, to a predefined entity, or to an internal one whose replacement may stand
+    // there in turn, without a loop.
+    bool sound_in_value(xmlDocPtr doc, xmlEntityPtr entity, int depth) {
+        if (m_sound.contains(entity))
+            return true;
+        if (depth >= kMaxReplacementNesting || m_reading.contains(entity))
+            return false;
+        m_reading.insert(entity);
+        bool sound = true;
+        for (const xmlChar* c = entity->content; sound && c != nullptr && *c != 0; ++c) {
+            if (*c == '<') {
+                sound = false;
+            } else if (*c == '&') {
+                const xmlChar* end = xmlStrchr(c, ';');
+                if (end == nullptr || end == c + 1) {
+                    sound = false;
+                    break;
+                }
+                sound = sound_reference(
+                    doc,
+                    std::string(reinterpret_cast<const char*>(c + 1), static_cast<std::size_t>(end - c - 1)),
+                    depth);
+                c = end;
+            }
+        }
+        m_reading.erase(entity);
+        if (sound)
+            m_sound.insert(entity);
+        return sound;
+    }
+
+    bool sound_reference(xmlDocPtr doc, const std::string& name, int depth) {
+        if (name[0] == '#') {
+            const bool hex = name.size() > 1 && name[1] == 'x';
+            const std::string digits = name.substr(hex ? 2 : 1);
+            if (digits.empty() || digits.size() > 8 ||
+                digits.find_first_not_of(hex ? "0123456789abcdefABCDEF" : "0123456789") != std::string::npos)
+                return false;
+            const unsigned long code = std::stoul(digits, nullptr, hex ? 16 : 10);
+            return xmlIsCharQ(code);
+        }
+        if (name.find_first_of(" \t\r\n&<%") != std::string::npos)
+            return false;
+        const auto* n = reinterpret_cast<const xmlChar*>(name.c_str());
+        if (xmlGetPredefinedEntity(n) != nullptr)
+            return true;
+        xmlEntityPtr entity = xmlGetDocEntity(doc, n);
+        return entity != nullptr && entity->etype == XML_INTERNAL_GENERAL_ENTITY &&
+               sound_in_value(doc, entity, depth + 1);
     }
 
     xmlEntityPtr undeclared(const xmlChar* name) {
@@ -483,6 +624,9 @@ private:
             }
             m_expanded += value.size() - before;
             check_expansion();
+            if (value.size() > m_limits.max_text)
+                throw XmlError("an attribute value is longer than " + std::to_string(m_limits.max_text) +
+                               " bytes");
             node = node->next;
         }
     }
@@ -500,10 +644,12 @@ private:
         return found->second;
     }
 
+    // Counts a node of a replacement by its text (a reference by its entity's), its name, and what a node
+    // costs the sink beyond them, so that a replacement of many small nodes is bounded as one of much text.
     void count(xmlNodePtr node) {
-        if (node->content == nullptr)
-            return;
-        m_expanded += std::strlen(reinterpret_cast<const char*>(node->content));
+        m_expanded += kNodeCost + static_cast<std::size_t>(xmlStrlen(node->content));
+        if (node->type != XML_TEXT_NODE && node->type != XML_CDATA_SECTION_NODE)
+            m_expanded += static_cast<std::size_t>(xmlStrlen(node->name));
         check_expansion();
     }
 
@@ -539,16 +685,15 @@ private:
 
     // Hands `node` to the sink; returns its first child when it has children to hand over.
     xmlNodePtr enter(xmlDocPtr doc, xmlNodePtr node) {
+        count(node);
         switch (node->type) {
         case XML_ELEMENT_NODE:
             replay_start_element(doc, node);
             return node->children;
         case XML_TEXT_NODE:
-            count(node);
             m_sink.text(sv(node->content));
             return nullptr;
         case XML_CDATA_SECTION_NODE:
-            count(node);
             m_sink.cdata(sv(node->content));
             return nullptr;
         case XML_COMMENT_NODE:
@@ -637,6 +782,8 @@ private:
 
     static constexpr std::string_view kXmlnsUri = "http://www.w3.org/2000/xmlns/";
     static constexpr std::size_t kMaxEntityNesting = 1024;
+    static constexpr int kMaxReplacementNesting = 40; // as libxml2 nests them
+    static constexpr std::size_t kNodeCost = 64;      // see count()
     // parse() declares the parser before the document that libxml2 keeps, so that document goes first.
     OuterNamespaces m_outer;
     XmlSink& m_sink;
@@ -654,6 +801,8 @@ private:
         xmlChar content[1] = {};
     };
     std::map<std::string, Undeclared> m_undeclared; // see get_entity()
+    std::unordered_set<xmlEntityPtr> m_reading;     // entities whose replacement is being read
+    std::unordered_set<xmlEntityPtr> m_sound;       // see sound_in_value()
     long m_reference_line = 0;                      // of the entity reference being replayed
 };
 

@@ -42,8 +42,9 @@ public:
 };
 
 struct ParseLimits {
-    std::size_t max_depth = 256;          // element nesting
-    std::size_t max_expansion = 1u << 24; // bytes of entity replacement text handed to the sink
+    std::size_t max_depth = 256; // element nesting
+    // Bytes of entity replacement handed to the sink, each node of it counted as 64 bytes beyond its text.
+    std::size_t max_expansion = 1u << 24;
     std::size_t max_decompressed = std::size_t(64) << 20; // bytes of gzip content inflated; whole MiB
     std::size_t max_text = 10000000; // bytes of one text node or CDATA section, as of an attribute's value
     // The bytes are text already decoded (UTF-8): an encoding the declaration names is ignored.
