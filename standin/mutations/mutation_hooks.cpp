@@ -125,19 +125,21 @@ std::int32_t hook::MutationObserverInit_get_Count(ClrHandle self) {
 bool hook::MutationObserverInit_get_IsReadOnly(ClrHandle self) {
     return !init(self);
 }
+// The keys and values are copies, read-only as a dictionary's own are: an edit through them is refused
+// rather than lost.
 void hook::MutationObserverInit_get_Keys(ClrHandle self, PyCollectionArg* result) {
     std::vector<Strings::Value> items;
     for (const auto& e : init(self)->entries())
         items.emplace_back(to_u16(e.first));
     hand_out(result, std::make_shared<Strings>(generic::generic_types("System.String").collection_class,
-                                               generic::Shape::List, std::move(items)));
+                                               generic::Shape::ReadOnly, std::move(items)));
 }
 void hook::MutationObserverInit_get_Values(ClrHandle self, PyCollectionArg* result) {
     std::vector<Objects::Value> items;
     for (const auto& e : init(self)->entries())
         items.push_back(e.second);
     hand_out(result, std::make_shared<Objects>(generic::generic_types("System.Object").collection_class,
-                                               generic::Shape::List, std::move(items)));
+                                               generic::Shape::ReadOnly, std::move(items)));
 }
 
 _object* hook::MutationRecord_get_Type(ClrHandle self) {

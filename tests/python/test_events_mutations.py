@@ -208,6 +208,19 @@ class ObserverInitTest(unittest.TestCase):
         init.clear()
         self.assertEqual(init.count, 0)
 
+    def test_keys_and_values_refuse_edits(self):
+        # They are read-only, as a dictionary's own are: an edit through them is refused rather than lost.
+        init = MutationObserverInit()
+        init.add("k", 1)
+        edits = [("append", lambda c, item: c.append(item)), ("extend", lambda c, item: c.extend([item])),
+                 ("remove", lambda c, item: c.remove(item)), ("clear", lambda c, item: c.clear())]
+        for name, edit in edits:
+            for collection, item in [(init.keys, "k"), (init.values, 1)]:
+                with self.subTest(name, item=item):
+                    with self.assertRaisesRegex(RuntimeError, r"^Proxy error\(NotSupportedException\)"):
+                        edit(collection, item)
+                    self.assertEqual((list(collection), init.count), ([item], 1))
+
     def test_iteration_walks_the_entries_as_they_were(self):
         init = MutationObserverInit()
         self.assertEqual(list(init), [])

@@ -65,6 +65,10 @@ void refuse_fixed_size() {
     throw NotSupported("Collection was of a fixed size.");
 }
 
+void refuse_read_only() {
+    throw NotSupported("Collection is read-only.");
+}
+
 void refuse_order() {
     throw InvalidOperation("Failed to compare two elements in the array.");
 }

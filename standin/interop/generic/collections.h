@@ -27,7 +27,8 @@ struct GenericTypes {
 // Defined once per element name ("System.String", "System.Single" ...).
 const GenericTypes& generic_types(const std::string& element);
 
-enum class Shape { Array, List };
+// An array keeps its size; a read-only collection (the keys or values of a dictionary) refuses every edit.
+enum class Shape { Array, List, ReadOnly };
 
 // Throws ArgumentOutOfRangeException unless 0 <= index < size.
 void check_index(std::int64_t index, std::size_t size);
@@ -35,6 +36,8 @@ void check_index(std::int64_t index, std::size_t size);
 [[noreturn]] void refuse_modified();
 // NotSupportedException for growing or shrinking an array.
 [[noreturn]] void refuse_fixed_size();
+// NotSupportedException for any edit of a read-only collection.
+[[noreturn]] void refuse_read_only();
 
 // What the generic enumerable support type enumerates: any managed object that yields elements of one form
 // by index. The generic collections below are such sources; behaviour classes whose managed types are
@@ -80,6 +83,8 @@ public:
         return m_items[static_cast<std::size_t>(index)];
     }
     void set(std::int64_t index, Value value) {
+        if (m_shape == Shape::ReadOnly)
+            refuse_read_only();
         check_index(index, m_items.size());
         m_items[static_cast<std::size_t>(index)] = std::move(value);
         ++m_version;
@@ -88,10 +93,14 @@ public:
     std::vector<Value>& resizable() {
         if (m_shape == Shape::Array)
             refuse_fixed_size();
+        if (m_shape == Shape::ReadOnly)
+            refuse_read_only();
         ++m_version;
         return m_items;
     }
     std::vector<Value>& in_place() {
+        if (m_shape == Shape::ReadOnly)
+            refuse_read_only();
         ++m_version;
         return m_items;
     }
