@@ -43,6 +43,8 @@ private:
 // stale if it reads it late. Counted under the interpreter lock.
 inline int converting_calls = 0;
 inline bool handles_waiting = false;
+// Those of them on this thread: all that go on in a child process forked from it.
+inline thread_local int converting_here __attribute__((tls_model("initial-exec"))) = 0;
 
 // Frees the handle a wrapper let go of (a value type's with `value`), or keeps it until no call converts.
 void release_wrapper_handle(ClrHandle handle, bool value);
@@ -52,11 +54,17 @@ void release_wrapper_handle(ClrHandle handle, bool value);
 // on every path (see CallScope for why nothing happens in a destructor).
 class Conversions {
 public:
-    Conversions() noexcept { ++converting_calls; }
+    Conversions() noexcept {
+        ++converting_calls;
+        ++converting_here;
+    }
     Conversions(const Conversions&) = delete;
     Conversions& operator=(const Conversions&) = delete;
     // The arguments are converted: managed code is entered next, with no Python in between.
-    void converted() noexcept { --converting_calls; }
+    void converted() noexcept {
+        --converting_calls;
+        --converting_here;
+    }
     // The call returned `result`: what waited is freed once no call converts (a pending error is kept).
     template <class R> R returned(R result) {
         if (handles_waiting && converting_calls == 0) [[unlikely]]

@@ -4,6 +4,8 @@
 #include "bridge/interop/exchange_host.h"
 #include "bridge/objects/clr_object.h"
 
+#include <pthread.h>
+
 #include <utility>
 #include <vector>
 
@@ -62,6 +64,13 @@ void free_now(ClrHandle handle, bool value) {
     ExchangeHost* host = ExchangeHost::get_instance();
     value ? host->free_struct(handle) : host->free_instance(handle);
 }
+
+// A child process forked while other threads converted has those threads no more: the calls that go on
+// converting in it are the forking thread's own, and handles let go of there are freed when they end.
+void forked_child() {
+    pexalo::converting_calls = pexalo::converting_here;
+}
+[[maybe_unused]] const int follows_forks = pthread_atfork(nullptr, nullptr, forked_child);
 
 } // namespace
 

@@ -6,6 +6,7 @@ the wrapper meanwhile, the handle the call read stays its own until the call has
 the call acts on the object the wrapper held when its turn came."""
 
 import io
+import os
 import threading
 import unittest
 
@@ -144,6 +145,36 @@ class Renewal(unittest.TestCase):
         for what, call, renew, expected in cases:
             with self.subTest(what):
                 self.assertEqual(call(renew), expected)
+
+    def test_a_child_forked_while_another_thread_converts_frees_what_it_lets_go_of(self):
+        # The converting thread is not in the child: its call never ends there, and must not keep the child's
+        # handles waiting for it.
+        inside, release = threading.Event(), threading.Event()
+
+        def blocked():
+            inside.set()
+            release.wait()
+
+        source = {key("source", blocked): svg.SVGDocument(SOURCE, ".")}
+        thread = threading.Thread(target=lambda: SvgRenderer().render(ImageDevice(Sink()), **source))
+        thread.start()
+        inside.wait()
+        try:
+            reader, writer = os.pipe()
+            pid = os.fork()
+            if pid == 0:
+                before = testctl.live_handles()
+                for _ in range(20):
+                    svg.SVGDocument(SOURCE, ".")
+                os.write(writer, b"%d" % (testctl.live_handles() - before))
+                os._exit(0)
+            os.close(writer)
+            os.waitpid(pid, 0)
+            self.assertEqual(os.read(reader, 32), b"0")
+            os.close(reader)
+        finally:
+            release.set()
+            thread.join()
 
 
 def box(obj):
