@@ -72,6 +72,7 @@ void Document::replace_content(Document& loaded) {
     m_document_uri = loaded.m_document_uri;
     m_base_uri = loaded.m_base_uri;
     m_xml_version = loaded.m_xml_version;
+    m_encoding = loaded.m_encoding;
     m_xml_standalone = loaded.m_xml_standalone;
     m_timeline.restart();
 }

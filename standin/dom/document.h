@@ -84,6 +84,9 @@ public:
     const std::string& document_uri() const { return m_document_uri; }
     void set_document_uri(std::string uri) { m_document_uri = std::move(uri); }
     const std::string& content_type() const { return m_content_type; }
+    // The encoding the document was read in, by its preferred name; "UTF-8" for one made, not read.
+    const std::string& encoding() const { return m_encoding; }
+    void set_encoding(std::string encoding) { m_encoding = std::move(encoding); }
     const std::string& xml_version() const { return m_xml_version; }
     void set_xml_version(std::string version) { m_xml_version = std::move(version); }
     // -1 when the declaration did not say.
@@ -128,6 +131,7 @@ private:
     std::string m_base_uri;
     std::string m_document_uri;
     std::string m_content_type;
+    std::string m_encoding = "UTF-8";
     std::string m_xml_version = "1.0";
     int m_xml_standalone = -1;
     bool m_strict_error_checking = true;

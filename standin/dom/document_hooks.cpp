@@ -154,8 +154,7 @@ _object* dom_hook::Document_get_BaseURI(ClrHandle self) {
 }
 
 _object* dom_hook::Document_get_CharacterSet(ClrHandle self) {
-    document(self);
-    return py::make_str("UTF-8");
+    return py::make_str(document(self)->encoding());
 }
 
 _object* dom_hook::Document_get_Charset(ClrHandle self) {

@@ -142,6 +142,7 @@ std::shared_ptr<Document> clone_document(const Document& source, bool deep) {
     copy->set_base_uri(source.base_uri());
     copy->set_document_uri(source.document_uri());
     copy->set_xml_version(source.xml_version());
+    copy->set_encoding(source.encoding());
     copy->set_xml_standalone(source.xml_standalone());
     if (deep)
         copy_children(source, *copy, *copy);

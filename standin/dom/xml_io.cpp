@@ -35,10 +35,11 @@ public:
         m_stack.push_back(&root);
     }
 
-    void declaration(std::string_view version, int standalone) override {
+    void declaration(std::string_view version, std::string_view encoding, int standalone) override {
         if (!version.empty())
             m_document.set_xml_version(std::string(version));
         m_document.set_xml_standalone(standalone);
+        m_document.set_encoding(std::string(encoding));
     }
     void doctype(std::string_view name, std::string_view public_id, std::string_view system_id,
                  std::string_view internal_subset) override {

@@ -47,7 +47,7 @@ public:
     }
     void start_entity(std::string_view) override {} // its replacement follows as events
     void end_entity() override {}
-    void declaration(std::string_view, int) override {}
+    void declaration(std::string_view, std::string_view, int) override {}
 
 private:
     static std::string qualified(std::string_view prefix, std::string_view local) {

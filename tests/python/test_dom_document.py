@@ -15,7 +15,7 @@ import zlib
 import pexalo.svg.net as net
 import pexalo.svg.services as services
 from pexalo.svg import Configuration, Sandbox, SVGDocument, SVGElement, SVGSVGElement, Url
-from pexalo.svg.dom import Element, IBrowsingContext
+from pexalo.svg.dom import Document, Element, IBrowsingContext
 from pexalo.svg.dom.css import IViewCSS
 from pexalo.svg.dom.traversal.filters import NodeFilter
 from pexalo.svg.dom.xpath import XPathResultType
@@ -114,6 +114,33 @@ class MakeDocumentTest(unittest.TestCase):
         for source in ["\ufeff" + text, io.BytesIO(("\ufeff" + text).encode("utf-8").replace(b"ISO-8859-1", b"UTF-8"))]:
             with self.subTest(type(source).__name__):
                 self.assertEqual(SVGDocument(source, "x").document_element.text_content, "caf\u00e9")
+
+    def test_encoding_is_the_one_the_content_was_read_in(self):
+        # By its preferred name, whatever the declaration's spelling; text handed over as a str is UTF-8.
+        body = '<svg xmlns="%s"><text>\u00b0C</text></svg>' % SVG_NS
+        declared = '<?xml version="1.0" encoding="%s"?>' + body
+        cases = [
+            (io.BytesIO(body.encode()), "UTF-8"),
+            (io.BytesIO((declared % "utf-8").encode()), "UTF-8"),
+            (declared % "ISO-8859-1", "UTF-8"),
+            (io.BytesIO((declared % "ISO-8859-1").encode("latin-1")), "ISO-8859-1"),
+            (io.BytesIO((declared % "latin1").encode("latin-1")), "ISO-8859-1"),
+            (io.BytesIO((declared % "windows-1252").encode("cp1252")), "windows-1252"),
+            (io.BytesIO((declared % "shift_jis").encode("shift_jis")), "Shift_JIS"),
+            (io.BytesIO((declared % "UTF-16").encode("utf-16-le")), "UTF-16LE"),
+            (io.BytesIO((declared % "UTF-16").encode("utf-16-be")), "UTF-16BE"),
+            (io.BytesIO(body.encode("utf-16")), "UTF-16LE"),
+        ]
+        for source, name in cases:
+            with self.subTest(name=name, source=source if isinstance(source, str) else source.getvalue()[:44]):
+                doc = SVGDocument(source, "x")
+                self.assertEqual(doc.document_element.text_content, "\u00b0C")
+                self.assertEqual((doc.character_set, doc.charset, doc.input_encoding), (name, name, name))
+                self.assertEqual(Document._cast_to(doc.clone_node(True)).value.input_encoding, name)
+        made = SVGDocument()
+        self.assertEqual(made.character_set, "UTF-8")
+        made.navigate(io.BytesIO((declared % "ISO-8859-1").encode("latin-1")), "x")
+        self.assertEqual(made.character_set, "ISO-8859-1")
 
     def test_content_over_ten_million_bytes_from_memory(self):
         # Eleven texts of a million bytes, then an attribute of 1,200 bytes near the end of the content:
@@ -471,6 +498,20 @@ class RoundTripTest(unittest.TestCase):
         self.assertEqual(SVGDocument(data.outer_html, "x").document_element.text_content, data.text_content)
         self.assertEqual(data.text_content, "hello world & \U0001F600 <tag>")
         self.assertEqual(data.get_attribute_ns("http://www.w3.org/XML/1998/namespace", "lang"), "en")
+
+    def test_internal_subset_holds_each_declaration_once_a_line(self):
+        # Notations among them, in source order; a name declared again keeps its first declaration.
+        declarations = ['<!NOTATION png SYSTEM "image/png">', '<!ELEMENT g ANY>',
+                        '<!ATTLIST g a CDATA #IMPLIED>', '<!ENTITY e "x">', '<!NOTATION gif PUBLIC "-//gif">',
+                        '<!ENTITY p SYSTEM "p.png" NDATA png>', "<!-- c -->", '<!ELEMENT h (g)*>']
+        again = ['<!NOTATION png SYSTEM "other">', '<!ENTITY e "y">', '<!ATTLIST g a CDATA "d">']
+        text = '<!DOCTYPE svg [\n%s\n]><svg xmlns="%s">&e;</svg>' % ("\n\n".join(declarations[:5] + again + declarations[5:]), SVG_NS)
+        doc = SVGDocument(text, "x")
+        self.assertEqual(doc.doctype.internal_subset.split("\n"), declarations)
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "a.svg")
+            doc.save(path)
+            self.assertEqual(SVGDocument(path).doctype.internal_subset, doc.doctype.internal_subset)
 
     def test_save_formats(self):
         doc = SVGDocument('<svg xmlns="%s"><g/></svg>' % SVG_NS, "x")

@@ -9,6 +9,8 @@
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 #include <libxml/tree.h>
+#include <libxml/valid.h>
+#include <unicode/ucnv.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -36,21 +38,52 @@ std::string error_text(const xmlError* error) {
     return message + " (line " + std::to_string(error->line) + ")";
 }
 
-// The internal subset as text: each declaration as libxml2 writes it, one a line.
-std::string internal_subset(xmlDocPtr doc, xmlDtdPtr dtd) {
-    std::string subset;
-    xmlBufferPtr buffer = xmlBufferCreate();
-    if (buffer == nullptr)
-        throw std::bad_alloc();
-    for (xmlNodePtr decl = dtd->children; decl != nullptr; decl = decl->next) {
-        xmlBufferEmpty(buffer);
-        xmlNodeDump(buffer, doc, decl, 0, 0);
+// A declaration of the internal subset as libxml2 writes it, without the line end it closes each with.
+void append_declaration(std::string& subset, xmlBufferPtr buffer) {
+    std::string_view text(reinterpret_cast<const char*>(xmlBufferContent(buffer)),
+                          static_cast<std::size_t>(xmlBufferLength(buffer)));
+    while (!text.empty() && text.back() == '\n')
+        text.remove_suffix(1);
+    std::string_view close;
+    if (text.starts_with("<!NOTATION") && text.ends_with(" >")) { // written with a space no other has
+        text.remove_suffix(2);
+        close = ">";
+    }
+    if (!text.empty()) {
         if (!subset.empty())
             subset += '\n';
-        subset.append(reinterpret_cast<const char*>(xmlBufferContent(buffer)),
-                      static_cast<std::size_t>(xmlBufferLength(buffer)));
+        subset.append(text).append(close);
     }
-    xmlBufferFree(buffer);
+    xmlBufferEmpty(buffer);
+}
+
+// The internal subset as text: its declarations, each once, in source order, one a line. libxml2 keeps
+// notations apart from the other declarations; `notations` holds each with the declaration it followed
+// (null for none), in source order.
+std::string internal_subset(xmlDocPtr doc, xmlDtdPtr dtd,
+                            const std::vector<std::pair<xmlNodePtr, std::string>>& notations) {
+    std::string subset;
+    const std::unique_ptr<xmlBuffer, void (*)(xmlBufferPtr)> owner(xmlBufferCreate(), xmlBufferFree);
+    xmlBufferPtr buffer = owner.get();
+    if (buffer == nullptr)
+        throw std::bad_alloc();
+    std::size_t next = 0;
+    auto notations_after = [&](xmlNodePtr decl) {
+        for (; next < notations.size() && notations[next].first == decl; ++next) {
+            xmlNotationPtr notation =
+                xmlGetDtdNotationDesc(dtd, reinterpret_cast<const xmlChar*>(notations[next].second.c_str()));
+            if (notation != nullptr) {
+                xmlDumpNotationDecl(buffer, notation);
+                append_declaration(subset, buffer);
+            }
+        }
+    };
+    notations_after(nullptr);
+    for (xmlNodePtr decl = dtd->children; decl != nullptr; decl = decl->next) {
+        xmlNodeDump(buffer, doc, decl, 0, 0);
+        append_declaration(subset, buffer);
+        notations_after(decl);
+    }
     return subset;
 }
 
@@ -232,6 +265,7 @@ public:
     static void install(xmlSAXHandler& sax) {
         sax.startDocument = start_document;
         sax.externalSubset = external_subset;
+        sax.notationDecl = notation_decl;
         sax.startElementNs = start_element;
         sax.endElementNs = end_element;
         sax.characters = characters;
@@ -241,6 +275,7 @@ public:
         sax.processingInstruction = processing_instruction;
         sax.reference = reference;
         sax.getEntity = get_entity;
+        sax.serror = quiet;
     }
 
     // The first failure of the sink or of a limit, once libxml2 found the markup well-formed: the parse
@@ -252,6 +287,10 @@ public:
 
 private:
     enum class Pending { None, Text, CData };
+
+    // Where libxml2's own checks of the declarations report, instead of printing to the process's standard
+    // error: what they find (a name declared again, say) is no error of the document.
+    static void quiet(void*, xmlErrorPtr) {}
 
     static EventParser* of(void* context) {
         return static_cast<EventParser*>(static_cast<xmlParserCtxtPtr>(context)->_private);
@@ -285,9 +324,25 @@ private:
             return;
         EventParser& p = *of(context);
         p.guarded([&] {
-            p.m_sink.declaration(sv(ctxt->myDoc->version),
+            p.m_sink.declaration(sv(ctxt->myDoc->version), encoding_name(ctxt),
                                  ctxt->myDoc->standalone < 0 ? -1 : ctxt->myDoc->standalone);
         });
+    }
+
+    // The encoding the content is read in, by its preferred name: the one libxml2 decodes it with, chosen by
+    // the byte-order mark or the declaration by now (none means UTF-8, read as it is).
+    static std::string encoding_name(xmlParserCtxtPtr ctxt) {
+        const xmlParserInputBufferPtr buffer = ctxt->input != nullptr ? ctxt->input->buf : nullptr;
+        if (buffer == nullptr || buffer->encoder == nullptr || buffer->encoder->name == nullptr)
+            return "UTF-8";
+        const char* name = buffer->encoder->name;
+        for (const char* standard : {"MIME", "IANA"}) {
+            UErrorCode status = U_ZERO_ERROR;
+            const char* preferred = ucnv_getStandardName(name, standard, &status);
+            if (U_SUCCESS(status) && preferred != nullptr)
+                return preferred;
+        }
+        return name;
     }
 
     // Called once the internal subset has been read: the document type is whole.
@@ -301,8 +356,23 @@ private:
         EventParser& p = *of(context);
         p.guarded([&] {
             p.m_sink.doctype(sv(dtd->name), sv(dtd->ExternalID), sv(dtd->SystemID),
-                             internal_subset(ctxt->myDoc, dtd));
+                             internal_subset(ctxt->myDoc, dtd, p.m_notations));
         });
+    }
+
+    // A notation of the internal subset: where it stands among the other declarations is kept for the
+    // subset's text. A second declaration of a name is passed over, as libxml2 would (printing that it did).
+    static void notation_decl(void* context, const xmlChar* name, const xmlChar* public_id,
+                              const xmlChar* system_id) {
+        auto* ctxt = static_cast<xmlParserCtxtPtr>(context);
+        xmlDtdPtr dtd = ctxt->myDoc != nullptr ? ctxt->myDoc->intSubset : nullptr;
+        if (dtd != nullptr && xmlGetDtdNotationDesc(dtd, name) != nullptr)
+            return;
+        xmlSAX2NotationDecl(context, name, public_id, system_id);
+        if (dtd == nullptr || ctxt->inSubset != 1 || xmlGetDtdNotationDesc(dtd, name) == nullptr)
+            return;
+        EventParser& p = *of(context);
+        p.guarded([&] { p.m_notations.emplace_back(dtd->last, std::string(sv(name))); });
     }
 
     static void start_element(void* context, const xmlChar* local_name, const xmlChar* prefix,
@@ -800,10 +870,11 @@ private:
         xmlEntity entity{};
         xmlChar content[1] = {};
     };
-    std::map<std::string, Undeclared> m_undeclared; // see get_entity()
-    std::unordered_set<xmlEntityPtr> m_reading;     // entities whose replacement is being read
-    std::unordered_set<xmlEntityPtr> m_sound;       // see sound_in_value()
-    long m_reference_line = 0;                      // of the entity reference being replayed
+    std::map<std::string, Undeclared> m_undeclared;              // see get_entity()
+    std::unordered_set<xmlEntityPtr> m_reading;                  // entities whose replacement is being read
+    std::unordered_set<xmlEntityPtr> m_sound;                    // see sound_in_value()
+    long m_reference_line = 0;                                   // of the entity reference being replayed
+    std::vector<std::pair<xmlNodePtr, std::string>> m_notations; // see internal_subset()
 };
 
 struct DocOwner {

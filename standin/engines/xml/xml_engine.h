@@ -37,8 +37,9 @@ public:
     // An entity reference kept as such; its replacement follows as ordinary events, then end_entity().
     virtual void start_entity(std::string_view name) = 0;
     virtual void end_entity() = 0;
-    // The declaration's version and standalone flag (-1 when not given).
-    virtual void declaration(std::string_view version, int standalone) = 0;
+    // The declaration's version and standalone flag (-1 when not given), and the encoding that the content
+    // is read in: its preferred name (IANA's), "UTF-8" for text already decoded.
+    virtual void declaration(std::string_view version, std::string_view encoding, int standalone) = 0;
 };
 
 struct ParseLimits {
