@@ -398,6 +398,22 @@ class MakeDocumentTest(unittest.TestCase):
         text = subset + '<svg xmlns="&ns_svg;" xmlns:a="&u;" xmlns:b="urn:u"><g a:k="1" b:k="2"/></svg>'
         with self.assertRaisesRegex(RuntimeError, r"^Proxy error\(XmlException\): Namespaced Attribute k in 'urn:u' redefined"):
             SVGDocument(text, "x")
+        # The reserved namespaces, which a declaration written as it stands can't bind, can't be bound so
+        # either; the xml prefix may still be declared with its own.
+        xml_ns = "http://www.w3.org/XML/1998/namespace"
+        refused = [(xml_ns, '<p:h xmlns:p="&v;"/>', "reuse of the xml namespace name is forbidden"),
+                   (xml_ns, '<h xmlns="&v;"/>', "xml namespace URI cannot be the default namespace"),
+                   (XMLNS_NS, '<p:h xmlns:p="&v;"/>', "reuse of the xmlns namespace name is forbidden"),
+                   (XMLNS_NS, '<h xmlns="&v;"/>', "reuse of the xmlns namespace name is forbidden"),
+                   (XMLNS_NS, '&e;', "reuse of the xmlns namespace name is forbidden")]
+        for uri, body, message in refused:
+            with self.subTest(uri=uri, body=body):
+                subset = '<!DOCTYPE svg [<!ENTITY v "%s"><!ENTITY e "<h xmlns=\'&v;\'/>">]>' % uri
+                with self.assertRaisesRegex(RuntimeError, r"^Proxy error\(XmlException\): %s \(line 1\)$" % message):
+                    SVGDocument(subset + '<svg xmlns="%s">%s</svg>' % (SVG_NS, body), "x")
+        doc = SVGDocument('<!DOCTYPE svg [<!ENTITY v "%s">]><svg xmlns="%s"><xml:h xmlns:xml="&v;"/></svg>'
+                          % (xml_ns, SVG_NS), "x")
+        self.assertEqual(doc.document_element.first_child.namespace_uri, xml_ns)
 
     def test_a_reference_that_nothing_declares_stays_where_it_stands(self):
         # Where the declarations are not all read, a reference that nothing declares is kept as written: in

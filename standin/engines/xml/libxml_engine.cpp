@@ -391,8 +391,8 @@ private:
             p.m_attributes.clear();
             p.m_values.clear();
             for (int i = 0; i < namespace_count; ++i)
-                p.m_attributes.push_back(
-                    declaration(namespaces[2 * i], p.namespace_name(ctxt->myDoc, namespaces[2 * i + 1])));
+                p.m_attributes.push_back(declaration(
+                    namespaces[2 * i], p.namespace_name(ctxt->myDoc, namespaces[2 * i + 1]), line(ctxt)));
             // Attributes defaulted by the document type are not added.
             const int count = attribute_count - defaulted;
             bool renamed = false; // whether a namespace is read otherwise than libxml2 compared it
@@ -794,7 +794,7 @@ private:
         std::vector<XmlAttribute> attributes;
         std::deque<std::string> values;
         for (xmlNsPtr ns = node->nsDef; ns != nullptr; ns = ns->next)
-            attributes.push_back(declaration(ns->prefix, namespace_name(doc, ns->href)));
+            attributes.push_back(declaration(ns->prefix, namespace_name(doc, ns->href), m_reference_line));
         bool renamed = false;
         for (xmlAttrPtr attr = node->properties; attr != nullptr; attr = attr->next) {
             // A value made of one text node is read in place; one with entity references is expanded.
@@ -823,7 +823,16 @@ private:
     }
 
     // A namespace declaration as the sink receives it: an attribute of the xmlns namespace.
-    static XmlAttribute declaration(const xmlChar* prefix, std::string_view namespace_name) {
+    // libxml2 drops a declaration of a reserved namespace written as it stands; one that only its references
+    // make so reaches here, and is refused, as Namespaces in XML forbids it.
+    static XmlAttribute declaration(const xmlChar* prefix, std::string_view namespace_name, long line) {
+        const bool xml = namespace_name == kXmlUri, xmlns = namespace_name == kXmlnsUri;
+        if (xmlns || (xml && (prefix == nullptr || sv(prefix) != "xml")))
+            throw XmlError(std::string(prefix == nullptr && xml
+                                           ? "xml namespace URI cannot be the default namespace"
+                                       : xml ? "reuse of the xml namespace name is forbidden"
+                                             : "reuse of the xmlns namespace name is forbidden") +
+                           " (line " + std::to_string(line) + ")");
         if (prefix == nullptr)
             return {kXmlnsUri, {}, "xmlns", namespace_name};
         return {kXmlnsUri, "xmlns", sv(prefix), namespace_name};
@@ -851,6 +860,7 @@ private:
     };
 
     static constexpr std::string_view kXmlnsUri = "http://www.w3.org/2000/xmlns/";
+    static constexpr std::string_view kXmlUri = "http://www.w3.org/XML/1998/namespace";
     static constexpr std::size_t kMaxEntityNesting = 1024;
     static constexpr int kMaxReplacementNesting = 40; // as libxml2 nests them
     static constexpr std::size_t kNodeCost = 64;      // see count()
