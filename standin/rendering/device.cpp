@@ -1,8 +1,7 @@
 #include "standin/rendering/device.h"
 
 #include "standin/engines/pdf/pdf_engine.h"
-#include "standin/rendering/document_images.h"
-#include "standin/rendering/media_styles.h"
+#include "standin/rendering/for_drawing.h"
 #include "standin/rendering/page_rules.h"
 #include "standin/runtime/engines.h"
 #include "standin/runtime/errors.h"
@@ -193,15 +192,10 @@ void Device::stroke_text(const std::string& text, double x, double y) {
 }
 
 void Device::render_page(const SvgSource& source) {
-    // Styled for the options' media, as the drawing engine can't judge media itself.
     const bool print = m_options->css->media_type == kPrintMedia;
-    std::optional<std::string> styled = styles_for_media(source.data, source.base, print);
-    // Images that it would read wrong given as PNG.
-    std::optional<std::string> imaged = images_for_drawing(styled ? *styled : source.data, source.base);
-    std::unique_ptr<render::SvgImage> image = render_engine().load_svg(imaged   ? *imaged
-                                                                       : styled ? *styled
-                                                                                : source.data,
-                                                                       source.base, source.font_folders);
+    std::optional<std::string> text = text_for_drawing(source.data, source.base, print);
+    std::unique_ptr<render::SvgImage> image =
+        render_engine().load_svg(text ? *text : source.data, source.base, source.font_folders);
     PageBox box = m_options->page_setup->page_for(m_pages);
     if (m_options->page_setup->at_page_priority == kCssPagePriority)
         box = with_page_rules(box, source.data, source.base, m_pages, print);

@@ -1,8 +1,8 @@
 #include "standin/rendering/document_images.h"
 
 #include "standin/builder/data_uri.h"
+#include "standin/dom/document.h"
 #include "standin/dom/element.h"
-#include "standin/dom/xml_io.h"
 #include "standin/net/fetch.h"
 #include "standin/rendering/device.h"
 #include "standin/rendering/media_styles.h"
@@ -66,15 +66,11 @@ std::optional<std::string> picture(const std::string& href, const std::optional<
 
 } // namespace
 
-std::optional<std::string> images_for_drawing(std::string_view svg, const std::string& base) {
-    if (!mentions(svg, "webp") && !mentions(svg, "tif"))
-        return std::nullopt;
-    std::shared_ptr<dom::Document> document;
-    try {
-        document = dom::parse_document(svg, base);
-    } catch (const ManagedError&) {
-        return std::nullopt;
-    }
+bool may_name_webp_or_tiff(std::string_view svg) {
+    return mentions(svg, "webp") || mentions(svg, "tif");
+}
+
+bool images_for_drawing(dom::Document& document, const std::string& base) {
     const std::string folder = readable_folder(base);
     std::optional<url::UrlRecord> base_url;
     if (url::local_path(base).empty())
@@ -83,8 +79,7 @@ std::optional<std::string> images_for_drawing(std::string_view svg, const std::s
         base_url = url::parse(url::file_url(real_path(url::local_path(base))) +
                               (real_path(url::local_path(base)) == folder ? "/" : ""));
     bool changed = false;
-    for (dom::Node* node = document->first_child(); node != nullptr;
-         node = node->next_in_tree(document.get())) {
+    for (dom::Node* node = document.first_child(); node != nullptr; node = node->next_in_tree(&document)) {
         auto* element = dynamic_cast<dom::Element*>(node);
         if (element == nullptr || element->namespace_uri() != dom::kSvgNamespace ||
             (element->local_name() != "image" && element->local_name() != "feImage"))
@@ -107,9 +102,7 @@ std::optional<std::string> images_for_drawing(std::string_view svg, const std::s
             // a picture that can't be read is left to the drawing engine, which draws nothing for it
         }
     }
-    if (!changed)
-        return std::nullopt;
-    return dom::serialize(*document, true);
+    return changed;
 }
 
 } // namespace pexalo::standin::rendering

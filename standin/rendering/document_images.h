@@ -3,16 +3,21 @@
 // librsvg then multiplies again. Before such a document is drawn, those images are given to it as PNG.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
+namespace pexalo::standin::dom {
+class Document;
+}
+
 namespace pexalo::standin::rendering {
 
-// The SVG text with each image and feImage element whose WebP or TIFF picture is readable (a data: URL,
-// or a file the drawing engine would read: below the base's folder) pointing at a PNG of it instead.
-// Nothing when no reference may name such a picture (the text names neither "webp" nor "tif"), none is
-// found, or the text is no document the parser reads.
-std::optional<std::string> images_for_drawing(std::string_view svg, const std::string& base);
+// Whether a reference of the text may name such a picture: the text names "webp" or "tif".
+bool may_name_webp_or_tiff(std::string_view svg);
+
+// Points each image and feImage element whose WebP or TIFF picture is readable (a data: URL, or a file the
+// drawing engine would read: below the folder of `base`, the source's own base) at a PNG of it instead.
+// True when any changed.
+bool images_for_drawing(dom::Document& document, const std::string& base);
 
 } // namespace pexalo::standin::rendering

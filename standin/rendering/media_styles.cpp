@@ -2,10 +2,9 @@
 
 #include "standin/css/sheets.h"
 #include "standin/css/tokenizer.h"
+#include "standin/dom/character_data.h"
+#include "standin/dom/document.h"
 #include "standin/dom/element.h"
-#include "standin/dom/xml_io.h"
-#include "standin/runtime/errors.h"
-#include "standin/url/url.h"
 
 #include <algorithm>
 #include <cctype>
@@ -13,14 +12,6 @@
 namespace pexalo::standin::rendering {
 
 namespace {
-
-// Whether the text may hold anything the drawing engine would read otherwise than the cascade: a rule or
-// an @import with media, an @supports, or a media attribute. Most documents hold none and are drawn as
-// they are, unparsed.
-bool may_have_media(std::string_view svg) {
-    return mentions(svg, "media") || mentions(svg, "@supports") || mentions(svg, "@import") ||
-           mentions(svg, "xml-stylesheet");
-}
 
 // Whether the rules hold anything the drawing engine judges otherwise than the cascade: an @media or an
 // @supports, or an import with media or of such a sheet.
@@ -143,27 +134,19 @@ bool mentions(std::string_view text, std::string_view word) {
     return std::search(text.begin(), text.end(), word.begin(), word.end(), same) != text.end();
 }
 
-std::optional<std::string> styles_for_media(std::string_view svg, const std::string& base, bool print) {
-    if (!may_have_media(svg) || (svg.size() >= 2 && svg[0] == '\x1f' && svg[1] == '\x8b'))
-        return std::nullopt;
-    const dom::LibraryEdits edits; // a style inside an entity's replacement is resolved as any other
-    std::shared_ptr<dom::Document> document;
-    try {
-        // A path as a file: URL, so that the sheets it links and imports are read as the engine reads them.
-        const std::string path = url::local_path(base);
-        document = dom::parse_document(
-            svg, path.empty() || base.rfind("file:", 0) == 0 ? base : url::file_url(path));
-    } catch (const ManagedError&) {
-        return std::nullopt;
-    }
-    css::MediaEnvironment media = css::media_environment(document.get());
+bool may_have_media(std::string_view svg) {
+    return mentions(svg, "media") || mentions(svg, "@supports") || mentions(svg, "@import") ||
+           mentions(svg, "xml-stylesheet");
+}
+
+bool styles_for_media(dom::Document& document, bool print) {
+    css::MediaEnvironment media = css::media_environment(&document);
     media.print = print;
     // The nodes first, as the changes take text nodes and instructions out of the tree.
     std::vector<std::shared_ptr<dom::Node>> nodes;
-    for (dom::Node* node = document->first_child(); node != nullptr;
-         node = node->next_in_tree(document.get()))
+    for (dom::Node* node = document.first_child(); node != nullptr; node = node->next_in_tree(&document))
         if (node->node_type() == dom::NodeType::Element ||
-            (node->node_type() == dom::NodeType::ProcessingInstruction && node->parent() == document.get()))
+            (node->node_type() == dom::NodeType::ProcessingInstruction && node->parent() == &document))
             nodes.push_back(node->shared());
     bool changed = false;
     dom::Node* before = nullptr; // where the next linked sheet's style element goes
@@ -171,10 +154,8 @@ std::optional<std::string> styles_for_media(std::string_view svg, const std::str
         if (auto* element = dynamic_cast<dom::Element*>(node.get()))
             changed |= resolve_style_element(*element, media);
         else
-            changed |= resolve_linked_sheet(*document, *node, before, media);
-    if (!changed)
-        return std::nullopt;
-    return dom::serialize(*document, true);
+            changed |= resolve_linked_sheet(document, *node, before, media);
+    return changed;
 }
 
 } // namespace pexalo::standin::rendering

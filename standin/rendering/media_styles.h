@@ -3,19 +3,26 @@
 // @import asks; the cascade of the document's own computed style (standin/css) judges them all.
 #pragma once
 
-#include <optional>
-#include <string>
 #include <string_view>
+
+namespace pexalo::standin::dom {
+class Document;
+}
 
 namespace pexalo::standin::rendering {
 
 // Whether the text holds `word` (lower case), in any case.
 bool mentions(std::string_view text, std::string_view word);
 
-// The SVG text with its style elements written as the cascade reads them for the screen or for print: the
-// rules of a matching @media and of an @supports in their place, those of other media left out, as are the
-// imports and whole style elements meant for other media. Nothing when the text has no such rule, or is no
-// document the parser reads (the drawing engine then reports it).
-std::optional<std::string> styles_for_media(std::string_view svg, const std::string& base, bool print);
+// Whether the text may hold anything the drawing engine would read otherwise than the cascade: a rule or
+// an @import with media, an @supports, or a media attribute. Most documents hold none.
+bool may_have_media(std::string_view svg);
+
+// Writes the document's style elements as the cascade reads them for the screen or for print: the rules of
+// a matching @media and of an @supports in their place, those of other media left out, as are the imports
+// and whole style elements meant for other media. The document's base is a file: URL where it names a
+// local file, so that the sheets it links and imports are read as the engine reads them. True when
+// anything changed.
+bool styles_for_media(dom::Document& document, bool print);
 
 } // namespace pexalo::standin::rendering

@@ -59,6 +59,40 @@ class DocumentRenderingTest(unittest.TestCase):
             doc.render_to(device)
         self.assertEqual(read_png(buffer.getvalue())[2][4][4], PURPLE)
 
+    def test_values_in_error_are_drawn_as_the_object_model_reads_them(self):
+        # Points in error keep the pairs before the error; other values in error are ignored.
+        lime = (0, 255, 0, 255)
+        square = '0,0 10,0 10,10 0,10'
+        cases = [  # body, then the columns of row 5 drawn lime
+            ('<polygon points="%s 15" fill="lime"/>' % square, {3}),
+            ('<polygon points="%s x 20,0" fill="lime"/>' % square, {3}),
+            ('<polyline points="%s," fill="lime"/>' % square, {3}),
+            ('<polygon points="0,0 10,0&#32;10,10 0,10 5" fill="lime"/>', {3}),
+            ('<style>@media print { polygon { fill: red } }</style>'
+             '<polygon points="%s 5" fill="lime"/>' % square, {3}),
+            ('<svg viewBox="0 0 10"><rect width="20" height="10" fill="lime"/></svg>', {3, 10, 17}),
+            ('<svg viewBox="0 0 -10 5"><rect width="20" height="10" fill="lime"/></svg>', {3, 10, 17}),
+            ('<svg viewBox="0 0 10 10" preserveAspectRatio="middle">'
+             '<rect width="10" height="10" fill="lime"/></svg>', {10}),
+            ('<image width="20" height="10" preserveAspectRatio="x" href="data:image/svg+xml,%3Csvg '
+             'xmlns=%22http://www.w3.org/2000/svg%22 width=%2220%22 height=%2210%22%3E%3Crect width=%2220%22 '
+             'height=%2210%22 fill=%22lime%22/%3E%3C/svg%3E"/>', {3, 10, 17}),
+            ('<linearGradient id="g"><stop offset="half" stop-color="lime"/></linearGradient>'
+             '<rect width="20" height="10" fill="url(#g)"/>', {3, 10, 17}),
+            ('<line x1="x" y1="5" x2="20" y2="5" stroke="lime" stroke-width="10"/>', {3, 10, 17}),
+            ('<defs><rect id="r" width="10" height="10" fill="lime"/></defs><use href="#r" x="1x"/>', {3}),
+        ]
+        for body, drawn in cases:
+            with self.subTest(body=body):
+                doc = SVGDocument('<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10">%s</svg>'
+                                  % body, ".")
+                buffer = io.BytesIO()
+                with ImageDevice(buffer) as device:
+                    doc.render_to(device)
+                row = read_png(buffer.getvalue())[2][5]
+                self.assertEqual({x for x in (3, 10, 17) if row[x] == lime}, drawn)
+                self.assertTrue(all(row[x] == CLEAR for x in {3, 10, 17} - drawn))
+
     def test_style_rules_apply_for_the_media_type_of_the_options(self):
         # What the cascade of the document's computed style takes, drawn for the screen and for print.
         from pexalo.svg.rendering import MediaType

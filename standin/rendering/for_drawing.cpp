@@ -1,0 +1,43 @@
+#include "standin/rendering/for_drawing.h"
+
+#include "standin/dom/document.h"
+#include "standin/dom/element.h"
+#include "standin/dom/xml_io.h"
+#include "standin/rendering/document_images.h"
+#include "standin/rendering/media_styles.h"
+#include "standin/rendering/values_in_error.h"
+#include "standin/runtime/errors.h"
+#include "standin/url/url.h"
+
+namespace pexalo::standin::rendering {
+
+std::optional<std::string> text_for_drawing(std::string_view svg, const std::string& base, bool print) {
+    if (svg.size() >= 2 && svg[0] == '\x1f' && svg[1] == '\x8b')
+        return std::nullopt; // compressed: the drawing engine reads it whole
+    const bool media = may_have_media(svg), images = may_name_webp_or_tiff(svg),
+               values = may_have_values_in_error(svg);
+    if (!media && !images && !values)
+        return std::nullopt;
+    const dom::LibraryEdits edits; // what stands inside an entity's replacement is written as any other
+    std::shared_ptr<dom::Document> document;
+    try {
+        // A path as a file: URL, so that the sheets it links and imports are read as the engine reads them.
+        const std::string path = url::local_path(base);
+        document = dom::parse_document(
+            svg, path.empty() || base.rfind("file:", 0) == 0 ? base : url::file_url(path));
+    } catch (const ManagedError&) {
+        return std::nullopt;
+    }
+    bool changed = false;
+    if (media)
+        changed |= styles_for_media(*document, print);
+    if (images)
+        changed |= images_for_drawing(*document, base);
+    if (values)
+        changed |= mend_values_in_error(*document);
+    if (!changed)
+        return std::nullopt;
+    return dom::serialize(*document, true);
+}
+
+} // namespace pexalo::standin::rendering

@@ -1,0 +1,17 @@
+// The SVG text handed to the drawing engine: the source's own text, or, where the engine would read part
+// of it otherwise than the object model and the cascade, that text with those parts written as they read
+// them (style sheets for the media, WebP and TIFF images, values in error). A document is parsed for this
+// at most once, and only when a look at its text says that a pass may change it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace pexalo::standin::rendering {
+
+// The text to draw in place of `svg`; nothing when it is drawn as it is (no pass changed it, or it is no
+// document the parser reads, which the drawing engine then reports).
+std::optional<std::string> text_for_drawing(std::string_view svg, const std::string& base, bool print);
+
+} // namespace pexalo::standin::rendering

@@ -1,0 +1,154 @@
+#include "standin/rendering/values_in_error.h"
+
+#include "standin/dom/document.h"
+#include "standin/dom/element.h"
+#include "standin/runtime/errors.h"
+#include "standin/svg/text.h"
+#include "standin/svg/values.h"
+
+#include <cstring>
+#include <initializer_list>
+
+namespace pexalo::standin::rendering {
+
+namespace {
+
+bool valid_points(std::string_view text) {
+    bool complete = false;
+    svg::parse_points(text, &complete);
+    return complete;
+}
+
+template <class Parse> bool parses(std::string_view text, Parse parse) {
+    try {
+        parse(text);
+        return true;
+    } catch (const ManagedError&) {
+        return false;
+    }
+}
+
+bool valid_view_box(std::string_view text) {
+    return parses(text, svg::parse_view_box);
+}
+
+bool valid_aspect_ratio(std::string_view text) {
+    return parses(text, svg::parse_aspect_ratio);
+}
+
+bool valid_length(std::string_view text) {
+    return parses(text, svg::parse_length);
+}
+
+// A number, or a percentage of one, as a stop's offset is read.
+bool valid_offset(std::string_view text) {
+    while (!text.empty() && svg::is_space(text.back()))
+        text.remove_suffix(1);
+    if (!text.empty() && text.back() == '%')
+        text.remove_suffix(1);
+    float value = 0;
+    return svg::parse_number(text, value);
+}
+
+struct Checked {
+    std::string_view attribute;
+    std::initializer_list<std::string_view> elements;
+    bool (*valid)(std::string_view);
+};
+
+// The values that make the drawing engine leave their element out. Their other elements (a symbol's view
+// box, a rectangle's lengths, ...) it already draws as the object model reads them.
+const Checked kChecked[] = {
+    {"points", {"polygon", "polyline"}, valid_points},
+    {"viewBox", {"svg"}, valid_view_box},
+    {"preserveAspectRatio", {"svg", "image"}, valid_aspect_ratio},
+    {"offset", {"stop"}, valid_offset},
+    {"x1", {"line"}, valid_length},
+    {"y1", {"line"}, valid_length},
+    {"x2", {"line"}, valid_length},
+    {"y2", {"line"}, valid_length},
+    {"x", {"use"}, valid_length},
+    {"y", {"use"}, valid_length},
+    {"width", {"use"}, valid_length},
+    {"height", {"use"}, valid_length},
+};
+
+const Checked* checked(std::string_view attribute) {
+    for (const Checked& c : kChecked)
+        if (c.attribute == attribute)
+            return &c;
+    return nullptr;
+}
+
+bool is_name_char(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '_' || c == '.' || c == ':';
+}
+
+// Whether the value that follows the '=' at `eq` may be in error for the attribute whose name precedes it.
+bool suspect(std::string_view svg, std::size_t eq) {
+    std::size_t end = eq;
+    while (end > 0 && svg::is_space(svg[end - 1]))
+        --end;
+    std::size_t begin = end;
+    while (begin > 0 && is_name_char(svg[begin - 1]))
+        --begin;
+    if (begin == end || begin == 0 || !svg::is_space(svg[begin - 1]))
+        return false;
+    const Checked* check = checked(svg.substr(begin, end - begin));
+    if (check == nullptr)
+        return false;
+    std::size_t open = eq + 1;
+    while (open < svg.size() && svg::is_space(svg[open]))
+        ++open;
+    if (open >= svg.size() || (svg[open] != '"' && svg[open] != '\''))
+        return false;
+    std::size_t close = svg.find(svg[open], open + 1);
+    if (close == std::string_view::npos)
+        return true;
+    std::string_view value = svg.substr(open + 1, close - open - 1);
+    // A reference may stand for anything: the parsed document tells.
+    return value.find('&') != std::string_view::npos || !check->valid(value);
+}
+
+bool among(std::string_view name, std::initializer_list<std::string_view> names) {
+    for (std::string_view n : names)
+        if (n == name)
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool may_have_values_in_error(std::string_view svg) {
+    for (std::size_t eq = svg.find('='); eq != std::string_view::npos; eq = svg.find('=', eq + 1))
+        if (suspect(svg, eq))
+            return true;
+    return false;
+}
+
+bool mend_values_in_error(dom::Document& document) {
+    bool changed = false;
+    for (dom::Node* node = document.first_child(); node != nullptr; node = node->next_in_tree(&document)) {
+        auto* element = dynamic_cast<dom::Element*>(node);
+        if (element == nullptr || element->namespace_uri() != dom::kSvgNamespace)
+            continue;
+        for (const Checked& check : kChecked) {
+            if (!among(element->local_name(), check.elements))
+                continue;
+            const std::string* value = element->attribute_ns({}, check.attribute);
+            if (value == nullptr || check.valid(*value))
+                continue;
+            if (check.attribute == "points") {
+                std::string pairs = svg::format_points(svg::parse_points(*value, nullptr));
+                element->set_attribute_ns({}, "points", std::move(pairs));
+            } else {
+                element->remove_attribute_ns({}, check.attribute);
+            }
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+} // namespace pexalo::standin::rendering
