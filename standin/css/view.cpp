@@ -4,11 +4,25 @@
 #include "standin/dom/document.h"
 
 #include "standin_types/svg.dom.css.h"
+#include "standin_types/svg.dom.h"
+#include "standin_types/svg.dom.views.h"
 #include "standin_types/svg.window.h"
 
 #include <unordered_map>
 
 namespace pexalo::standin::css {
+
+namespace {
+
+// A document is a document view (DOM views): what the document of a view comes back as, and what its
+// default view is read through.
+const bool documents_are_document_views = [] {
+    TypeGraph::instance().add_interface(api::pexalo_ti_E3E8772F_Document(),
+                                        api::pexalo_ti_DF6AB65B_IDocumentView());
+    return true;
+}();
+
+} // namespace
 
 const TypeInfo& DocumentView::type() const {
     static const TypeInfo& t = TypeGraph::instance().define_class(

@@ -40,7 +40,10 @@ void views_hook::IDocumentView_get_DefaultView(ClrHandle self, PyObjectOutArg* r
         css::hooks::put(result, view_of(unwrap<dom::Document>(self)));
 }
 void views_hook::IAbstractView_get_Document(ClrHandle self, PyObjectOutArg* result) {
-    css::hooks::put(result, unwrap<DocumentView>(self)->document());
+    if (auto document = std::dynamic_pointer_cast<dom::Document>(checked_object(self)))
+        css::hooks::put(result, document); // a document view is its own document
+    else
+        css::hooks::put(result, unwrap<DocumentView>(self)->document());
 }
 void css_hook::IViewCSS_call_000_GetComputedStyle(ClrHandle self, ClrHandle element, PyObjectOutArg* result) {
     computed(self, element, "", result);

@@ -9,6 +9,7 @@ from disposal import check_refused_once_disposed
 from pexalo.svg import SVGDocument
 from pexalo.svg.dom import IStorage
 from pexalo.svg.dom.css import IViewCSS
+from pexalo.svg.dom.views import IAbstractView, IDocumentView
 from pexalo.svg.window import IWindow
 
 SVG_NS = "http://www.w3.org/2000/svg"
@@ -211,6 +212,17 @@ class WindowTest(unittest.TestCase):
             ("media query", lambda d: window(d).match_media("screen"), [lambda q: q.matches, lambda q: q.document]),
         ]
         check_refused_once_disposed(self, load, cases)
+
+    def test_a_view_s_document_is_a_document_view(self):
+        # The document of a view answers as a document view: its default view is the view, and as a view
+        # its document is itself.
+        d = load()
+        view = IAbstractView._cast_to(d.default_view).value
+        for document in (view.document, IDocumentView._cast_to(d).value):
+            with self.subTest(type(document).__name__):
+                self.assertIs(type(document), IDocumentView)
+                self.assertEqual(document.default_view, d.default_view)
+                self.assertEqual(document.document, d)
 
     def test_local_storage_is_kept_per_origin(self):
         first = IStorage._cast_to(window(load()).local_storage).value
