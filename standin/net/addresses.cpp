@@ -55,17 +55,34 @@ std::vector<std::uint8_t> forgiving_base64(const std::vector<std::uint8_t>& data
 } // namespace
 
 std::string scheme_of(std::string_view address) {
-    std::size_t colon = address.find(':');
-    if (colon == std::string_view::npos || colon == 0 ||
-        std::isalpha(static_cast<unsigned char>(address[0])) == 0)
-        return {};
-    std::string scheme;
-    for (char c : address.substr(0, colon)) {
-        if (std::isalnum(static_cast<unsigned char>(c)) == 0 && c != '+' && c != '-' && c != '.')
-            return {};
-        scheme += char(std::tolower(static_cast<unsigned char>(c)));
+    std::optional<url::UrlRecord> record = url::parse(address);
+    return record ? std::move(record->scheme) : std::string();
+}
+
+namespace {
+
+class StandardAddresses final : public AddressReader {
+public:
+    std::string resolve(const std::string& base, const std::string& location) const override {
+        std::optional<url::UrlRecord> from = url::parse(base);
+        std::optional<url::UrlRecord> to = from ? url::parse(location, &*from) : std::nullopt;
+        return to ? to->href() : std::string();
     }
-    return scheme;
+    bool same_origin(const std::string& a, const std::string& b) const override {
+        std::optional<url::UrlRecord> x = url::parse(a);
+        std::optional<url::UrlRecord> y = url::parse(b);
+        if (!x || !y)
+            return false;
+        std::string origin = x->origin();
+        return origin != "null" && origin == y->origin();
+    }
+};
+
+} // namespace
+
+const AddressReader& standard_addresses() {
+    static const StandardAddresses addresses;
+    return addresses;
 }
 
 std::string resolve_address(const std::string& base, const std::string& relative) {
@@ -106,14 +123,17 @@ std::string file_path_of(const std::string& address) {
 }
 
 DataAddress parse_data_address(const std::string& address) {
-    if (scheme_of(address) != "data")
+    std::optional<url::UrlRecord> record = url::parse(address);
+    if (!record || record->scheme != "data")
         throw FormatError("'" + address + "' is not a data address.");
     if (address.size() > 2 * kMaxBodyBytes)
         throw FormatError("The data address is longer than " + std::to_string(2 * kMaxBodyBytes) +
                           " characters.");
-    std::string_view input(address);
-    input.remove_prefix(5);                   // "data:"
-    input = input.substr(0, input.find('#')); // without the fragment
+    // The processor reads the address as it serialises, without its fragment.
+    record->fragment.reset();
+    const std::string serialised = record->href();
+    std::string_view input(serialised);
+    input.remove_prefix(5); // "data:"
     std::size_t comma = input.find(',');
     if (comma == std::string_view::npos)
         throw FormatError("The data address has no ',' before its data.");

@@ -2,6 +2,8 @@
 // address, and the parts of a data address.
 #pragma once
 
+#include "standin/engines/net/net_engine.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -9,8 +11,12 @@
 
 namespace pexalo::standin::net {
 
-// The scheme of an absolute address in lower case ("https"), or empty when it has none.
+// The scheme of an absolute address as the URL standard reads it ("https"), or empty when the address is
+// not an absolute one.
 std::string scheme_of(std::string_view address);
+// Addresses as the URL standard reads them, for the network engine: the Location of a redirect resolved
+// against the address that answered, and the origins of the two.
+const AddressReader& standard_addresses();
 // `relative` against `base` (RFC 3986, section 5); `relative` alone when it is absolute. FormatException
 // when either is not an address, or when a relative address has no base.
 std::string resolve_address(const std::string& base, const std::string& relative);

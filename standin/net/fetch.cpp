@@ -44,7 +44,7 @@ std::shared_ptr<ResponseMessage> send(const NetworkService* service,
         throw_null("message");
     if (request->disposed())
         throw ObjectDisposed("Cannot access a disposed object. Object name: 'RequestMessage'.");
-    if (scheme_of(request->address()).empty())
+    if (request->scheme().empty())
         throw FormatError("The request address '" + without_credentials(request->address()) +
                           "' is not absolute.");
     if (service == nullptr)
@@ -58,7 +58,7 @@ std::shared_ptr<ResponseMessage> send(const NetworkService* service,
         if (context.response())
             return context.response();
     }
-    throw NotSupported("No message handler takes '" + scheme_of(request->address()) + ":' addresses.");
+    throw NotSupported("No message handler takes '" + request->scheme() + ":' addresses.");
 }
 
 Fetched fetch(const NetworkService* service, const std::shared_ptr<RequestMessage>& request) {
@@ -81,11 +81,12 @@ Fetched fetch(const NetworkService* service, const std::string& address, const s
     std::string resolved = service->resolve(base, address);
     // As in browsers, what a document from the web links to stays on the web: its resources may not
     // read files of this machine.
+    auto request = std::make_shared<RequestMessage>(std::move(resolved));
     std::string from = scheme_of(base);
-    if (scheme_of(resolved) == "file" && (from == "http" || from == "https" || from == "ftp"))
+    if (request->scheme() == "file" && (from == "http" || from == "https" || from == "ftp"))
         throw UnauthorizedAccess("A document from '" + without_credentials(base) +
-                                 "' may not read the local file '" + resolved + "'.");
-    return fetch(service, std::make_shared<RequestMessage>(std::move(resolved)));
+                                 "' may not read the local file '" + request->address() + "'.");
+    return fetch(service, request);
 }
 
 } // namespace pexalo::standin::net

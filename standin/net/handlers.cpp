@@ -65,6 +65,7 @@ Transfer transfer_of(const RequestMessage& request, const std::string& protocols
     t.max_header_bytes = kMaxHeaderBytes;
     t.ca_file = trusted_authorities();
     t.pre_authenticate = request.pre_authenticate();
+    t.addresses = &standard_addresses();
     auto take = [&](const HeaderCollection& headers) {
         for (const auto& field : headers.fields())
             if (!equal_ignoring_case(field->name(), "Content-Length")) // the transfer counts the body itself
@@ -115,7 +116,7 @@ std::u16string ProtocolMessageFilter::to_string() const {
 bool ProtocolMessageFilter::match(const OperationContext& context) const {
     if (!context.request())
         return false;
-    std::string scheme = scheme_of(context.request()->address());
+    const std::string& scheme = context.request()->scheme();
     return !scheme.empty() && std::find(m_protocols.begin(), m_protocols.end(), scheme) != m_protocols.end();
 }
 

@@ -61,12 +61,6 @@ std::string href_of(ClrHandle value) {
     return address ? address->href() : std::string();
 }
 
-// An address as given: absolute ones in their standard form, relative ones as they stand.
-std::string address_of(std::string text) {
-    std::optional<url::UrlRecord> record = url::parse(text);
-    return record ? record->href() : text;
-}
-
 PyObj* text_or_none(const std::optional<std::string>& text) {
     return text ? py::make_str(*text) : kNoStr;
 }
@@ -102,7 +96,7 @@ ClrHandle net_hook::RequestMessage_ctor_000_RequestMessage(const PyStringArg* ad
     std::string text = py::read_string(*address, "address");
     if (text.empty())
         throw ArgumentError("The value cannot be an empty string. (Parameter 'address')");
-    return make_handle(std::make_shared<RequestMessage>(address_of(std::move(text))));
+    return make_handle(std::make_shared<RequestMessage>(std::move(text)));
 }
 ClrHandle net_hook::RequestMessage_ctor_001_RequestMessage(ClrHandle uri) {
     if (uri == nullptr)

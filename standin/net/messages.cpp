@@ -1,5 +1,6 @@
 #include "standin/net/messages.h"
 
+#include "standin/url/url.h"
 #include "standin_types/svg.net.h"
 
 #include <algorithm>
@@ -48,7 +49,15 @@ const std::shared_ptr<HttpMethod>& HttpMethod::remove() {
     return method;
 }
 
-RequestMessage::RequestMessage(std::string address) : m_address(std::move(address)) {}
+RequestMessage::RequestMessage(std::string address) {
+    set_address(std::move(address));
+}
+
+void RequestMessage::set_address(std::string address) {
+    std::optional<url::UrlRecord> record = url::parse(address);
+    m_address = record ? record->href() : std::move(address);
+    m_scheme = record ? std::move(record->scheme) : std::string();
+}
 
 const TypeInfo& RequestMessage::type() const {
     return api::pexalo_ti_8F7D84BA_RequestMessage();

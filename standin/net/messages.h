@@ -36,13 +36,17 @@ constexpr std::int64_t kDefaultTimeoutTicks = 100LL * 10'000'000;
 
 class RequestMessage : public Object {
 public:
-    // `address` is kept as given; it must be an absolute address by the time the request is sent.
+    // An absolute `address` is kept in its standard form, any other as given: it must be an absolute
+    // address by the time the request is sent.
     explicit RequestMessage(std::string address);
     const TypeInfo& type() const override;
     std::u16string to_string() const override;
 
     const std::string& address() const { return m_address; }
-    void set_address(std::string address) { m_address = std::move(address); }
+    void set_address(std::string address);
+    // The scheme of the address as the URL standard reads it ("https"); empty while the address is not an
+    // absolute one.
+    const std::string& scheme() const { return m_scheme; }
     // Never null: a null method is refused.
     const std::shared_ptr<HttpMethod>& method() const { return m_method; }
     void set_method(std::shared_ptr<HttpMethod> method);
@@ -57,6 +61,7 @@ public:
 
 private:
     std::string m_address;
+    std::string m_scheme;
     std::shared_ptr<HttpMethod> m_method = HttpMethod::get();
     std::shared_ptr<HeaderCollection> m_headers = make_request_headers();
     std::shared_ptr<Content> m_content;

@@ -4,7 +4,9 @@ interpreter lock while it waits for an answer, so a server in a thread of the te
     python3 net_server.py [CERT KEY]    prints its port, then serves until its input closes
 
 Paths: /hello, /auth, /gzip, /status/<code>, /redirect/<n>, /loop, /to-file, /slow, /big, /big-headers, /folded,
-/echo (any method; POST, PUT and DELETE echo at any path), /moved/<code> (any method: <code> to /echo).
+/echo (any method; POST, PUT and DELETE echo at any path), /moved/<code> (any method: <code> to /echo),
+/goto?<location> (302 with the percent-decoded query as its Location), /fields (the Host and Authorization
+fields of the request, as JSON).
 """
 import gzip
 import json
@@ -13,6 +15,7 @@ import ssl
 import sys
 import threading
 import time
+import urllib.parse
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 
@@ -72,6 +75,11 @@ class Handler(BaseHTTPRequestHandler):
         elif route == "redirect":
             n = int(parts[1])
             self.redirect("/redirect/%d" % (n - 1) if n > 0 else "/hello")
+        elif route.startswith("goto?"):
+            self.redirect(urllib.parse.unquote(route[len("goto?"):]))
+        elif route == "fields":
+            answer = {name: self.headers.get(name) for name in ("Host", "Authorization")}
+            self.send(200, json.dumps(answer).encode(), [("Content-Type", "application/json")])
         elif route == "loop":
             self.redirect("/loop")
         elif route == "to-file":

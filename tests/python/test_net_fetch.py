@@ -8,6 +8,7 @@ import sys
 import tempfile
 import time
 import unittest
+import urllib.parse
 
 import _pexalo_testctl as testctl
 from pexalo.svg import net
@@ -180,6 +181,32 @@ class HttpTest(unittest.TestCase):
         with self.assertRaisesRegex(RuntimeError, proxy_error("HttpRequestException")):
             get(self.base + "/to-file")
 
+    def test_a_redirect_reads_its_location_as_the_url_standard_does(self):
+        # Location -> the host the next request names, and whether the credentials of the address go with
+        # it: they stay with what the standard resolves within the same origin, and a new authority drops them.
+        port = self.server.port
+        here, other = "127.0.0.1:%d" % port, "localhost:%d" % port
+        cases = [("/fields", here, True), ("fields", here, True), ("http:fields", here, True),
+                 ("http:/fields", here, True),
+                 ("//%s/fields" % other, other, False), ("\\\\%s\\fields" % other, other, False),
+                 ("/\\%s/fields" % other, other, False), ("\t//%s/fi\telds" % other, other, False),
+                 ("http://%s/fields" % other.upper(), other, False), ("http://0x7f.0.0.1:%d/fields" % port, here, False),
+                 ("http://2130706433:%d/fields" % port, here, False), ("http://127.0.0.1:0%d/fields" % port, here, False),
+                 ("http://127.0.0.1.:%d/fields" % port, here, False), ("http://[::1]x/fields", None, None),
+                 ("http://h:99999/", None, None)]
+        for location, host, credentials in cases:
+            with self.subTest(location=location):
+                address = "http://user:secret@%s/goto?%s" % (here, urllib.parse.quote(location, safe=""))
+                if host is None:
+                    with self.assertRaisesRegex(RuntimeError, proxy_error("HttpRequestException") + ".*not valid"):
+                        get(address, pre_authenticate=True)
+                    continue
+                response = get(address, pre_authenticate=True)
+                self.assertTrue(response.is_success)
+                fields = json.loads(response.content.read_as_string())
+                self.assertEqual((fields["Host"], fields["Authorization"] is not None), (host, credentials))
+                self.assertEqual((response.response_uri.host, response.response_uri.pathname), (host, "/fields"))
+
     def test_redirects_change_the_method_as_http_says(self):
         # (method, status) -> the method that reaches /echo; one that becomes GET loses its body and the
         # fields that describe it.
@@ -248,8 +275,10 @@ class HttpTest(unittest.TestCase):
         with self.assertRaisesRegex(RuntimeError, proxy_error("FormatException")):
             fetch("no/base")
         # What a document from the web links to stays on the web; a local document may link local files.
-        with self.assertRaisesRegex(RuntimeError, proxy_error("UnauthorizedAccessException")):
-            fetch(self.base + "/doc.svg\nfile:///etc/hostname")
+        for base in [self.base, " " + self.base.upper(), "ht\ttp" + self.base[4:]]:  # read as the URL standard does
+            with self.subTest(base=base):
+                with self.assertRaisesRegex(RuntimeError, proxy_error("UnauthorizedAccessException")):
+                    fetch(base + "/doc.svg\nfile:///etc/hostname")
         with self.assertRaisesRegex(RuntimeError, proxy_error("FileNotFoundException")):
             fetch("file:///srv/doc.svg\n/no/such/file")
 

@@ -227,8 +227,10 @@ class PipelineTest(unittest.TestCase):
     def test_protocol_filters(self):
         f = messagefilters.ProtocolMessageFilter(["File", "data:"])
         self.assertEqual(str(f), "file:, data:")
+        # the scheme as the URL standard reads the address: none when it does not parse
         for address, expected in [("file:///x", True), ("DATA:,x", True), ("http://h/", False), ("", False),
-                                  ("relative/path", False)]:
+                                  ("relative/path", False), (" \tFI\nLE:///x", True), ("file://a b/x", False),
+                                  ("data", False)]:
             with self.subTest(address=address):
                 self.assertEqual(f.match(context(address)), expected)
         self.assertTrue(messagefilters.ProtocolMessageFilter("f").match(context("f:x")))

@@ -56,31 +56,16 @@ bool is_field(const std::pair<std::string, std::string>& field, std::initializer
                        [&](const char* name) { return curl_strequal(field.first.c_str(), name) != 0; });
 }
 
+// The value of the first field of that name, or null.
+const std::string* field(const HeaderFields& fields, const char* name) {
+    auto at = std::find_if(fields.begin(), fields.end(), [&](const auto& f) { return is_field(f, {name}); });
+    return at != fields.end() ? &at->second : nullptr;
+}
+
 void erase_fields(HeaderFields& fields, std::initializer_list<const char*> names) {
     fields.erase(
         std::remove_if(fields.begin(), fields.end(), [&](const auto& f) { return is_field(f, names); }),
         fields.end());
-}
-
-struct UrlDeleter {
-    void operator()(CURLU* url) const { curl_url_cleanup(url); }
-};
-
-// Scheme, host and port, the port as the scheme implies it when none is written; empty when the address
-// does not parse.
-std::string origin_of(const std::string& address) {
-    std::unique_ptr<CURLU, UrlDeleter> url(curl_url());
-    if (!url || curl_url_set(url.get(), CURLUPART_URL, address.c_str(), 0) != CURLUE_OK)
-        return {};
-    std::string origin;
-    for (CURLUPart part : {CURLUPART_SCHEME, CURLUPART_HOST, CURLUPART_PORT}) {
-        char* text = nullptr;
-        if (curl_url_get(url.get(), part, &text, CURLU_DEFAULT_PORT) != CURLUE_OK)
-            return {};
-        origin.append(text).push_back(' ');
-        curl_free(text);
-    }
-    return origin;
 }
 
 bool is_redirect(long status) {
@@ -101,7 +86,7 @@ void follow(Transfer& t, long status, std::string next) {
         erase_fields(t.headers, {"Content-Type", "Content-Length", "Content-Encoding", "Content-Language",
                                  "Content-Location"});
     }
-    if (origin_of(next) != origin_of(t.address))
+    if (!t.addresses->same_origin(next, t.address))
         erase_fields(t.headers, {"Authorization", "Cookie", "Proxy-Authorization"});
     t.address = std::move(next);
 }
@@ -119,10 +104,17 @@ public:
             Clock::now() + std::chrono::milliseconds(std::max<std::int64_t>(1, first.timeout_ms));
         Transfer t = first;
         for (long followed = 0;; ++followed) {
-            std::string next;
-            Received received = perform(t, deadline, next);
-            if (next.empty() || t.max_redirects <= 0)
+            Received received = perform(t, deadline);
+            const std::string* location = field(received.headers, "Location");
+            if (!is_redirect(received.status) || location == nullptr || t.max_redirects <= 0 ||
+                t.addresses == nullptr)
                 return received;
+            // Read as the URL standard reads it, as the origins are: libcurl's own reading of an address
+            // differs from it (backslashes, slashes after the scheme, numeric and international hosts).
+            std::string next = t.addresses->resolve(t.address, *location);
+            if (next.empty())
+                throw HttpRequestError("The request to '" + t.shown_address +
+                                       "' was redirected to an address that is not valid.");
             if (followed == t.max_redirects)
                 throw HttpRequestError("The request to '" + t.shown_address + "' failed: Maximum (" +
                                        std::to_string(t.max_redirects) + ") redirects followed.");
@@ -144,8 +136,8 @@ public:
     }
 
 private:
-    // One request and its response; `next` is the address a redirect leads to, else empty.
-    Received perform(const Transfer& t, Clock::time_point deadline, std::string& next) {
+    // One request and its response.
+    Received perform(const Transfer& t, Clock::time_point deadline) {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0)
@@ -241,10 +233,6 @@ private:
                       got.end());
         received.status = status;
         received.address = final_address != nullptr ? final_address : t.address;
-        char* location = nullptr;
-        if (is_redirect(status) && curl_easy_getinfo(c, CURLINFO_REDIRECT_URL, &location) == CURLE_OK &&
-            location != nullptr)
-            next = location;
         return received;
     }
 

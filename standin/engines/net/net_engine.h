@@ -13,6 +13,18 @@ namespace pexalo::standin::net {
 
 using HeaderFields = std::vector<std::pair<std::string, std::string>>;
 
+// How addresses are read, which the URL standard gives and the caller supplies (an engine calls nothing of
+// the assembly): where a redirect leads, and whether it leaves the origin it came from.
+class AddressReader {
+public:
+    virtual ~AddressReader() = default;
+    // The serialised address that `location` names, read against the absolute address `base`; empty when
+    // it names none.
+    virtual std::string resolve(const std::string& base, const std::string& location) const = 0;
+    // Whether two addresses have the same origin: never for an opaque origin, nor for one that doesn't parse.
+    virtual bool same_origin(const std::string& a, const std::string& b) const = 0;
+};
+
 struct Transfer {
     std::string method = "GET";
     std::string address;
@@ -26,6 +38,9 @@ struct Transfer {
     // Protocols the transfer and its redirects may use, as "http,https" or "ftp".
     std::string protocols = "http,https";
     long max_redirects = 20;
+    // Reads the Location of a redirect and the origins on either side of it; null: redirects are not
+    // followed, and a redirect is the response.
+    const AddressReader* addresses = nullptr;
     std::size_t max_body_bytes = 0;
     std::size_t max_header_bytes = 0;
     // Credentials of the address go with the first request (basic authentication); otherwise only once the
