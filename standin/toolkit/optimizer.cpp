@@ -40,6 +40,10 @@ Element* as_element(Node* n) {
 // The elements of a subtree in tree order. The list keeps them alive, so that a pass may remove one while
 // the list still holds its descendants; those are then detached, and the passes skip what is not in the
 // tree any more.
+//
+// What an entity reference holds is read, as what the document shows (its ids, style sheets and
+// namespaces count), but never edited: a saved document writes the reference, not what it holds, and the
+// DOM refuses such edits. The passes leave every read-only element (one inside a reference) as it is.
 class ElementList {
 public:
     explicit ElementList(Node& root) {
@@ -164,6 +168,11 @@ bool animated(Element& e) {
     return false;
 }
 
+// Whether a pass may change or remove the element: it is no part of an entity reference's replacement.
+bool editable(const Element& e) {
+    return !e.read_only();
+}
+
 // Removes an element that is still in the document (its root is the document).
 void remove(Element* e) {
     Node* parent = e->parent();
@@ -175,12 +184,14 @@ void remove(Element* e) {
 
 void remove_elements(Node& root, std::string_view name) {
     for (Element* e : elements(root))
-        if (is_svg(*e, name) && e->parent() != nullptr)
+        if (is_svg(*e, name) && e->parent() != nullptr && editable(*e))
             remove(e);
 }
 
 void remove_empty_attributes(Node& root) {
     for (Element* e : elements(root)) {
+        if (!editable(*e))
+            continue;
         std::vector<std::pair<std::string, std::string>> empty;
         for (const auto& attr : e->attributes())
             if (attr.name().namespace_uri != dom::kXmlnsNamespace && blank(attr.value()))
@@ -215,7 +226,8 @@ void remove_hidden(Node& root) {
     if (has_stylesheet(root))
         return; // a style sheet may override any presentation attribute
     for (Element* e : elements(root)) {
-        if (e->namespace_uri() != dom::kSvgNamespace || e->parent() == nullptr || has_id(*e) || animated(*e))
+        if (e->namespace_uri() != dom::kSvgNamespace || e->parent() == nullptr || !editable(*e) ||
+            has_id(*e) || animated(*e))
             continue;
         if (is_svg_any(*e, "svg", "linearGradient", "radialGradient", "pattern", "clipPath", "mask", "marker",
                        "filter", "symbol", "style", "script", "defs", "font", "font-face"))
@@ -236,7 +248,7 @@ void remove_unused_defs(Node& root) {
         changed = false;
         std::set<std::string> ids = referenced_ids(root);
         for (Element* defs : elements(root)) {
-            if (!is_svg(*defs, "defs") || defs->parent() == nullptr)
+            if (!is_svg(*defs, "defs") || defs->parent() == nullptr || !editable(*defs))
                 continue;
             std::vector<Element*> unused;
             for (Node* n = defs->first_child(); n != nullptr; n = n->next_sibling())
@@ -250,33 +262,42 @@ void remove_unused_defs(Node& root) {
     }
 }
 
-bool only_blank_text(const Node& n) {
-    for (Node* c = n.first_child(); c != nullptr; c = c->next_sibling()) {
-        NodeType t = c->node_type();
-        if (t == NodeType::Element)
-            return false;
-        if ((t == NodeType::Text || t == NodeType::CDataSection) && !blank(c->text_content().value_or("")))
-            return false;
-    }
-    return true;
-}
-
-bool only_blank_text_except(const Node& n, const Node* except) {
-    for (Node* c = n.first_child(); c != nullptr; c = c->next_sibling()) {
-        if (c == except)
-            continue;
-        NodeType t = c->node_type();
-        if (t == NodeType::Element ||
-            ((t == NodeType::Text || t == NodeType::CDataSection) && !blank(c->text_content().value_or(""))))
-            return false;
+// Whether the children of `n` (but `except`) show nothing: no element, no text but white space. An entity
+// reference counts as what it holds; one that holds nothing (an entity this document doesn't declare) may
+// stand for anything, and counts as content.
+bool only_blank_text(const Node& n, const Node* except = nullptr) {
+    std::vector<const Node*> pending{&n}; // the node, then the references met: no recursion
+    while (!pending.empty()) {
+        const Node* parent = pending.back();
+        pending.pop_back();
+        for (const Node* c = parent->first_child(); c != nullptr; c = c->next_sibling()) {
+            if (c == except)
+                continue;
+            switch (c->node_type()) {
+            case NodeType::Element:
+                return false;
+            case NodeType::Text:
+            case NodeType::CDataSection:
+                if (!blank(c->text_content().value_or("")))
+                    return false;
+                break;
+            case NodeType::EntityReference:
+                if (c->first_child() == nullptr)
+                    return false;
+                pending.push_back(c);
+                break;
+            default:
+                break;
+            }
+        }
     }
     return true;
 }
 
 void remove_empty_text(Node& root) {
     for (Element* e : elements(root))
-        if (is_svg_any(*e, "text", "tspan", "textPath") && e->parent() != nullptr && !has_id(*e) &&
-            blank(e->text_content().value_or("")) && only_blank_text(*e))
+        if (is_svg_any(*e, "text", "tspan", "textPath") && e->parent() != nullptr && editable(*e) &&
+            !has_id(*e) && blank(e->text_content().value_or("")) && only_blank_text(*e))
             remove(e);
 }
 
@@ -286,7 +307,7 @@ void remove_empty_containers(Node& root) {
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
         Element* e = *it;
         if (is_svg_any(*e, "g", "defs", "a", "switch", "symbol") && e->parent_element() != nullptr &&
-            !has_id(*e) && only_blank_text(*e))
+            editable(*e) && !has_id(*e) && only_blank_text(*e))
             remove(e);
     }
 }
@@ -317,8 +338,8 @@ void collapse_groups(Node& root) {
         Element* g = *it;
         Node* parent = g->parent();
         Element* parent_element = g->parent_element();
-        if (!is_svg(*g, "g") || parent_element == nullptr || is_svg(*parent_element, "switch") ||
-            animated(*g))
+        if (!is_svg(*g, "g") || parent_element == nullptr || !editable(*g) ||
+            is_svg(*parent_element, "switch") || animated(*g))
             continue;
         std::vector<Node*> children;
         Element* only = nullptr;
@@ -329,7 +350,7 @@ void collapse_groups(Node& root) {
                 only = e, ++element_children;
         }
         if (g->attribute_count() > 0) {
-            if (element_children != 1 || !only_blank_text_except(*g, only) || !movable(*g, *only))
+            if (element_children != 1 || !only_blank_text(*g, only) || !movable(*g, *only))
                 continue;
             const std::span<const dom::AttributeSlot> moved = g->attributes();
             for (const auto& attr : std::vector<dom::AttributeSlot>(moved.begin(), moved.end())) {
@@ -356,7 +377,7 @@ void remove_useless_stroke_and_fill(Node& root) {
                                     "stroke-dashoffset"};
     for (Element* e : elements(root)) {
         if (!is_svg_any(*e, "path", "rect", "circle", "ellipse", "line", "polyline", "polygon") ||
-            animated(*e))
+            !editable(*e) || animated(*e))
             continue;
         bool markers = e->attribute("marker-start") || e->attribute("marker-mid") ||
                        e->attribute("marker-end") || own_property(*e, "marker").has_value();
@@ -377,7 +398,9 @@ void remove_useless_stroke_and_fill(Node& root) {
 }
 
 void clean_lists(Node& root, int precision) {
-    for (Element* e : elements(root))
+    for (Element* e : elements(root)) {
+        if (!editable(*e))
+            continue;
         for (const char* name : {"viewBox", "points", "stroke-dasharray"}) {
             const std::string* v = e->attribute(name);
             if (v == nullptr || trimmed(*v) == "none")
@@ -387,6 +410,7 @@ void clean_lists(Node& root, int precision) {
             if (auto cleaned = clean_number_list(*v, digits); cleaned && !cleaned->empty() && *cleaned != *v)
                 e->set_attribute(name, *cleaned);
         }
+    }
 }
 
 void remove_unused_namespaces(Node& root) {
@@ -398,6 +422,8 @@ void remove_unused_namespaces(Node& root) {
                 used.insert(attr.name().namespace_uri);
     }
     for (Element* e : elements(root)) {
+        if (!editable(*e))
+            continue;
         std::vector<std::string> unused;
         for (const auto& attr : e->attributes())
             if (attr.name().namespace_uri == dom::kXmlnsNamespace && !attr.name().prefix.empty() &&
@@ -421,7 +447,7 @@ bool preserves_space(const Node* n) {
 void remove_indents(Node& root) {
     std::vector<Node*> blanks;
     for (Node* n = &root; n != nullptr; n = n->next_in_tree(&root)) {
-        if (n->node_type() != NodeType::Text || !blank(n->text_content().value_or("")))
+        if (n->node_type() != NodeType::Text || n->read_only() || !blank(n->text_content().value_or("")))
             continue;
         Element* parent = n->parent_element();
         if (parent == nullptr ||
@@ -468,7 +494,7 @@ std::optional<svg::Matrix> bakeable_transform(const Element& path, bool has_arcs
 
 void optimize_paths(Node& root, const PathOptimizationOptions& options, bool apply_transforms) {
     for (Element* e : elements(root)) {
-        if (!is_svg(*e, "path") || animated(*e))
+        if (!is_svg(*e, "path") || !editable(*e) || animated(*e))
             continue;
         const std::string* d = e->attribute("d");
         if (d == nullptr)
@@ -495,7 +521,6 @@ void optimize_paths(Node& root, const PathOptimizationOptions& options, bool app
 } // namespace
 
 void optimize(dom::Document& document, const OptimizationOptions& o) {
-    const dom::LibraryEdits edits; // entity replacements are optimised as they stand
     Node& root = document;
     if (o.remove_metadata)
         remove_elements(root, "metadata");

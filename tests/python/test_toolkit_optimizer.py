@@ -7,6 +7,7 @@ import tempfile
 import unittest
 
 import pexalo.svg
+from pexalo.svg.dom import Element
 from pexalo.svg.converters import Converter
 from pexalo.svg.saving import ImageSaveOptions
 from pexalo.svg.toolkit.optimizers import SVGOptimizationOptions, SVGOptimizer, SVGPathOptimizationOptions
@@ -171,6 +172,43 @@ class OptimizerTest(unittest.TestCase):
                 again = markup(doc)
                 SVGOptimizer.optimize(doc, SVGOptimizationOptions())
                 self.assertEqual(markup(doc), again)  # a second pass finds nothing more
+
+    def test_what_an_entity_reference_holds_stays_as_it_shows(self):
+        # A saved document writes the reference, not what it holds: no switch edits inside one, takes it
+        # out with a container that seems empty, or moves what it inherits away from it.
+        def references(doc):
+            """Per entity reference: what it holds, and the attributes of the ancestors that have any."""
+            found, pending = [], [doc]
+            while pending:
+                node = pending.pop()
+                if node.node_type == 5:
+                    held = [Element._cast_to(c).value.outer_html if c.node_type == 1 else c.text_content
+                            for c in node.child_nodes]
+                    chain, up = [], node.parent_element
+                    while up is not None:
+                        chain.append(sorted((a.name, a.value) for a in up.attributes))
+                        up = up.parent_element
+                    found.append((held, [attrs for attrs in chain if attrs]))
+                pending.extend(reversed(list(node.child_nodes)))
+            return found
+
+        rect = "<rect width='5' height='5'/>"
+        cases = [(rect, "<g>&e;</g>"), (rect, "<g fill='red'><circle r='2'/>&e;</g>"), (rect, "<g>&e; </g>"),
+                 ("<metadata>m</metadata>" + rect, "&e;"), ("<desc>d</desc>", "<g>&e;</g>"),
+                 ("<text> </text><g/>", "&e;"), ("Hi", "<text>&e;</text>"), ("<tspan>Hi</tspan>", "<text>&e;</text>"),
+                 ("<linearGradient id='q'/>", "<defs>&e;</defs><rect fill='url(#q)' width='5' height='5'/>"),
+                 ("<defs><linearGradient id='x'/></defs><g fill='' opacity='0'>\n <polygon u:k='v' points='1,1  2,2'/></g>"
+                  "<path d='M 0 0 L 10.00000 10.00000' transform='translate(1 1)' fill='none' fill-rule='evenodd'/>",
+                  "<g xmlns:u='urn:u'>&e;</g>")]
+        for entity, body in cases:
+            text = ('<!DOCTYPE svg [<!ENTITY e "%s">]><svg xmlns="http://www.w3.org/2000/svg" width="20" height="20">'
+                    '%s</svg>' % (entity, body))
+            for switch in SWITCHES + ["paths", None]:
+                with self.subTest(entity=entity, body=body, switch=switch):
+                    doc = pexalo.svg.SVGDocument(text, ".")
+                    before = references(doc)
+                    SVGOptimizer.optimize(doc, only(switch) if switch else SVGOptimizationOptions())
+                    self.assertEqual(references(doc), before)
 
     def test_what_is_kept(self):
         doc = self.optimised("text.svg", SVGOptimizationOptions())
