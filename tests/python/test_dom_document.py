@@ -529,6 +529,30 @@ class RoundTripTest(unittest.TestCase):
             doc.save(path)
             self.assertEqual(SVGDocument(path).doctype.internal_subset, doc.doctype.internal_subset)
 
+    def test_attribute_list_declarations_default_attributes(self):
+        # Those the internal subset declares before any parameter entity it does not read apply, in the
+        # document and in entity replacements, as the start tag's own attributes would.
+        cases = [
+            ('<!ATTLIST g fill CDATA "red" r CDATA #REQUIRED i CDATA #IMPLIED f CDATA #FIXED "x">', "<g/><g fill='b'/>",
+             [[("", "fill", "red"), ("", "f", "x")], [("", "fill", "b"), ("", "f", "x")]]),
+            ('<!ATTLIST g xlink:href CDATA "#a">', "<g/>", [[(XLINK_NS, "xlink:href", "#a")]]),
+            ('<!ENTITY w "world"><!ATTLIST g t CDATA "hello &w;">', "<g/>", [[("", "t", "hello world")]]),
+            ('<!ENTITY e "<g/>"><!ATTLIST g t CDATA "v">', "&e;", [[("", "t", "v")]]),
+            ('<!ENTITY % i "<!ATTLIST g c CDATA \'4\'>"> %i; <!ATTLIST g d CDATA "5">', "<g/>",
+             [[("", "c", "4"), ("", "d", "5")]]),
+            ('<!ATTLIST g a CDATA "1"><!ENTITY % x SYSTEM "x.dtd"> %x; <!ATTLIST g a CDATA "2" b CDATA "3">', "<g/>",
+             [[("", "a", "1")]]),
+            ('<!ENTITY % i ""> %i; <!ATTLIST g a CDATA "1"> %undeclared; <!ATTLIST g b CDATA "3">', "<g/>",
+             [[("", "a", "1")]]),
+        ]
+        for subset, body, expected in cases:
+            with self.subTest(subset):
+                text = '<!DOCTYPE svg [%s]><svg xmlns="%s" xmlns:xlink="%s">%s</svg>' % (subset, SVG_NS, XLINK_NS, body)
+                doc = SVGDocument(text, "x")
+                found = [[(a.namespace_uri or "", a.name, a.value) for a in g.attributes]
+                         for g in doc.document_element.get_elements_by_tag_name("g")]
+                self.assertEqual(found, expected)
+
     def test_save_formats(self):
         doc = SVGDocument('<svg xmlns="%s"><g/></svg>' % SVG_NS, "x")
         with tempfile.TemporaryDirectory() as folder:

@@ -135,6 +135,41 @@ void bind_outer_namespace(xmlNodePtr element, const xmlChar* uri, const xmlChar*
     element->ns = outer.get(uri, prefix);
 }
 
+// The defaults of attributes whose declaration follows a reference to a parameter entity that is not read:
+// XML asks that such declarations go unprocessed, since the entity might have declared the attribute first,
+// and libxml2 keeps them all the same. Declarations before any such reference apply, as do those of the
+// attributes they declared first.
+class UnreadDefaults {
+public:
+    void declared(const xmlChar* element, const xmlChar* attribute) {
+        std::string key = std::string(sv(element)).append(1, '\0').append(sv(attribute));
+        if (m_unread_reference && !m_read.contains(key))
+            m_unread.insert(std::move(key));
+        else
+            m_read.insert(std::move(key));
+    }
+    void unread_reference() { m_unread_reference = true; }
+
+    // Whether the default `a` (local name, prefix, ...) of an element is one of them.
+    bool left_out(const xmlChar* local_name, const xmlChar* prefix, const xmlChar* const* a) const {
+        if (m_unread.empty()) [[likely]]
+            return false;
+        std::string key;
+        if (prefix != nullptr)
+            key.append(sv(prefix)).append(1, ':');
+        key.append(sv(local_name)).append(1, '\0');
+        if (a[1] != nullptr)
+            key.append(sv(a[1])).append(1, ':');
+        key.append(sv(a[0]));
+        return m_unread.contains(key);
+    }
+
+private:
+    bool m_unread_reference = false;
+    std::unordered_set<std::string> m_read;   // element and attribute names declared before such a reference
+    std::unordered_set<std::string> m_unread; // and first declared after one
+};
+
 // libxml2's own start-element handler appends each attribute by walking the element's list of attributes
 // from its head, which makes an element with many attributes quadratic to load. This one lets libxml2 make
 // the element and its namespaces, then links the attributes itself, each after the last. A value that the
@@ -144,7 +179,7 @@ void bind_outer_namespace(xmlNodePtr element, const xmlChar* uri, const xmlChar*
 // reads them from libxml2.
 void start_element_ns(void* context, const xmlChar* local_name, const xmlChar* prefix, const xmlChar* uri,
                       int namespace_count, const xmlChar** namespaces, int attribute_count, int defaulted,
-                      const xmlChar** attributes, OuterNamespaces& outer) {
+                      const xmlChar** attributes, OuterNamespaces& outer, const UnreadDefaults& unread) {
     auto* ctxt = static_cast<xmlParserCtxtPtr>(context);
     xmlNodePtr parent = ctxt->node;
     xmlSAX2StartElementNs(context, local_name, prefix, uri, namespace_count, namespaces, 0, 0, nullptr);
@@ -152,11 +187,11 @@ void start_element_ns(void* context, const xmlChar* local_name, const xmlChar* p
     if (element == nullptr || element == parent || element->type != XML_ELEMENT_NODE)
         return; // libxml2 ran out of memory and has stopped the parse
     bind_outer_namespace(element, uri, prefix, outer);
-    // Attributes defaulted by the document type are not added, as without this handler.
-    const int count = attribute_count - defaulted;
     xmlAttrPtr last = nullptr;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < attribute_count; ++i) {
         const xmlChar* const* a = attributes + 5 * i; // local name, prefix, URI, value, end of value
+        if (i >= attribute_count - defaulted && unread.left_out(local_name, prefix, a))
+            continue;
         xmlChar* unbound =
             a[1] != nullptr && a[2] == nullptr ? xmlBuildQName(a[0], a[1], nullptr, 0) : nullptr;
         xmlAttrPtr attr = xmlNewDocProp(ctxt->myDoc, unbound != nullptr ? unbound : a[0], nullptr);
@@ -276,6 +311,8 @@ public:
         sax.reference = reference;
         sax.getEntity = get_entity;
         sax.serror = quiet;
+        sax.attributeDecl = attribute_decl;
+        sax.getParameterEntity = get_parameter_entity;
     }
 
     // The first failure of the sink or of a limit, once libxml2 found the markup well-formed: the parse
@@ -360,6 +397,25 @@ private:
         });
     }
 
+    static void attribute_decl(void* context, const xmlChar* element, const xmlChar* name, int type, int def,
+                               const xmlChar* default_value, xmlEnumerationPtr tree) {
+        if (static_cast<xmlParserCtxtPtr>(context)->inSubset == 1) {
+            EventParser& p = *of(context);
+            p.guarded([&] { p.m_unread_defaults.declared(element, name); });
+        }
+        xmlSAX2AttributeDecl(context, element, name, type, def, default_value, tree);
+    }
+
+    // A reference to a parameter entity in the internal subset that names none, or an external one, which
+    // is never loaded, is one whose replacement is not read.
+    static xmlEntityPtr get_parameter_entity(void* context, const xmlChar* name) {
+        xmlEntityPtr entity = xmlSAX2GetParameterEntity(context, name);
+        if (static_cast<xmlParserCtxtPtr>(context)->inSubset == 1 &&
+            (entity == nullptr || entity->etype == XML_EXTERNAL_PARAMETER_ENTITY))
+            of(context)->m_unread_defaults.unread_reference();
+        return entity;
+    }
+
     // A notation of the internal subset: where it stands among the other declarations is kept for the
     // subset's text. A second declaration of a name is passed over, as libxml2 would (printing that it did).
     static void notation_decl(void* context, const xmlChar* name, const xmlChar* public_id,
@@ -380,7 +436,7 @@ private:
                               int attribute_count, int defaulted, const xmlChar** attributes) {
         if (building_entity(context)) {
             start_element_ns(context, local_name, prefix, uri, namespace_count, namespaces, attribute_count,
-                             defaulted, attributes, of(context)->m_outer);
+                             defaulted, attributes, of(context)->m_outer, of(context)->m_unread_defaults);
             return;
         }
         EventParser& p = *of(context);
@@ -393,11 +449,12 @@ private:
             for (int i = 0; i < namespace_count; ++i)
                 p.m_attributes.push_back(declaration(
                     namespaces[2 * i], p.namespace_name(ctxt->myDoc, namespaces[2 * i + 1]), line(ctxt)));
-            // Attributes defaulted by the document type are not added.
-            const int count = attribute_count - defaulted;
+            // Attributes that the document type defaults follow those of the start tag.
             bool renamed = false; // whether a namespace is read otherwise than libxml2 compared it
-            for (int i = 0; i < count; ++i) {
+            for (int i = 0; i < attribute_count; ++i) {
                 const xmlChar* const* a = attributes + 5 * i; // local name, prefix, URI, value, end of value
+                if (i >= attribute_count - defaulted && p.m_unread_defaults.left_out(local_name, prefix, a))
+                    continue;
                 const std::string_view value = p.attribute_value(ctxt->myDoc, a[3], a[4]);
                 p.m_attributes.push_back(p.name_of(ctxt->myDoc, a[0], a[1], a[2], value, p.m_values));
                 renamed = renamed || xmlStrchr(a[2], '&') != nullptr;
@@ -885,6 +942,7 @@ private:
     std::unordered_set<xmlEntityPtr> m_sound;                    // see sound_in_value()
     long m_reference_line = 0;                                   // of the entity reference being replayed
     std::vector<std::pair<xmlNodePtr, std::string>> m_notations; // see internal_subset()
+    UnreadDefaults m_unread_defaults;
 };
 
 struct DocOwner {
