@@ -99,11 +99,10 @@ std::string split_parameters(std::string_view text, Parameters& parameters) {
         std::string_view item = text.substr(begin, end - begin);
         std::size_t equals = item.find('=');
         std::string_view name = trim(item.substr(0, equals));
-        // A name that is no token can't be written back as it reads, so it is dropped with its value.
-        if (is_token(name))
-            parameters.emplace_back(lower(name), equals == std::string_view::npos
-                                                     ? std::string()
-                                                     : unquote(item.substr(equals + 1)));
+        // A name that is no token, or one without '=' and a value, can't be written back as it reads, so
+        // it is dropped (with its value).
+        if (is_token(name) && equals != std::string_view::npos)
+            parameters.emplace_back(lower(name), unquote(item.substr(equals + 1)));
         at = end;
     }
     return head;

@@ -24,7 +24,7 @@ bool equal_ignoring_case(std::string_view a, std::string_view b);
 // Parameters of a structured header value, in order: "name=value" pairs after the first ';'.
 using Parameters = std::vector<std::pair<std::string, std::string>>;
 // Splits "type/sub; a=1; b=\"x;y\"" into its head ("type/sub") and its parameters (values unquoted); a
-// parameter whose name is no token is left out.
+// parameter whose name is no token, or that has no '=', is left out.
 std::string split_parameters(std::string_view text, Parameters& parameters);
 
 } // namespace pexalo::standin::net

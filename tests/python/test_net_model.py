@@ -154,9 +154,9 @@ class HeaderValueTest(unittest.TestCase):
             value.media_type = None
         value.value = 'image/svg+xml; q="a;b"'
         self.assertEqual(content.headers.content_type.value, 'image/svg+xml; q="a;b"')
-        # a parameter whose name is no token is left out, so the text reads back as it is written
-        value.value = 'text/plain; a b=1;=3; ok=4'
-        self.assertEqual(value.value, "text/plain; ok=4")
+        # a parameter whose name is no token, or without '=', is left out, so the text reads back as written
+        value.value = 'text/plain; a b=1;=3; ok=4; charset; bare'
+        self.assertEqual((value.value, value.char_set), ("text/plain; ok=4", None))
 
     def test_header_text_cannot_start_a_header_of_its_own(self):
         value = net.StringContent("x").headers.content_type
