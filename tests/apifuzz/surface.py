@@ -76,12 +76,15 @@ class Surface:
                     self.enums[value.__name__] = members
 
     def members(self, cls):
+        """The methods, properties and static members that the package's classes give `cls`."""
         found = self._by_type.get(cls)
         if found is None:
             methods, properties, statics = [], [], []
             for name in sorted(dir(cls)):
                 if name.startswith("_") and name not in PROTOCOL:
                     continue
+                if _builtin_member(cls, name):
+                    continue  # int's to_bytes on an enumeration member, say: the interpreter's, not the package's
                 try:
                     raw = inspect.getattr_static(cls, name)
                 except AttributeError:
@@ -94,6 +97,14 @@ class Surface:
                     methods.append(name)
             found = self._by_type[cls] = Members(methods, properties, statics)
         return found
+
+
+def _builtin_member(cls, name):
+    """Whether `name` comes to `cls` from one of the interpreter's own classes (int, str, object, ...)."""
+    for klass in cls.__mro__:
+        if name in vars(klass):
+            return klass.__module__ == "builtins"
+    return False
 
 
 _MOST = re.compile(r"takes (?:at most|exactly) (\d+) argument|missing required argument '\w+' \(pos (\d+)\)")
