@@ -448,6 +448,12 @@ class MakeDocumentTest(unittest.TestCase):
         deep = '<!DOCTYPE svg [<!ENTITY d "%s">]>\n<svg xmlns="%s">\n%s&d;%s</svg>' % (nest, SVG_NS, "<g>" * 100, "</g>" * 100)
         with self.assertRaisesRegex(RuntimeError, r"^Proxy error\(XmlException\): elements nest deeper than 256 levels \(line 3\)"):
             SVGDocument(deep, "x")
+        # However far past the limit, the nesting is refused by the limit's own words and line.
+        for depth in (256, 257, 300, 5000):
+            with self.subTest(depth=depth):
+                text = '<svg xmlns="%s">\n%s%s</svg>' % (SVG_NS, "<g>" * depth, "</g>" * depth)
+                with self.assertRaisesRegex(RuntimeError, r"^Proxy error\(XmlException\): elements nest deeper than 256 levels \(line 2\)$"):
+                    SVGDocument(text, "x")
 
 
     def test_references_of_modest_expansion_load_and_amplification_is_refused(self):

@@ -29,6 +29,13 @@ std::string_view sv(const xmlChar* text) {
     return text == nullptr ? std::string_view() : std::string_view(reinterpret_cast<const char*>(text));
 }
 
+// libxml2's own limit of element nesting (without its option for huge documents), and its error for it.
+constexpr int kLibxmlMaxDepth = 256;
+bool too_deep(const xmlError* error) {
+    return error != nullptr && error->code == XML_ERR_INTERNAL_ERROR && error->message != nullptr &&
+           std::strncmp(error->message, "Excessive depth in document", 27) == 0;
+}
+
 std::string error_text(const xmlError* error) {
     if (error == nullptr || error->message == nullptr)
         return "the content is not well-formed XML";
@@ -1367,7 +1374,15 @@ public:
         if (doc.doc == nullptr || !context.ctxt->wellFormed) {
             source.drain();
             source.rethrow();
-            throw XmlError(error_text(xmlCtxtGetLastError(context.ctxt)));
+            const xmlError* error = xmlCtxtGetLastError(context.ctxt);
+            if (too_deep(error)) {
+                // libxml2 keeps a depth limit of its own, which it names by an option of its parser: the
+                // limit of ours that nesting reached first is the one to report.
+                events.rethrow();
+                throw XmlError("elements nest deeper than " + std::to_string(kLibxmlMaxDepth) +
+                               " levels (line " + std::to_string(error->line) + ")");
+            }
+            throw XmlError(error_text(error));
         }
         // libxml2 takes a NUL after the root element for the end of the input and leaves what follows
         // unread; XML allows no NUL anywhere, so such content is not a document.
