@@ -492,6 +492,16 @@ class MakeDocumentTest(unittest.TestCase):
             with self.subTest(name):
                 with self.assertRaisesRegex(RuntimeError, r"^Proxy error\(XmlException\): " + message):
                     SVGDocument(text + "</svg>", "x")
+        # A long value that the input holds once and hands to many elements, by a default or a replacement.
+        value = "x" * 100000
+        given = [('<!DOCTYPE svg [<!ATTLIST g a CDATA "%s">]>' % value, "<g/>", "attribute defaults and entity"),
+                 ('<!DOCTYPE svg [<!ENTITY e "<g a=\'%s\'/>">]>' % value, "&e;", "entity")]
+        for subset, each, message in given:
+            with self.subTest(each):
+                doc = SVGDocument(subset + '<svg xmlns="%s">%s</svg>' % (SVG_NS, each * 100), "x")
+                self.assertEqual(doc.get_elements_by_tag_name("g")[99].get_attribute("a"), value)
+                with self.assertRaisesRegex(RuntimeError, r"^Proxy error\(XmlException\): %s references expand to more than 16777216 bytes$" % message):
+                    SVGDocument(subset + '<svg xmlns="%s">%s</svg>' % (SVG_NS, each * 200), "x")
 
 
 class RoundTripTest(unittest.TestCase):

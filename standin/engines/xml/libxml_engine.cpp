@@ -460,9 +460,12 @@ private:
             bool renamed = false; // whether a namespace is read otherwise than libxml2 compared it
             for (int i = 0; i < attribute_count; ++i) {
                 const xmlChar* const* a = attributes + 5 * i; // local name, prefix, URI, value, end of value
-                if (i >= attribute_count - defaulted && p.m_unread_defaults.left_out(local_name, prefix, a))
+                const bool default_value = i >= attribute_count - defaulted;
+                if (default_value && p.m_unread_defaults.left_out(local_name, prefix, a))
                     continue;
                 const std::string_view value = p.attribute_value(ctxt->myDoc, a[3], a[4]);
+                if (default_value) // given to every element that lacks it, held once by the input
+                    p.count_default(value);
                 p.m_attributes.push_back(p.name_of(ctxt->myDoc, a[0], a[1], a[2], value, p.m_values));
                 renamed = renamed || xmlStrchr(a[2], '&') != nullptr;
             }
@@ -787,6 +790,13 @@ private:
         check_expansion();
     }
 
+    void count_default(std::string_view value) {
+        m_expanded += value.size();
+        if (m_expanded > m_limits.max_expansion)
+            throw XmlError("attribute defaults and entity references expand to more than " +
+                           std::to_string(m_limits.max_expansion) + " bytes");
+    }
+
     void check_expansion() const {
         if (m_expanded > m_limits.max_expansion)
             throw XmlError("entity references expand to more than " + std::to_string(m_limits.max_expansion) +
@@ -866,6 +876,8 @@ private:
             if (attr->children != nullptr && attr->children->type == XML_TEXT_NODE &&
                 attr->children->next == nullptr) {
                 value = sv(attr->children->content);
+                m_expanded += value.size(); // handed over at every reference, held once by the input
+                check_expansion();
             } else if (attr->children != nullptr) {
                 values.emplace_back();
                 append_value(doc, attr->children, values.back());
