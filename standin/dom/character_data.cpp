@@ -1,5 +1,9 @@
 #include "standin/dom/character_data.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
 #include "standin/dom/document.h"
 #include "standin_types/svg.dom.h"
 
@@ -31,6 +35,18 @@ std::size_t utf8_offset(std::string_view utf8, std::size_t units) {
     return std::min(i, utf8.size());
 }
 
+namespace {
+
+// Both ends are found from the start of the data, so that a range that starts inside a surrogate pair
+// ends where `offset + count` does: the ranges that split_text() reads and deletes then meet.
+std::pair<std::size_t, std::size_t> byte_range(std::string_view utf8, std::size_t offset, std::size_t count) {
+    const std::size_t start = utf8_offset(utf8, offset);
+    const std::size_t end = utf8_offset(utf8, count > SIZE_MAX - offset ? SIZE_MAX : offset + count);
+    return {start, std::max(start, end)};
+}
+
+} // namespace
+
 std::size_t CharacterData::length() const {
     return utf16_length(m_data);
 }
@@ -38,8 +54,7 @@ std::size_t CharacterData::length() const {
 std::string CharacterData::substring_data(std::size_t offset, std::size_t count) const {
     if (offset > length())
         throw_dom("IndexSizeError", "The offset is past the end of the data.");
-    const std::size_t start = utf8_offset(m_data, offset);
-    const std::size_t end = start + utf8_offset(std::string_view(m_data).substr(start), count);
+    const auto [start, end] = byte_range(m_data, offset, count);
     return m_data.substr(start, end - start);
 }
 
@@ -47,8 +62,7 @@ void CharacterData::replace_data(std::size_t offset, std::size_t count, std::str
     check_writable();
     if (offset > length())
         throw_dom("IndexSizeError", "The offset is past the end of the data.");
-    const std::size_t start = utf8_offset(m_data, offset);
-    const std::size_t end = start + utf8_offset(std::string_view(m_data).substr(start), count);
+    const auto [start, end] = byte_range(m_data, offset, count);
     std::optional<std::string> old = m_data;
     m_data.replace(start, end - start, data);
     if (Document* document = owner_document()) {

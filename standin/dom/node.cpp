@@ -56,9 +56,9 @@ std::size_t element_children(const Node& node) {
     return n;
 }
 
-bool has_text_child(const Node& node) {
+bool has_child_of_type(const Node& node, NodeType a, NodeType b) {
     for (const Node* c = node.first_child(); c != nullptr; c = c->next_sibling())
-        if (c->node_type() == NodeType::Text || c->node_type() == NodeType::CDataSection)
+        if (c->node_type() == a || c->node_type() == b)
             return true;
     return false;
 }
@@ -341,14 +341,20 @@ void Node::check_pre_insert(const Node& node, const Node* child, const Node* rep
     // them needs the walk up from the parent.
     if (&node == this || (has_descendants(node) && is_host_including_inclusive_ancestor(node, this)))
         hierarchy("The new child is an ancestor of the parent.");
+    // The standard checks the reference (or replaced) child only after the parent and the ancestry.
     if (child != nullptr && child->m_parent != this)
         throw_dom("NotFoundError", "The reference node is not a child of this node.");
+    if (replaced != nullptr && replaced->m_parent != this)
+        throw_dom("NotFoundError", "The node to be replaced is not a child of this node.");
     const NodeType type = node.node_type();
     if (type != NodeType::DocumentFragment && type != NodeType::DocumentType && type != NodeType::Element &&
         type != NodeType::EntityReference && !is_character_data(type))
         hierarchy("This node type can't be inserted into a tree.");
     if ((type == NodeType::Text || type == NodeType::CDataSection) && parent_type == NodeType::Document)
         hierarchy("A document can't hold text.");
+    // A reference outside the document element has no markup: XML allows none there.
+    if (type == NodeType::EntityReference && parent_type == NodeType::Document)
+        hierarchy("A document can't hold an entity reference.");
     if (type == NodeType::DocumentType && parent_type != NodeType::Document)
         hierarchy("Only a document can hold a doctype.");
     if (parent_type != NodeType::Document)
@@ -364,8 +370,10 @@ void Node::check_pre_insert(const Node& node, const Node* child, const Node* rep
     };
     if (type == NodeType::DocumentFragment) {
         const std::size_t elements = element_children(node);
-        if (elements > 1 || has_text_child(node))
+        if (elements > 1 || has_child_of_type(node, NodeType::Text, NodeType::CDataSection))
             hierarchy("A document can hold only one element.");
+        if (has_child_of_type(node, NodeType::EntityReference, NodeType::EntityReference))
+            hierarchy("A document can't hold an entity reference.");
         if (elements == 1 && !element_allowed())
             hierarchy("A document can hold only one element, after its doctype.");
     } else if (type == NodeType::Element) {
@@ -630,8 +638,6 @@ std::shared_ptr<Node> Node::replace_child(std::shared_ptr<Node> node, Node* chil
         throw_null("node");
     if (child == nullptr)
         throw_null("child");
-    if (child->m_parent != this)
-        throw_dom("NotFoundError", "The node to be replaced is not a child of this node.");
     check_pre_insert(*node, nullptr, child);
     const PinnedNode keep(*this);
     std::shared_ptr<Node> kept = child->shared();

@@ -182,10 +182,61 @@ std::optional<std::string> declared_prefix(const QName& name) {
 // A start tag declares each prefix once: where the names need a binding that an attribute of the element
 // would contradict, the binding the names need is written and the attribute is left out, so the markup
 // reads back with the element's own names.
+// The end of the markup declaration, comment or instruction of an internal subset that starts at `at`.
+std::size_t end_of_declaration(std::string_view subset, std::size_t at) {
+    if (subset.compare(at, 4, "<!--") == 0) {
+        const std::size_t end = subset.find("-->", at + 4);
+        return end == std::string_view::npos ? subset.size() : end + 3;
+    }
+    if (subset.compare(at, 2, "<?") == 0) {
+        const std::size_t end = subset.find("?>", at + 2);
+        return end == std::string_view::npos ? subset.size() : end + 2;
+    }
+    for (std::size_t i = at + 1; i < subset.size(); ++i) {
+        if (subset[i] == '>')
+            return i + 1;
+        if (subset[i] == '"' || subset[i] == '\'') {
+            const std::size_t close = subset.find(subset[i], i + 1);
+            if (close == std::string_view::npos)
+                break;
+            i = close;
+        }
+    }
+    return subset.size();
+}
+
+// The general entities that an internal subset declares, with the five that XML predefines.
+std::unordered_set<std::string> declared_entities(std::string_view subset) {
+    std::unordered_set<std::string> names{"amp", "lt", "gt", "apos", "quot"};
+    constexpr std::string_view kSpace = " \t\r\n";
+    for (std::size_t at = subset.find('<'); at != std::string_view::npos; at = subset.find('<', at)) {
+        const std::size_t end = end_of_declaration(subset, at);
+        if (subset.compare(at, 8, "<!ENTITY") == 0) {
+            const std::size_t name = subset.find_first_not_of(kSpace, at + 8);
+            if (name != std::string_view::npos && name < end && subset[name] != '%') {
+                const std::size_t stop = std::min(subset.find_first_of(kSpace, name), end);
+                names.emplace(subset.substr(name, stop - name));
+            }
+        }
+        at = end;
+    }
+    return names;
+}
+
 class Serializer {
 public:
     Serializer(xml::XmlWriter& writer, bool expand_entities)
         : m_writer(writer), m_expand_entities(expand_entities) {}
+
+    // A whole document writes a reference only to an entity that its markup declares (or that XML
+    // predefines, or that an external subset may), and the replacement of any other: a reference made
+    // by name alone or brought from another document would leave markup that can't be read back.
+    Serializer(xml::XmlWriter& writer, const Document& document)
+        : m_writer(writer), m_expand_entities(false) {
+        const DocumentType* doctype = document.doctype();
+        if (doctype == nullptr || (doctype->public_id().empty() && doctype->system_id().empty()))
+            m_declared = declared_entities(doctype ? std::string_view(doctype->internal_subset()) : "");
+    }
 
     void write(const Node& root, bool children_only) {
         Prefetcher ahead(root);
@@ -311,6 +362,11 @@ private:
             if (pi.data().find("?>") != std::string::npos)
                 throw_dom("InvalidStateError",
                           "Processing instruction data holding '?>' has no well-formed markup.");
+            // XML keeps the targets "xml" (in any case) for its declarations.
+            if (pi.target().size() == 3 && (pi.target()[0] | 0x20) == 'x' && (pi.target()[1] | 0x20) == 'm' &&
+                (pi.target()[2] | 0x20) == 'l')
+                throw_dom("InvalidStateError", "A processing instruction with the target '" + pi.target() +
+                                                   "' has no well-formed markup.");
             m_writer.processing_instruction(pi.target(), pi.data());
             return false;
         }
@@ -322,7 +378,7 @@ private:
         case NodeType::EntityReference:
             // A document declares its entities; the markup of a part of it stands alone, so it carries
             // the replacement instead of a reference nothing there declares.
-            if (m_expand_entities)
+            if (m_expand_entities || (m_declared && !m_declared->contains(node.node_name())))
                 return true;
             m_writer.entity_reference(node.node_name());
             return false;
@@ -394,6 +450,7 @@ private:
 
     xml::XmlWriter& m_writer;
     bool m_expand_entities;
+    std::optional<std::unordered_set<std::string>> m_declared; // see the constructor for a document
     NamespaceScope m_scope;
     std::vector<std::size_t> m_marks;
     std::vector<Binding> m_added;     // bindings this start tag declares that no attribute of it does
@@ -558,7 +615,10 @@ std::string write_markup(const Node& node, bool declaration, xml::XmlOutput* out
     std::unique_ptr<xml::XmlWriter> writer =
         xml_engine().writer(declaration && document != nullptr, document ? document->xml_version() : "1.0",
                             document ? document->xml_standalone() : -1, output);
-    Serializer(*writer, document == nullptr).write(node, false);
+    if (document != nullptr)
+        Serializer(*writer, *document).write(node, false);
+    else
+        Serializer(*writer, true).write(node, false);
     return writer->finish();
 }
 
@@ -580,7 +640,10 @@ std::string serialize(const Node& node, bool declaration) {
 
 std::string serialize_children(const Node& node) {
     std::unique_ptr<xml::XmlWriter> writer = xml_engine().writer(false, {}, -1, nullptr);
-    Serializer(*writer, node.node_type() != NodeType::Document).write(node, true);
+    if (node.node_type() == NodeType::Document)
+        Serializer(*writer, static_cast<const Document&>(node)).write(node, true);
+    else
+        Serializer(*writer, true).write(node, true);
     return writer->finish();
 }
 

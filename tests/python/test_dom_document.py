@@ -626,6 +626,50 @@ class RoundTripTest(unittest.TestCase):
         reloaded = SVGDocument(doc.document_element.outer_html, "x").get_elements_by_tag_name("circle")[0]
         self.assertEqual(reloaded.get_attribute_ns("urn:b", "flag"), "2")
 
+    def test_a_saved_reference_is_to_an_entity_the_document_declares(self):
+        # A reference whose entity the saved markup does not declare is written as its replacement: it was
+        # made by name alone or came from another document, and would leave a file that can't be read.
+        source = SVGDocument('<!DOCTYPE svg [<!ENTITY e "E<g/>">]><svg xmlns="%s"><g id="g">&e;</g></svg>'
+                             % SVG_NS, "x")
+        cases = [
+            ("moved in", "", lambda doc: source.get_element_by_id("g").clone_node(True), '<g id="g">E<g/></g>'),
+            ("imported", "", lambda doc: doc.import_node(source.get_element_by_id("g"), True),
+             '<g id="g">E<g/></g>'),
+            ("made by name", "", lambda doc: doc.create_entity_reference("none"), ""),
+            ("predefined", "", lambda doc: doc.create_entity_reference("amp"), "&amp;"),
+            ("declared here", '<!DOCTYPE svg [<!ENTITY e "here">]>', lambda doc: doc.import_node(
+                source.get_element_by_id("g"), True), '<g id="g">&e;</g>'),
+            ("declared in a comment only", '<!DOCTYPE svg [<!-- <!ENTITY e "c"> --><!ENTITY f "<!ENTITY e \'v\'>">]>',
+             lambda doc: doc.import_node(source.get_element_by_id("g"), True), '<g id="g">E<g/></g>'),
+            ("external subset", '<!DOCTYPE svg SYSTEM "svg.dtd">', lambda doc: doc.create_entity_reference("ext"),
+             "&ext;"),
+        ]
+        with tempfile.TemporaryDirectory() as folder:
+            for name, prolog, make, body in cases:
+                with self.subTest(name):
+                    doc = SVGDocument('%s<svg xmlns="%s"/>' % (prolog, SVG_NS), "x")
+                    doc.document_element.append_child(make(doc))
+                    path = os.path.join(folder, "out.svg")
+                    doc.save(path)
+                    with open(path) as f:
+                        markup = '<svg xmlns="%s">%s</svg>' % (SVG_NS, body) if body else '<svg xmlns="%s"/>' % SVG_NS
+                        self.assertIn(markup, f.read())
+                    SVGDocument(path)  # reads back
+
+    def test_an_instruction_named_xml_is_refused_when_written(self):
+        for target in ("xml", "XmL"):
+            with self.subTest(target):
+                doc = SVGDocument()
+                doc.document_element.append_child(doc.create_processing_instruction(target, "d"))
+                with self.assertRaisesRegex(RuntimeError, r"^Proxy error\(DOMException\): InvalidStateError"):
+                    doc.document_element.outer_html
+                with tempfile.TemporaryDirectory() as folder:
+                    with self.assertRaisesRegex(RuntimeError, r"^Proxy error\(DOMException\): InvalidStateError"):
+                        doc.save(os.path.join(folder, "out.svg"))
+        doc = SVGDocument()
+        doc.document_element.append_child(doc.create_processing_instruction("xml-stylesheet", "href='a.css'"))
+        self.assertIn("<?xml-stylesheet href='a.css'?>", doc.document_element.outer_html)
+
     def test_a_failed_save_leaves_the_file_as_it_was(self):
         doc = SVGDocument()
         doc.document_element.append_child(doc.create_comment("a -- b"))

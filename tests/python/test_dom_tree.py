@@ -99,6 +99,12 @@ class TreeEditTest(unittest.TestCase):
             (lambda: root.remove_child(rect), "NotFoundError"),
             (lambda: root.insert_before(doc.create_element("x"), rect), "NotFoundError"),
             (lambda: root.replace_child(doc.create_element("x"), rect), "NotFoundError"),
+            # The parent's kind and the ancestry come before the reference child, the node's kind after it.
+            (lambda: text.replace_child(doc.create_element("x"), rect), "HierarchyRequestError"),
+            (lambda: rect.replace_child(g, root), "HierarchyRequestError"),
+            (lambda: g.replace_child(g, root), "HierarchyRequestError"),
+            (lambda: g.replace_child(doc.create_attribute("a"), root), "NotFoundError"),
+            (lambda: g.insert_before(doc.create_document_type("d", "", "", ""), root), "NotFoundError"),
         ]
         for edit, name in cases:
             with self.subTest(name):
@@ -107,6 +113,22 @@ class TreeEditTest(unittest.TestCase):
         self.assertEqual(root.outer_html, '<svg xmlns="%s"><g><rect/></g></svg>' % SVG_NS)
         with self.assertRaisesRegex(RuntimeError, r"ArgumentNullException"):
             root.append_child(None)
+
+    def test_a_document_holds_no_entity_reference(self):
+        doc = SVGDocument('<!DOCTYPE svg [<!ENTITY e "x">]><svg xmlns="%s"/>' % SVG_NS, "http://example.test/")
+        fragment = doc.create_document_fragment()
+        fragment.append_child(doc.create_entity_reference("e"))
+        for name, edit in (("append", lambda: doc.append_child(doc.create_entity_reference("e"))),
+                           ("insert", lambda: doc.insert_before(doc.create_entity_reference("e"), doc.doctype)),
+                           ("replace", lambda: doc.replace_child(doc.create_entity_reference("e"), doc.doctype)),
+                           ("fragment", lambda: doc.append_child(fragment))):
+            with self.subTest(name):
+                with self.assertRaisesRegex(RuntimeError, dom_error("HierarchyRequestError")):
+                    edit()
+        self.assertEqual([n.node_type for n in doc.child_nodes], [10, 1])
+        self.assertEqual(fragment.child_nodes.length, 1)
+        doc.document_element.append_child(fragment)  # an element holds one
+        self.assertEqual(doc.document_element.first_child.node_name, "e")
 
     def test_a_host_never_goes_into_its_own_shadow_tree(self):
         # A host is an ancestor of what its shadow tree holds, with or without children of its own.
@@ -950,6 +972,28 @@ class CharacterDataTest(unittest.TestCase):
         for call in (lambda: text.substring_data(9, 1), lambda: text.insert_data(-1, "x")):
             with self.assertRaisesRegex(RuntimeError, dom_error("IndexSizeError")):
                 call()
+
+    def test_ranges_that_start_inside_a_surrogate_pair_keep_the_data_whole(self):
+        # "a", the pair at units 1 and 2, "b": an offset of 2 falls inside the pair and stops before it,
+        # and the range ends where offset + count does, so that the two halves of a split meet.
+        doc = SVGDocument()
+        data = "a\U0001F600b"
+        for offset, first, second in ((0, "", data), (1, "a", "\U0001F600b"), (2, "a", "\U0001F600b"),
+                                      (3, "a\U0001F600", "b"), (4, data, "")):
+            with self.subTest(offset=offset):
+                parent = doc.create_element("g")
+                text = Text._cast_to(parent.append_child(doc.create_text_node(data))).value
+                tail = Text._cast_to(text.split_text(offset)).value
+                self.assertEqual((text.data, tail.data, parent.child_nodes.length), (first, second, 2))
+                self.assertEqual(CharacterData._cast_to(doc.create_text_node(data)).value.substring_data(
+                    offset, 4 - offset), second)
+        for offset, count, substring, replaced in ((2, 1, "\U0001F600", "aZb"), (2, 2, "\U0001F600b", "aZ"),
+                                                   (1, 1, "", "aZ\U0001F600b"), (0, 2, "a", "Z\U0001F600b")):
+            with self.subTest(offset=offset, count=count):
+                text = CharacterData._cast_to(doc.create_text_node(data)).value
+                self.assertEqual(text.substring_data(offset, count), substring)
+                text.replace_data(offset, count, "Z")
+                self.assertEqual(text.data, replaced)
 
     def test_split_and_whole_text(self):
         doc = load("<g>hello world</g>")
