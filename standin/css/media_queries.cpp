@@ -4,6 +4,7 @@
 #include "standin/css/syntax.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -98,14 +99,22 @@ Op flipped(Op op) {
     }
 }
 
-// One feature: its actual value and how the value of a test is read. `known` is false when the feature
-// can't be judged here; it then holds.
+// A range feature: its actual value and how the value of a test is read. `known` is false when the feature
+// can't be judged here (a viewport of no size); it then holds.
 struct Feature {
     bool known = false;
     double actual = 0;
     std::optional<double> (*read)(const Parts&) = nullptr;
 };
 
+std::optional<double> integer_of(const Parts& value) {
+    if (value.size() != 1 || !value[0]->is(TokenType::Number) || !value[0]->token.integer)
+        return std::nullopt;
+    return value[0]->token.number;
+}
+
+// The environment is a colour bitmap screen (or a colour printer) of 8 bits per component with no colour
+// table, driven by no pointing device and no script.
 Feature feature(std::string_view name, const MediaEnvironment& env) {
     if (name == "width" || name == "device-width")
         return {env.width.has_value(), env.width.value_or(0), length_of};
@@ -117,7 +126,79 @@ Feature feature(std::string_view name, const MediaEnvironment& env) {
     }
     if (name == "resolution")
         return {true, 1, dppx_of};
+    if (name == "color")
+        return {true, 8, integer_of};
+    if (name == "color-index" || name == "monochrome")
+        return {true, 0, integer_of};
     return {};
+}
+
+// A discrete feature: the keyword it has here and the keywords it can be tested against; false in a
+// boolean test when it has "none" (or, for grid, 0). Null for a feature that is not known.
+struct Discrete {
+    const char* value;
+    std::array<const char*, 4> values; // unused places are null
+};
+
+const Discrete* discrete(std::string_view name, const MediaEnvironment& env) {
+    static const std::pair<const char*, Discrete> screen[] = {
+        {"orientation", {"", {"portrait", "landscape"}}}, // from the viewport
+        {"grid", {"0", {"0", "1"}}},
+        {"scan", {"progressive", {"interlace", "progressive"}}},
+        {"update", {"fast", {"none", "slow", "fast"}}},
+        {"overflow-block", {"scroll", {"none", "scroll", "paged"}}},
+        {"overflow-inline", {"scroll", {"none", "scroll"}}},
+        {"color-gamut", {"srgb", {"srgb", "p3", "rec2020"}}},
+        {"dynamic-range", {"standard", {"standard", "high"}}},
+        {"video-dynamic-range", {"standard", {"standard", "high"}}},
+        {"pointer", {"none", {"none", "coarse", "fine"}}},
+        {"any-pointer", {"none", {"none", "coarse", "fine"}}},
+        {"hover", {"none", {"none", "hover"}}},
+        {"any-hover", {"none", {"none", "hover"}}},
+        {"scripting", {"none", {"none", "initial-only", "enabled"}}},
+        {"prefers-color-scheme", {"light", {"light", "dark"}}},
+        {"prefers-contrast", {"no-preference", {"no-preference", "less", "more", "custom"}}},
+        {"prefers-reduced-motion", {"no-preference", {"no-preference", "reduce"}}},
+        {"prefers-reduced-transparency", {"no-preference", {"no-preference", "reduce"}}},
+        {"prefers-reduced-data", {"no-preference", {"no-preference", "reduce"}}},
+        {"forced-colors", {"none", {"none", "active"}}},
+        {"inverted-colors", {"none", {"none", "inverted"}}},
+    };
+    // Paper is laid out in pages and can't be updated once printed.
+    static const std::pair<const char*, Discrete> print[] = {
+        {"update", {"none", {"none", "slow", "fast"}}},
+        {"overflow-block", {"paged", {"none", "scroll", "paged"}}},
+        {"overflow-inline", {"none", {"none", "scroll"}}},
+    };
+    if (env.print)
+        for (const auto& [n, d] : print)
+            if (name == n)
+                return &d;
+    for (const auto& [n, d] : screen)
+        if (name == n)
+            return &d;
+    return nullptr;
+}
+
+// The three values of a condition: a feature that is not known, or a value that is not one of its own,
+// is neither true nor false; a query that comes out unknown matches nothing.
+enum class Tri { False, True, Unknown };
+
+Tri tri(bool b) {
+    return b ? Tri::True : Tri::False;
+}
+Tri operator!(Tri t) {
+    return t == Tri::Unknown ? t : tri(t == Tri::False);
+}
+Tri operator&&(Tri a, Tri b) {
+    if (a == Tri::False || b == Tri::False)
+        return Tri::False;
+    return a == Tri::True && b == Tri::True ? Tri::True : Tri::Unknown;
+}
+Tri operator||(Tri a, Tri b) {
+    if (a == Tri::True || b == Tri::True)
+        return Tri::True;
+    return a == Tri::False && b == Tri::False ? Tri::False : Tri::Unknown;
 }
 
 class Judge {
@@ -126,24 +207,24 @@ public:
     bool malformed() const { return m_malformed; }
 
     // A condition: "not" one, or features and nested conditions joined by "and" or by "or".
-    bool condition(const Parts& parts, std::size_t i = 0) {
+    Tri condition(const Parts& parts, std::size_t i = 0) {
         if (i < parts.size() && ident(*parts[i], "not"))
             return !in_parens(parts, i + 1, true);
-        bool result = in_parens(parts, i, false);
+        Tri result = in_parens(parts, i, false);
         std::optional<bool> conjunction;
         for (i += 1; i < parts.size(); i += 2) {
             const bool is_and = ident(*parts[i], "and"), is_or = ident(*parts[i], "or");
             if ((!is_and && !is_or) || i + 1 >= parts.size() || (conjunction && *conjunction != is_and))
                 return fail();
             conjunction = is_and;
-            const bool next = in_parens(parts, i + 1, false);
+            const Tri next = in_parens(parts, i + 1, false);
             result = is_and ? result && next : result || next;
         }
         return result;
     }
 
     // A media query: [not|only] type [and condition], or a condition.
-    bool query(const Parts& parts) {
+    Tri query(const Parts& parts) {
         if (parts.empty())
             return fail();
         std::size_t i = 0;
@@ -156,13 +237,14 @@ public:
         if (!parts[i]->is(TokenType::Ident) || ident(*parts[i], "not"))
             return condition(parts, i);
         const std::string& type = parts[i]->token.value;
-        bool result = iequals(type, "all") || iequals(type, m_env.print ? "print" : "screen");
+        Tri result = tri(iequals(type, "all") || iequals(type, m_env.print ? "print" : "screen"));
         if (i + 1 < parts.size()) {
             if (!ident(*parts[i + 1], "and") || i + 2 >= parts.size() || ident(*parts[i + 2], "not") ||
                 ident(*parts[i + 2], "only"))
                 return fail();
             result = condition(Parts(parts.begin() + std::ptrdiff_t(i + 2), parts.end())) && result;
         }
+        // An unknown condition leaves the query unknown, negated or not.
         return negate ? !result : result;
     }
 
@@ -171,13 +253,13 @@ private:
         return v.is(TokenType::Ident) && iequals(v.token.value, word);
     }
 
-    bool fail() {
+    Tri fail() {
         m_malformed = true;
-        return false;
+        return Tri::False;
     }
 
     // The parenthesised part at `i`: a nested condition or a feature test. After "not" it must be the last.
-    bool in_parens(const Parts& parts, std::size_t i, bool alone) {
+    Tri in_parens(const Parts& parts, std::size_t i, bool alone) {
         if (i >= parts.size() || !parts[i]->is_block(TokenType::LeftParen) ||
             (alone && i + 1 != parts.size()))
             return fail();
@@ -188,7 +270,7 @@ private:
     }
 
     // Splits a feature test at its comparison operators.
-    bool test(const Parts& inside) {
+    Tri test(const Parts& inside) {
         if (inside.size() == 1 && inside[0]->is(TokenType::Ident))
             return boolean(inside[0]->token.value);
         if (inside.size() >= 3 && inside[0]->is(TokenType::Ident) && inside[1]->is(TokenType::Colon))
@@ -222,42 +304,62 @@ private:
         return std::nullopt;
     }
 
-    bool boolean(const std::string& name) {
-        if (name == "orientation")
-            return true;
+    Tri boolean(const std::string& name) {
+        if (const Discrete* d = discrete(name, m_env))
+            return tri(std::string_view(d->value) != "none" && std::string_view(d->value) != "0");
         Feature f = feature(name, m_env);
-        return !f.known || f.actual != 0;
+        if (!f.read)
+            return Tri::Unknown;
+        return tri(!f.known || f.actual != 0);
     }
 
-    bool plain(std::string name, const Parts& value) {
+    Tri plain(std::string name, const Parts& value) {
         Op op = Op::Equal;
         if (name.rfind("min-", 0) == 0 || name.rfind("max-", 0) == 0) {
             op = name[1] == 'i' ? Op::GreaterEqual : Op::LessEqual;
             name.erase(0, 4);
-            if (name == "orientation")
-                return fail();
+            if (discrete(name, m_env) != nullptr)
+                return Tri::Unknown; // a discrete feature takes no prefix
         }
         if (name == "orientation")
             return orientation(value);
+        if (const Discrete* d = discrete(name, m_env))
+            return keyword(*d, value);
         Feature f = feature(name, m_env);
         if (!f.read)
-            return true;
+            return Tri::Unknown;
         std::optional<double> wanted = f.read(value);
         if (!wanted)
-            return fail();
-        return !f.known || compare(f.actual, op, *wanted);
+            return Tri::Unknown;
+        return tri(!f.known || compare(f.actual, op, *wanted));
     }
 
-    bool orientation(const Parts& value) {
+    // A keyword, or for grid the integer 0 or 1, compared with the feature's own.
+    static Tri keyword(const Discrete& d, const Parts& value) {
+        if (value.size() != 1)
+            return Tri::Unknown;
+        const Token& t = value[0]->token;
+        std::string_view given;
+        if (t.is(TokenType::Ident))
+            given = t.value;
+        else if (t.is(TokenType::Number) && t.integer && (t.number == 0 || t.number == 1))
+            given = t.number == 0 ? "0" : "1";
+        for (const char* v : d.values)
+            if (v != nullptr && given == v)
+                return tri(given == d.value);
+        return Tri::Unknown;
+    }
+
+    Tri orientation(const Parts& value) {
         if (value.size() != 1 || !(ident(*value[0], "portrait") || ident(*value[0], "landscape")))
-            return fail();
+            return Tri::Unknown;
         if (!m_env.width || !m_env.height)
-            return true;
-        return (*m_env.height >= *m_env.width) == ident(*value[0], "portrait");
+            return Tri::True;
+        return tri((*m_env.height >= *m_env.width) == ident(*value[0], "portrait"));
     }
 
     // "name op value", "value op name" or "value op name op value".
-    bool range(const std::vector<Parts>& groups, const std::vector<Op>& ops) {
+    Tri range(const std::vector<Parts>& groups, const std::vector<Op>& ops) {
         if (ops.empty() || ops.size() > 2 ||
             std::any_of(groups.begin(), groups.end(), [](const Parts& g) { return g.empty(); }))
             return fail();
@@ -266,22 +368,23 @@ private:
                                                                                              : 1;
         if (groups[at].size() != 1 || !groups[at][0]->is(TokenType::Ident))
             return fail();
+        if (ops.size() == 2 &&
+            (ops[0] == Op::Equal || ops[1] == Op::Equal || (ops[0] < Op::Equal) != (ops[1] < Op::Equal)))
+            return fail(); // both comparisons point the same way: "a < name < b" or "a > name > b"
         Feature f = feature(groups[at][0]->token.value, m_env);
         if (!f.read)
-            return true;
+            return Tri::Unknown;
         bool result = true;
         for (std::size_t k = 0; k < groups.size(); ++k) {
             if (k == at)
                 continue;
             std::optional<double> wanted = f.read(groups[k]);
             if (!wanted)
-                return fail();
+                return Tri::Unknown;
             const Op op = k < at ? flipped(ops[k]) : ops[at];
             result = result && (!f.known || compare(f.actual, op, *wanted));
         }
-        if (ops.size() == 2 && (ops[0] == Op::Equal || ops[1] == Op::Equal))
-            return fail();
-        return result;
+        return tri(result);
     }
 
     const MediaEnvironment& m_env;
@@ -296,8 +399,8 @@ bool query_matches(std::string_view query, const MediaEnvironment& environment) 
     if (any_out_of_range(values))
         return false; // malformed, as a query that does not parse
     Judge judge(environment);
-    const bool result = judge.query(non_blank(values));
-    return result && !judge.malformed();
+    const Tri result = judge.query(non_blank(values));
+    return result == Tri::True && !judge.malformed();
 }
 
 } // namespace pexalo::standin::css

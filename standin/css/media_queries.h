@@ -1,8 +1,11 @@
 // Media queries (media_queries.cpp), judged for a screen of 96 px to the inch, or for print where rendering
 // asks for it. Width, height, aspect ratio and orientation are judged against the viewport when its size is
-// known, and taken to hold when it is not; resolution is always 1dppx. Features of other kinds (colour,
-// pointer, preferences ...) are taken to hold. A media type other than "all" and the environment's own
-// ("screen" or "print"), or a query that does not parse, matches nothing.
+// known, and taken to hold when it is not; resolution is always 1dppx. The other features are those of a
+// colour bitmap device of 8 bits per component that no pointer drives and no script runs on: (color)
+// holds and (monochrome), (grid), (hover) and (pointer: fine) do not. A feature that is not known, or a
+// value that is not one of a feature's own, leaves a query unknown, and an unknown query matches nothing,
+// negated or not; so do a media type other than "all" and the environment's own ("screen" or "print") and
+// a query that does not parse.
 #pragma once
 
 #include <optional>

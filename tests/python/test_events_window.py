@@ -71,6 +71,15 @@ class WindowTest(unittest.TestCase):
                 self.assertEqual((loc.pathname, loc.search, loc.hash), ("/a/b.svg", "?q=1", "#frag"))
         self.assertEqual(SVGDocument().location.href, "about:blank")
 
+    def test_a_window_has_one_location(self):
+        # The document's location is its window's: one object, whichever way it is reached.
+        doc, other = load(), load()
+        loc = doc.location
+        self.assertEqual(loc, doc.location)
+        self.assertEqual(loc, window(doc).location)
+        self.assertEqual(hash(loc), hash(window(doc).location))
+        self.assertNotEqual(loc, other.location)
+
     def test_navigation_loads_into_the_document(self):
         folder = tempfile.mkdtemp()
         self.addCleanup(shutil.rmtree, folder)
@@ -182,7 +191,7 @@ class WindowTest(unittest.TestCase):
             ("screen and (max-width: 500px), (width)", True), ("print and (min-width: 1px)", False),
             ("not screen and (max-width: 500px)", True), ("not (max-width: 500px)", True),
             ("(min-width: 1px) and (max-width: 2px)", False), ("(max-width: 2px) or (color)", True),
-            ("(color) and (hover: hover)", True),  # features of other kinds are taken to hold
+            ("(color) and (hover: none)", True),
             ("(min-width: 10)", False), ("screen and", False), ("(width: 1px) and (height: 1px) or (color)", False),
         ]
         for query, matches in cases:
@@ -192,6 +201,30 @@ class WindowTest(unittest.TestCase):
         mql = w.match_media("(orientation: portrait)")
         doc.document_element.set_attribute("height", "10in")
         self.assertTrue(mql.matches)
+
+    def test_media_features_of_the_device(self):
+        # A colour bitmap screen with no colour table, no pointer and no scripts; a feature or value that is
+        # not known leaves the query unknown, which matches nothing, negated or not.
+        w = window(load())
+        cases = [
+            ("(color)", True), ("(color: 8)", True), ("(min-color: 1)", True), ("(max-color: 4)", False),
+            ("(monochrome)", False), ("(monochrome: 0)", True), ("not (monochrome)", True),
+            ("(color-index)", False), ("(max-color-index: 0)", True), ("(grid)", False), ("(grid: 0)", True),
+            ("(hover)", False), ("(hover: none)", True), ("(any-hover: hover)", False),
+            ("(pointer: fine)", False), ("(pointer: none)", True), ("(scripting)", False),
+            ("(prefers-color-scheme: light)", True), ("(prefers-color-scheme: dark)", False),
+            ("(prefers-reduced-motion: no-preference)", True), ("(color-gamut: srgb)", True),
+            ("(color-gamut: p3)", False), ("(update: fast)", True), ("(overflow-block: paged)", False),
+            ("(scan: progressive)", True), ("(forced-colors)", False), ("(inverted-colors: none)", True),
+            ("(unknown-feature)", False), ("not (unknown-feature)", False), ("(pointer: sharp)", False),
+            ("not (pointer: sharp)", False), ("(min-hover: none)", False), ("(color: 8px)", False),
+            ("(unknown-feature) or (color)", True), ("(unknown-feature) and (grid)", False),
+            ("not screen and (unknown-feature)", False), ("(unknown-feature), screen", True),
+            ("(100px < width > 300px)", False),
+        ]
+        for query, matches in cases:
+            with self.subTest(query=query):
+                self.assertIs(w.match_media(query).matches, matches)
 
     def test_sizes_that_give_no_viewport(self):
         for root in ('<svg xmlns="%s"/>', '<svg xmlns="%s" width="100%%" height="50%%"/>'):
