@@ -14,10 +14,11 @@ namespace hook = pexalo::hooks::svg_events;
 
 namespace {
 
-// A zoom event's members check the handle, then give the values of no zoom.
+// A zoom event's members check the handle, then give the values of no zoom; its rectangle and points are
+// read only.
 template <class T> ClrHandle no_zoom_value(ClrHandle h, const T& value) {
     unwrap<Event>(h);
-    return make_handle(svg::make_value(value));
+    return make_handle(svg::make_read_only_value(value));
 }
 
 float no_zoom_scale(ClrHandle h) {

@@ -45,7 +45,8 @@ public:
 
 template <class T> class ValueObject : public Object {
 public:
-    ValueObject(const TypeInfo& type, T value) : m_type(&type), m_value(std::move(value)) {}
+    ValueObject(const TypeInfo& type, T value, bool read_only = false)
+        : m_type(&type), m_value(std::move(value)), m_read_only(read_only) {}
     ValueObject(const TypeInfo& type, std::shared_ptr<Cell<T>> cell, bool read_only)
         : m_type(&type), m_cell(std::move(cell)), m_read_only(read_only) {}
 
@@ -153,6 +154,10 @@ template <class T> const TypeInfo& type_of_value(const T& value);
 // A new free value object.
 template <class T> std::shared_ptr<ValueObject<T>> make_value(const T& value) {
     return std::make_shared<ValueObject<T>>(type_of_value(value), value);
+}
+// A new value object that refuses every change, as the values the standard marks read only.
+template <class T> std::shared_ptr<ValueObject<T>> make_read_only_value(const T& value) {
+    return std::make_shared<ValueObject<T>>(type_of_value(value), value, true);
 }
 
 // The matrix of a transform, live: changing it makes the transform a matrix transform.

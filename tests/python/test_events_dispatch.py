@@ -185,6 +185,12 @@ class CreationTest(unittest.TestCase):
         self.assertEqual((rect.x, rect.y, rect.width, rect.height), (0, 0, 0, 0))
         self.assertEqual((zoom.previous_scale, zoom.new_scale), (1.0, 1.0))
         self.assertEqual((zoom.new_translate.x, zoom.previous_translate.y), (0, 0))
+        # The zoom's rectangle and points are read only.
+        for value, field in [(rect, "x"), (rect, "height"), (zoom.previous_translate, "x"),
+                             (zoom.new_translate, "y")]:
+            with self.subTest(field=field):
+                with self.assertRaisesRegex(RuntimeError, "NoModificationAllowedError"):
+                    setattr(value, field, 5.0)
         timing = TimeEvent._cast_to(doc.create_event("TimeEvents")).value
         self.assertEqual((timing.detail, timing.view), (0, None))
         timing.init_time_event("repeatEvent", doc.default_view, 3)
