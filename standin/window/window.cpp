@@ -1,6 +1,7 @@
 #include "standin/window/window.h"
 #include "standin/config/document_configuration.h"
 #include "standin/css/sheets.h"
+#include "standin/css/view.h"
 #include "standin/dom/xml_io.h"
 #include "standin/net/fetch.h"
 #include "standin_types/svg.dom.h"
@@ -24,6 +25,16 @@ WindowState& state_of(const Object& window) {
         it = states->insert_or_assign(&window, Entry{window.weak_from_this(), {}}).first;
     }
     return it->second.state;
+}
+
+std::shared_ptr<Location> location_of(const std::shared_ptr<dom::Document>& document) {
+    WindowState& state = state_of(*css::view_of(document));
+    std::shared_ptr<Location> location = state.location.lock();
+    if (!location) {
+        location = std::make_shared<Location>(document);
+        state.location = location;
+    }
+    return location;
 }
 
 const TypeInfo& Location::type() const {

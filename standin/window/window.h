@@ -16,11 +16,14 @@
 
 namespace pexalo::standin::window {
 
+class Location;
+
 // What a window keeps between calls.
 struct WindowState {
     std::string name;
     std::int32_t last_timer = 0;
     std::set<std::int32_t> timers;
+    std::weak_ptr<Location> location;
 };
 WindowState& state_of(const Object& window);
 
@@ -55,6 +58,10 @@ public:
 private:
     std::weak_ptr<dom::Document> m_document;
 };
+
+// The location of the document's window: one object for the window and its document, as HTML has it,
+// for as long as something holds it.
+std::shared_ptr<Location> location_of(const std::shared_ptr<dom::Document>& document);
 
 // Local storage: one list of keys and values per origin, kept for the life of the process.
 class Storage : public Object {

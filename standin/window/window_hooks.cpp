@@ -137,11 +137,10 @@ void window_hook::IWindow_set_Name(ClrHandle self, const PyStringArg* value) {
     state_of(*view(self)).name = text_arg(value);
 }
 ClrHandle window_hook::IWindow_get_Location(ClrHandle self) {
-    return make_handle(std::make_shared<Location>(document_of(self)));
+    return make_handle(location_of(document_of(self)));
 }
 ClrHandle dom_hook::Document_get_Location(ClrHandle self) {
-    return make_handle(
-        std::make_shared<Location>(std::shared_ptr<dom::Document>(unwrap<dom::Document>(self))));
+    return make_handle(location_of(std::shared_ptr<dom::Document>(unwrap<dom::Document>(self))));
 }
 void window_hook::IWindow_get_LocalStorage(ClrHandle self, PyObjectOutArg* result) {
     *result = object_out(Storage::for_document(*document_of(self)));
