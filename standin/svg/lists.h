@@ -101,12 +101,16 @@ public:
         commit();
         return entry;
     }
+    // An item of this list moves: the index is where it was before it left.
     std::shared_ptr<Item> insert_before(const std::shared_ptr<Item>& item, std::uint64_t index) {
         required(item);
         writable();
-        std::shared_ptr<Item> entry = take(item);
         if (index > m_items.size())
             index = m_items.size();
+        std::size_t from = position(item);
+        std::shared_ptr<Item> entry = take(item);
+        if (from < index)
+            --index;
         m_items.insert(m_items.begin() + static_cast<std::ptrdiff_t>(index), entry);
         commit();
         return entry;
@@ -116,7 +120,12 @@ public:
         writable();
         if (index >= m_items.size())
             refuse_index(index, m_items.size());
+        std::size_t from = position(item);
+        if (from == index)
+            return item; // an item in its own place
         std::shared_ptr<Item> entry = take(item);
+        if (from < index)
+            --index;
         m_items[index]->release();
         m_items[index] = entry;
         commit();
@@ -178,6 +187,20 @@ public:
     void check_writable() const override {
         if (m_source)
             m_source->check_writable();
+    }
+    bool let_go(const Object& item) override {
+        if (m_read_only)
+            return false;
+        writable();
+        for (auto it = m_items.begin(); it != m_items.end(); ++it) {
+            if (it->get() != &item)
+                continue;
+            (*it)->release();
+            m_items.erase(it);
+            commit();
+            return true;
+        }
+        return false;
     }
     LengthContext context() const override { return m_source ? m_source->context() : LengthContext{}; }
 
@@ -256,13 +279,23 @@ private:
         if (!item)
             throw_null("newItem");
     }
-    // The entry that goes into the list for `item`: the object itself when it is free, else a copy.
+    // The entry that goes into the list for `item`: the object itself when it is free or leaves the list it
+    // is in (this one too), else (a value of an attribute, an item of an animated list) a copy.
     std::shared_ptr<Item> take(const std::shared_ptr<Item>& item) {
         std::shared_ptr<Item> entry = item;
-        if (!item->is_free())
+        if (!item->is_free() && !item->leave_list())
             entry = std::make_shared<Item>(item->type(), item->get());
         entry->adopt(weak_self(), false);
         return entry;
+    }
+    // Where `item` stands in this list; past the end when it is not in it.
+    std::size_t position(const std::shared_ptr<Item>& item) const {
+        if (!item->in_list(this))
+            return std::size_t(-1);
+        for (std::size_t i = 0; i < m_items.size(); ++i)
+            if (m_items[i] == item)
+                return i;
+        return std::size_t(-1);
     }
     void release_all() const {
         for (const auto& item : m_items)

@@ -41,6 +41,9 @@ public:
     virtual bool list_disposed() const = 0;
     // Refuses a change of the list or of one of its items where the attribute it writes can't be edited.
     virtual void check_writable() const = 0;
+    // Takes `item`, one of its items, out of the list, as the list that it goes into asks: an item moves
+    // from list to list. False when the list can't be changed (an animated value); then a copy goes.
+    virtual bool let_go(const Object& item) = 0;
 };
 
 template <class T> class ValueObject : public Object {
@@ -57,6 +60,19 @@ public:
             return m_cell->keepalive();
         std::shared_ptr<ItemOwner> owner = m_owner.lock();
         return owner ? owner->keeper() : nullptr;
+    }
+    // An item moves from list to list, so its handles keep whichever list it is in: while it has any, it
+    // holds that list itself.
+    std::shared_ptr<Object> handle_made() const override {
+        if (m_cell)
+            return m_cell->keepalive();
+        if (m_handles++ == 0)
+            m_pin = keepalive();
+        return nullptr;
+    }
+    void handle_freed() const override {
+        if (!m_cell && m_handles > 0 && --m_handles == 0)
+            m_pin.reset();
     }
 
     // A value over an attribute, and an item while it is in a list over one, follow the disposal of the
@@ -109,9 +125,19 @@ public:
 
     // List membership. An object that is held by itself and belongs to no list is free to be put in one.
     bool is_free() const { return !m_cell && !m_read_only && m_owner.expired(); }
+    // Leaves the list it is in for another one; false when it is in none or its list keeps it.
+    bool leave_list() {
+        std::shared_ptr<ItemOwner> owner = m_owner.lock();
+        return !m_cell && owner && owner->let_go(*this);
+    }
+    bool in_list(const ItemOwner* list) const { return !m_owner.expired() && m_owner.lock().get() == list; }
     void adopt(std::weak_ptr<ItemOwner> owner, bool read_only) {
         m_owner = std::move(owner);
         m_read_only = read_only;
+        if (m_handles > 0) {
+            std::shared_ptr<Object> left = std::move(m_pin); // the list it came from may go with it
+            m_pin = keepalive();
+        }
     }
     // Leaves the list keeping the value it had there.
     void release() {
@@ -127,6 +153,8 @@ private:
     std::shared_ptr<Cell<T>> m_cell;
     std::weak_ptr<ItemOwner> m_owner;
     bool m_read_only = false;
+    mutable std::size_t m_handles = 0;     // the handles to an object held by itself or by a list
+    mutable std::shared_ptr<Object> m_pin; // while there are any, the list it is in
 };
 
 using LengthObject = ValueObject<Length>;

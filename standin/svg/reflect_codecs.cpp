@@ -156,10 +156,13 @@ std::string string_out(const std::string& v, const Reflected&) {
     return v;
 }
 
-// orient: "auto", "auto-start-reverse" or an angle.
+// orient: "auto", "auto-start-reverse" or an angle. The object model has no code for auto-start-reverse: its
+// type reads as unknown, and its angle as 0.
 std::uint16_t orient_type_in(std::string_view t, const Reflected&) {
-    if (t == "auto" || t == "auto-start-reverse")
+    if (t == "auto")
         return 1;
+    if (t == "auto-start-reverse")
+        return 0;
     parse_angle(t);
     return 2;
 }

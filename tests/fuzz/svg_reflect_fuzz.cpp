@@ -83,7 +83,8 @@ void check_words(std::string_view t) {
     if (!reads([&] { type = orient_type_in(t, kStop); }))
         return;
     Angle angle = orient_angle_in(t, kStop);
-    if ((type == 1) != (angle.unit == kAngleUnspecified && (t == "auto" || t == "auto-start-reverse")))
+    if ((type == 1) != (angle.unit == kAngleUnspecified && t == "auto") ||
+        (type == 0) != (angle.unit == kAngleUnspecified && t == "auto-start-reverse"))
         fail("orient's type and angle disagree", t);
     if (type == 2 && std::isfinite(angle.value)) {
         std::string out = angle_out(angle, kStop);

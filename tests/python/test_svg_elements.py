@@ -270,7 +270,9 @@ class ReflectionTest(unittest.TestCase):
         marker = svg.SVGMarkerElement._cast_to(self.doc.create_element_ns(NS, "marker")).value
         angle = svg.SVGMarkerElement.SVG_MARKER_ORIENT_ANGLE
         cases = [(None, angle, "0"), ("", angle, "0"), ("bogus", angle, "0"), ("45", angle, "45"),
-                 ("1rad", angle, "1rad"), ("auto", svg.SVGMarkerElement.SVG_MARKER_ORIENT_AUTO, "0")]
+                 ("1rad", angle, "1rad"), ("auto", svg.SVGMarkerElement.SVG_MARKER_ORIENT_AUTO, "0"),
+                 # The object model has no code for auto-start-reverse.
+                 ("auto-start-reverse", svg.SVGMarkerElement.SVG_MARKER_ORIENT_UNKNOWN, "0")]
         for text, orient_type, orient_angle in cases:
             with self.subTest(orient=text):
                 if text is None:
@@ -445,7 +447,7 @@ class LiveListItemTest(unittest.TestCase):
     def test_an_item_that_leaves_keeps_its_value_and_changes_nothing_else(self):
         ways = [("removed", lambda e, lst, a, i: lst.remove_item(i)),
                 ("replaced", lambda e, lst, a, i: lst.replace_item(lst[1 - i], i)),
-                ("initialized", lambda e, lst, a, i: lst.initialize(lst[i])),
+                ("initialized", lambda e, lst, a, i: lst.initialize(lst[1 - i])),
                 ("written anew", lambda e, lst, a, i: e.set_attribute(a, e.get_attribute(a) + " ")),
                 ("unwritten", lambda e, lst, a, i: e.remove_attribute(a))]
         for tag, attribute, text, base, _, index, edit, _, _ in LIVE_LISTS:
@@ -459,6 +461,44 @@ class LiveListItemTest(unittest.TestCase):
                     edit(item)
                     self.assertEqual(e.get_attribute(attribute), after)
                     self.assertNotEqual(fields(item), before)
+
+    def test_an_item_put_into_a_list_leaves_the_list_it_was_in(self):
+        # It moves, itself: the list it left loses it, and an edit of it writes only the list it went into.
+        for tag, attribute, text, base, anim, index, edit, _, _ in LIVE_LISTS:
+            with self.subTest(attribute=attribute, text=text):
+                left = self.element(tag, attribute, text)
+                base(left).remove_item(index)
+                left = left.get_attribute(attribute)  # what the source holds once the item has gone
+                source, target = self.element(tag, attribute, text), self.element(tag, attribute, text)
+                item = base(source)[index]
+                self.assertEqual(fields(base(target).append_item(item)), fields(item))
+                self.assertEqual((source.get_attribute(attribute), base(target).number_of_items), (left, 3))
+                edit(item)
+                self.assertEqual(source.get_attribute(attribute), left)
+                self.assertEqual(fields(base(target)[2]), fields(item))
+                # An item of an animated list can't leave it: a copy goes.
+                source = self.element(tag, attribute, text)
+                base(target).initialize(anim(source)[index])
+                self.assertEqual((source.get_attribute(attribute), base(source).number_of_items), (text, 2))
+
+    def test_an_item_moves_within_its_own_list(self):
+        # An index counts the items as they stood before the item left its place.
+        moves = [("insert_item_before", lambda lst: lst.insert_item_before(lst[0], 2), "2 1 3"),
+                 ("insert_item_before", lambda lst: lst.insert_item_before(lst[1], 1), "1 2 3"),
+                 ("insert_item_before", lambda lst: lst.insert_item_before(lst[2], 0), "3 1 2"),
+                 ("insert_item_before", lambda lst: lst.insert_item_before(lst[0], 99), "2 3 1"),
+                 ("append_item", lambda lst: lst.append_item(lst[0]), "2 3 1"),
+                 ("replace_item", lambda lst: lst.replace_item(lst[0], 2), "2 1"),
+                 ("replace_item", lambda lst: lst.replace_item(lst[2], 0), "3 2"),
+                 ("replace_item", lambda lst: lst.replace_item(lst[1], 1), "1 2 3"),
+                 ("initialize", lambda lst: lst.initialize(lst[1]), "2")]
+        for name, move, after in moves:
+            with self.subTest(name=name, after=after):
+                e = self.element("text", "x", "1 2 3")
+                moved = move(e.x.base_val)
+                self.assertEqual((e.get_attribute("x"), e.x.base_val.number_of_items), (after, len(after.split())))
+                moved.value = 7.0  # the item itself, still in the list
+                self.assertEqual(e.get_attribute("x").split().count("7"), 1)
 
     def test_animated_items_follow_the_base_value(self):
         for tag, attribute, text, base, anim, index, edit, edited, _ in LIVE_LISTS:

@@ -206,10 +206,9 @@ class ListTest(unittest.TestCase):
         self.assertEqual((lst.number_of_items, first.value_as_string), (2, "7"))
         inserted = lst.insert_item_before(first, 99)  # past the end appends
         self.assertEqual([x.value_as_string for x in lst], ["2px", "3%", "7"])
-        again = lst.append_item(inserted)  # already in a list: a copy goes in
-        inserted.value_in_specified_units = 8.0
-        self.assertEqual([x.value_as_string for x in lst], ["2px", "3%", "8", "7"])
-        self.assertIsNotNone(again)
+        again = lst.append_item(lst[0])  # already in a list (this one): it moves, itself
+        again.value_in_specified_units = 8.0
+        self.assertEqual([x.value_as_string for x in lst], ["3%", "7", "8px"])
         replaced = lst.replace_item(make("length", "9mm", L), 0)
         self.assertEqual((lst[0].value_as_string, replaced.value_as_string), ("9mm", "9mm"))
         lst[1] = make("length", "4in", L)
