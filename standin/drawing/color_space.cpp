@@ -32,19 +32,20 @@ constexpr Mat kD50ToD65{{{0.955473421488075, -0.02309845494876471, 0.06325924320
                          {0.012314014864481998, -0.020507649298898964, 1.330365926242124}}};
 constexpr Vec kD50White{0.3457 / 0.3585, 1.0, (1.0 - 0.3457 - 0.3585) / 0.3585};
 
-// Oklab, from linear sRGB through its LMS cone space.
-constexpr Mat kSrgbToLms{{{0.4122214708, 0.5363325363, 0.0514459929},
-                          {0.2119034982, 0.6806995451, 0.1073969566},
-                          {0.0883024619, 0.2817188376, 0.6299787005}}};
-constexpr Mat kLmsToOklab{{{0.2104542553, 0.7936177850, -0.0040720468},
-                           {1.9779984951, -2.4285922050, 0.4505937099},
-                           {0.0259040371, 0.7827717662, -0.8086757660}}};
-constexpr Mat kOklabToLms{{{1.0, 0.3963377774, 0.2158037573},
-                           {1.0, -0.1055613458, -0.0638541728},
-                           {1.0, -0.0894841775, -1.2914855480}}};
-constexpr Mat kLmsToSrgb{{{4.0767416621, -3.3077115913, 0.2309699292},
-                          {-1.2684380046, 2.6097574011, -0.3413193965},
-                          {-0.0041960863, -0.7034186147, 1.7076147010}}};
+// Oklab as CSS Color 4 defines it: CIE XYZ (D65) to its LMS cone space and on to Oklab, and back. These
+// are the matrices of higher precision that map every grey to a = b = 0.
+constexpr Mat kXyzToLms{{{0.8190224379967030, 0.3619062600528904, -0.1288737815209879},
+                         {0.0329836539323885, 0.9292868615863434, 0.0361446663506424},
+                         {0.0481771893596242, 0.2642395317527308, 0.6335478284694309}}};
+constexpr Mat kLmsToXyz{{{1.2268798758459243, -0.5578149944602171, 0.2813910456659647},
+                         {-0.0405757452148008, 1.1122868032803170, -0.0717110580655164},
+                         {-0.0763729366746601, -0.4214933324022432, 1.5869240198367816}}};
+constexpr Mat kLmsToOklab{{{0.2104542683093140, 0.7936177747023054, -0.0040720430116193},
+                           {1.9779985324311684, -2.4285922420485799, 0.4505937096174110},
+                           {0.0259040424655478, 0.7827717124575296, -0.8086757549230774}}};
+constexpr Mat kOklabToLms{{{1.0000000000000000, 0.3963377773761749, 0.2158037573099136},
+                           {1.0000000000000000, -0.1055613458156586, -0.0638541728258133},
+                           {1.0000000000000000, -0.0894841775298119, -1.2914855480194092}}};
 
 constexpr double kEpsilon = 216.0 / 24389.0;
 constexpr double kKappa = 24389.0 / 27.0;
@@ -85,7 +86,7 @@ Rgba rgb_of_lab(const Vec& lab, double alpha) {
 }
 
 Vec oklab_of(const Rgba& c) {
-    Vec lms = mul(kSrgbToLms, linear_of(c));
+    Vec lms = mul(kXyzToLms, mul(kSrgbToXyz, linear_of(c)));
     for (double& v : lms)
         v = std::cbrt(v);
     return mul(kLmsToOklab, lms);
@@ -95,7 +96,7 @@ Rgba rgb_of_oklab(const Vec& lab, double alpha) {
     Vec lms = mul(kOklabToLms, lab);
     for (double& v : lms)
         v = v * v * v;
-    return rgb_of_linear(mul(kLmsToSrgb, lms), alpha);
+    return rgb_of_linear(mul(kXyzToSrgb, mul(kLmsToXyz, lms)), alpha);
 }
 
 constexpr double kDegrees = 180.0 / std::numbers::pi;

@@ -94,12 +94,12 @@ const TypeInfo& Measure::type() const {
     }
 }
 
+std::u16string UnitKind::to_string() const {
+    return to_u16(m_name == "q" ? "Q" : m_name == "khz" ? "kHz" : m_name == "hz" ? "Hz" : m_name);
+}
+
 std::u16string Measure::to_string() const {
-    std::string unit = m_unit->name() == "q"     ? "Q"
-                       : m_unit->name() == "khz" ? "kHz"
-                       : m_unit->name() == "hz"  ? "Hz"
-                                                 : m_unit->name();
-    return to_u16(number_text(m_value) + unit);
+    return to_u16(number_text(m_value)) + m_unit->to_string();
 }
 
 double Measure::value_in(const UnitKind& unit) const {

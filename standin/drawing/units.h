@@ -18,7 +18,8 @@ public:
     UnitKind(std::string name, Quantity quantity, double factor, bool relative)
         : m_name(std::move(name)), m_quantity(quantity), m_factor(factor), m_relative(relative) {}
     const TypeInfo& type() const override;
-    std::u16string to_string() const override { return to_u16(m_name); }
+    // The unit as CSS writes it ("Q", "Hz", "kHz"; every other unit in lower case).
+    std::u16string to_string() const override;
 
     const std::string& name() const { return m_name; }
     Quantity quantity() const { return m_quantity; }

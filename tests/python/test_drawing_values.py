@@ -157,6 +157,18 @@ class ColourTest(unittest.TestCase):
                 for a, b in zip(got, expected):
                     self.assertAlmostEqual(a, b, delta=0.01)
 
+    def test_greys_have_no_chroma(self):
+        # A grey lies on the neutral axis of every perceptual model: no a, b or chroma at all, not the
+        # rounding noise of low-precision matrices.
+        M = d.ColorModel
+        for text in ["white", "#808080", "#777777", "#010101"]:
+            c = d.Color.from_string(text)
+            for model, chroma in [(M.LAB, (1, 2)), (M.OKLAB, (1, 2)), (M.LCH, (1,)), (M.OKLCH, (1,))]:
+                with self.subTest(colour=text, model=model):
+                    got = list(c.convert(model).components)
+                    self.assertEqual([got[i] for i in chroma], [0.0] * len(chroma))
+        self.assertAlmostEqual(d.Color.from_string("white").convert(M.OKLAB).components[0], 1.0, places=6)
+
     def test_component_text(self):
         red = d.Color(255, 0, 0, 128)
         self.assertEqual(red.convert(d.ColorModel.RGB).to_string(False, False, 0), "rgb(255 0 0)")
@@ -228,6 +240,13 @@ class UnitTest(unittest.TestCase):
         self.assertTrue(v.unit_type.equals(UT.MM))
         self.assertEqual(v.unit_type, UT.MM)
         self.assertNotEqual(UT.MM, UT.CM)
+        # A unit reads the same alone as after its value, in the CSS spelling.
+        U = d.Unit
+        for value, text, unit in [(U.from_quarter_millimeters(4.0), "4Q", "Q"), (U.from_hertz(2.0), "2Hz", "Hz"),
+                                  (U.from_kilo_hertz(1.5), "1.5kHz", "kHz"), (U.from_dots_per_pixel(2.0), "2dppx", "dppx")]:
+            with self.subTest(unit=unit):
+                self.assertEqual((str(value), str(value.unit_type)), (text, unit))
+        self.assertEqual([str(t) for t in (UT.Q, UT.HZ, UT.K_HZ, UT.PERCENTAGE)], ["Q", "Hz", "kHz", "%"])
 
     def test_unit_type_casts_to_a_type_it_stands_for(self):
         done = UT.PX._cast_from(d.UnitType._type_of())
