@@ -23,7 +23,9 @@ int fn_conv_py_bytes_to_clr_bytes(PyObject* obj, PyBytesArgBuilder* builder) {
 }
 
 int fn_read_py_buffer(PyObject* obj, Py_buffer* view, PyBytesArg* out) {
-    if (PyObject_GetBuffer(obj, view, PyBUF_SIMPLE) != 0) {
+    // Asked for with strides, so that a strided view is taken and told apart from an object that exports
+    // no buffer at all; managed code reads only a contiguous one.
+    if (PyObject_GetBuffer(obj, view, PyBUF_FULL_RO) != 0) {
         PyErr_SetString(PyExc_BufferError, "can't get internal buffer");
         return 0;
     }

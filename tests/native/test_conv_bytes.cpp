@@ -26,16 +26,25 @@ TEST(ConvBytes, NoneAndRefusals) {
     EXPECT_EQ(fn_conv_py_bytes_to_clr_bytes(Py_None, &none), 1);
     EXPECT_EQ(none.get_info()->length, -1);
     EXPECT_EQ(none.get_info()->acquired, 0);
-    for (auto [expression, error] :
-         {std::pair{"3", "TypeError: can't build byte[] from 'int'"},
-          std::pair{"'abc'", "TypeError: can't build byte[] from 'str'"},
-          std::pair{"memoryview(b'abcd')[::2]", "BufferError: can't get internal buffer"}}) {
+    for (auto [expression, error] : {std::pair{"3", "TypeError: can't build byte[] from 'int'"},
+                                     std::pair{"'abc'", "TypeError: can't build byte[] from 'str'"}}) {
         Ref obj = eval(expression);
         PyBytesArgBuilder builder;
         EXPECT_EQ(fn_conv_py_bytes_to_clr_bytes(obj.get(), &builder), 0);
         EXPECT_EQ(take_error(), error) << expression;
         EXPECT_EQ(builder.get_info()->acquired, 0);
     }
+    // A strided view is taken, refused for its layout, and released by its owner: the memoryview can then be
+    // released itself, which it refuses while a view of it is held.
+    exec("strided = memoryview(bytearray(b'abcd'))[::2]");
+    {
+        Ref strided = eval("strided");
+        PyBytesArgBuilder builder;
+        EXPECT_EQ(fn_conv_py_bytes_to_clr_bytes(strided.get(), &builder), 0);
+        EXPECT_EQ(take_error(), "BufferError: buffer is not contiguous");
+        EXPECT_EQ(builder.get_info()->acquired, 1);
+    }
+    exec("strided.release()");
 }
 
 TEST(ConvBytes, TooLongBufferIsReleasedByItsOwner) {

@@ -88,7 +88,7 @@ TEST_F(StandinValues, ValuesTakeTheirManagedShape) {
 TEST_F(StandinValues, PythonErrorsStayPending) {
     for (auto [expression, error] :
          {std::pair{"Decimal('NaN')", "OverflowError: value is not a number"},
-          std::pair{"memoryview(b'abcd')[::2]", "BufferError: can't get internal buffer"},
+          std::pair{"memoryview(b'abcd')[::2]", "BufferError: buffer is not contiguous"},
           std::pair{"2**64", "TypeError: can't build integer value from 'int'"}}) {
         Ref obj = eval(expression);
         VariantArg arg{};

@@ -218,6 +218,17 @@ class BrushTest(unittest.TestCase):
         with self.assertRaisesRegex(RuntimeError, r"Proxy error\(ArgumentNullException\)"):
             self.f.create_texture_brush(None)
 
+    def test_image_bytes_are_any_contiguous_buffer(self):
+        image = png(3, 2)
+        for data in [image, bytearray(image), memoryview(image), memoryview(b"x" + image)[1:]]:
+            with self.subTest(kind=type(data).__name__):
+                self.assertEqual(self.f.create_texture_brush(data).image, image)
+        strided = memoryview(image + image)[::2]
+        with self.assertRaisesRegex(BufferError, "^buffer is not contiguous$"):
+            self.f.create_texture_brush(strided)
+        with self.assertRaisesRegex(TypeError, "^can't build byte\\[\\] from 'str'$"):
+            self.f.create_texture_brush("x")
+
 
 def font_file(name):
     found = glob.glob("/usr/share/fonts/**/" + name, recursive=True)
