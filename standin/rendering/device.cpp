@@ -8,8 +8,12 @@
 #include "standin_types/svg.drawing.h"
 #include "standin_types/svg.rendering.h"
 
+#include "bridge/abi/records.h"
+
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 
 namespace pexalo::standin::rendering {
 
@@ -22,6 +26,26 @@ const bool devices_are_factories = [] {
                                         api::pexalo_ti_B7FF4A9B_IDrawingFactory());
     return true;
 }();
+
+// A date of the document information as PDF writes it: D:YYYYMMDDHHmmSS, then Z for a UTC time (a time of no
+// stated zone says none). Absent for the default value.
+std::optional<std::string> pdf_date(const std::optional<std::int64_t>& value) {
+    std::int64_t ticks = value ? std::int64_t(std::uint64_t(*value) & ClrDateTimeTicksMask) : 0;
+    if (ticks == 0)
+        return std::nullopt;
+    using namespace std::chrono;
+    // Ticks count 100 ns from 0001-01-01; the civil calendar of <chrono> counts days from 1970-01-01.
+    constexpr std::int64_t days_before_epoch = 719162;
+    std::int64_t seconds = ticks / ClrTicksPerSecond;
+    year_month_day date{sys_days{days{seconds / 86400 - days_before_epoch}}};
+    hh_mm_ss<std::chrono::seconds> time{std::chrono::seconds{seconds % 86400}};
+    bool utc = (std::uint64_t(*value) >> ClrDateTimeKindShift) == 1;
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "D:%04d%02u%02u%02ld%02ld%02lld%s", int(date.year()),
+                  unsigned(date.month()), unsigned(date.day()), long(time.hours().count()),
+                  long(time.minutes().count()), (long long)time.seconds().count(), utc ? "Z" : "");
+    return std::string(buffer);
+}
 
 } // namespace
 
@@ -265,6 +289,10 @@ std::vector<render::Bytes> seal_files(std::vector<render::Bytes> files, const re
     for (const auto& [key, text] : texts)
         if (*text && (*text)->find('\0') != std::string::npos)
             finish.info.emplace_back(key, **text);
+    for (const auto& [key, date] :
+         {std::pair{"/CreationDate", &info.creation_date}, {"/ModDate", &info.modification_date}})
+        if (auto text = pdf_date(*date))
+            finish.info.emplace_back(key, *text);
     if (!options.encryption && finish.info.empty() && additions.links.empty() && additions.drawings.empty())
         return files;
     for (const render::PageLinks& l : additions.links)

@@ -7,9 +7,6 @@
 #include "standin_types/svg.rendering.pdf.encryption.h"
 #include "standin_types/svg.rendering.pdf.h"
 
-#include <chrono>
-#include <cstdio>
-
 namespace pexalo::standin::rendering {
 
 const TypeInfo& PageSetup::type() const {
@@ -39,30 +36,6 @@ PageBox PageSetup::page_for(int index) const {
     const std::shared_ptr<Object>& side = index % 2 == 0 ? right_page : left_page;
     return page_box(side ? side.get() : any_page.get());
 }
-
-namespace {
-
-// "YYYY-MM-DDThh:mm:ss" of DateTime ticks (100 ns since 0001-01-01); empty for the default value.
-std::optional<std::string> iso_date(const std::optional<std::int64_t>& value) {
-    if (!value)
-        return std::nullopt;
-    std::int64_t ticks = std::int64_t(std::uint64_t(*value) & ClrDateTimeTicksMask);
-    if (ticks == 0)
-        return std::nullopt;
-    using namespace std::chrono;
-    // Ticks count from 0001-01-01; the civil calendar of <chrono> counts days from 1970-01-01.
-    constexpr std::int64_t days_before_epoch = 719162;
-    std::int64_t seconds = ticks / ClrTicksPerSecond;
-    year_month_day date{sys_days{days{seconds / 86400 - days_before_epoch}}};
-    hh_mm_ss<std::chrono::seconds> time{std::chrono::seconds{seconds % 86400}};
-    char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02uT%02ld:%02ld:%02lld", int(date.year()),
-                  unsigned(date.month()), unsigned(date.day()), long(time.hours().count()),
-                  long(time.minutes().count()), (long long)time.seconds().count());
-    return std::string(buffer);
-}
-
-} // namespace
 
 render::OutputSettings RenderingOptions::settings(render::OutputFormat format) const {
     render::OutputSettings s;
@@ -100,8 +73,6 @@ render::OutputSettings RenderingOptions::settings(render::OutputFormat format) c
         s.pdf.subject = info.subject;
         s.pdf.keywords = info.keywords;
         s.pdf.creator = info.creator;
-        s.pdf.creation_date = iso_date(info.creation_date);
-        s.pdf.modification_date = iso_date(info.modification_date);
     }
     return s;
 }

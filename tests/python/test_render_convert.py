@@ -194,6 +194,19 @@ class ConvertTest(unittest.TestCase):
                                "Creator": "Creator", "Producer": "Producer"})
         self.assertEqual(fields["CreationDate"].strip(), "2024-02-29T07:08:09Z")
 
+    def test_pdf_dates_are_written_as_pdf_dates(self):
+        # D:YYYYMMDDHHmmSS, with Z for a time in UTC (an aware time is given as its UTC instant); a naive
+        # time states no zone.
+        options = PdfSaveOptions()
+        zone = datetime.timezone(datetime.timedelta(hours=5, minutes=30))
+        options.document_info.creation_date = datetime.datetime(2024, 2, 29, 7, 8, 9, tzinfo=zone)
+        options.document_info.modification_date = datetime.datetime(1999, 12, 31, 23, 59, 58)
+        Converter.convert_svg(SHAPES, options, self.out("dates.pdf"))
+        with open(self.out("dates.pdf"), "rb") as f:
+            raw = f.read()
+        dates = dict(re.findall(rb"/(CreationDate|ModDate)\s*\(([^)]*)\)", raw))
+        self.assertEqual(dates, {b"CreationDate": b"D:20240229013809Z", b"ModDate": b"D:19991231235958"})
+
     def test_pdf_document_information_keeps_a_nul(self):
         # Every text of the information dictionary is written whole, a NUL and what follows it included.
         def text(raw, key):

@@ -571,8 +571,6 @@ private:
         set(CAIRO_PDF_METADATA_SUBJECT, info.subject);
         set(CAIRO_PDF_METADATA_KEYWORDS, info.keywords);
         set(CAIRO_PDF_METADATA_CREATOR, info.creator);
-        set(CAIRO_PDF_METADATA_CREATE_DATE, info.creation_date);
-        set(CAIRO_PDF_METADATA_MOD_DATE, info.modification_date);
         for (const PdfPage& page : pages) {
             cairo_pdf_surface_set_size(pdf.get(), page.width, page.height);
             Context cr(cairo_create(pdf.get()));

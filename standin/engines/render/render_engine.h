@@ -29,9 +29,10 @@ struct Rect {
     double x = 0, y = 0, width = 0, height = 0;
 };
 
-// The document information of a PDF file; absent fields are left out. Dates are "YYYY-MM-DDThh:mm:ss".
+// The texts of the document information of a PDF file; absent fields are left out. Its dates are written
+// when the file is finished, since the drawing library writes them in a form that PDF does not read.
 struct PdfInfo {
-    std::optional<std::string> title, author, subject, keywords, creator, creation_date, modification_date;
+    std::optional<std::string> title, author, subject, keywords, creator;
 };
 
 struct OutputSettings {
