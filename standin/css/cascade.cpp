@@ -1,5 +1,6 @@
 #include "standin/css/cascade.h"
 
+#include "standin/css/computed_colors.h"
 #include "standin/css/computed_lengths.h"
 #include "standin/css/imports.h"
 #include "standin/css/properties.h"
@@ -159,6 +160,7 @@ Values computed_values(const dom::Element& e, const std::string& pseudo, const V
         out.emplace(p.name, std::move(value));
     }
     resolve_relative_lengths(out, parent);
+    resolve_colors(out, parent);
     return out;
 }
 

@@ -352,7 +352,7 @@ std::u16string RectValue::to_string() const {
 
 void RGBColorValue::to_bytes(std::uint8_t& r, std::uint8_t& g, std::uint8_t& b, std::uint8_t& a) const {
     auto channel = [](const CssValue& v, double scale) {
-        double x = v.primitive_type() == unit::Percentage ? v.get_float(unit::Percentage) * 2.55
+        double x = v.primitive_type() == unit::Percentage ? v.get_float(unit::Percentage) / 100.0 * 255
                                                           : v.get_float(unit::Number) * scale;
         return rounded_within<std::uint8_t>(x, 0, 255);
     };

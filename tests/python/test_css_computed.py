@@ -33,13 +33,13 @@ class ComputedStyleTest(unittest.TestCase):
     def test_cascade_order(self):
         style = self.view.get_computed_style(self.r)
         cases = [
-            ("fill", "green"),          # a rule beats the presentation attribute
-            ("stroke", "red"),          # the most specific rule wins
+            ("fill", "rgb(0, 128, 0)"),  # a rule beats the presentation attribute
+            ("stroke", "rgb(255, 0, 0)"),  # the most specific rule wins
             ("stroke-width", "3"),      # !important beats the inline style
             ("opacity", "0.5"),         # not inherited
             ("margin-left", "2px"),     # shorthands give their longhands
             ("stroke-linecap", "butt"),  # the initial value
-            ("color", "black"),
+            ("color", "rgb(0, 0, 0)"),
         ]
         for name, expected in cases:
             with self.subTest(name=name):
@@ -49,25 +49,26 @@ class ComputedStyleTest(unittest.TestCase):
         style = self.view.get_computed_style(self.doc.query_selector("#t"))
         cases = [("font-style", "italic"), ("font-weight", "bold"), ("font-variant", "normal"),
                  ("font-size", "12px"), ("line-height", "2"), ("font-family", "'A B', serif"),
-                 ("border-top-width", "2px"), ("border-top-style", "solid"), ("border-top-color", "currentcolor"),
-                 ("border-left-color", "red"), ("border-left-style", "none"), ("border-left-width", "medium")]
+                 ("border-top-width", "2px"), ("border-top-style", "solid"), ("border-top-color", "rgb(0, 0, 0)"),
+                 ("border-left-color", "rgb(255, 0, 0)"), ("border-left-style", "none"),
+                 ("border-left-width", "medium")]
         for name, expected in cases:
             with self.subTest(name=name):
                 self.assertEqual(style.get_property_value(name), expected)
 
     def test_inheritance(self):
         style = self.view.get_computed_style(self.c)
-        self.assertEqual(style.get_property_value("fill"), "blue")
+        self.assertEqual(style.get_property_value("fill"), "rgb(0, 0, 255)")
         self.assertEqual(style.get_property_value("stroke-width"), "7")
-        self.assertEqual(style.get_property_value("stroke"), "teal")
+        self.assertEqual(style.get_property_value("stroke"), "rgb(0, 128, 128)")
         self.assertEqual(style.get_property_value("opacity"), "0.2")
 
     def test_computed_style_is_live_and_read_only(self):
         style = self.view.get_computed_style(self.r)
         self.r.set_attribute("style", "stroke: lime !important")
-        self.assertEqual(style.get_property_value("stroke"), "lime")
+        self.assertEqual(style.get_property_value("stroke"), "rgb(0, 255, 0)")
         self.doc.style_sheets[0].disabled = True
-        self.assertEqual(style.get_property_value("fill"), "yellow")
+        self.assertEqual(style.get_property_value("fill"), "rgb(255, 255, 0)")
         with self.assertRaisesRegex(RuntimeError, "NoModificationAllowedError"):
             style.set_property("fill", "red")
         self.assertGreater(style.length, 100)
@@ -81,18 +82,19 @@ class ComputedStyleTest(unittest.TestCase):
             names.append(name)
         self.assertEqual(names, [style[i] for i in range(style.length)])
         self.assertEqual(list(self.view.get_computed_style(self.c)), names)
-        self.assertEqual(style.get_property_value("stroke"), "lime")
+        self.assertEqual(style.get_property_value("stroke"), "rgb(0, 255, 0)")
 
     def test_override_style_comes_last(self):
         override = self.doc.get_override_style(self.r, None)
         override.set_property("fill", "silver")
         self.assertEqual(self.doc.get_override_style(self.r, None), override)
-        self.assertEqual(self.view.get_computed_style(self.r).get_property_value("fill"), "silver")
+        self.assertEqual(self.view.get_computed_style(self.r).get_property_value("fill"), "rgb(192, 192, 192)")
 
     def test_pseudo_elements(self):
         self.doc.get_override_style(self.r, "::after").set_property("fill", "gold")
-        self.assertEqual(self.view.get_computed_style(self.r, ":after").get_property_value("fill"), "gold")
-        self.assertEqual(self.view.get_computed_style(self.r, "::before").get_property_value("fill"), "pink")
+        self.assertEqual(self.view.get_computed_style(self.r, ":after").get_property_value("fill"), "rgb(255, 215, 0)")
+        self.assertEqual(self.view.get_computed_style(self.r, "::before").get_property_value("fill"),
+                         "rgb(255, 192, 203)")
         self.assertEqual(self.view.get_computed_style(self.r, "::before").get_property_value("stroke-width"), "3")
 
     def test_view_knows_its_document(self):
@@ -170,10 +172,11 @@ class BackgroundAndListStyleTest(unittest.TestCase):
                       "background-position"]
         list_style = ["list-style-type", "list-style-position", "list-style-image"]
         cases = [
-            ("#a", background, ["#fc0", "url(p.png)", "no-repeat", "fixed", "right 5px"]),
-            ("#b", background, ["red", "none", "repeat-y", "scroll", "0% 0%"]),  # the rest reset, then overridden
-            ("#c", background[:2], ["lime", "none"]),
-            ("#d", background[:1], ["transparent"]),  # two colours: not a background, ignored
+            ("#a", background, ["rgb(255, 204, 0)", "url(p.png)", "no-repeat", "fixed", "right 5px"]),
+            # the rest reset, then overridden
+            ("#b", background, ["rgb(255, 0, 0)", "none", "repeat-y", "scroll", "0% 0%"]),
+            ("#c", background[:2], ["rgb(0, 255, 0)", "none"]),
+            ("#d", background[:1], ["rgba(0, 0, 0, 0)"]),  # two colours: not a background, ignored
             ("#e", list_style, ["square", "inside", "none"]),
             ("#f", list_style, ["none", "outside", "url(m.png)"]),
             ("#g", list_style, ["none", "outside", "none"]),
@@ -183,6 +186,45 @@ class BackgroundAndListStyleTest(unittest.TestCase):
             with self.subTest(selector=selector):
                 style = view.get_computed_style(doc.query_selector(selector))
                 self.assertEqual([style.get_property_value(n) for n in names], expected)
+
+
+COLOURS = """<svg xmlns="http://www.w3.org/2000/svg" color="#00F8">
+  <g id="g" style="color: hsl(120 100% 25% / 50%)">
+    <rect id="r" style="fill: currentColor; stroke: RED; stop-color: #ABC; flood-color: rgb(10%, 20%, 30%, 0.25);
+                        lighting-color: transparent; border-top-color: rgba(1, 2, 3, 1); outline-color: invert;
+                        text-shadow: 1px 1px #fff, 2px 2px blue; background-color: rgb(300, -5, 2.5)"/>
+    <circle id="c" style="color: currentcolor; fill: url(#x) red"/>
+  </g>
+</svg>"""
+
+
+class ComputedColourTest(unittest.TestCase):
+    def test_colours_resolve_to_rgb(self):
+        doc = SVGDocument(COLOURS, "x")
+        view = IViewCSS._cast_to(doc.default_view).value
+        cases = [
+            ("svg", "color", "rgba(0, 0, 255, 0.533)"),      # 0x88: two decimals would read back as 0x87
+            ("svg", "fill", "rgb(0, 0, 0)"),                 # the initial value
+            ("svg", "border-top-color", "rgba(0, 0, 255, 0.533)"),  # currentcolor of the initial value
+            ("svg", "background-color", "rgba(0, 0, 0, 0)"),
+            ("#g", "color", "rgba(0, 128, 0, 0.5)"),
+            ("#r", "fill", "rgba(0, 128, 0, 0.5)"),          # currentcolor is the inherited colour
+            ("#r", "stroke", "rgb(255, 0, 0)"),
+            ("#r", "stop-color", "rgb(170, 187, 204)"),
+            ("#r", "flood-color", "rgba(26, 51, 77, 0.25)"),
+            ("#r", "lighting-color", "rgba(0, 0, 0, 0)"),
+            ("#r", "border-top-color", "rgb(1, 2, 3)"),
+            ("#r", "outline-color", "invert"),               # no colour: as specified
+            ("#r", "text-shadow", "1px 1px rgb(255, 255, 255), 2px 2px rgb(0, 0, 255)"),
+            ("#r", "background-color", "rgb(255, 0, 3)"),    # channels clamped and rounded
+            ("#c", "color", "rgba(0, 128, 0, 0.5)"),         # currentcolor in color inherits
+            ("#c", "fill", "url(#x) rgb(255, 0, 0)"),
+            ("#c", "stroke", "none"),
+        ]
+        for selector, name, expected in cases:
+            with self.subTest(selector=selector, name=name):
+                style = view.get_computed_style(doc.query_selector(selector))
+                self.assertEqual(style.get_property_value(name), expected)
 
 
 if __name__ == "__main__":

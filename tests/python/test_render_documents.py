@@ -154,7 +154,7 @@ class DocumentRenderingTest(unittest.TestCase):
                         self.assertIn(pixel, [(0, 255, 0, 255)] if lime else [(255, 0, 0, 255), (0, 0, 255, 255)])
             doc = SVGDocument(self.out("d.svg"))
             style = IViewCSS._cast_to(doc.default_view).value.get_computed_style(doc.document_element.last_element_child, None)
-            self.assertEqual(style.get_property_value("fill") == "lime", screen)
+            self.assertEqual(style.get_property_value("fill") == "rgb(0, 255, 0)", screen)
 
     def test_webp_and_tiff_images_of_a_document_are_drawn_with_their_colours(self):
         from pexalo.svg.rendering.image import Compression, ImageFormat
