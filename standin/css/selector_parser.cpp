@@ -137,16 +137,19 @@ private:
 
     // A namespace prefix before "|": true when one was read into `ns`/`given`; false with `failed` set
     // when the prefix is unknown.
-    bool namespace_prefix(Cursor& in, std::optional<std::string>& ns, bool& given, bool& failed) {
+    bool namespace_prefix(Cursor& in, std::optional<std::string>& ns, bool& given, bool& failed,
+                          std::optional<std::string>& prefix) {
         const ComponentValue& a = in.peek();
         if (a.is_delim('|') && is_name_or_star(in.peek(1))) {
             ns = std::string();
             given = true;
+            prefix = std::string();
             in.pos += 1;
             return true;
         }
         if (is_name_or_star(a) && in.peek(1).is_delim('|') && is_name_or_star(in.peek(2))) {
             given = true;
+            prefix = a.is_delim('*') ? std::string("*") : a.token.value;
             if (a.is_delim('*')) {
                 ns.reset();
             } else {
@@ -166,9 +169,9 @@ private:
     bool compound(Cursor& in, CompoundSelector& out) {
         bool failed = false;
         {
-            std::optional<std::string> ns;
+            std::optional<std::string> ns, prefix;
             bool given = false;
-            namespace_prefix(in, ns, given, failed);
+            namespace_prefix(in, ns, given, failed, prefix);
             if (failed)
                 return false;
             const ComponentValue& cv = in.peek();
@@ -179,6 +182,7 @@ private:
                 if (given) {
                     s.ns = ns;
                     s.ns_given = true;
+                    s.prefix = prefix;
                 } else if (m_ns && m_ns->default_ns) {
                     s.ns = m_ns->default_ns;
                     s.ns_given = true;
@@ -239,7 +243,7 @@ private:
         in.skip_whitespace();
         bool failed = false, given = false;
         std::optional<std::string> ns = std::string();
-        if (!namespace_prefix(in, ns, given, failed) && failed)
+        if (!namespace_prefix(in, ns, given, failed, s.prefix) && failed)
             return false;
         if (!in.peek().is(TokenType::Ident))
             return false;
@@ -485,6 +489,116 @@ bool ComplexSelector::has_pseudo_element() const {
         if (p.kind == Kind::PseudoElement)
             return true;
     return false;
+}
+
+namespace {
+
+void write_list(const std::vector<ComplexSelector>& list, std::string& out);
+
+std::string an_b_text(long a, long b) {
+    if (a == 0)
+        return std::to_string(b);
+    std::string text = a == 1 ? "n" : a == -1 ? "-n" : std::to_string(a) + "n";
+    if (b > 0)
+        text += "+" + std::to_string(b);
+    else if (b < 0)
+        text += std::to_string(b);
+    return text;
+}
+
+void write_prefix(const SimpleSelector& s, std::string& out) {
+    if (s.prefix)
+        out += (*s.prefix == "*" ? std::string("*") : serialize_identifier(*s.prefix)) + "|";
+}
+
+void write_simple(const SimpleSelector& s, bool alone, std::string& out) {
+    static constexpr const char* kOperators[] = {"", "=", "~=", "|=", "^=", "$=", "*="};
+    switch (s.kind) {
+    case Kind::Type:
+        write_prefix(s, out);
+        out += serialize_identifier(s.name);
+        break;
+    case Kind::Universal:
+        // A universal selector among others is left out, unless a prefix makes it say something.
+        if (alone || s.prefix) {
+            write_prefix(s, out);
+            out += '*';
+        }
+        break;
+    case Kind::Id:
+        out += "#" + serialize_identifier(s.name);
+        break;
+    case Kind::Class:
+        out += "." + serialize_identifier(s.name);
+        break;
+    case Kind::Attribute:
+        out += '[';
+        write_prefix(s, out);
+        out += serialize_identifier(s.name);
+        if (s.match != Match::Exists) {
+            out += kOperators[std::size_t(s.match)] + serialize_string(s.value);
+            if (s.ignore_case)
+                out += " i";
+        }
+        out += ']';
+        break;
+    case Kind::PseudoElement:
+        out += "::" + serialize_identifier(s.name);
+        break;
+    case Kind::PseudoClass:
+        out += ":" + serialize_identifier(s.name);
+        if (s.name == "lang") {
+            out += "(" + serialize_identifier(s.value) + ")";
+        } else if (s.name.rfind("nth-", 0) == 0) {
+            out += "(" + an_b_text(s.a, s.b);
+            if (!s.arguments.empty()) {
+                out += " of ";
+                write_list(s.arguments, out);
+            }
+            out += ")";
+        } else if (s.name == "not" || s.name == "is" || s.name == "where" || s.name == "has") {
+            out += "(";
+            write_list(s.arguments, out);
+            out += ")";
+        }
+        break;
+    case Kind::Anchor:
+        break;
+    }
+}
+
+void write_complex(const ComplexSelector& c, std::string& out) {
+    static constexpr const char* kCombinators[] = {" ", " > ", " + ", " ~ "};
+    for (std::size_t i = 0; i < c.compounds.size(); ++i) {
+        const auto& parts = c.compounds[i].parts;
+        bool anchor = parts.size() == 1 && parts[0].kind == Kind::Anchor;
+        if (i > 0) {
+            // After the anchor of a relative selector only a combinator other than the descendant one shows.
+            std::string comb = kCombinators[std::size_t(c.combinators[i - 1])];
+            out += i == 1 && c.compounds[0].parts[0].kind == Kind::Anchor
+                       ? (comb == " " ? "" : comb.substr(1))
+                       : comb;
+        }
+        if (!anchor)
+            for (const SimpleSelector& s : parts)
+                write_simple(s, parts.size() == 1, out);
+    }
+}
+
+void write_list(const std::vector<ComplexSelector>& list, std::string& out) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (i)
+            out += ", ";
+        write_complex(list[i], out);
+    }
+}
+
+} // namespace
+
+std::string serialize_selectors(const SelectorList& list) {
+    std::string out;
+    write_list(list.selectors, out);
+    return out;
 }
 
 std::unique_ptr<SelectorList> parse_selectors(const Source& source, const Components& values,

@@ -36,7 +36,8 @@ struct SimpleSelector {
     // Namespace of a type or attribute selector: unset for "any", an empty string for "no namespace".
     std::optional<std::string> ns;
     bool ns_given = false;
-    long a = 0, b = 0;                      // :nth-*(an+b)
+    std::optional<std::string> prefix; // the namespace prefix as written ("*", "" for "|a"), for the text
+    long a = 0, b = 0;                 // :nth-*(an+b)
     std::vector<ComplexSelector> arguments; // :not(), :is(), :where(), :has(), :nth-*( of S)
 };
 
@@ -68,6 +69,10 @@ struct NamespaceMap {
 std::unique_ptr<SelectorList> parse_selectors(std::string_view text, const NamespaceMap* ns = nullptr);
 std::unique_ptr<SelectorList> parse_selectors(const Source& source, const Components& values,
                                               const NamespaceMap* ns = nullptr);
+
+// The list as CSSOM writes it: names, strings and an+b in their canonical forms, combinators and commas
+// one space apart.
+std::string serialize_selectors(const SelectorList& list);
 
 // `scope` is what :scope matches (the element a query runs on; null: the root element).
 bool matches(const ComplexSelector& selector, const dom::Element& element, const dom::Node* scope = nullptr);

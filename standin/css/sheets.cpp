@@ -35,43 +35,6 @@ std::string declarations_text(const std::string& head, const RuleStyle& style) {
     return head + (body.empty() ? " { }" : " { " + body + " }");
 }
 
-// A selector list as CSSOM writes it: the combinators >, + and ~ with a space on each side, one space for
-// the descendant combinator, and the selectors of a list (also inside :is(), :not(), :where() and :has())
-// joined by ", "; every other part as written.
-void write_selectors(const Source& source, const Components& values, std::string& out) {
-    bool space = false; // white space since the last part
-    bool start = true;  // at the start of a selector or after a combinator
-    for (const ComponentValue& cv : values) {
-        if (cv.is_whitespace()) {
-            space = true;
-        } else if (cv.is(TokenType::Comma)) {
-            out += ", ";
-            start = true, space = false;
-        } else if (cv.is_delim('>') || cv.is_delim('+') || cv.is_delim('~')) {
-            out += (start ? "" : " ") + cv.token.value + " ";
-            start = true, space = false;
-        } else {
-            if (space && !start)
-                out += ' ';
-            start = false, space = false;
-            const std::string name = cv.is_function() ? ascii_lower(cv.token.value) : std::string();
-            if (name == "is" || name == "not" || name == "where" || name == "has" || name == "matches") {
-                out += serialize_identifier(cv.token.value) + "(";
-                write_selectors(source, cv.children, out);
-                out += ")";
-            } else {
-                out += serialize(source, cv);
-            }
-        }
-    }
-}
-
-std::string selector_text(const Source& source, const Components& values) {
-    std::string out;
-    write_selectors(source, values, out);
-    return out;
-}
-
 // A media query as CSSOM writes it: a feature as "(name: value)", parts one space apart.
 std::string medium_text(const Source& source, const Components& values) {
     std::string out;
@@ -169,9 +132,8 @@ std::optional<std::vector<double>> keyframe_positions(std::string_view key) {
 
 RulePtr build_rule(const Source& source, const Rule& rule, const NamespaceMap* ns, bool in_keyframes) {
     if (!rule.at) {
-        std::string head =
-            in_keyframes ? serialize(source, rule.prelude) : selector_text(source, rule.prelude);
         if (in_keyframes) {
+            std::string head = serialize(source, rule.prelude);
             if (!keyframe_positions(rule.prelude))
                 return nullptr; // ignored, as a style rule with a bad selector is
             std::string key = ascii_lower(head);
@@ -183,6 +145,7 @@ RulePtr build_rule(const Source& source, const Rule& rule, const NamespaceMap* n
         std::unique_ptr<SelectorList> selectors = parse_selectors(source, rule.prelude, ns);
         if (!selectors)
             return nullptr;
+        std::string head = serialize_selectors(*selectors);
         return StyleRule::make(head, std::move(selectors), std::move(block));
     }
     std::string name = ascii_lower(rule.name);

@@ -59,6 +59,14 @@ class SheetTest(unittest.TestCase):
         cases = [
             ("a>b~c+d  e,f   g{}", "a > b ~ c + d e, f g { }"),
             (":is(a>b,c) :has(>x),s|g{}", ":is(a > b, c) :has(> x), s|g { }"),
+            # names, strings and an+b in their canonical forms
+            ("[x=y i], [ x ~= 'a\"b' ], [x=\"\\41\"], a:HOVER, A::BEFORE, a:after, :NOT(.B) {}",
+             '[x="y" i], [x~="a\\"b"], [x="A"], a:hover, A::before, a::after, :not(.B) { }'),
+            (":Nth-Child( 2N + 1 ), :nth-child(even), :nth-child(0n+5), :nth-child(-n+3 of .a), "
+             ":nth-of-type(2n-0) {}",
+             ":nth-child(2n+1), :nth-child(2n), :nth-child(5), :nth-child(-n+3 of .a), :nth-of-type(2n) { }"),
+            ("a\\62 c, .\\31 a, #\\30, *.a, *|*.b, s|*, [s|x], |a, :has(+ b, c) {}",
+             "abc, .\\31 a, #\\30 , .a, *|*.b, s|*, [s|x], |a, :has(+ b, c) { }"),
             ("@media screen and (min-width:100px),print and (COLOR){a{}}",
              "@media screen and (min-width: 100px), print and (color) {\n  a { }\n}"),
             ('@namespace s "http://e/";', '@namespace s url("http://e/");'),
