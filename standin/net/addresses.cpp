@@ -4,6 +4,7 @@
 #include "standin/net/content.h"
 #include "standin/runtime/engines.h"
 #include "standin/runtime/errors.h"
+#include "standin/url/mime_type.h"
 #include "standin/url/url.h"
 
 #include <algorithm>
@@ -156,12 +157,10 @@ DataAddress parse_data_address(const std::string& address) {
     }
     if (!mime.empty() && mime.front() == ';')
         mime = "text/plain" + mime;
-    // Anything that is not type/subtype falls back to the standard's default.
-    std::size_t slash = mime.find('/');
-    if (mime.empty() || slash == std::string::npos || slash == 0 || slash + 1 >= mime.size() ||
-        mime.find_first_of("\r\n") != std::string::npos)
-        mime = "text/plain;charset=US-ASCII";
-    return DataAddress{mime, std::move(body)};
+    // Read as the MIME Sniffing standard parses a MIME type: parameters it drops (no value, a name that is
+    // no token, a repeated name) are dropped here too; text that is no MIME type takes the default.
+    std::optional<url::MimeRecord> type = url::parse_mime(mime);
+    return DataAddress{type ? type->serialize() : "text/plain;charset=US-ASCII", std::move(body)};
 }
 
 } // namespace pexalo::standin::net

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <optional>
 #include <random>
 
 namespace pexalo::standin::net {
@@ -222,13 +223,19 @@ void MultipartFormDataContent::add_field(std::shared_ptr<Content> part, const st
         throw ArgumentError("The value cannot be an empty string. (Parameter 'name')");
     if (file_name != nullptr && file_name->empty())
         throw ArgumentError("The value cannot be an empty string. (Parameter 'fileName')");
+    // Every part of a form says that it is one (RFC 7578, section 4.2); a part added without a name keeps
+    // a disposition it has. The part is added first, so that a part refused leaves its headers as they were.
+    std::optional<std::string> disposition;
     if (name != nullptr) {
-        std::string value = "form-data; name=\"" + escape_form_name(*name) + "\"";
+        disposition = "form-data; name=\"" + escape_form_name(*name) + "\"";
         if (file_name != nullptr)
-            value += "; filename=\"" + escape_form_name(*file_name) + "\"";
-        part->headers()->set("Content-Disposition", value);
+            *disposition += "; filename=\"" + escape_form_name(*file_name) + "\"";
+    } else if (!part->headers()->find("Content-Disposition")) {
+        disposition = "form-data";
     }
-    add(std::move(part));
+    add(part);
+    if (disposition)
+        part->headers()->set("Content-Disposition", *disposition);
 }
 
 } // namespace pexalo::standin::net

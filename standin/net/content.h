@@ -103,7 +103,8 @@ private:
     Bytes m_bytes;
 };
 
-// A form: each part carries a Content-Disposition of "form-data" with the field name and file name.
+// A form: each part carries a Content-Disposition of "form-data", with the field name and file name when
+// they are given.
 class MultipartFormDataContent : public MultipartContent {
 public:
     explicit MultipartFormDataContent(const std::string& boundary);

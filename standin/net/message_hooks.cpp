@@ -42,9 +42,10 @@ std::shared_ptr<OperationContext> context_of(const VariantArg* context) {
     return unwrap<OperationContext>(context->value);
 }
 
+// A null array is no protocol at all: such a filter matches nothing.
 std::vector<std::string> protocols_of(const VariantArg* arg) {
     if (arg == nullptr || arg->value == nullptr)
-        throw_null("protocols");
+        return {};
     return generic::read_texts(*arg, generic::Parameter::Array, "protocols");
 }
 
@@ -256,8 +257,7 @@ std::int64_t services_hook::IRuntimeService_get_JavaScriptTimeout(ClrHandle self
     return unwrap<RuntimeService>(self)->java_script_timeout;
 }
 void services_hook::IRuntimeService_set_JavaScriptTimeout(ClrHandle self, std::int64_t ticks) {
-    if (ticks < 0)
-        throw ArgumentOutOfRange("The script time-out cannot be negative. (Parameter 'value')");
+    // Any time span reads back as set: no script runs here, so none is too short.
     unwrap<RuntimeService>(self)->java_script_timeout = ticks;
 }
 

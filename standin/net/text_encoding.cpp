@@ -6,6 +6,7 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <string_view>
 
 namespace pexalo::standin::net {
 
@@ -63,24 +64,31 @@ private:
 
 std::string decode_text(const Bytes& bytes, const std::string& charset) {
     std::string from = charset.empty() ? "UTF-8" : charset;
-    std::size_t skip = 0;
-    if (bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) {
-        from = "UTF-8";
-        skip = 3;
-    } else if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
-        from = "UTF-16LE";
-        skip = 2;
-    } else if (bytes.size() >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF) {
-        from = "UTF-16BE";
-        skip = 2;
+    // A byte-order mark wins over the charset. The UTF-32 marks come first: the little-endian one begins
+    // as the UTF-16 one does.
+    struct Mark {
+        std::string_view bytes;
+        const char* encoding;
+    };
+    static constexpr Mark kMarks[] = {{{"\xFF\xFE\x00\x00", 4}, "UTF-32LE"},
+                                      {{"\x00\x00\xFE\xFF", 4}, "UTF-32BE"},
+                                      {"\xEF\xBB\xBF", "UTF-8"},
+                                      {"\xFF\xFE", "UTF-16LE"},
+                                      {"\xFE\xFF", "UTF-16BE"}};
+    std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    for (const Mark& mark : kMarks) {
+        if (text.substr(0, mark.bytes.size()) == mark.bytes) {
+            from = mark.encoding;
+            text.remove_prefix(mark.bytes.size());
+            break;
+        }
     }
     Converter converter("UTF-8", from);
     std::string out;
-    converter.run(reinterpret_cast<const char*>(bytes.data()) + skip, bytes.size() - skip, out,
-                  [](std::string& o) {
-                      o += "\xEF\xBF\xBD";
-                      return true;
-                  });
+    converter.run(text.data(), text.size(), out, [](std::string& o) {
+        o += "\xEF\xBF\xBD";
+        return true;
+    });
     // iconv copies UTF-8 to UTF-8 without checking it (five- and six-byte forms pass), so its output is
     // checked here, which holds for every other encoding too.
     return url::valid_utf8(out);

@@ -69,6 +69,12 @@ class DataAddressTest(unittest.TestCase):
             ("data:text/plain ; BASE64,AA==", b"\0", "text/plain"),
             ("data:nonsense,x", b"x", "text/plain;charset=US-ASCII"),
             ("data:,%00%zz", b"\0%zz", "text/plain;charset=US-ASCII"),
+            # the type is read as MIME types are parsed: parameters without a value, with a name that is no
+            # token, or repeated, go; a quoted value may hold the ',' that ends the type
+            ('data:text/plain;a=",",X', b'",X', 'text/plain;a=""'),
+            ("data:;charset =x;charset=,X", b"X", "text/plain"),
+            ("data:text/plain;charset=x;charset=y,X", b"X", "text/plain;charset=x"),
+            ("data:;base64;base64,WA", b"X", "text/plain"),
         ]
         for address, body, content_type in cases:
             with self.subTest(address=address):

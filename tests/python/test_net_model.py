@@ -49,8 +49,13 @@ class ContentTest(unittest.TestCase):
     def test_text_is_decoded_by_its_charset(self):
         self.assertEqual(net.StringContent("h\xe9", "iso-8859-1").read_as_string(), "h\xe9")
         self.assertEqual(net.StringContent("h\xe9", "utf-16be").read_as_string(), "h\xe9")
-        # A byte-order mark wins; bytes that do not decode become U+FFFD.
+        # A byte-order mark wins, UTF-32's before UTF-16's; bytes that do not decode become U+FFFD.
         self.assertEqual(net.ByteArrayContent(b"\xff\xfeh\x00").read_as_string(), "h")
+        for encoding in ["utf-32", "utf-32le", "utf-32be", "utf-16", "utf-16le", "utf-16be"]:
+            with self.subTest(encoding=encoding):
+                self.assertEqual(net.StringContent("h\xe9\U0001F600", encoding).read_as_string(), "h\xe9\U0001F600")
+        for body in [b"\xff\xfe\x00\x00h\x00\x00\x00", b"\x00\x00\xfe\xff\x00\x00\x00h"]:
+            self.assertEqual(net.ByteArrayContent(body).read_as_string(), "h")
         self.assertEqual(net.ByteArrayContent(b"a\xffb").read_as_string(), "a\ufffdb")
         # Forms that UTF-8 no longer allows (five and six bytes, surrogates) are no text either.
         for body in (b"a\xfd\x8a\x8a\x8a\x8a\x8ab", b"a\xed\xa0\x80b"):
@@ -103,6 +108,10 @@ class ContentTest(unittest.TestCase):
         self.assertIn('Content-Disposition: form-data; name="a%22b%0D%0AX-Injected: 1"; '
                       'filename="c%0D%0A%22.txt"\r\n', body)
         self.assertNotIn("\r\nX-Injected", body)
+        # A part added without a name still says that it is a part of a form.
+        bare = net.MultipartFormDataContent("B")
+        bare.add(net.ByteArrayContent(b"v"))
+        self.assertEqual(bare.read_as_byte_array(), b"--B\r\nContent-Disposition: form-data\r\n\r\nv\r\n--B--\r\n")
         for name, file_name in [("", None), ("x", "")]:
             with self.assertRaisesRegex(RuntimeError, proxy_error("ArgumentException")):
                 form.add(net.StringContent("v"), name, *([file_name] if file_name is not None else []))
@@ -236,8 +245,8 @@ class PipelineTest(unittest.TestCase):
         self.assertTrue(messagefilters.ProtocolMessageFilter("f").match(context("f:x")))
         with self.assertRaisesRegex(RuntimeError, proxy_error("ArgumentNullException")):
             f.match(None)
-        with self.assertRaisesRegex(RuntimeError, proxy_error("ArgumentNullException")):
-            messagefilters.ProtocolMessageFilter(None)
+        nothing = messagefilters.ProtocolMessageFilter(None)  # no protocol: matches no address
+        self.assertEqual([nothing.match(context(a)) for a in ("file:///x", "data:,x", "")], [False] * 3)
 
     def test_a_handler_answers_only_what_its_filters_match(self):
         data = context("data:,hi")
@@ -343,10 +352,9 @@ class ServiceTest(unittest.TestCase):
     def test_runtime_and_device(self):
         runtime = service("runtime")
         self.assertEqual(runtime.java_script_timeout, datetime.timedelta(minutes=1))
-        runtime.java_script_timeout = datetime.timedelta(seconds=1.5)
-        self.assertEqual(runtime.java_script_timeout, datetime.timedelta(seconds=1.5))
-        with self.assertRaisesRegex(RuntimeError, proxy_error("ArgumentOutOfRangeException")):
-            runtime.java_script_timeout = datetime.timedelta(seconds=-1.5)
+        for timeout in [datetime.timedelta(seconds=1.5), datetime.timedelta(0), datetime.timedelta(seconds=-1.5)]:
+            runtime.java_script_timeout = timeout  # any time span reads back as set
+            self.assertEqual(runtime.java_script_timeout, timeout)
         device = service("device")
         self.assertEqual((str(device.screen_size), str(device.window_size)), ("1920px x 1080px", "1024px x 768px"))
         self.assertEqual(type(device.horizontal_resolution), Resolution)
