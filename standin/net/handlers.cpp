@@ -76,6 +76,10 @@ Transfer transfer_of(const RequestMessage& request, const std::string& protocols
         take(*content->headers());
         t.body = content->bytes();
         t.has_body = true;
+    } else if (t.method == "POST" || t.method == "PUT" || t.method == "PATCH") {
+        // These methods give the content a meaning, so they say that there is none: Content-Length: 0
+        // (RFC 9110, section 8.6). Some servers refuse them without it.
+        t.has_body = true;
     }
     return t;
 }

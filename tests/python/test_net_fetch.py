@@ -259,6 +259,11 @@ class HttpTest(unittest.TestCase):
                 answer = json.loads(get(self.base + "/echo", method=method, content=content)
                                     .content.read_as_string())
                 self.assertEqual(answer, {"method": str(method), "type": content_type, "body": body})
+        # A method that gives content a meaning says when it has none; the others send no length at all.
+        for method, length in [("POST", "0"), ("PUT", "0"), ("PATCH", "0"), ("DELETE", "None"), ("GET", "None")]:
+            with self.subTest(method=method):
+                fields = {h.name: h.value for h in get(self.base + "/echo", method=net.HttpMethod(method)).headers}
+                self.assertEqual(fields["X-Length"], length)
         form = net.MultipartFormDataContent("XyZ")
         form.add(net.StringContent("v"), "field")
         answer = json.loads(get(self.base + "/echo", method=net.HttpMethod.post, content=form)

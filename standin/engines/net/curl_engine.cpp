@@ -176,7 +176,9 @@ private:
             curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, t.method.c_str());
         if (t.has_body) {
             curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.body.size()));
-            curl_easy_setopt(c, CURLOPT_POSTFIELDS, reinterpret_cast<const char*>(t.body.data()));
+            // Never null: libcurl takes null for "read the body through the read callback".
+            curl_easy_setopt(c, CURLOPT_POSTFIELDS,
+                             t.body.empty() ? "" : reinterpret_cast<const char*>(t.body.data()));
         }
         std::unique_ptr<curl_slist, ListDeleter> fields;
         for (const auto& [name, value] : t.headers) {
