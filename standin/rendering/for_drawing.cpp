@@ -5,9 +5,9 @@
 #include "standin/dom/xml_io.h"
 #include "standin/rendering/document_images.h"
 #include "standin/rendering/media_styles.h"
+#include "standin/rendering/sheet_rules.h"
 #include "standin/rendering/values_in_error.h"
 #include "standin/runtime/errors.h"
-#include "standin/url/url.h"
 
 namespace pexalo::standin::rendering {
 
@@ -21,10 +21,7 @@ std::optional<std::string> text_for_drawing(std::string_view svg, const std::str
     const dom::LibraryEdits edits; // what stands inside an entity's replacement is written as any other
     std::shared_ptr<dom::Document> document;
     try {
-        // A path as a file: URL, so that the sheets it links and imports are read as the engine reads them.
-        const std::string path = url::local_path(base);
-        document = dom::parse_document(
-            svg, path.empty() || base.rfind("file:", 0) == 0 ? base : url::file_url(path));
+        document = parse_for_drawing(svg, base);
     } catch (const ManagedError&) {
         return std::nullopt;
     }

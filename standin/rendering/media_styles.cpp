@@ -5,6 +5,7 @@
 #include "standin/dom/character_data.h"
 #include "standin/dom/document.h"
 #include "standin/dom/element.h"
+#include "standin/rendering/sheet_rules.h"
 
 #include <algorithm>
 #include <cctype>
@@ -40,39 +41,23 @@ struct SheetText {
 // The rules for the media. Imports stay imports unless `inline_imports` is set, when the rules of each
 // sheet imported for the media take the import's place (the engine would not judge them itself); one that
 // this side doesn't read (not a local file) stays an import, ahead of the rest.
-void append_rules(SheetText& out, const std::vector<css::RulePtr>& rules, const css::MediaEnvironment& media,
-                  bool inline_imports, int depth = 0) {
-    if (depth > 32)
-        return;
-    for (const css::RulePtr& rule : rules) {
-        switch (rule->kind()) {
-        case css::rule_type::Media: {
-            auto& group = static_cast<const css::GroupRule&>(*rule);
-            if (group.media()->matches(media))
-                append_rules(out, group.rules(), media, inline_imports, depth + 1);
-            break;
-        }
-        case css::rule_type::Supports: // the cascade takes every condition to hold
-            append_rules(out, static_cast<const css::GroupRule&>(*rule).rules(), media, inline_imports,
-                         depth + 1);
-            break;
-        case css::rule_type::Import: {
-            auto& import = static_cast<const css::ImportRule&>(*rule);
-            if (!import.media()->matches(media))
-                break;
-            if (inline_imports && import.style_sheet())
-                append_rules(out, import.style_sheet()->rules(), media, true, depth + 1);
-            else
-                out.imports += (import.media()->media().empty()
-                                    ? rule->css_text()
-                                    : "@import url(" + css::serialize_string(import.href()) + ");") +
-                               "\n";
-            break;
-        }
-        default:
-            out.rules += rule->css_text() + "\n";
-        }
-    }
+SheetText rules_for_media(const std::vector<css::RulePtr>& rules, const css::MediaEnvironment& media,
+                          bool inline_imports) {
+    SheetText out;
+    for_each_rule(
+        rules, media, [inline_imports](const css::ImportRule&) { return inline_imports; },
+        [&out](const css::CssRule& rule) {
+            if (rule.kind() != css::rule_type::Import) {
+                out.rules += rule.css_text() + "\n";
+                return;
+            }
+            auto& import = static_cast<const css::ImportRule&>(rule);
+            out.imports += (import.media()->media().empty()
+                                ? rule.css_text()
+                                : "@import url(" + css::serialize_string(import.href()) + ");") +
+                           "\n";
+        });
+    return out;
 }
 
 // Imports are taken in when one of them is conditional: then the engine would judge one wrongly, and an
@@ -91,10 +76,10 @@ bool resolve_style_element(dom::Element& element, const css::MediaEnvironment& m
         css::sheet_of(std::static_pointer_cast<dom::Element>(element.shared()));
     if (!sheet)
         return false;
-    SheetText written;
-    if (sheet->media()->matches(media))
-        append_rules(written, sheet->rules(), media, imports_to_inline(sheet->rules()));
-    const std::string text = written.text();
+    const std::string text =
+        sheet_applies(*sheet, media)
+            ? rules_for_media(sheet->rules(), media, imports_to_inline(sheet->rules())).text()
+            : std::string();
     bool had_media = element.remove_attribute("media");
     if (!had_media && text == sheet->stored_text())
         return false;
@@ -113,14 +98,13 @@ bool resolve_linked_sheet(dom::Document& document, dom::Node& instruction, dom::
     const bool typed =
         css::find_pseudo_attribute(static_cast<dom::ProcessingInstruction&>(instruction).data(), "type")
             .has_value();
-    if (sheet->media()->matches(media) && typed && !conditional(sheet->rules()))
+    const bool applies = sheet_applies(*sheet, media);
+    if (applies && typed && !conditional(sheet->rules()))
         return false;
     dom::Element* root = document.document_element();
-    if (sheet->media()->matches(media) && root != nullptr) {
-        SheetText written;
-        append_rules(written, sheet->rules(), media, true);
+    if (applies && root != nullptr) {
         std::shared_ptr<dom::Element> style = document.create_element_ns(dom::kSvgNamespace, "style");
-        style->set_text_content(written.text());
+        style->set_text_content(rules_for_media(sheet->rules(), media, true).text());
         before = root->insert_before(style, before == nullptr ? root->first_child() : before)->next_sibling();
     }
     instruction.parent()->remove_child(&instruction);

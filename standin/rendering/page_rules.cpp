@@ -3,7 +3,7 @@
 #include "standin/css/length_units.h"
 #include "standin/css/sheets.h"
 #include "standin/css/shorthands.h"
-#include "standin/dom/xml_io.h"
+#include "standin/rendering/sheet_rules.h"
 #include "standin/runtime/errors.h"
 
 #include <algorithm>
@@ -47,41 +47,23 @@ bool selects(const std::string& head, int index, int& first, int& side) {
     return true;
 }
 
+// The declarations of the @page rules that select the page, in order, from every sheet imported for the
+// media.
 void collect(std::vector<PageDeclaration>& out, const std::vector<css::RulePtr>& rules,
-             const css::MediaEnvironment& media, int index, int depth) {
-    if (depth > 32)
-        return;
-    for (const css::RulePtr& rule : rules) {
-        switch (rule->kind()) {
-        case css::rule_type::Media: {
-            auto& group = static_cast<const css::GroupRule&>(*rule);
-            if (group.media()->matches(media))
-                collect(out, group.rules(), media, index, depth + 1);
-            break;
-        }
-        case css::rule_type::Supports:
-            collect(out, static_cast<const css::GroupRule&>(*rule).rules(), media, index, depth + 1);
-            break;
-        case css::rule_type::Import: {
-            auto& import = static_cast<const css::ImportRule&>(*rule);
-            if (import.style_sheet() && import.media()->matches(media))
-                collect(out, import.style_sheet()->rules(), media, index, depth + 1);
-            break;
-        }
-        case css::rule_type::Page: {
-            auto& page = static_cast<const css::BlockRule&>(*rule);
+             const css::MediaEnvironment& media, int index) {
+    for_each_rule(
+        rules, media, [](const css::ImportRule&) { return true; },
+        [&](const css::CssRule& rule) {
+            if (rule.kind() != css::rule_type::Page)
+                return;
+            auto& page = static_cast<const css::BlockRule&>(rule);
             int first = 0, side = 0;
             if (!selects(page.head(), index, first, side))
-                break;
+                return;
             for (const css::PropertyEntry& e : page.style()->block().entries())
                 for (auto& [name, value] : css::expand_shorthand(e.name, e.value))
                     out.push_back({e.important, first, side, out.size(), name, value});
-            break;
-        }
-        default:
-            break;
-        }
-    }
+        });
 }
 
 std::vector<css::Token> value_tokens(const std::string& value) {
@@ -184,7 +166,7 @@ void apply_margin(PageBox& box, const std::string& name, const std::string& valu
 PageBox with_page_rules(PageBox box, std::string_view svg, const std::string& base, int index, bool print) {
     std::shared_ptr<dom::Document> document;
     try {
-        document = dom::parse_document(svg, base);
+        document = parse_for_drawing(svg, base);
     } catch (const ManagedError&) {
         return box;
     }
@@ -192,8 +174,8 @@ PageBox with_page_rules(PageBox box, std::string_view svg, const std::string& ba
     media.print = print;
     std::vector<PageDeclaration> declarations;
     for (const std::shared_ptr<css::StyleSheet>& sheet : css::document_sheets(*document))
-        if (!sheet->disabled() && sheet->media()->matches(media))
-            collect(declarations, sheet->rules(), media, index, 0);
+        if (sheet_applies(*sheet, media))
+            collect(declarations, sheet->rules(), media, index);
     std::stable_sort(declarations.begin(), declarations.end(), [](const auto& a, const auto& b) {
         return std::tie(a.important, a.first, a.side, a.order) <
                std::tie(b.important, b.first, b.side, b.order);

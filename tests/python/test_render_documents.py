@@ -108,6 +108,7 @@ class DocumentRenderingTest(unittest.TestCase):
             ("@supports (fill: red) { %s }" % lime, True, True),
             (imported + " print;", False, True),
             (imported + ";", True, True),
+            ("@media screen { @supports (fill: red) { %s } }" % lime, True, False),
         ]
         for media, styled in ((MediaType.SCREEN, 1), (MediaType.PRINT, 2)):
             for case in cases + [('<style media="print">%s</style>' % lime, False, True)]:
@@ -342,7 +343,18 @@ class DocumentRenderingTest(unittest.TestCase):
             ("@page { margin: -2px 1px }", (30, 50), (30, 50), (1, 3)),
             ("@page { margin: 4px !important } @page :first { margin: 1px }", (30, 50), (30, 50), (4, 4)),
             ("@media print { @page { size: 60px } }", (30, 50), (30, 50), (3, 3)),
+            # Rules for the screen, met through @media, @supports and imports, and those of other media.
+            ("@media screen { @supports (fill: red) { @page { size: 60px } } }", (60, 60), (60, 60), (3, 3)),
+            ('@import "page.css";', (60, 60), (60, 60), (3, 3)),
+            ('@import "page.css" print;', (30, 50), (30, 50), (3, 3)),
+            ('@import "screen.css";', (60, 60), (60, 60), (3, 3)),
+            ('@import "print.css" screen;', (30, 50), (30, 50), (3, 3)),
+            ('@import "chain.css" screen, print;', (60, 60), (60, 60), (3, 3)),
         ]
+        for name, text in [("page.css", "@page { size: 60px }"), ("screen.css", "@media screen { @page { size: 60px } }"),
+                           ("print.css", "@media print { @page { size: 60px } }"), ("chain.css", '@import "screen.css";')]:
+            with open(self.out(name), "w") as f:
+                f.write(text)
         for rules, first, second, corner in cases:
             with self.subTest(rules=rules):
                 svg = ('<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10"><style>%s</style>'
@@ -352,7 +364,7 @@ class DocumentRenderingTest(unittest.TestCase):
                     options.page_setup.any_page = Page(Size(px(30), px(50)), Margin(px(3), px(3), px(3), px(3)))
                     options.page_setup.at_page_priority = priority
                     with ImageDevice(options, self.out("p.png")) as device:
-                        SvgRenderer().render(device, [SVGDocument(svg, "."), SVGDocument(svg, ".")])
+                        SvgRenderer().render(device, [SVGDocument(svg, self.out("d.svg"))] * 2)
                     pages = []
                     for name in ("p.png", "p_2.png"):
                         with open(self.out(name), "rb") as f:
