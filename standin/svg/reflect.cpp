@@ -157,6 +157,52 @@ LengthContext length_context(const dom::Element& element, Axis axis) {
 
 namespace {
 
+// ---- defaults that other attributes decide ------------------------------------------------------------
+std::int64_t floor_half(std::int64_t n) {
+    return n >= 0 ? n / 2 : -((1 - n) / 2);
+}
+
+// The default of the row as attribute text, where the element's other attributes decide it; none where the
+// row's fallback stands.
+std::optional<std::string> derived_default(const dom::Element& element, const Reflected& row) {
+    switch (row.derived) {
+    case Derived::None:
+        break;
+    case Derived::Centre:
+        if (const std::string* centre = raw_attribute(element, row.axis == Axis::X ? "cx" : "cy"))
+            return *centre;
+        break;
+    case Derived::KernelSum: {
+        double sum = 0;
+        if (const std::string* kernel = raw_attribute(element, "kernelMatrix")) {
+            try {
+                for (float value : parse_number_list(*kernel))
+                    sum += value;
+            } catch (const ManagedError&) {
+                sum = 0; // a kernel in error sums to nothing
+            }
+        }
+        if (sum != 0 && std::isfinite(float(sum)))
+            return format_number(float(sum));
+        break;
+    }
+    case Derived::HalfOrder: {
+        static const Reflected order{"", "", "order", Kind::IntegerPart};
+        Reflected part = order;
+        part.part = row.part;
+        std::int64_t size = 3;
+        if (const std::string* text = raw_attribute(element, "order")) {
+            try {
+                size = integer_part_in(*text, part);
+            } catch (const ManagedError&) {
+            }
+        }
+        return std::to_string(floor_half(size));
+    }
+    }
+    return std::nullopt;
+}
+
 // ---- cells over one attribute -------------------------------------------------------------------------
 // The value of an attribute, parsed once per change of the element's attributes. An absent or malformed
 // attribute gives the default, as a renderer takes it.
@@ -190,28 +236,32 @@ public:
 
 private:
     T parse_or_default() const {
-        const std::string* text = raw_attribute(*m_element, m_row.attribute);
-        if (text != nullptr) {
+        if (const std::string* text = raw_attribute(*m_element, m_row.attribute)) {
             try {
-                return m_parse(*text, m_row);
+                T value = m_parse(*text, m_row);
+                if (!in_error(value))
+                    return value;
             } catch (const ManagedError&) {
             }
         }
-        std::string_view fallback = m_row.fallback;
-        if (fallback.starts_with('=')) { // the default is another attribute's value
-            if (const std::string* other = raw_attribute(*m_element, fallback.substr(1))) {
-                try {
-                    return m_parse(*other, m_row);
-                } catch (const ManagedError&) {
-                }
+        if (std::optional<std::string> derived = derived_default(*m_element, m_row)) {
+            try {
+                return m_parse(*derived, m_row);
+            } catch (const ManagedError&) {
             }
-            fallback = "50%";
         }
         try {
-            return m_parse(fallback, m_row);
+            return m_parse(m_row.fallback, m_row);
         } catch (const ManagedError&) {
             return T{};
         }
+    }
+
+    // A value that reads but that the standard calls an error: the default stands in for it.
+    bool in_error(const T& value) const {
+        if constexpr (std::is_same_v<T, float>)
+            return m_row.derived == Derived::KernelSum && value == 0; // a divisor of zero
+        return false;
     }
 
     std::shared_ptr<Object> m_keep; // the document, which a value may outlive the wrappers of

@@ -49,6 +49,14 @@ struct Keyword {
     std::uint16_t code;
 };
 
+// Defaults that other attributes of the element decide (reflect.cpp).
+enum class Derived {
+    None,
+    Centre,    // a radial gradient's focus: its centre, "cx" or "cy" by the axis
+    KernelSum, // a convolution's divisor: the sum of "kernelMatrix" where it is not zero; zero is in error
+    HalfOrder, // a convolution's target cell: the middle of the kernel, floor of the order's part / 2
+};
+
 struct Reflected {
     std::string_view klass;     // the class that declares the property
     std::string_view property;  // its managed name
@@ -57,7 +65,8 @@ struct Reflected {
     std::string_view fallback = {}; // the value, as attribute text, when the attribute is absent or invalid
     Axis axis = Axis::Other;        // lengths: what a percentage refers to
     std::vector<Keyword> keywords = {};
-    int part = 0; // which of one-or-two numbers
+    int part = 0; // which of one-or-two numbers, or which order a target cell is in the middle of
+    Derived derived = Derived::None; // a default that stands before `fallback`
 };
 
 // The holder, list or value object of the property of `row` (a row of the reflection table, reflect_table.h)

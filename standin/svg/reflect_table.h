@@ -204,9 +204,9 @@ constexpr Axis X = Axis::X, Y = Axis::Y, O = Axis::Other;
     ROW(svg, SVGRadialGradientElement, Cx, "cx", Kind::Length, "50%", X)                                     \
     ROW(svg, SVGRadialGradientElement, Cy, "cy", Kind::Length, "50%", Y)                                     \
     ROW(svg, SVGRadialGradientElement, R, "r", Kind::Length, "50%", O)                                       \
-    /* The focus defaults to the centre (the "cx" or "cy" attribute), looked up by the cell. */              \
-    ROW(svg, SVGRadialGradientElement, Fx, "fx", Kind::Length, "=cx", X)                                     \
-    ROW(svg, SVGRadialGradientElement, Fy, "fy", Kind::Length, "=cy", Y)                                     \
+    /* The focus defaults to the centre (the "cx" or "cy" attribute). */                                     \
+    ROW(svg, SVGRadialGradientElement, Fx, "fx", Kind::Length, "50%", X, {}, 0, Derived::Centre)             \
+    ROW(svg, SVGRadialGradientElement, Fy, "fy", Kind::Length, "50%", Y, {}, 0, Derived::Centre)             \
     ROW(svg, SVGRadialGradientElement, Fr, "fr", Kind::Length, "0%", O)                                      \
     ROW(svg, SVGRectElement, X, "x", Kind::Length, "0", X)                                                   \
     ROW(svg, SVGRectElement, Y, "y", Kind::Length, "0", Y)                                                   \
@@ -267,10 +267,13 @@ constexpr Axis X = Axis::X, Y = Axis::Y, O = Axis::Other;
         "xMidYMid meet")                                                                                     \
     PEXALO_SVG_INTEGER_PAIR(ROW, SVGFEConvolveMatrixElement, Order, "order", "3")                            \
     ROW(filters, SVGFEConvolveMatrixElement, KernelMatrix, "kernelMatrix", Kind::NumberList, "")             \
-    ROW(filters, SVGFEConvolveMatrixElement, Divisor, "divisor", Kind::Number, "1")                          \
+    ROW(filters, SVGFEConvolveMatrixElement, Divisor, "divisor", Kind::Number, "1", O, {}, 0,                \
+        Derived::KernelSum)                                                                                  \
     ROW(filters, SVGFEConvolveMatrixElement, Bias, "bias", Kind::Number, "0")                                \
-    ROW(filters, SVGFEConvolveMatrixElement, TargetX, "targetX", Kind::Integer, "1")                         \
-    ROW(filters, SVGFEConvolveMatrixElement, TargetY, "targetY", Kind::Integer, "1")                         \
+    ROW(filters, SVGFEConvolveMatrixElement, TargetX, "targetX", Kind::Integer, "1", O, {}, 0,               \
+        Derived::HalfOrder)                                                                                  \
+    ROW(filters, SVGFEConvolveMatrixElement, TargetY, "targetY", Kind::Integer, "1", O, {}, 1,               \
+        Derived::HalfOrder)                                                                                  \
     ROW(filters, SVGFEConvolveMatrixElement, EdgeMode, "edgeMode", Kind::Enum, "duplicate", O, kEdgeMode)    \
     PEXALO_SVG_NUMBER_PAIR(ROW, SVGFEConvolveMatrixElement, KernelUnitLength, "kernelUnitLength", "0")       \
     ROW(filters, SVGFEConvolveMatrixElement, PreserveAlpha, "preserveAlpha", Kind::Boolean, "false")         \

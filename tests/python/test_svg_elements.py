@@ -229,6 +229,39 @@ class ReflectionTest(unittest.TestCase):
                 matrix.set_attribute("order", text)
                 self.assertEqual((matrix.order_x.base_val, matrix.order_y.base_val), order)
 
+    def test_defaults_that_other_attributes_decide(self):
+        # A convolution's divisor is the sum of its kernel (1 where that is zero, and where it is given as
+        # zero, which is in error), its target cell the middle of the kernel; a radial focus is the centre.
+        matrix = svg.filters.SVGFEConvolveMatrixElement._cast_to(
+            self.doc.create_element_ns(NS, "feConvolveMatrix")).value
+        cases = [  # attributes, then divisor and (targetX, targetY)
+            ({}, 1.0, (1, 1)),
+            ({"kernelMatrix": "1 2 3 4 5 6 7 8 9"}, 45.0, (1, 1)),
+            ({"kernelMatrix": "1 -1 0 0 0 0 0 0 0"}, 1.0, (1, 1)),
+            ({"kernelMatrix": "1 2 x"}, 1.0, (1, 1)),
+            ({"kernelMatrix": "0.5 0.25", "divisor": "0"}, 0.75, (1, 1)),
+            ({"kernelMatrix": "1 1", "divisor": "-2"}, -2.0, (1, 1)),
+            ({"order": "5"}, 1.0, (2, 2)),
+            ({"order": "4 7"}, 1.0, (2, 3)),
+            ({"order": "2.5"}, 1.0, (1, 1)),  # in error: the order of 3
+            ({"order": "5", "targetX": "0", "targetY": "x"}, 1.0, (0, 2)),
+        ]
+        for attributes, divisor, target in cases:
+            with self.subTest(attributes=attributes):
+                for name in ("kernelMatrix", "divisor", "order", "targetX", "targetY"):
+                    matrix.remove_attribute(name)
+                for name, value in attributes.items():
+                    matrix.set_attribute(name, value)
+                self.assertEqual((matrix.divisor.base_val, matrix.divisor.anim_val), (divisor, divisor))
+                self.assertEqual((matrix.target_x.base_val, matrix.target_y.anim_val), target)
+        matrix.divisor.base_val = 0.0  # written as given, read as the default
+        self.assertEqual((matrix.get_attribute("divisor"), matrix.divisor.base_val), ("0", 1.0))
+        gradient = svg.SVGRadialGradientElement._cast_to(self.doc.create_element_ns(NS, "radialGradient")).value
+        for cx, fx in [(None, "50%"), ("3", "3"), ("x", "50%")]:
+            if cx is not None:
+                gradient.set_attribute("cx", cx)
+            self.assertEqual(gradient.fx.base_val.value_as_string, fx)
+
     def test_href_follows_the_attribute_that_is_there(self):
         use = svg.SVGUseElement._cast_to(self.doc.create_element_ns(NS, "use")).value
         use.set_attribute_ns("http://www.w3.org/1999/xlink", "xlink:href", "#a")
