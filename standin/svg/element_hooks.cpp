@@ -193,7 +193,23 @@ PEXALO_SVG_ZOOM_AND_PAN(SVGViewElement)
     }
 
 PEXALO_SVG_TEXT_ATTRIBUTE(SVGScriptElement, Type, "type", "")
-PEXALO_SVG_TEXT_ATTRIBUTE(SVGScriptElement, CrossOrigin, "crossorigin", "")
+// crossorigin reads as its keyword, in ASCII case-insensitive match: one that is present but names neither
+// keyword, the empty one too, is "anonymous", as the attribute is taken; an absent one reads empty.
+_object* svg_hook::SVGScriptElement_get_CrossOrigin(ClrHandle self) {
+    const std::string* text = read_attribute(*unwrap<Element>(self), "crossorigin");
+    if (text == nullptr)
+        return py::make_str("");
+    constexpr std::string_view credentials = "use-credentials";
+    bool same = text->size() == credentials.size();
+    for (std::size_t i = 0; same && i < credentials.size(); ++i) {
+        char c = (*text)[i];
+        same = (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) == credentials[i];
+    }
+    return py::make_str(same ? "use-credentials" : "anonymous");
+}
+void svg_hook::SVGScriptElement_set_CrossOrigin(ClrHandle self, const PyStringArg* value) {
+    write_attribute(*unwrap<Element>(self), "crossorigin", py::read_string(value));
+}
 PEXALO_SVG_TEXT_ATTRIBUTE(SVGStyleElement, Type, "type", "text/css")
 PEXALO_SVG_TEXT_ATTRIBUTE(SVGStyleElement, Media, "media", "all")
 PEXALO_SVG_TEXT_ATTRIBUTE(SVGStyleElement, Title, "title", "")

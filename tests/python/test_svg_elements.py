@@ -78,6 +78,9 @@ def write_value(fx, holder):
 
 
 def write_plain(fx, obj, name, value):
+    if name == "cross_origin":  # a keyword
+        setattr(obj, name, "use-credentials")
+        return lambda: getattr(obj, name) == "use-credentials"
     if isinstance(value, str):
         setattr(obj, name, "x")
         return lambda: getattr(obj, name) == "x"
@@ -298,6 +301,20 @@ class ReflectionTest(unittest.TestCase):
         self.assertEqual([doc.get_element_by_id(""), root.get_element_by_id(""), animate.target_element],
                          [None, None, None])
         self.assertEqual(root.get_element_by_id("a").id, "a")
+
+    def test_cross_origin_reads_as_one_of_its_keywords(self):
+        script = svg.SVGScriptElement._cast_to(self.doc.create_element_ns(NS, "script")).value
+        cases = [(None, ""), ("anonymous", "anonymous"), ("use-credentials", "use-credentials"),
+                 ("USE-Credentials", "use-credentials"), ("", "anonymous"), ("bogus", "anonymous"),
+                 ("use-credentials ", "anonymous")]
+        for text, read in cases:
+            with self.subTest(crossorigin=text):
+                if text is None:
+                    script.remove_attribute("crossorigin")
+                else:
+                    script.cross_origin = text
+                    self.assertEqual(script.get_attribute("crossorigin"), text)  # written as given
+                self.assertEqual(script.cross_origin, read)
 
     def test_a_marker_without_an_orientation_is_at_the_angle_zero(self):
         marker = svg.SVGMarkerElement._cast_to(self.doc.create_element_ns(NS, "marker")).value
