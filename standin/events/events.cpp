@@ -1,4 +1,6 @@
 #include "standin/events/events.h"
+#include "standin/css/view.h"
+#include "standin/dom/document.h"
 #include "standin/dom/node.h"
 #include "standin_types/svg.dom.events.h"
 #include "standin_types/svg.dom.h"
@@ -183,11 +185,18 @@ bool dispatch(const std::shared_ptr<Object>& target, Event& event) {
     event.m_target = target;
 
     // The path: the target and its ancestors, held for the whole dispatch so that edits made by
-    // listeners change nothing about who is called.
+    // listeners change nothing about who is called. A document's parent is its window, for every event
+    // but "load", as the standard has it for a document of a browsing context (every document here is).
     std::vector<std::shared_ptr<Object>> ancestors;
-    if (auto* node = dynamic_cast<dom::Node*>(target.get()))
+    if (auto* node = dynamic_cast<dom::Node*>(target.get())) {
+        dom::Node* top = node;
         for (dom::Node* p = node->parent(); p != nullptr; p = p->parent())
             ancestors.push_back(p->shared());
+        if (!ancestors.empty())
+            top = static_cast<dom::Node*>(ancestors.back().get());
+        if (top->node_type() == dom::NodeType::Document && event.name() != "load")
+            ancestors.push_back(css::view_of(std::static_pointer_cast<dom::Document>(top->shared())));
+    }
 
     auto visit = [&](const std::shared_ptr<Object>& at, std::uint16_t phase, bool capture_pass) {
         event.m_phase = phase;

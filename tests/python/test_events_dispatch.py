@@ -54,6 +54,32 @@ class DispatchTest(unittest.TestCase):
         self.assertTrue(rect.dispatch_event(event("ping")))
         self.assertEqual(str(cap_doc), "cd@1:#document cg@1:g tc@2:rect tb@2:rect bg@3:g br@3:svg")
 
+    def test_a_document_s_window_is_the_last_in_the_path(self):
+        # The window hears what happens in its document, captures first and bubbles last, but for "load";
+        # a node that is in no document's tree has no window above it.
+        cases = [("ping", True, "wc@1:- dc@1:#document t@2:rect w@3:-"),
+                 ("ping", False, "wc@1:- dc@1:#document t@2:rect"),
+                 ("load", True, "dc@1:#document t@2:rect")]
+        for type_, bubbles, log in cases:
+            with self.subTest(type=type_, bubbles=bubbles):
+                doc = load()
+                win = doc.default_view
+                _, _, rect = parts(doc)
+                win_cap, doc_cap, at, win_bubble = listeners("wc", "dc", "t", "w")
+                win.add_event_listener(type_, win_cap, True)
+                win.add_event_listener(type_, win_bubble)
+                doc.add_event_listener(type_, doc_cap, True)
+                rect.add_event_listener(type_, at)
+                rect.dispatch_event(event(type_, bubbles=bubbles))
+                self.assertEqual(str(at), log)
+        doc = load()
+        loose = doc.create_element("g")
+        at, up = listeners("at", "up")
+        loose.add_event_listener("ping", at)
+        doc.default_view.add_event_listener("ping", up)
+        loose.dispatch_event(event("ping"))
+        self.assertEqual(str(at), "at@2:g")
+
     def test_an_event_that_does_not_bubble_stops_at_its_target(self):
         doc = load()
         _, g, rect = parts(doc)
