@@ -134,7 +134,7 @@ Feature feature(std::string_view name, const MediaEnvironment& env) {
 }
 
 // A discrete feature: the keyword it has here and the keywords it can be tested against; false in a
-// boolean test when it has "none" (or, for grid, 0). Null for a feature that is not known.
+// boolean test when it has "none", "no-preference" or (grid) 0. Null for a feature that is not known.
 struct Discrete {
     const char* value;
     std::array<const char*, 4> values; // unused places are null
@@ -206,15 +206,16 @@ public:
     explicit Judge(const MediaEnvironment& env) : m_env(env) {}
     bool malformed() const { return m_malformed; }
 
-    // A condition: "not" one, or features and nested conditions joined by "and" or by "or".
-    Tri condition(const Parts& parts, std::size_t i = 0) {
+    // A condition: "not" one, or features and nested conditions joined by "and" or (where `with_or`) by "or".
+    Tri condition(const Parts& parts, std::size_t i = 0, bool with_or = true) {
         if (i < parts.size() && ident(*parts[i], "not"))
             return !in_parens(parts, i + 1, true);
         Tri result = in_parens(parts, i, false);
         std::optional<bool> conjunction;
         for (i += 1; i < parts.size(); i += 2) {
             const bool is_and = ident(*parts[i], "and"), is_or = ident(*parts[i], "or");
-            if ((!is_and && !is_or) || i + 1 >= parts.size() || (conjunction && *conjunction != is_and))
+            if ((!is_and && !(is_or && with_or)) || i + 1 >= parts.size() ||
+                (conjunction && *conjunction != is_and))
                 return fail();
             conjunction = is_and;
             const Tri next = in_parens(parts, i + 1, false);
@@ -223,7 +224,7 @@ public:
         return result;
     }
 
-    // A media query: [not|only] type [and condition], or a condition.
+    // A media query: [not|only] type [and condition without "or"], or a condition.
     Tri query(const Parts& parts) {
         if (parts.empty())
             return fail();
@@ -239,10 +240,9 @@ public:
         const std::string& type = parts[i]->token.value;
         Tri result = tri(iequals(type, "all") || iequals(type, m_env.print ? "print" : "screen"));
         if (i + 1 < parts.size()) {
-            if (!ident(*parts[i + 1], "and") || i + 2 >= parts.size() || ident(*parts[i + 2], "not") ||
-                ident(*parts[i + 2], "only"))
+            if (!ident(*parts[i + 1], "and") || i + 2 >= parts.size() || ident(*parts[i + 2], "only"))
                 return fail();
-            result = condition(Parts(parts.begin() + std::ptrdiff_t(i + 2), parts.end())) && result;
+            result = condition(Parts(parts.begin() + std::ptrdiff_t(i + 2), parts.end()), 0, false) && result;
         }
         // An unknown condition leaves the query unknown, negated or not.
         return negate ? !result : result;
@@ -305,8 +305,10 @@ private:
     }
 
     Tri boolean(const std::string& name) {
-        if (const Discrete* d = discrete(name, m_env))
-            return tri(std::string_view(d->value) != "none" && std::string_view(d->value) != "0");
+        if (const Discrete* d = discrete(name, m_env)) {
+            const std::string_view value = d->value;
+            return tri(value != "none" && value != "0" && value != "no-preference");
+        }
         Feature f = feature(name, m_env);
         if (!f.read)
             return Tri::Unknown;

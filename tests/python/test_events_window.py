@@ -220,7 +220,9 @@ class WindowTest(unittest.TestCase):
             ("not (pointer: sharp)", False), ("(min-hover: none)", False), ("(color: 8px)", False),
             ("(unknown-feature) or (color)", True), ("(unknown-feature) and (grid)", False),
             ("not screen and (unknown-feature)", False), ("(unknown-feature), screen", True),
-            ("(100px < width > 300px)", False),
+            ("(100px < width > 300px)", False), ("(prefers-reduced-motion)", False),
+            ("(prefers-color-scheme)", True), ("screen and not (grid)", True),
+            ("screen and (grid) or (color)", False), ("not screen and not (color)", True),
         ]
         for query, matches in cases:
             with self.subTest(query=query):
