@@ -110,6 +110,18 @@ bool shallow_equal(const Node& a, const Node& b) {
     }
 }
 
+// The element whose namespaces are in scope around `node`: an entity reference passes on those around
+// it, as its replacement reads with them.
+const Element* enclosing_element(const Node& node) {
+    for (const Node* p = node.parent(); p != nullptr; p = p->parent()) {
+        if (p->node_type() == NodeType::Element)
+            return static_cast<const Element*>(p);
+        if (p->node_type() != NodeType::EntityReference)
+            return nullptr;
+    }
+    return nullptr;
+}
+
 const Element* element_for_lookup(const Node& node) {
     switch (node.node_type()) {
     case NodeType::Element:
@@ -122,7 +134,7 @@ const Element* element_for_lookup(const Node& node) {
     case NodeType::Attribute:
         return static_cast<const Attr&>(node).owner_element();
     default:
-        return node.parent_element();
+        return enclosing_element(node);
     }
 }
 
@@ -218,7 +230,7 @@ std::optional<std::string> lookup_namespace_uri(const Node& node, const std::opt
     if (prefix && *prefix == "xmlns")
         return std::string(kXmlnsNamespace);
     const std::string wanted = prefix.value_or(std::string());
-    for (const Element* e = first; e != nullptr; e = e->parent_element()) {
+    for (const Element* e = first; e != nullptr; e = enclosing_element(*e)) {
         if (!e->namespace_uri().empty() && e->prefix() == wanted)
             return e->namespace_uri();
         for (const AttributeSlot& attr : e->attributes()) {
@@ -237,7 +249,7 @@ std::optional<std::string> lookup_namespace_uri(const Node& node, const std::opt
 std::optional<std::string> lookup_prefix(const Node& node, const std::optional<std::string>& namespace_uri) {
     if (!namespace_uri || namespace_uri->empty())
         return std::nullopt;
-    for (const Element* e = element_for_lookup(node); e != nullptr; e = e->parent_element()) {
+    for (const Element* e = element_for_lookup(node); e != nullptr; e = enclosing_element(*e)) {
         if (e->namespace_uri() == *namespace_uri && !e->prefix().empty())
             return e->prefix();
         for (const AttributeSlot& attr : e->attributes())

@@ -937,6 +937,19 @@ class CopyTest(unittest.TestCase):
         self.assertTrue(x.parent_node.is_default_namespace(SVG_NS))
         self.assertEqual(x.lookup_namespace_uri("xml"), "http://www.w3.org/XML/1998/namespace")
 
+    def test_namespaces_around_an_entity_reference_are_in_scope_inside_it(self):
+        # Its replacement reads with the namespaces around the reference, and is asked with them too.
+        doc = SVGDocument('<!DOCTYPE svg [<!ENTITY e "t<q/>&f;"><!ENTITY f "u">]><svg xmlns="%s" '
+                          'xmlns:p="urn:p"><g>&e;</g></svg>' % SVG_NS, "http://example.test/")
+        reference = doc.document_element.first_child.first_child
+        inner = reference.last_child
+        for name, node in (("reference", reference), ("text", reference.first_child),
+                           ("element", reference.first_child.next_sibling), ("nested", inner.first_child)):
+            with self.subTest(name):
+                self.assertEqual((node.lookup_namespace_uri("p"), node.lookup_namespace_uri(None),
+                                  node.lookup_prefix("urn:p"), node.is_default_namespace(SVG_NS)),
+                                 ("urn:p", SVG_NS, "p", True))
+
     def test_xml_prefixes_are_bound_only_where_an_element_is_asked(self):
         doc = load('<g xmlns:p="urn:p"/>')
         g = element(doc.document_element.first_child)
