@@ -1,6 +1,12 @@
 // Declaration blocks as text: the declarations that parse, in order and with their priorities.
 #include "standin/css/declarations.h"
 
+#include "standin/css/properties.h"
+#include "standin/css/shorthands.h"
+
+#include <algorithm>
+#include <map>
+
 namespace pexalo::standin::css {
 
 std::string normalize_property_name(std::string_view name) {
@@ -25,6 +31,108 @@ bool valid_value(const Components& values, bool custom) {
 
 bool is_custom(std::string_view name) {
     return name.size() >= 2 && name[0] == '-' && name[1] == '-';
+}
+
+// The shorthands that declarations keep as their longhands, with those longhands in the order the
+// shorthand's value names them; most longhands first, which is the order CSSOM prefers them in.
+struct Shorthand {
+    std::string name;
+    std::vector<std::string> members;
+};
+const std::vector<Shorthand>& shorthands() {
+    static const std::vector<Shorthand> all = [] {
+        const char* const sides[] = {"top", "right", "bottom", "left"};
+        std::vector<Shorthand> out;
+        Shorthand border{"border", {}};
+        for (const char* side : sides)
+            for (const char* part : {"-width", "-style", "-color"})
+                border.members.push_back(std::string("border-") + side + part);
+        out.push_back(border);
+        out.push_back({"font",
+                       {"font-style", "font-variant", "font-weight", "font-stretch", "font-size",
+                        "line-height", "font-family"}});
+        for (const char* name : {"background", "border-color", "border-style", "border-width", "margin",
+                                 "padding", "list-style", "marker", "cue", "pause"}) {
+            Shorthand s{name, {}};
+            for (std::string_view l : longhands_of(name))
+                s.members.emplace_back(l);
+            out.push_back(std::move(s));
+        }
+        for (const char* side : sides)
+            out.push_back(
+                {std::string("border-") + side,
+                 {std::string("border-") + side + "-width", std::string("border-") + side + "-style",
+                  std::string("border-") + side + "-color"}});
+        out.push_back({"outline", {"outline-width", "outline-style", "outline-color"}});
+        std::stable_sort(out.begin(), out.end(), [](const Shorthand& a, const Shorthand& b) {
+            return a.members.size() > b.members.size();
+        });
+        return out;
+    }();
+    return all;
+}
+
+const Shorthand* shorthand(std::string_view name) {
+    for (const Shorthand& s : shorthands())
+        if (s.name == name)
+            return &s;
+    return nullptr;
+}
+
+// A value that substitutes variables is known only when it is computed: a shorthand keeps it as written.
+bool substitutes(std::string_view value) {
+    return ascii_lower(value).find("var(") != std::string::npos;
+}
+
+bool css_wide(std::string_view v) {
+    return iequals(v, "inherit") || iequals(v, "initial") || iequals(v, "unset");
+}
+
+// `parts` joined by spaces, those equal to their initial values left out; `empty` when all are.
+std::string without_initial(const std::vector<std::string>& parts, const std::vector<const char*>& initial,
+                            const std::string& empty) {
+    std::string out;
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        if (!iequals(parts[i], initial[i]))
+            out += (out.empty() ? "" : " ") + parts[i];
+    return out.empty() ? empty : out;
+}
+
+// The shorthand's value for the values of its longhands, before the check that it reads back to them.
+std::string compose(const std::string& name, const std::vector<std::string>& v) {
+    if (name == "margin" || name == "padding" || (name.rfind("border-", 0) == 0 && v.size() == 4)) {
+        std::string out = v[0];
+        if (v[1] != v[0] || v[2] != v[0] || v[3] != v[1])
+            out += " " + v[1];
+        if (v[2] != v[0] || v[3] != v[1])
+            out += " " + v[2];
+        if (v[3] != v[1])
+            out += " " + v[3];
+        return out;
+    }
+    if (name == "border") {
+        for (std::size_t i = 3; i < v.size(); ++i)
+            if (v[i] != v[i % 3])
+                return std::string();
+        return without_initial({v[0], v[1], v[2]}, {"medium", "none", "currentcolor"}, "none");
+    }
+    if (name == "outline" || name.rfind("border-", 0) == 0)
+        return without_initial(v, {"medium", "none", "currentcolor"}, "none");
+    if (name == "font") {
+        std::string out =
+            without_initial({v[0], v[1], v[2], v[3]}, {"normal", "normal", "normal", "normal"}, "");
+        out += (out.empty() ? "" : " ") + v[4];
+        if (!iequals(v[5], "normal"))
+            out += "/" + v[5];
+        return out + " " + v[6];
+    }
+    if (name == "background")
+        return without_initial(v, {"transparent", "none", "repeat", "scroll", "0% 0%"}, "none");
+    if (name == "list-style")
+        return without_initial(v, {"disc", "outside", "none"}, "disc");
+    if (name == "marker")
+        return v[1] == v[0] && v[2] == v[0] ? v[0] : std::string();
+    return v[1] == v[0] ? v[0] : v[0] + " " + v[1]; // cue, pause
 }
 } // namespace
 
@@ -53,7 +161,7 @@ DeclarationBlock DeclarationBlock::from(const Source& source, const std::vector<
 
 // A later declaration of the same property replaces the earlier one in place, unless only the earlier one
 // is important.
-void DeclarationBlock::add_parsed(PropertyEntry entry) {
+void DeclarationBlock::add_one(PropertyEntry entry) {
     for (PropertyEntry& e : m_entries)
         if (e.name == entry.name) {
             if (e.important && !entry.important)
@@ -64,12 +172,95 @@ void DeclarationBlock::add_parsed(PropertyEntry entry) {
     m_entries.push_back(std::move(entry));
 }
 
+// A shorthand whose value fits it stands for its longhands; one whose value does not (a var(), a value this
+// engine does not read) is kept as written.
+void DeclarationBlock::add_parsed(PropertyEntry entry) {
+    if (!shorthand(entry.name) || substitutes(entry.value)) {
+        add_one(std::move(entry));
+        return;
+    }
+    Longhands longhands = expand_shorthand(entry.name, entry.value);
+    if (longhands.size() == 1 && longhands[0].first == entry.name) {
+        add_one(std::move(entry));
+        return;
+    }
+    auto literal = std::find_if(m_entries.begin(), m_entries.end(),
+                                [&](const PropertyEntry& e) { return e.name == entry.name; });
+    if (literal != m_entries.end() && !(literal->important && !entry.important))
+        m_entries.erase(literal);
+    for (auto& [name, value] : longhands)
+        add_one({name, value, entry.important});
+}
+
+std::optional<std::string> DeclarationBlock::shorthand_value(std::string_view name, bool& important) const {
+    const Shorthand* s = shorthand(name);
+    if (!s)
+        return std::nullopt;
+    std::vector<std::string> values;
+    std::map<std::string, std::string> expected;
+    for (const std::string& member : s->members) {
+        const PropertyEntry* e = find(member);
+        if (!e || (!values.empty() && e->important != important))
+            return std::nullopt;
+        important = e->important;
+        values.push_back(e->value);
+        expected.emplace(member, e->value);
+    }
+    // A keyword of every property stands only for all of them at once.
+    bool wide = css_wide(values[0]);
+    for (const std::string& v : values)
+        if (css_wide(v) != wide || (wide && !iequals(v, values[0])))
+            return std::nullopt;
+    std::string text = wide ? values[0] : compose(s->name, values);
+    if (text.empty())
+        return std::nullopt;
+    // The text must read back to these very longhands: what the shorthand cannot say, it does not say.
+    Longhands back = expand_shorthand(s->name, text);
+    if (std::map<std::string, std::string>(back.begin(), back.end()) != expected)
+        return std::nullopt;
+    return text;
+}
+
 std::string DeclarationBlock::css_text() const {
     std::string text;
-    for (const PropertyEntry& e : m_entries) {
+    std::vector<bool> written(m_entries.size(), false);
+    auto index_of = [&](const std::string& name) {
+        for (std::size_t i = 0; i < m_entries.size(); ++i)
+            if (m_entries[i].name == name)
+                return i;
+        return m_entries.size();
+    };
+    auto write = [&](const std::string& name, const std::string& value, bool important) {
         if (!text.empty())
             text += ' ';
-        text += serialize_identifier(e.name) + ": " + e.value + (e.important ? " !important;" : ";");
+        text += serialize_identifier(name) + ": " + value + (important ? " !important;" : ";");
+    };
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        if (written[i])
+            continue;
+        const PropertyEntry& e = m_entries[i];
+        bool done = false;
+        for (const Shorthand& s : shorthands()) {
+            if (std::find(s.members.begin(), s.members.end(), e.name) == s.members.end())
+                continue;
+            bool free = std::all_of(s.members.begin(), s.members.end(), [&](const std::string& m) {
+                std::size_t at = index_of(m);
+                return at < m_entries.size() && !written[at];
+            });
+            bool important = false;
+            std::optional<std::string> value = free ? shorthand_value(s.name, important) : std::nullopt;
+            if (!value)
+                continue;
+            write(s.name, *value, important);
+            for (const std::string& m : s.members)
+                written[index_of(m)] = true;
+            done = true;
+            break;
+        }
+        if (!done) {
+            write(e.name, e.value, e.important);
+            written[i] = true;
+        }
     }
     return text;
 }
@@ -82,6 +273,20 @@ const PropertyEntry* DeclarationBlock::find(std::string_view name) const {
     return nullptr;
 }
 
+std::string DeclarationBlock::value(std::string_view name) const {
+    if (const PropertyEntry* e = find(name))
+        return e->value;
+    bool important = false;
+    return shorthand_value(normalize_property_name(name), important).value_or(std::string());
+}
+
+bool DeclarationBlock::important(std::string_view name) const {
+    if (const PropertyEntry* e = find(name))
+        return e->important;
+    bool important = false;
+    return shorthand_value(normalize_property_name(name), important) && important;
+}
+
 bool DeclarationBlock::set(std::string_view name, std::string_view value, std::string_view priority) {
     if (!priority.empty() && !iequals(priority, "important"))
         return false;
@@ -92,27 +297,38 @@ bool DeclarationBlock::set(std::string_view name, std::string_view value, std::s
     if (key.empty())
         return false;
     bool important = !priority.empty();
-    for (PropertyEntry& e : m_entries)
-        if (e.name == key) {
-            if (e.value == *text && e.important == important)
-                return false;
-            e.value = *text;
-            e.important = important;
-            return true;
+    Longhands longhands =
+        shorthand(key) && !substitutes(*text) ? expand_shorthand(key, *text) : Longhands{{key, *text}};
+    if (longhands.size() > 1 || longhands[0].first != key)
+        std::erase_if(m_entries, [&](const PropertyEntry& e) { return e.name == key; });
+    bool changed = false;
+    for (auto& [property, v] : longhands) {
+        auto it = std::find_if(m_entries.begin(), m_entries.end(),
+                               [&](const PropertyEntry& e) { return e.name == property; });
+        if (it == m_entries.end()) {
+            m_entries.push_back({property, v, important});
+            changed = true;
+        } else if (it->value != v || it->important != important) {
+            it->value = v;
+            it->important = important;
+            changed = true;
         }
-    m_entries.push_back({key, *text, important});
-    return true;
+    }
+    return changed;
 }
 
 std::optional<std::string> DeclarationBlock::remove(std::string_view name) {
     std::string key = normalize_property_name(name);
-    for (auto it = m_entries.begin(); it != m_entries.end(); ++it)
-        if (it->name == key) {
-            std::string old = std::move(it->value);
-            m_entries.erase(it);
-            return old;
-        }
-    return std::nullopt;
+    std::string old = value(key);
+    const Shorthand* s = shorthand(key);
+    std::size_t before = m_entries.size();
+    std::erase_if(m_entries, [&](const PropertyEntry& e) {
+        return e.name == key ||
+               (s && std::find(s->members.begin(), s->members.end(), e.name) != s->members.end());
+    });
+    if (m_entries.size() == before)
+        return std::nullopt;
+    return old;
 }
 
 } // namespace pexalo::standin::css

@@ -86,20 +86,18 @@ std::uint64_t StyleDeclaration::source_version() const {
 }
 
 std::string StyleDeclaration::value(std::string_view name) const {
-    const PropertyEntry* e = current().find(name);
-    return e ? e->value : std::string();
+    return current().value(name);
 }
 
 std::string StyleDeclaration::priority(std::string_view name) const {
-    const PropertyEntry* e = current().find(name);
-    return e && e->important ? "important" : "";
+    return current().important(name) ? "important" : "";
 }
 
 std::shared_ptr<CssValue> StyleDeclaration::css_value(std::string_view name) {
-    const PropertyEntry* e = current().find(name);
-    if (!e)
+    std::string text = current().value(name);
+    if (text.empty())
         return nullptr;
-    std::shared_ptr<CssValue> v = CssValue::parse(e->value);
+    std::shared_ptr<CssValue> v = CssValue::parse(text);
     if (!v)
         return nullptr;
     if (read_only()) {
@@ -111,9 +109,8 @@ std::shared_ptr<CssValue> StyleDeclaration::css_value(std::string_view name) {
     // other means, the value is detached and keeps its changes to itself, as a removed list item does.
     auto self = std::static_pointer_cast<StyleDeclaration>(shared_from_this());
     std::string key = normalize_property_name(name);
-    v->set_sink([self, key, seen = std::optional<std::string>(e->value)](const std::string& text) mutable {
-        const PropertyEntry* now = self->current().find(key);
-        if (!seen || !now || now->value != *seen) {
+    v->set_sink([self, key, seen = std::optional<std::string>(text)](const std::string& text) mutable {
+        if (!seen || self->current().value(key) != *seen) {
             seen.reset();
             return;
         }

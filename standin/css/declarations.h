@@ -31,17 +31,27 @@ public:
     static DeclarationBlock parse(std::string_view text);
     static DeclarationBlock from(const Source& source, const std::vector<Declaration>& list);
 
+    // A shorthand whose longhands all stand with one priority is written as the shorthand, as CSSOM writes
+    // it.
     std::string css_text() const;
+    // The declarations as they are kept: a shorthand whose value fits it as its longhands.
     const std::vector<PropertyEntry>& entries() const { return m_entries; }
     const PropertyEntry* find(std::string_view name) const;
+    // The value of a property; of a shorthand kept as its longhands, what they make together ("" when they
+    // are not all there with one priority, or make no value of the shorthand).
+    std::string value(std::string_view name) const;
+    bool important(std::string_view name) const;
     // False when nothing changed: the value does not parse, or the priority is neither "" nor "important".
-    // An empty value removes the property.
+    // A shorthand sets its longhands.
     bool set(std::string_view name, std::string_view value, std::string_view priority);
-    // The old value, or nothing when the property was not set.
+    // The old value, or nothing when the property was not set; a shorthand removes its longhands.
     std::optional<std::string> remove(std::string_view name);
+    // A declaration read from text: a shorthand adds its longhands.
     void add_parsed(PropertyEntry entry);
 
 private:
+    void add_one(PropertyEntry entry);
+    std::optional<std::string> shorthand_value(std::string_view name, bool& important) const;
     std::vector<PropertyEntry> m_entries;
 };
 

@@ -76,6 +76,63 @@ class InlineStyleTest(unittest.TestCase):
         style.font_size = None
         self.assertEqual(r.get_attribute("style"), "z-index: 3; border-top-width: thin;")
 
+    def test_shorthands_stand_for_their_longhands(self):
+        # (text, css_text, {property: (value, priority)})
+        cases = [
+            ("margin: 1px 2px", "margin: 1px 2px;", {"margin-top": ("1px", ""), "margin-left": ("2px", "")}),
+            ("margin: 1px 2px; margin-top: 5px", "margin: 5px 2px 1px;", {"margin": ("5px 2px 1px", "")}),
+            ("margin-top: 1px; margin-right: 1px; margin-bottom: 1px; margin-left: 1px", "margin: 1px;", {}),
+            ("margin: 1px !important; margin-top: 2px", "margin: 1px !important;", {"margin": ("1px", "important")}),
+            ("margin: 1px; margin-top: 2px !important",
+             "margin-top: 2px !important; margin-right: 1px; margin-bottom: 1px; margin-left: 1px;",
+             {"margin": ("", ""), "margin-right": ("1px", "")}),
+            ("margin: inherit", "margin: inherit;", {"margin-bottom": ("inherit", "")}),
+            ("border: 1px solid red", "border: 1px solid red;",
+             {"border-top": ("1px solid red", ""), "border-color": ("red", ""), "border-left-style": ("solid", "")}),
+            ("border: 1px solid red; border-left-color: blue",
+             "border-width: 1px; border-style: solid; border-color: red red red blue;",
+             {"border": ("", ""), "border-left": ("1px solid blue", "")}),
+            ("border-top: thin dashed", "border-top: thin dashed;", {"border-top-color": ("currentcolor", "")}),
+            ("font: italic bold 12px/1.5 'A B', serif", "font: italic bold 12px/1.5 'A B', serif;",
+             {"font-weight": ("bold", ""), "line-height": ("1.5", ""), "font-variant": ("normal", "")}),
+            ("font: 12px serif; font-variant: all-small-caps",  # that the shorthand cannot say
+             "font-style: normal; font-variant: all-small-caps; font-weight: normal; font-stretch: normal; "
+             "font-size: 12px; line-height: normal; font-family: serif;", {"font": ("", "")}),
+            ("background: red url(a.png) no-repeat", "background: red url(a.png) no-repeat;",
+             {"background-repeat": ("no-repeat", ""), "background-position": ("0% 0%", "")}),
+            ("list-style: none", "list-style: none;", {"list-style-type": ("none", "")}),
+            ("marker: url(#m); marker-end: none", "marker-start: url(#m); marker-mid: url(#m); marker-end: none;",
+             {"marker": ("", "")}),
+            ("margin: var(--x); margin-top: 1px", "margin: var(--x); margin-top: 1px;",  # known once computed
+             {"margin": ("var(--x)", ""), "margin-left": ("", "")}),
+            ("padding: 1px 2px 3px 4px 5px", "padding: 1px 2px 3px 4px 5px;", {"padding-top": ("", "")}),
+        ]
+        for text, written, reads in cases:
+            with self.subTest(text=text):
+                _, r = rect()
+                r.style.css_text = text
+                self.assertEqual(r.style.css_text, written)
+                for name, (value, priority) in reads.items():
+                    self.assertEqual((r.style.get_property_value(name), r.style.get_property_priority(name)),
+                                     (value, priority), name)
+
+    def test_a_shorthand_is_set_and_removed_as_its_longhands(self):
+        _, r = rect("fill: red")
+        style = r.style
+        style.margin = "1px 2px"
+        self.assertEqual((style.length, list(style)[1:3], style.margin_left),
+                         (5, ["margin-top", "margin-right"], "2px"))
+        style.set_property("border", "2px solid", "important")
+        self.assertEqual((style.get_property_priority("border"), style.border_top_width), ("important", "2px"))
+        style.border_top = "1px solid blue"
+        self.assertEqual(r.get_attribute("style"),
+                         "fill: red; margin: 1px 2px; border-top: 1px solid blue; border-right: 2px solid !important; "
+                         "border-bottom: 2px solid !important; border-left: 2px solid !important;")
+        self.assertEqual(style.remove_property("MARGIN"), "1px 2px")
+        self.assertEqual(style.remove_property("border-top"), "1px solid blue")
+        self.assertEqual(style.css_text, "fill: red; border-right: 2px solid !important; "
+                                         "border-bottom: 2px solid !important; border-left: 2px solid !important;")
+
     def test_malformed_text_recovers_as_css_says(self):
         cases = [
             ("color: red; foo; width: 1px); height: 3px", "color: red; height: 3px;"),
