@@ -189,6 +189,35 @@ class DocumentRenderingTest(unittest.TestCase):
                     else:
                         self.assertEqual(pixel, CLEAR)
 
+    def test_drop_shadows_are_drawn_as_the_primitives_they_stand_for(self):
+        # A red square at 10..30 with its shadow; pixels inside the square, in the shadow only, beside both.
+        red, lime, blue = (255, 0, 0, 255), (0, 255, 0, 255), (0, 0, 255, 255)
+        sharp = 'dx="4" dy="4" stdDeviation="0" flood-color="lime"'
+        cases = [  # primitives, style rules, then the pixels at (15, 15), (32, 32) and (8, 8)
+            ("<feDropShadow %s/>" % sharp, "", [red, lime, CLEAR]),
+            ('<feDropShadow dx="4" dy="4" stdDeviation="0"/>', "", [red, (0, 0, 0, 255), CLEAR]),
+            ('<feDropShadow dx="4" dy="4" stdDeviation="0" class="s"/>', ".s { flood-color: blue }",
+             [red, blue, CLEAR]),
+            ('<feDropShadow dx="-4" dy="-4" stdDeviation="0" flood-color="lime"/>', "", [red, CLEAR, lime]),
+            ('<feDropShadow %s in="SourceAlpha"/>' % sharp, "", [(0, 0, 0, 255), lime, CLEAR]),
+            ('<feOffset dx="-4" dy="-4"/><feDropShadow %s/>' % sharp, "", [red, CLEAR, red]),
+            ('<feDropShadow %s result="s"/><feOffset in="s" dx="-2" dy="-2"/>' % sharp, "",
+             [red, CLEAR, red]),
+            ('<feDropShadow %s x="0" y="0" width="31" height="64"/>' % sharp, "", [red, CLEAR, CLEAR]),
+        ]
+        for primitives, rules, pixels in cases:
+            with self.subTest(primitives=primitives):
+                doc = SVGDocument('<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40">'
+                                  '<style>%s</style><filter id="f" filterUnits="userSpaceOnUse" x="0" y="0" '
+                                  'width="40" height="40">%s</filter><rect x="10" y="10" width="20" height="20" '
+                                  'fill="red" filter="url(#f)"/></svg>' % (rules, primitives), ".")
+                buffer = io.BytesIO()
+                with ImageDevice(buffer) as device:
+                    doc.render_to(device)
+                rows = read_png(buffer.getvalue())[2]
+                self.assertEqual([rows[15][15], rows[32][32], rows[8][8]], pixels)
+                self.assertEqual(doc.get_elements_by_tag_name("feDropShadow").length, 1)  # the document is as it was
+
     def test_masks_and_filters_on_pdf_pages(self):
         # The upper half of each square shows: masked, or shifted into place by a filter.
         cases = [
