@@ -4,6 +4,7 @@
 #include "standin/net/addresses.h"
 #include "standin/runtime/engines.h"
 #include "standin/runtime/local_files.h"
+#include "standin/url/url.h"
 #include "standin_types/svg.net.h"
 #include "standin_types/svg.net.messagefilters.h"
 #include "standin_types/svg.net.messagehandlers.h"
@@ -30,11 +31,28 @@ std::string lower(std::string text) {
     return text;
 }
 
+// A received field value as text. HTTP leaves bytes of 0x80 and above opaque; a value that is UTF-8 is read
+// as such, any other as ISO-8859-1, byte for character, which every byte sequence is.
+std::string received_text(const std::string& value) {
+    if (url::valid_utf8(value) == value)
+        return value;
+    std::string text;
+    for (unsigned char c : value) {
+        if (c < 0x80) {
+            text += char(c);
+        } else {
+            text += char(0xC0 | (c >> 6));
+            text += char(0x80 | (c & 0x3F));
+        }
+    }
+    return text;
+}
+
 // Fields that arrived from elsewhere: a field this model cannot hold (a name that is no token, a content
 // type that is no type/subtype) is left out rather than failing the whole response.
 void add_received(HeaderCollection& headers, const std::string& name, const std::string& value) {
     try {
-        headers.add(name, value);
+        headers.add(name, received_text(value));
     } catch (const FormatError&) {
     }
 }

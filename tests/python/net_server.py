@@ -6,7 +6,7 @@ interpreter lock while it waits for an answer, so a server in a thread of the te
 Paths: /hello, /auth, /gzip, /status/<code>, /redirect/<n>, /loop, /to-file, /slow, /big, /big-headers, /folded,
 /echo (any method; POST, PUT and DELETE echo at any path), /moved/<code> (any method: <code> to /echo),
 /goto?<location> (302 with the percent-decoded query as its Location), /fields (the Host and Authorization
-fields of the request, as JSON).
+fields of the request, as JSON), /bytes (fields whose values hold bytes of 0x80 and above).
 """
 import gzip
 import json
@@ -80,6 +80,10 @@ class Handler(BaseHTTPRequestHandler):
         elif route == "fields":
             answer = {name: self.headers.get(name) for name in ("Host", "Authorization")}
             self.send(200, json.dumps(answer).encode(), [("Content-Type", "application/json")])
+        elif route == "bytes":
+            # send_header writes each character as one byte: "\xe9" is no UTF-8, "\xc3\xa9" is.
+            self.send(200, b"hi", [("X-Latin", "caf\xe9"), ("X-Utf8", "caf\xc3\xa9"),
+                                   ("Content-Type", "text/plain; x=\xff")])
         elif route == "loop":
             self.redirect("/loop")
         elif route == "to-file":

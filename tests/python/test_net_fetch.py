@@ -145,6 +145,12 @@ class HttpTest(unittest.TestCase):
         self.assertEqual(fields["X-Test"], "1")
         self.assertIn("Content-Length", [h.name for h in response.content.headers])
 
+    def test_field_values_that_are_no_utf_8_read_as_latin_1(self):
+        response = get(self.base + "/bytes")
+        fields = {h.name: h.value for h in response.headers}
+        self.assertEqual((fields["X-Latin"], fields["X-Utf8"]), ("caf\xe9", "caf\xe9"))
+        self.assertEqual(response.content.headers.content_type.value, 'text/plain; x="\xff"')
+
     def test_folded_field_values_are_one_value(self):
         fields = [(h.name, h.value) for h in get(self.base + "/folded").headers]
         self.assertEqual(fields, [("X-Folded", "first second third: part"), ("X-After", "1")])
