@@ -237,7 +237,10 @@ std::vector<std::shared_ptr<NameValueHeaderValue>> HeaderCollection::fields() co
 }
 
 std::shared_ptr<ContentTypeHeaderValue> HeaderCollection::content_type() const {
-    return std::dynamic_pointer_cast<ContentTypeHeaderValue>(find("Content-Type"));
+    if (auto own = std::dynamic_pointer_cast<ContentTypeHeaderValue>(find("Content-Type")))
+        return own;
+    auto content = m_content_headers.lock();
+    return content ? content->content_type() : nullptr;
 }
 
 void HeaderCollection::set_content_type(const std::string& value) {

@@ -101,9 +101,17 @@ public:
     void remove(std::string_view name);
     std::vector<std::shared_ptr<NameValueHeaderValue>> fields() const;
 
-    // The content type, or null when there is none.
+    // The content type, or null when there is none. The headers of a response that hold none give that of
+    // the response's content.
     std::shared_ptr<ContentTypeHeaderValue> content_type() const;
     void set_content_type(const std::string& value);
+    // For the headers of a response: the headers of its content (null: none).
+    void set_content_headers(const std::shared_ptr<HeaderCollection>& headers) {
+        m_content_headers = headers;
+    }
+
+private:
+    std::weak_ptr<HeaderCollection> m_content_headers;
 };
 
 std::shared_ptr<HeaderCollection> make_content_headers();

@@ -82,6 +82,11 @@ void RequestMessage::set_timeout_ticks(std::int64_t ticks) {
 ResponseMessage::ResponseMessage(std::shared_ptr<RequestMessage> request, int status, std::string address)
     : m_request(std::move(request)), m_status(status), m_address(std::move(address)) {}
 
+void ResponseMessage::set_content(std::shared_ptr<Content> content) {
+    m_headers->set_content_headers(content ? content->headers() : nullptr);
+    m_content = std::move(content);
+}
+
 const TypeInfo& ResponseMessage::type() const {
     return api::pexalo_ti_2535BD5C_ResponseMessage();
 }

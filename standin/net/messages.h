@@ -80,7 +80,8 @@ public:
     bool is_success() const { return m_status >= 200 && m_status <= 299; }
     const std::shared_ptr<HeaderCollection>& headers() const { return m_headers; }
     const std::shared_ptr<Content>& content() const { return m_content; }
-    void set_content(std::shared_ptr<Content> content) { m_content = std::move(content); }
+    // The response's headers give the content type of the content when they hold none.
+    void set_content(std::shared_ptr<Content> content);
     const std::shared_ptr<RequestMessage>& request() const { return m_request; }
     void set_request(std::shared_ptr<RequestMessage> request) { m_request = std::move(request); }
     // The address the body came from, after redirects.

@@ -141,6 +141,9 @@ class HttpTest(unittest.TestCase):
         self.assertTrue(response.is_success)
         self.assertEqual(response.content.read_as_string(), "hello")
         self.assertEqual(response.content.headers.content_type.char_set, "utf-8")
+        # the content type is a field of the content, which the response's headers give as theirs too
+        self.assertEqual(response.headers.content_type.value, "text/plain; charset=utf-8")
+        self.assertNotIn("Content-Type", [h.name for h in response.headers])
         fields = {h.name: h.value for h in response.headers}
         self.assertEqual(fields["X-Test"], "1")
         self.assertIn("Content-Length", [h.name for h in response.content.headers])

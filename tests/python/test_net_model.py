@@ -309,6 +309,11 @@ class AddressTest(unittest.TestCase):
         self.assertEqual(response.response_uri.href, "data:,x")
         response.response_uri = None
         self.assertIsNone(response.response_uri)
+        for content, content_type in [(net.StringContent("x", "utf-8", "text/css"), "text/css; charset=utf-8"),
+                                      (net.ByteArrayContent(b"x"), None), (None, None)]:
+            response.content = content  # the response's headers give the type of the content it has now
+            found = response.headers.content_type
+            self.assertEqual(found and found.value, content_type)
 
     def test_resolver(self):
         resolver = net.UrlResolver()
