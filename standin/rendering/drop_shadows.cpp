@@ -65,7 +65,8 @@ void replace(dom::Document& document, dom::Element& shadow, ResultNames& names) 
     dom::Node* parent = shadow.parent();
     auto add = [&](std::shared_ptr<dom::Element> element) { parent->insert_before(element, &shadow); };
     add(primitive("feOffset", {{"in", attribute_or(shadow, "in", "")}, {"result", input}}));
-    add(primitive("feGaussianBlur", {{"in", input}, {"stdDeviation", attribute_or(shadow, "stdDeviation", "2")}}));
+    add(primitive("feGaussianBlur",
+                  {{"in", input}, {"stdDeviation", attribute_or(shadow, "stdDeviation", "2")}}));
     add(primitive("feOffset", {{"dx", attribute_or(shadow, "dx", "2")},
                                {"dy", attribute_or(shadow, "dy", "2")},
                                {"result", offset}}));
@@ -92,7 +93,8 @@ bool may_have_drop_shadows(std::string_view svg) {
 bool drop_shadows_for_drawing(dom::Document& document) {
     std::vector<std::shared_ptr<dom::Element>> shadows;
     for (dom::Node* node = document.first_child(); node != nullptr; node = node->next_in_tree(&document))
-        if (auto* element = dynamic_cast<dom::Element*>(node); element != nullptr && is_svg(*element, "feDropShadow"))
+        if (auto* element = dynamic_cast<dom::Element*>(node);
+            element != nullptr && is_svg(*element, "feDropShadow"))
             if (auto* filter = element->parent_element(); filter != nullptr && is_svg(*filter, "filter"))
                 shadows.push_back(std::static_pointer_cast<dom::Element>(element->shared()));
     if (shadows.empty())

@@ -249,6 +249,10 @@ class HttpTest(unittest.TestCase):
         with self.assertRaisesRegex(RuntimeError, proxy_error("TimeoutException")):
             get(self.base + "/slow", timeout=datetime.timedelta(seconds=0.3))
         self.assertLess(time.monotonic() - started, 2.5)
+        # A time-out beyond the clock's reach never ends, rather than ending at once.
+        for days in [10000, 10675199]:
+            with self.subTest(days=days):
+                self.assertTrue(get(self.base + "/hello", timeout=datetime.timedelta(days=days)).is_success)
 
     def test_limits(self):
         with self.assertRaisesRegex(RuntimeError, proxy_error("HttpRequestException") + ".*larger than"):

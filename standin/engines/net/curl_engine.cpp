@@ -68,6 +68,15 @@ void erase_fields(HeaderFields& fields, std::initializer_list<const char*> names
         fields.end());
 }
 
+// The end of a time-out that starts now. The clock counts nanoseconds: a time-out it cannot reach (a time
+// span of centuries) never ends, rather than wrapping round to an end long past.
+Clock::time_point deadline_after(std::int64_t timeout_ms) {
+    const Clock::time_point now = Clock::now();
+    const auto timeout = std::chrono::milliseconds(std::max<std::int64_t>(1, timeout_ms));
+    const auto reach = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::time_point::max() - now);
+    return timeout < reach ? now + timeout : Clock::time_point::max();
+}
+
 bool is_redirect(long status) {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
@@ -100,8 +109,7 @@ public:
     Received transfer(const Transfer& first) override {
         if (!m_ready)
             throw HttpRequestError("The network library could not be initialised.");
-        const Clock::time_point deadline =
-            Clock::now() + std::chrono::milliseconds(std::max<std::int64_t>(1, first.timeout_ms));
+        const Clock::time_point deadline = deadline_after(first.timeout_ms);
         Transfer t = first;
         for (long followed = 0;; ++followed) {
             Received received = perform(t, deadline);
