@@ -141,7 +141,7 @@ std::optional<std::string> normalize_value(std::string_view value, bool custom) 
     Components values = trim(parser.component_values());
     if (!valid_value(values, custom))
         return std::nullopt;
-    return serialize(parser.source(), values);
+    return custom ? serialize(parser.source(), values) : serialize_value(parser.source(), values);
 }
 
 DeclarationBlock DeclarationBlock::parse(std::string_view text) {
@@ -154,7 +154,10 @@ DeclarationBlock DeclarationBlock::from(const Source& source, const std::vector<
     for (const Declaration& d : list) {
         if (!valid_value(d.value, is_custom(d.name)))
             continue;
-        block.add_parsed({normalize_property_name(d.name), serialize(source, d.value), d.important});
+        bool custom = is_custom(d.name);
+        block.add_parsed({normalize_property_name(d.name),
+                          custom ? serialize(source, d.value) : serialize_value(source, d.value),
+                          d.important});
     }
     return block;
 }

@@ -1,5 +1,9 @@
 #include "standin/css/syntax.h"
 
+#include <charconv>
+#include <cmath>
+#include <optional>
+
 namespace pexalo::standin::css {
 
 namespace {
@@ -262,20 +266,100 @@ bool ends_at_newline(const ComponentValue& cv) {
     return cv.is(TokenType::BadString) || cv.is_delim('\\');
 }
 
-void write_all(const Source& source, const Components& values, std::string& out);
+void write_all(const Source& source, const Components& values, std::string& out, bool canonical = false);
 
-void write(const Source& source, const ComponentValue& cv, const ComponentValue* previous, std::string& out) {
+// What may stand next to a number written in another form without running into it.
+bool apart(const ComponentValue* cv) {
+    return !cv || cv->is_whitespace() || cv->is(TokenType::Comma) || cv->is_delim('/');
+}
+
+bool is_unit(std::string_view unit) {
+    static constexpr std::string_view kUnits[] = {
+        "em",   "ex",   "ch", "rem", "cap", "ic",  "lh",   "rlh",  "vw", "vh",  "vi",   "vb",
+        "vmin", "vmax", "px", "cm",  "mm",  "q",   "in",   "pt",   "pc", "deg", "grad", "rad",
+        "turn", "s",    "ms", "hz",  "khz", "dpi", "dpcm", "dppx", "x",  "fr"};
+    for (std::string_view u : kUnits)
+        if (iequals(unit, u))
+            return true;
+    return false;
+}
+
+// A number in its shortest form, rounded to six decimals; nothing where that form would not read back as
+// the same kind of number (an integer too large to write in full).
+std::optional<std::string> number_text(const Token& t) {
+    if (t.out_of_range)
+        return std::nullopt;
+    double n = t.number;
+    if (t.integer) {
+        if (std::fabs(n) >= 1e15)
+            return std::nullopt;
+        return std::to_string(static_cast<long long>(n));
+    }
+    double r = std::fabs(n) >= 1e15 ? n : std::round(n * 1e6) / 1e6;
+    if (r == 0)
+        return std::string("0");
+    char buffer[64];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, r);
+    if (ec != std::errc())
+        return std::nullopt;
+    return std::string(buffer, end);
+}
+
+// The canonical text of a token, or nothing to write it as it stands.
+std::optional<std::string> canonical_text(const ComponentValue& cv, const ComponentValue* previous,
+                                          const ComponentValue* next) {
+    const Token& t = cv.token;
+    switch (t.type) {
+    case TokenType::String:
+        return serialize_string(t.value);
+    case TokenType::Url:
+        return "url(" + serialize_string(t.value) + ")";
+    case TokenType::Ident:
+        return serialize_identifier(t.value);
+    case TokenType::Number:
+    case TokenType::Percentage:
+    case TokenType::Dimension: {
+        if (!apart(previous) || !apart(next))
+            return std::nullopt;
+        std::optional<std::string> number = number_text(t);
+        if (!number)
+            return std::nullopt;
+        if (t.is(TokenType::Number))
+            return number;
+        if (t.is(TokenType::Percentage))
+            return *number + "%";
+        // A unit that starts like an exponent would read as part of the number.
+        if (t.value.empty() || t.value[0] == 'e' || t.value[0] == 'E')
+            return std::nullopt;
+        return *number + (is_unit(t.value) ? ascii_lower(t.value) : serialize_identifier(t.value));
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+void write(const Source& source, const ComponentValue& cv, const ComponentValue* previous,
+           const ComponentValue* next, std::string& out, bool canonical) {
     if (cv.kind == ComponentValue::Kind::Token) {
-        if (cv.is_whitespace())
+        if (cv.is_whitespace()) {
             out += previous && ends_at_newline(*previous) ? '\n' : ' ';
-        else
-            out += source.slice(cv.token.begin, cv.token.end);
+            return;
+        }
+        if (canonical)
+            if (std::optional<std::string> text = canonical_text(cv, previous, next)) {
+                out += *text;
+                return;
+            }
+        out += source.slice(cv.token.begin, cv.token.end);
         if (cv.token.closer)
             out += cv.token.closer;
         return;
     }
-    out += source.slice(cv.token.begin, cv.token.end);
-    write_all(source, cv.children, out);
+    if (canonical && cv.is_function())
+        out += serialize_identifier(cv.token.value) + "(";
+    else
+        out += source.slice(cv.token.begin, cv.token.end);
+    write_all(source, cv.children, out, canonical);
     if (!cv.children.empty() && ends_at_newline(cv.children.back()))
         out += '\n';
     TokenType open = cv.is_function() ? TokenType::LeftParen : cv.token.type;
@@ -283,12 +367,13 @@ void write(const Source& source, const ComponentValue& cv, const ComponentValue*
 }
 
 // Where a comment stood between two tokens, an empty one keeps them apart ("a/**/b" is not "ab").
-void write_all(const Source& source, const Components& values, std::string& out) {
+void write_all(const Source& source, const Components& values, std::string& out, bool canonical) {
     const ComponentValue* previous = nullptr;
-    for (const ComponentValue& cv : values) {
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const ComponentValue& cv = values[i];
         if (previous && !previous->is_whitespace() && !cv.is_whitespace() && previous->end < cv.begin)
             out += "/**/";
-        write(source, cv, previous, out);
+        write(source, cv, previous, i + 1 < values.size() ? &values[i + 1] : nullptr, out, canonical);
         previous = &cv;
     }
 }
@@ -304,7 +389,16 @@ std::string serialize_contents(const Source& source, const Components& values) {
 
 std::string serialize(const Source& source, const ComponentValue& value) {
     std::string out;
-    write(source, value, nullptr, out);
+    write(source, value, nullptr, nullptr, out, false);
+    return out;
+}
+
+std::string serialize_value(const Source& source, const Components& values) {
+    std::string out;
+    Components trimmed = trim(values);
+    write_all(source, trimmed, out, true);
+    if (!trimmed.empty() && ends_at_newline(trimmed.back()))
+        out += '\n';
     return out;
 }
 

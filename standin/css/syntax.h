@@ -87,6 +87,10 @@ std::vector<Declaration> parse_declaration_list(const Components& block, ParsedR
 // space, and leading and trailing whitespace removed.
 std::string serialize(const Source& source, const Components& values);
 std::string serialize(const Source& source, const ComponentValue& value);
+// A property value as CSSOM writes it: numbers in their shortest form (no more than six decimals), units in
+// lower case, strings and URLs in double quotes, identifiers with only the escapes they need; what else
+// the value holds, and a number that stands against another token, as `serialize` writes it.
+std::string serialize_value(const Source& source, const Components& values);
 // The same without trimming, for the contents of a block.
 std::string serialize_contents(const Source& source, const Components& values);
 // Removes whitespace at both ends.

@@ -48,7 +48,7 @@ class ComputedStyleTest(unittest.TestCase):
     def test_shorthands_set_every_longhand(self):
         style = self.view.get_computed_style(self.doc.query_selector("#t"))
         cases = [("font-style", "italic"), ("font-weight", "bold"), ("font-variant", "normal"),
-                 ("font-size", "12px"), ("line-height", "2"), ("font-family", "'A B', serif"),
+                 ("font-size", "12px"), ("line-height", "2"), ("font-family", '"A B", serif'),
                  ("border-top-width", "2px"), ("border-top-style", "solid"), ("border-top-color", "rgb(0, 0, 0)"),
                  ("border-left-color", "rgb(255, 0, 0)"), ("border-left-style", "none"),
                  ("border-left-width", "medium")]
@@ -172,13 +172,13 @@ class BackgroundAndListStyleTest(unittest.TestCase):
                       "background-position"]
         list_style = ["list-style-type", "list-style-position", "list-style-image"]
         cases = [
-            ("#a", background, ["rgb(255, 204, 0)", "url(p.png)", "no-repeat", "fixed", "right 5px"]),
+            ("#a", background, ["rgb(255, 204, 0)", 'url("p.png")', "no-repeat", "fixed", "right 5px"]),
             # the rest reset, then overridden
             ("#b", background, ["rgb(255, 0, 0)", "none", "repeat-y", "scroll", "0% 0%"]),
             ("#c", background[:2], ["rgb(0, 255, 0)", "none"]),
             ("#d", background[:1], ["rgba(0, 0, 0, 0)"]),  # two colours: not a background, ignored
             ("#e", list_style, ["square", "inside", "none"]),
-            ("#f", list_style, ["none", "outside", "url(m.png)"]),
+            ("#f", list_style, ["none", "outside", 'url("m.png")']),
             ("#g", list_style, ["none", "outside", "none"]),
             ("#h", list_style, ["disc", "outside", "none"]),  # three nones: ignored
         ]
@@ -218,7 +218,7 @@ class ComputedColourTest(unittest.TestCase):
             ("#r", "text-shadow", "1px 1px rgb(255, 255, 255), 2px 2px rgb(0, 0, 255)"),
             ("#r", "background-color", "rgb(255, 0, 3)"),    # channels clamped and rounded
             ("#c", "color", "rgba(0, 128, 0, 0.5)"),         # currentcolor in color inherits
-            ("#c", "fill", "url(#x) rgb(255, 0, 0)"),
+            ("#c", "fill", 'url("#x") rgb(255, 0, 0)'),
             ("#c", "stroke", "none"),
         ]
         for selector, name, expected in cases:

@@ -93,15 +93,15 @@ class InlineStyleTest(unittest.TestCase):
              "border-width: 1px; border-style: solid; border-color: red red red blue;",
              {"border": ("", ""), "border-left": ("1px solid blue", "")}),
             ("border-top: thin dashed", "border-top: thin dashed;", {"border-top-color": ("currentcolor", "")}),
-            ("font: italic bold 12px/1.5 'A B', serif", "font: italic bold 12px/1.5 'A B', serif;",
+            ("font: italic bold 12px/1.5 'A B', serif", 'font: italic bold 12px/1.5 "A B", serif;',
              {"font-weight": ("bold", ""), "line-height": ("1.5", ""), "font-variant": ("normal", "")}),
             ("font: 12px serif; font-variant: all-small-caps",  # that the shorthand cannot say
              "font-style: normal; font-variant: all-small-caps; font-weight: normal; font-stretch: normal; "
              "font-size: 12px; line-height: normal; font-family: serif;", {"font": ("", "")}),
-            ("background: red url(a.png) no-repeat", "background: red url(a.png) no-repeat;",
+            ("background: red url(a.png) no-repeat", 'background: red url("a.png") no-repeat;',
              {"background-repeat": ("no-repeat", ""), "background-position": ("0% 0%", "")}),
             ("list-style: none", "list-style: none;", {"list-style-type": ("none", "")}),
-            ("marker: url(#m); marker-end: none", "marker-start: url(#m); marker-mid: url(#m); marker-end: none;",
+            ("marker: url(#m); marker-end: none", 'marker-start: url("#m"); marker-mid: url("#m"); marker-end: none;',
              {"marker": ("", "")}),
             ("margin: var(--x); margin-top: 1px", "margin: var(--x); margin-top: 1px;",  # known once computed
              {"margin": ("var(--x)", ""), "margin-left": ("", "")}),
@@ -133,26 +133,39 @@ class InlineStyleTest(unittest.TestCase):
         self.assertEqual(style.css_text, "fill: red; border-right: 2px solid !important; "
                                          "border-bottom: 2px solid !important; border-left: 2px solid !important;")
 
-    def test_malformed_text_recovers_as_css_says(self):
+    def test_text_recovers_as_css_says_and_is_written_as_cssom_writes_it(self):
         cases = [
             ("color: red; foo; width: 1px); height: 3px", "color: red; height: 3px;"),
             ("color: red; width: {; height: 3px", "color: red;"),  # the block runs to the end
             ("a: 1; a: 2", "a: 2;"),
             ("a: 1 !important; a: 2", "a: 1 !important;"),
-            ("fill: url(a.svg#g) ! IMPORTANT", "fill: url(a.svg#g) !important;"),
-            ("font-family: 'unclosed", "font-family: 'unclosed';"),
+            ("fill: url(a.svg#g) ! IMPORTANT", 'fill: url("a.svg#g") !important;'),
+            ("font-family: 'unclosed", 'font-family: "unclosed";'),
             ("x: f(a, [b {c}]); y: 1", "x: f(a, [b {c}]); y: 1;"),
             ("color: red /* note */ ; /* ; */ top: 1px", "color: red; top: 1px;"),
             ("--Custom: {a;b}; COLOR: Red", "--Custom: {a;b}; color: Red;"),
             ("@media x { a: b } left: 2px", "left: 2px;"),
-            (": x; 5px: y; opacity: .5", "opacity: .5;"),
+            (": x; 5px: y; opacity: .5", "opacity: 0.5;"),
             ("x: a/* keeps */b/**/c d", "x: a/**/b/**/c d;"),
-            ("width: 1e400px; x: f(1, [-1e999]); --c: 1E309; height: 1e-400px", "height: 1e-400px;"),
+            ("width: 1e400px; x: f(1, [-1e999]); --c: 1E309; height: 1e-400px", "height: 0px;"),
+            # values as CSSOM writes them
+            ("opacity: .50; width: 1E3PX; height: +01.0px; top: -0",
+             "opacity: 0.5; width: 1000px; height: 1px; top: 0;"),
+            ("x: 1.23456789 0.0000001 12.5% 3Q 2KHZ 1e2foo", "x: 1.234568 0 12.5% 3q 2khz 100foo;"),
+            ("font-family: 'a\"b', \"c'd\", f\\6f o", 'font-family: "a\\"b", "c\'d", foo;'),
+            ("fill: url( a.svg#g ) URL('b')", 'fill: url("a.svg#g") URL("b");'),
+            # as written where another form would read otherwise
+            ("z-index: 99999999999999999999; x: 1.0.5 U+0025-00FF 2.0\\65 3",
+             "z-index: 99999999999999999999; x: 1.0.5 U+0025-00FF 2.0\\65 3;"),
+            ("--c: .50 'a'", "--c: .50 'a';"),  # custom properties keep their text
+            ("color: RED; fill: #ABC", "color: RED; fill: #ABC;"),
         ]
         for text, expected in cases:
             with self.subTest(text=text):
                 _, r = rect()
                 r.style.css_text = text
+                self.assertEqual(r.style.css_text, expected)
+                r.style.css_text = expected  # and reads back the same
                 self.assertEqual(r.style.css_text, expected)
 
     def test_invalid_values_and_priorities_change_nothing(self):

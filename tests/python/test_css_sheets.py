@@ -49,7 +49,7 @@ class SheetTest(unittest.TestCase):
         self.assertIsNone(keyframes.find_rule("to"))
         counter = rules[9]
         self.assertEqual((counter.name, counter.counter_type, counter.glyphs, counter.suffix),
-                         ("c", "cyclic", "a b", "' '"))
+                         ("c", "cyclic", "a b", '" "'))
         self.assertEqual(rules[10].css_text, "@whatever stuff { kept [ ] }")
         self.assertEqual(rules[11].css_text, "g { }")  # the unclosed block ends with the sheet
         self.assertEqual(sheet.owner_node, doc.query_selector("style"))
