@@ -609,13 +609,13 @@ std::shared_ptr<Document> load_document(const std::string& path) {
 
 namespace {
 
-std::string write_markup(const Node& node, bool declaration, xml::XmlOutput* output) {
+std::string write_markup(const Node& node, bool declaration, xml::XmlOutput* output, bool expand = false) {
     const Document* document =
         node.node_type() == NodeType::Document ? static_cast<const Document*>(&node) : nullptr;
     std::unique_ptr<xml::XmlWriter> writer =
         xml_engine().writer(declaration && document != nullptr, document ? document->xml_version() : "1.0",
                             document ? document->xml_standalone() : -1, output);
-    if (document != nullptr)
+    if (document != nullptr && !expand)
         Serializer(*writer, *document).write(node, false);
     else
         Serializer(*writer, true).write(node, false);
@@ -634,8 +634,8 @@ private:
 
 } // namespace
 
-std::string serialize(const Node& node, bool declaration) {
-    return write_markup(node, declaration, nullptr);
+std::string serialize(const Node& node, bool declaration, bool expand_entities) {
+    return write_markup(node, declaration, nullptr, expand_entities);
 }
 
 std::string serialize_children(const Node& node) {

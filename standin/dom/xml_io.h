@@ -41,8 +41,9 @@ std::shared_ptr<Document> load_document(const std::string& path);
 std::string fetch_address(const std::string& address, std::string& final_url);
 
 // The markup of a node and its subtree, UTF-8, with the namespace declarations it needs. A document gets
-// its XML declaration when `declaration` is set.
-std::string serialize(const Node& node, bool declaration = false);
+// its XML declaration when `declaration` is set. `expand_entities` writes what every entity reference holds
+// in its place, so that the markup shows edits made inside one.
+std::string serialize(const Node& node, bool declaration = false, bool expand_entities = false);
 // The markup of the children only.
 std::string serialize_children(const Node& node);
 

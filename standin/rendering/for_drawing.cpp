@@ -37,7 +37,9 @@ std::optional<std::string> text_for_drawing(std::string_view svg, const std::str
         changed |= drop_shadows_for_drawing(*document);
     if (!changed)
         return std::nullopt;
-    return dom::serialize(*document, true);
+    // An edit inside an entity reference shows only where the reference's content is written out: the
+    // engine would read the entity's unchanged declaration again.
+    return dom::serialize(*document, true, true);
 }
 
 } // namespace pexalo::standin::rendering

@@ -40,6 +40,15 @@ bool valid_length(std::string_view text) {
     return parses(text, svg::parse_length);
 }
 
+// A use element's width or height: a negative one is in error too, and stands for the default.
+bool valid_extent(std::string_view text) {
+    try {
+        return svg::parse_length(text).value >= 0;
+    } catch (const ManagedError&) {
+        return false;
+    }
+}
+
 // A number, or a percentage of one, as a stop's offset is read.
 bool valid_offset(std::string_view text) {
     while (!text.empty() && svg::is_space(text.back()))
@@ -69,8 +78,8 @@ const Checked kChecked[] = {
     {"y2", {"line"}, valid_length},
     {"x", {"use"}, valid_length},
     {"y", {"use"}, valid_length},
-    {"width", {"use"}, valid_length},
-    {"height", {"use"}, valid_length},
+    {"width", {"use"}, valid_extent},
+    {"height", {"use"}, valid_extent},
 };
 
 const Checked* checked(std::string_view attribute) {

@@ -81,11 +81,18 @@ class DocumentRenderingTest(unittest.TestCase):
              '<rect width="20" height="10" fill="url(#g)"/>', {3, 10, 17}),
             ('<line x1="x" y1="5" x2="20" y2="5" stroke="lime" stroke-width="10"/>', {3, 10, 17}),
             ('<defs><rect id="r" width="10" height="10" fill="lime"/></defs><use href="#r" x="1x"/>', {3}),
+            ('<defs><rect id="r" width="10" height="10" fill="lime"/></defs><use href="#r" width="-5"/>', {3}),
+            ('<defs><symbol id="s" viewBox="0 0 1 1"><rect width="1" height="1" fill="lime"/></symbol></defs>'
+             '<use href="#s" width="10" height="-1"/>', {3}),
         ]
-        for body, drawn in cases:
-            with self.subTest(body=body):
-                doc = SVGDocument('<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10">%s</svg>'
-                                  % body, ".")
+        # The same, standing in an entity's replacement (an entity value can't hold a '%').
+        cases += [('<!DOCTYPE svg [<!ENTITY e \'%s\'>]>' % body, "&e;", drawn)
+                  for body, drawn in cases if "%" not in body]
+        for case in cases:
+            doctype, body, drawn = case if len(case) == 3 else ("", *case)
+            with self.subTest(doctype=doctype, body=body):
+                doc = SVGDocument('%s<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10">%s</svg>'
+                                  % (doctype, body), ".")
                 buffer = io.BytesIO()
                 with ImageDevice(buffer) as device:
                     doc.render_to(device)
@@ -111,10 +118,13 @@ class DocumentRenderingTest(unittest.TestCase):
             ("@media screen { @supports (fill: red) { %s } }" % lime, True, False),
         ]
         for media, styled in ((MediaType.SCREEN, 1), (MediaType.PRINT, 2)):
-            for case in cases + [('<style media="print">%s</style>' % lime, False, True)]:
-                sheet = case[0] if case[0].startswith("<style") else "<style>%s</style>" % case[0]
-                svg = ('<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10">%s'
-                       '<rect width="20" height="10" fill="red"/></svg>' % sheet)
+            for case in cases + [('<style media="print">%s</style>' % lime, False, True),
+                                 ('<!DOCTYPE svg [<!ENTITY e "<style>@media print { %s }</style>">]>' % lime,
+                                  False, True)]:
+                sheet = case[0] if case[0].startswith("<") else "<style>%s</style>" % case[0]
+                doctype, sheet = (sheet, "&e;") if sheet.startswith("<!DOCTYPE") else ("", sheet)
+                svg = ('%s<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10">%s'
+                       '<rect width="20" height="10" fill="red"/></svg>' % (doctype, sheet))
                 with self.subTest(sheet=sheet, media=media.name):
                     options = ImageRenderingOptions()
                     options.css.media_type = media
