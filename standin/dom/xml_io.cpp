@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <deque>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -166,6 +167,15 @@ private:
 // The prefix an attribute declares when its markup is a namespace declaration ("" for the default
 // namespace): an attribute of the xmlns namespace, or one without a namespace named "xmlns" or
 // "xmlns:<prefix>" (set_attribute makes such names; they read back as declarations all the same).
+// Whether markup may bind `prefix` to `namespace_uri`: the xml and xmlns prefixes are bound already and
+// can't be declared, their namespaces can't be bound to any other prefix, and a prefix can't be unbound.
+bool may_declare(std::string_view prefix, std::string_view namespace_uri) {
+    if (prefix == "xml" || prefix == "xmlns" || namespace_uri == kXmlNamespace ||
+        namespace_uri == kXmlnsNamespace)
+        return false;
+    return prefix.empty() || !namespace_uri.empty();
+}
+
 std::optional<std::string> declared_prefix(const QName& name) {
     if (name.namespace_uri == kXmlnsNamespace)
         return name.prefix.empty() ? std::string() : name.local_name;
@@ -178,10 +188,6 @@ std::optional<std::string> declared_prefix(const QName& name) {
     return std::nullopt;
 }
 
-// Writes a subtree, declaring the namespaces its names need that are not declared in it already.
-// A start tag declares each prefix once: where the names need a binding that an attribute of the element
-// would contradict, the binding the names need is written and the attribute is left out, so the markup
-// reads back with the element's own names.
 // The end of the markup declaration, comment or instruction of an internal subset that starts at `at`.
 std::size_t end_of_declaration(std::string_view subset, std::size_t at) {
     if (subset.compare(at, 4, "<!--") == 0) {
@@ -223,6 +229,10 @@ std::unordered_set<std::string> declared_entities(std::string_view subset) {
     return names;
 }
 
+// Writes a subtree, declaring the namespaces its names need that are not declared in it already.
+// A start tag declares each prefix once: where the names need a binding that an attribute of the element
+// would contradict, the binding the names need is written and the attribute is left out, so the markup
+// reads back with the element's own names.
 class Serializer {
 public:
     Serializer(xml::XmlWriter& writer, bool expand_entities)
@@ -403,7 +413,7 @@ private:
             if (!prefix) {
                 note_seeming_prefix(attr.name(), true);
                 m_declares.push_back(Declares::Nothing);
-            } else if (m_scope.binds_since(*prefix, mark)) {
+            } else if (m_scope.binds_since(*prefix, mark) || !may_declare(*prefix, attr.value())) {
                 m_declares.push_back(Declares::Again);
             } else {
                 if (*prefix == element.prefix())
@@ -412,7 +422,11 @@ private:
                 m_scope.push(std::move(*prefix), attr.value());
             }
         }
-        if (!m_scope.bound_to(element.prefix(), element.namespace_uri())) {
+        if (element.namespace_uri() == kXmlnsNamespace)
+            throw_dom("InvalidStateError", "An element in the xmlns namespace has no well-formed markup.");
+        // The XML namespace is written with its own prefix, which no declaration may bind elsewhere.
+        const bool xml_name = element.namespace_uri() == kXmlNamespace;
+        if (!xml_name && !m_scope.bound_to(element.prefix(), element.namespace_uri())) {
             declare(element.prefix(), element.namespace_uri());
             if (declares_own_prefix)
                 m_declares[*declares_own_prefix] = Declares::Again;
@@ -429,7 +443,9 @@ private:
                 m_names.push_back(nullptr);
             }
         }
-        m_writer.start_element(element.tag_name());
+        if (xml_name)
+            m_xml_names.push_back("xml:" + element.local_name()); // the writer keeps it to the end tag
+        m_writer.start_element(xml_name ? m_xml_names.back() : element.tag_name());
         for (const Binding& b : m_added)
             m_writer.attribute(b.prefix.empty() ? std::string("xmlns") : "xmlns:" + b.prefix,
                                b.namespace_uri);
@@ -444,6 +460,8 @@ private:
         if (node.node_type() != NodeType::Element)
             return;
         m_writer.end_element();
+        if (static_cast<const Element&>(node).namespace_uri() == kXmlNamespace)
+            m_xml_names.pop_back();
         m_scope.pop_to(m_marks.back());
         m_marks.pop_back();
     }
@@ -451,6 +469,7 @@ private:
     xml::XmlWriter& m_writer;
     bool m_expand_entities;
     std::optional<std::unordered_set<std::string>> m_declared; // see the constructor for a document
+    std::deque<std::string> m_xml_names;                       // of the open elements in the XML namespace
     NamespaceScope m_scope;
     std::vector<std::size_t> m_marks;
     std::vector<Binding> m_added;     // bindings this start tag declares that no attribute of it does

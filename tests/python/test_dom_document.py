@@ -597,6 +597,33 @@ class RoundTripTest(unittest.TestCase):
         self.assertEqual(reloaded.get_attribute_ns("urn:z", "plain"), "2")
         self.assertIsNone(reloaded.first_child.namespace_uri)
 
+    def test_the_reserved_namespaces_are_written_as_xml_allows(self):
+        # The XML namespace takes its own prefix, which nothing may declare; no prefix may be bound to it or
+        # to the xmlns namespace, nor unbound; an element in the xmlns namespace has no markup at all.
+        xml_ns, xmlns = "http://www.w3.org/XML/1998/namespace", "http://www.w3.org/2000/xmlns/"
+        for qualified_name in ("p:g", "g", "xml:g"):
+            with self.subTest(element=qualified_name):
+                doc = SVGDocument()
+                inner = doc.create_element_ns(xml_ns, qualified_name)
+                inner.append_child(doc.create_element("c"))
+                doc.document_element.append_child(inner)
+                markup = doc.document_element.outer_html
+                self.assertEqual(markup, '<svg xmlns="%s"><xml:g><c/></xml:g></svg>' % SVG_NS)
+                reloaded = SVGDocument(markup, "x").document_element.first_child
+                self.assertEqual((reloaded.namespace_uri, reloaded.local_name), (xml_ns, "g"))
+        for name, value in (("xmlns:xml", "urn:x"), ("xmlns:xml", xml_ns), ("xmlns:p", xml_ns), ("xmlns:p", xmlns),
+                            ("xmlns", xml_ns), ("xmlns:xmlns", "urn:x"), ("xmlns:p", "")):
+            with self.subTest(declaration=name, value=value):
+                doc = SVGDocument()
+                circle = doc.create_element("circle")
+                doc.document_element.append_child(circle)
+                circle.set_attribute_ns(xmlns, name, value)
+                self.assertEqual(doc.document_element.outer_html, '<svg xmlns="%s"><circle/></svg>' % SVG_NS)
+        doc = SVGDocument()
+        doc.document_element.append_child(doc.create_element_ns(xmlns, "xmlns:g"))
+        with self.assertRaisesRegex(RuntimeError, r"^Proxy error\(DOMException\): InvalidStateError"):
+            doc.document_element.outer_html
+
     def test_declaration_attributes_never_contradict_the_names(self):
         # An attribute that reads back as a namespace declaration is written once per prefix, and never
         # where it would move the element or its attributes to another namespace.
