@@ -6,6 +6,9 @@
 #include "standin_api/svg.dom/DOMObject.h"
 #include "standin_api/svg.dom/Document.h"
 
+#include <string_view>
+#include <utility>
+
 using namespace pexalo::standin;
 using namespace pexalo::standin::dom;
 using namespace pexalo::standin::dom::hooks;
@@ -88,6 +91,15 @@ namespace {
 // entity, read from that subset as the parser reads a reference in a document; it stays empty for an entity
 // declared nowhere there, or one whose replacement is not read (an external one).
 void fill_replacement(Document& document, EntityReference& reference) {
+    // The five that XML predefines stand for their character, declared or not (a declaration may only
+    // give them that character again).
+    static constexpr std::pair<std::string_view, std::string_view> kPredefined[] = {
+        {"amp", "&"}, {"lt", "<"}, {"gt", ">"}, {"apos", "'"}, {"quot", "\""}};
+    for (const auto& [name, character] : kPredefined)
+        if (reference.node_name() == name) {
+            reference.append_unchecked(document.create_text_node(std::string(character)));
+            return;
+        }
     const DocumentType* type = document.doctype();
     if (type == nullptr || type->internal_subset().empty())
         return;

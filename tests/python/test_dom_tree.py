@@ -1097,7 +1097,8 @@ class OtherNodesTest(unittest.TestCase):
         doc = SVGDocument('<!DOCTYPE svg [<!ENTITY e "E<g id=\'in\'>x&f;</g>"><!ENTITY f "F">'
                           '<!ENTITY out SYSTEM "out.txt">]><svg xmlns="%s"/>' % SVG_NS, "http://example.test/")
         for name, children, text in (("e", ["#text", "g"], "ExF"), ("f", ["#text"], "F"), ("out", [], ""),
-                                     ("undeclared", [], "")):
+                                     ("undeclared", [], ""), ("amp", ["#text"], "&"), ("lt", ["#text"], "<"),
+                                     ("quot", ["#text"], '"')):
             with self.subTest(name=name):
                 reference = doc.create_entity_reference(name)
                 self.assertEqual(([c.node_name for c in reference.child_nodes], reference.text_content),
@@ -1105,6 +1106,7 @@ class OtherNodesTest(unittest.TestCase):
         with self.assertRaisesRegex(RuntimeError, dom_error("NoModificationAllowedError")):
             doc.create_entity_reference("f").first_child.node_value = "w"
         self.assertFalse(SVGDocument().create_entity_reference("e").has_child_nodes())
+        self.assertEqual(SVGDocument().create_entity_reference("gt").text_content, ">")  # with no doctype
 
     def test_annotation_classes(self):
         from pexalo.svg.dom import attributes
