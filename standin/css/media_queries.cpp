@@ -238,6 +238,9 @@ public:
         if (!parts[i]->is(TokenType::Ident) || ident(*parts[i], "not"))
             return condition(parts, i);
         const std::string& type = parts[i]->token.value;
+        for (const char* reserved : {"only", "and", "or", "layer"})
+            if (iequals(type, reserved))
+                return fail(); // no media type has these names
         Tri result = tri(iequals(type, "all") || iequals(type, m_env.print ? "print" : "screen"));
         if (i + 1 < parts.size()) {
             if (!ident(*parts[i + 1], "and") || i + 2 >= parts.size() || ident(*parts[i + 2], "only"))
@@ -394,6 +397,17 @@ private:
 };
 
 } // namespace
+
+bool query_parses(std::string_view query) {
+    Parser parser(query);
+    const Components values = parser.component_values();
+    if (any_out_of_range(values))
+        return false;
+    const MediaEnvironment anywhere;
+    Judge judge(anywhere);
+    judge.query(non_blank(values));
+    return !judge.malformed();
+}
 
 bool query_matches(std::string_view query, const MediaEnvironment& environment) {
     Parser parser(query);

@@ -29,4 +29,7 @@ MediaEnvironment media_environment(const dom::Document* document);
 // Whether one media query (lower-cased, as a media list keeps it) holds.
 bool query_matches(std::string_view query, const MediaEnvironment& environment);
 
+// Whether one media query (lower-cased) follows the grammar; a list keeps one that does not as "not all".
+bool query_parses(std::string_view query);
+
 } // namespace pexalo::standin::css

@@ -410,7 +410,7 @@ void MediaList::set_media_text(std::string_view text) {
         std::string medium = medium_text(parser.source(), part);
         part.clear();
         if (!medium.empty())
-            m_media.push_back(medium);
+            m_media.push_back(query_parses(medium) ? medium : "not all");
     };
     for (const ComponentValue& cv : parser.component_values()) {
         if (cv.is(TokenType::Comma))

@@ -69,6 +69,9 @@ class SheetTest(unittest.TestCase):
              "abc, .\\31 a, #\\30 , .a, *|*.b, s|*, [s|x], |a, :has(+ b, c) { }"),
             ("@media screen and (min-width:100px),print and (COLOR){a{}}",
              "@media screen and (min-width: 100px), print and (color) {\n  a { }\n}"),
+            # a query that does not follow the grammar is kept as "not all"
+            ("@media screen and, only, (width > 1px > 2px), print {a{}}",
+             "@media not all, not all, not all, print {\n  a { }\n}"),
             ('@namespace s "http://e/";', '@namespace s url("http://e/");'),
             ("@namespace url(urn:d);", '@namespace url("urn:d");'),
             ('@page :first { margin: 1in; @top-left { content: "x" } @bottom-right-corner {} }',

@@ -174,6 +174,13 @@ class WindowTest(unittest.TestCase):
                 self.assertIs(mql.matches, matches)
         mql = w.match_media("PRINT")
         self.assertEqual(mql.media, "print")
+        # Written as CSSOM writes a media query list: one that does not follow the grammar is "not all".
+        written = [("SCREEN AND (MIN-WIDTH:1PX)", "screen and (min-width: 1px)"), ("screen and", "not all"),
+                   ("only", "not all"), ("not", "not all"), ("screen, print and", "screen, not all"),
+                   ("screen and (color) or (grid)", "not all"), ("(unknown)", "(unknown)"), ("tv", "tv")]
+        for query, media in written:
+            with self.subTest(query=query):
+                self.assertEqual(w.match_media(query).media, media)
         self.assertEqual(mql.document.document_element.local_name, "svg")
         mql.add_listener(None)
         mql.remove_listener(None)
