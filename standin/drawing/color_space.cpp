@@ -167,6 +167,10 @@ double unit(double v) {
     return std::isnan(v) ? 0.0 : std::clamp(v, 0.0, 1.0);
 }
 
+double lightness(double v, double white) {
+    return std::isnan(v) ? 0.0 : std::clamp(v, 0.0, white);
+}
+
 } // namespace
 
 Rgba clamped(Rgba c) {
@@ -266,14 +270,16 @@ Rgba from_model(const Components& in) {
         return clamped(
             {(1 - unit(v[0])) * (1 - k), (1 - unit(v[1])) * (1 - k), (1 - unit(v[2])) * (1 - k), alpha});
     }
+    // Lightness beyond black or white is clamped to it, as CSS Color 4 clamps it, before the colour is
+    // worked out: the other components keep their effect.
     case Model::Lab:
-        return rgb_of_lab({v[0], v[1], v[2]}, alpha);
+        return rgb_of_lab({lightness(v[0], 100), v[1], v[2]}, alpha);
     case Model::Oklab:
-        return rgb_of_oklab({v[0], v[1], v[2]}, alpha);
+        return rgb_of_oklab({lightness(v[0], 1), v[1], v[2]}, alpha);
     case Model::Lch:
-        return rgb_of_lab(cartesian({v[0], v[1], v[2]}), alpha);
+        return rgb_of_lab(cartesian({lightness(v[0], 100), v[1], v[2]}), alpha);
     case Model::Oklch:
-        return rgb_of_oklab(cartesian({v[0], v[1], v[2]}), alpha);
+        return rgb_of_oklab(cartesian({lightness(v[0], 1), v[1], v[2]}), alpha);
     }
     return {0, 0, 0, alpha};
 }

@@ -46,6 +46,23 @@ class ColourTextTest(unittest.TestCase):
             with self.subTest(text=text):
                 self.assertEqual(d.Color.from_string(text).to_rgba_hex_string(), expected)
 
+    def test_lightness_is_clamped_before_the_colour_is_worked_out(self):
+        # Lightness beyond white or black is white's or black's; the chroma still tints it.
+        C = d.Color
+        cases = [
+            ("lab(150 -40 0)", "lab(100 -40 0)", C.from_lab(150.0, -40.0, 0.0)),
+            ("lab(-10 20 0)", "lab(0 20 0)", C.from_lab(-10.0, 20.0, 0.0)),
+            ("lch(120% 60 200)", "lch(100 60 200)", C.from_lch(120.0, 60.0, 200.0)),
+            ("oklab(1.5 -0.1 0)", "oklab(1 -0.1 0)", C.from_oklab(1.5, -0.1, 0.0)),
+            ("oklch(-20% 0.1 30)", "oklch(0 0.1 30)", C.from_oklch(-0.2, 0.1, 30.0)),
+        ]
+        for text, clamped, made in cases:
+            with self.subTest(text=text):
+                expected = C.from_string(clamped).to_rgba_hex_string()
+                self.assertNotIn(expected, ("#ffffffff", "#000000ff"))
+                self.assertEqual(C.from_string(text).to_rgba_hex_string(), expected)
+                self.assertEqual(made.to_rgba_hex_string(), expected)
+
     def test_malformed_colours_are_format_errors(self):
         cases = {
             "": "the text is empty",
