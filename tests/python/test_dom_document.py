@@ -25,6 +25,7 @@ FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtu
 SVG_NS = "http://www.w3.org/2000/svg"
 XLINK_NS = "http://www.w3.org/1999/xlink"
 XMLNS_NS = "http://www.w3.org/2000/xmlns/"
+XML_NS = "http://www.w3.org/XML/1998/namespace"
 
 
 def fixture(name):
@@ -141,6 +142,22 @@ class MakeDocumentTest(unittest.TestCase):
         self.assertEqual(made.character_set, "UTF-8")
         made.navigate(io.BytesIO((declared % "ISO-8859-1").encode("latin-1")), "x")
         self.assertEqual(made.character_set, "ISO-8859-1")
+
+    def test_content_that_does_not_decode_is_refused_quietly(self):
+        # libxml2 reports bytes its encoding does not hold on standard error too; a parse says nothing there.
+        script = textwrap.dedent('''
+            import io
+            from pexalo.svg import SVGDocument
+            body = "<svg xmlns='http://www.w3.org/2000/svg'/>"
+            for raw in [("<?xml version='1.0' encoding='UTF-32'?>" + body).encode(), "\\ufeff".encode("utf-16-le")
+                        + ("<?xml version='1.0' encoding='ISO-8859-1'?>" + body).encode("utf-16-le")]:
+                try:
+                    SVGDocument(io.BytesIO(raw), "x")
+                except RuntimeError as e:
+                    print(str(e).split(":")[0])
+            ''')
+        out = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True)
+        self.assertEqual((out.stdout.split("\n")[:2], out.stderr), (["Proxy error(XmlException)"] * 2, ""))
 
     def test_content_over_ten_million_bytes_from_memory(self):
         # Eleven texts of a million bytes, then an attribute of 1,200 bytes near the end of the content:
@@ -394,10 +411,30 @@ class MakeDocumentTest(unittest.TestCase):
                     path = os.path.join(folder, "a.svg")
                     doc.save(path)
                     self.assertEqual(names(SVGDocument(path)), expected)
-        # Names that meet only once their namespaces are read so are one attribute given twice.
-        text = subset + '<svg xmlns="&ns_svg;" xmlns:a="&u;" xmlns:b="urn:u"><g a:k="1" b:k="2"/></svg>'
-        with self.assertRaisesRegex(RuntimeError, r"^Proxy error\(XmlException\): Namespaced Attribute k in 'urn:u' redefined"):
-            SVGDocument(text, "x")
+        # Two names of one namespace and local name can't both be the attribute of that name, however they meet:
+        # as written, once their namespaces are read, or where a default meets the start tag's own or another
+        # default. The later one keeps its value under its written name in no namespace, as a name whose
+        # prefix nothing binds does, and a saved document reads back the same.
+        a_first, b_first = [("a:k", "urn:u", "1"), ("b:k", None, "2")], [("b:k", "urn:u", "2"), ("a:k", None, "1")]
+        twice = [("&u;", "", '<g a:k="1" b:k="2"/>', a_first), ("urn:u", "", '<g a:k="1" b:k="2"/>', a_first),
+                 ("urn:u", "", '<g b:k="2" xml:lang="en" a:k="1"/>',
+                  [("b:k", "urn:u", "2"), ("xml:lang", XML_NS, "en"), ("a:k", None, "1")]),
+                 ("urn:u", '<!ATTLIST g a:k CDATA "1">', '<g b:k="2"/>', b_first),
+                 ("urn:u", '<!ATTLIST g a:k CDATA "1" b:k CDATA "2">', "<g/>", a_first),
+                 ("urn:u", '<!ATTLIST g a:k CDATA "1"><!ENTITY t "<g b:k=\'2\'/>">', "&t;", b_first)]
+        for a, declared, body, expected in twice:
+            with self.subTest(a=a, declared=declared, body=body):
+                text = (subset.replace("]>", declared + "]>") +
+                        '<svg xmlns="&ns_svg;" xmlns:a="%s" xmlns:b="urn:u">%s</svg>' % (a, body))
+                doc = SVGDocument(text, "x")
+                g = doc.get_elements_by_tag_name("g")[0]
+                self.assertEqual([(n.name, n.namespace_uri, n.value) for n in g.attributes], expected)
+                self.assertEqual(g.get_attribute_ns("urn:u", "k"), expected[0][2])
+                with tempfile.TemporaryDirectory() as folder:
+                    path = os.path.join(folder, "a.svg")
+                    doc.save(path)
+                    g = SVGDocument(path).get_elements_by_tag_name("g")[0]
+                    self.assertEqual([(n.name, n.namespace_uri, n.value) for n in g.attributes], expected)
         # The reserved namespaces, which a declaration written as it stands can't bind, can't be bound so
         # either; the xml prefix may still be declared with its own.
         xml_ns = "http://www.w3.org/XML/1998/namespace"
@@ -414,6 +451,18 @@ class MakeDocumentTest(unittest.TestCase):
         doc = SVGDocument('<!DOCTYPE svg [<!ENTITY v "%s">]><svg xmlns="%s"><xml:h xmlns:xml="&v;"/></svg>'
                           % (xml_ns, SVG_NS), "x")
         self.assertEqual(doc.document_element.first_child.namespace_uri, xml_ns)
+        # Nor can a default of the document type, which libxml2 applies unchecked, bind them or the reserved
+        # prefixes, in the document or in a replacement.
+        defaulted = [("xmlns:p", XMLNS_NS, "reuse of the xmlns namespace name is forbidden"),
+                     ("xmlns", xml_ns, "xml namespace URI cannot be the default namespace"),
+                     ("xmlns:xml", "urn:x", "xml namespace prefix mapped to wrong URI"),
+                     ("xmlns:xmlns", "urn:x", "redefinition of the xmlns prefix is forbidden")]
+        for name, uri, message in defaulted:
+            for body in "<h/>", "&e;":
+                with self.subTest(name=name, body=body):
+                    subset = '<!DOCTYPE svg [<!ATTLIST h %s CDATA "%s"><!ENTITY e "<h/>">]>' % (name, uri)
+                    with self.assertRaisesRegex(RuntimeError, r"^Proxy error\(XmlException\): %s \(line 1\)$" % message):
+                        SVGDocument(subset + '<svg xmlns="%s">%s</svg>' % (SVG_NS, body), "x")
 
     def test_a_reference_that_nothing_declares_stays_where_it_stands(self):
         # Where the declarations are not all read, a reference that nothing declares is kept as written: in
@@ -502,6 +551,27 @@ class MakeDocumentTest(unittest.TestCase):
                 self.assertEqual(doc.get_elements_by_tag_name("g")[99].get_attribute("a"), value)
                 with self.assertRaisesRegex(RuntimeError, r"^Proxy error\(XmlException\): %s references expand to more than 16777216 bytes$" % message):
                     SVGDocument(subset + '<svg xmlns="%s">%s</svg>' % (SVG_NS, each * 200), "x")
+        # Many nodes of nothing cost as much: empty attributes and namespace declarations given by a default or
+        # a replacement to many elements, and references to an empty entity in a value. Each is refused where
+        # it passes the bound, the rest of the document unread (an error further on is not reached).
+        empty = "".join('<!ENTITY e%d "%s">' % (i, ("&e%d;" % (i - 1)) * 10) for i in range(1, 8))
+        many = " ".join("a%d=''" % i for i in range(1000))
+        declarations = " ".join("xmlns:p%d='u'" % i for i in range(1000))
+        nothing = [
+            ('<!ATTLIST g %s>' % many.replace("=''", ' CDATA ""'), "<g/>" * 1000, "attribute defaults and entity"),
+            ('<!ATTLIST g %s>' % declarations.replace("='u'", ' CDATA "u"'), "<g/>" * 1000, "attribute defaults and entity"),
+            ('<!ENTITY r "<g %s/>">' % many, "&r;" * 1000, "entity"),
+            ('<!ENTITY r "<g %s/>">' % declarations, "&r;" * 1000, "entity"),
+            ('<!ENTITY e0 "">' + empty, '<g v="&e7;"/>', "entity"),
+            ('<!ENTITY e0 "">' + empty, '<p:g xmlns:p="urn:&e7;"/>', "entity"),
+        ]
+        for subset, body, message in nothing:
+            with self.subTest(subset[:40], body=body[:20]):
+                with self.assertRaisesRegex(RuntimeError, r"^Proxy error\(XmlException\): %s references expand to more than 16777216 bytes$" % message):
+                    SVGDocument('<!DOCTYPE svg [%s]><svg xmlns="%s">%s<g></svg>' % (subset, SVG_NS, body), "x")
+        doc = SVGDocument('<!DOCTYPE svg [<!ATTLIST g %s>]><svg xmlns="%s">%s</svg>'
+                          % (" ".join('a%d CDATA ""' % i for i in range(5)), SVG_NS, "<g/>" * 20000), "x")
+        self.assertEqual(doc.get_elements_by_tag_name("g")[19999].attributes.length, 5)
 
 
 class RoundTripTest(unittest.TestCase):

@@ -1,6 +1,7 @@
 // The XML engine over libxml2: a document is handed to the sink as libxml2 parses it (see EventParser).
 #include "standin/engines/xml/xml_engine.h"
 
+#include "standin/engines/libxml_quiet.h"
 #include "standin/runtime/engines.h"
 #include "standin/runtime/errors.h"
 
@@ -20,6 +21,7 @@
 #include <exception>
 #include <map>
 #include <optional>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace pexalo::standin::xml {
@@ -323,11 +325,19 @@ public:
     }
 
     // The first failure of the sink or of a limit, once libxml2 found the markup well-formed: the parse
-    // went on without building, so that an error in the markup further on is the one reported.
+    // went on without building, so that an error in the markup further on is the one reported. Expansion
+    // past its bound stops the parse instead (see stopped()).
     void rethrow() const {
         if (m_failure)
             std::rethrow_exception(m_failure);
     }
+
+    // The parse that the handlers serve, which they stop when expansion passes its bound.
+    void serve(xmlParserCtxtPtr ctxt) { m_ctxt = ctxt; }
+    // Whether expansion passed its bound: the parse was stopped there, since what remains of a document made
+    // to amplify (a default of many attributes given to each of many elements, say) costs libxml2 its time
+    // even unbuilt. That failure is the one to raise, whatever follows.
+    bool stopped() const { return m_amplified; }
 
 private:
     enum class Pending { None, Text, CData };
@@ -358,6 +368,8 @@ private:
             m_failure = std::current_exception();
             if (!m_failure)
                 throw; // the thread is being ended (see ParserInput::read)
+            if (m_amplified && m_ctxt != nullptr)
+                xmlStopParser(m_ctxt);
         }
     }
 
@@ -408,7 +420,13 @@ private:
                                const xmlChar* default_value, xmlEnumerationPtr tree) {
         if (static_cast<xmlParserCtxtPtr>(context)->inSubset == 1) {
             EventParser& p = *of(context);
-            p.guarded([&] { p.m_unread_defaults.declared(element, name); });
+            p.guarded([&] {
+                p.m_unread_defaults.declared(element, name);
+                const std::string_view attribute = sv(name);
+                if (default_value != nullptr && (attribute == "xmlns" || attribute.starts_with("xmlns:")))
+                    p.m_declaration_defaults[std::string(sv(element))].insert(
+                        std::string(attribute.substr(std::min<std::size_t>(attribute.size(), 6))));
+            });
         }
         xmlSAX2AttributeDecl(context, element, name, type, def, default_value, tree);
     }
@@ -417,8 +435,8 @@ private:
     // is never loaded, is one whose replacement is not read.
     static xmlEntityPtr get_parameter_entity(void* context, const xmlChar* name) {
         xmlEntityPtr entity = xmlSAX2GetParameterEntity(context, name);
-        if (static_cast<xmlParserCtxtPtr>(context)->inSubset == 1 &&
-            (entity == nullptr || entity->etype == XML_EXTERNAL_PARAMETER_ENTITY))
+        auto* ctxt = static_cast<xmlParserCtxtPtr>(context);
+        if (ctxt->inSubset == 1 && (entity == nullptr || entity->etype == XML_EXTERNAL_PARAMETER_ENTITY))
             of(context)->m_unread_defaults.unread_reference();
         return entity;
     }
@@ -453,24 +471,28 @@ private:
             p.enter_element(line(ctxt));
             p.m_attributes.clear();
             p.m_values.clear();
-            for (int i = 0; i < namespace_count; ++i)
+            const std::unordered_set<std::string>* defaulted_prefixes =
+                p.declaration_defaults(local_name, prefix);
+            for (int i = 0; i < namespace_count; ++i) {
                 p.m_attributes.push_back(declaration(
                     namespaces[2 * i], p.namespace_name(ctxt->myDoc, namespaces[2 * i + 1]), line(ctxt)));
+                // libxml2 hands a declaration that the document type defaults among those of the start tag.
+                if (defaulted_prefixes != nullptr &&
+                    defaulted_prefixes->contains(std::string(sv(namespaces[2 * i]))))
+                    p.count_default(p.m_attributes.back());
+            }
             // Attributes that the document type defaults follow those of the start tag.
-            bool renamed = false; // whether a namespace is read otherwise than libxml2 compared it
             for (int i = 0; i < attribute_count; ++i) {
                 const xmlChar* const* a = attributes + 5 * i; // local name, prefix, URI, value, end of value
                 const bool default_value = i >= attribute_count - defaulted;
                 if (default_value && p.m_unread_defaults.left_out(local_name, prefix, a))
                     continue;
                 const std::string_view value = p.attribute_value(ctxt->myDoc, a[3], a[4]);
-                if (default_value) // given to every element that lacks it, held once by the input
-                    p.count_default(value);
                 p.m_attributes.push_back(p.name_of(ctxt->myDoc, a[0], a[1], a[2], value, p.m_values));
-                renamed = renamed || xmlStrchr(a[2], '&') != nullptr;
+                if (default_value) // given to every element that lacks it, held once by the input
+                    p.count_default(p.m_attributes.back());
             }
-            if (renamed)
-                check_unique(p.m_attributes, line(ctxt));
+            unique_names(p.m_attributes, p.m_values);
             const XmlAttribute element = p.name_of(ctxt->myDoc, local_name, prefix, uri, {}, p.m_values);
             p.m_sink.start_element(element.namespace_uri, element.prefix, element.local_name, p.m_attributes);
         });
@@ -759,7 +781,10 @@ private:
                     continue;
                 }
             }
-            m_expanded += value.size() - before;
+            // A reference counts as its text as written, so that one standing for nothing costs too.
+            m_expanded +=
+                value.size() - before +
+                (node->type == XML_ENTITY_REF_NODE ? static_cast<std::size_t>(xmlStrlen(node->name)) + 2 : 0);
             check_expansion();
             if (value.size() > m_limits.max_text)
                 throw XmlError("an attribute value is longer than " + std::to_string(m_limits.max_text) +
@@ -790,17 +815,48 @@ private:
         check_expansion();
     }
 
-    void count_default(std::string_view value) {
-        m_expanded += value.size();
+    // Counts an attribute (or declaration) that the document type gives to an element that lacks it: the
+    // input holds it once, whatever the number of elements.
+    void count_default(const XmlAttribute& attribute) {
+        m_expanded += cost(attribute);
         if (m_expanded > m_limits.max_expansion)
-            throw XmlError("attribute defaults and entity references expand to more than " +
-                           std::to_string(m_limits.max_expansion) + " bytes");
+            amplified("attribute defaults and entity references");
     }
 
-    void check_expansion() const {
+    // Counts an attribute (or declaration) of a replacement's element, handed over at every reference.
+    void count_attribute(const XmlAttribute& attribute) {
+        m_expanded += cost(attribute);
+        check_expansion();
+    }
+
+    // What an attribute costs the sink, as a node of a replacement does: its text, and a node's cost.
+    static std::size_t cost(const XmlAttribute& a) {
+        return kNodeCost + a.prefix.size() + a.local_name.size() + a.value.size();
+    }
+
+    // The prefixes ("" for the default namespace) of the declarations that the document type defaults for an
+    // element of that name; null for none.
+    const std::unordered_set<std::string>* declaration_defaults(const xmlChar* local_name,
+                                                                const xmlChar* prefix) {
+        if (m_declaration_defaults.empty()) [[likely]]
+            return nullptr;
+        std::string name;
+        if (prefix != nullptr)
+            name.append(sv(prefix)).append(1, ':');
+        name.append(sv(local_name));
+        auto found = m_declaration_defaults.find(name);
+        return found != m_declaration_defaults.end() ? &found->second : nullptr;
+    }
+
+    void check_expansion() {
         if (m_expanded > m_limits.max_expansion)
-            throw XmlError("entity references expand to more than " + std::to_string(m_limits.max_expansion) +
-                           " bytes");
+            amplified("entity references");
+    }
+
+    [[noreturn]] void amplified(const char* what) {
+        m_amplified = true;
+        throw XmlError(std::string(what) + " expand to more than " + std::to_string(m_limits.max_expansion) +
+                       " bytes");
     }
 
     // Hands over the replacement of an entity, from the tree libxml2 keeps for it (read, never changed),
@@ -867,31 +923,30 @@ private:
         enter_element(m_reference_line); // the nodes of a replacement have no line of the document's
         std::vector<XmlAttribute> attributes;
         std::deque<std::string> values;
-        for (xmlNsPtr ns = node->nsDef; ns != nullptr; ns = ns->next)
+        // Each declaration and attribute is handed over at every reference, held once by the input.
+        for (xmlNsPtr ns = node->nsDef; ns != nullptr; ns = ns->next) {
             attributes.push_back(declaration(ns->prefix, namespace_name(doc, ns->href), m_reference_line));
-        bool renamed = false;
+            count_attribute(attributes.back());
+        }
         for (xmlAttrPtr attr = node->properties; attr != nullptr; attr = attr->next) {
             // A value made of one text node is read in place; one with entity references is expanded.
             std::string_view value;
             if (attr->children != nullptr && attr->children->type == XML_TEXT_NODE &&
                 attr->children->next == nullptr) {
                 value = sv(attr->children->content);
-                m_expanded += value.size(); // handed over at every reference, held once by the input
-                check_expansion();
             } else if (attr->children != nullptr) {
                 values.emplace_back();
                 append_value(doc, attr->children, values.back());
                 value = values.back();
             }
-            if (attr->ns == nullptr) {
+            if (attr->ns == nullptr)
                 attributes.push_back({{}, {}, sv(attr->name), value});
-                continue;
-            }
-            renamed = renamed || xmlStrchr(attr->ns->href, '&') != nullptr;
-            attributes.push_back(name_of(doc, attr->name, attr->ns->prefix, attr->ns->href, value, values));
+            else
+                attributes.push_back(
+                    name_of(doc, attr->name, attr->ns->prefix, attr->ns->href, value, values));
+            count_attribute(attributes.back());
         }
-        if (renamed)
-            check_unique(attributes, m_reference_line);
+        unique_names(attributes, values);
         const XmlAttribute element =
             node->ns != nullptr ? name_of(doc, node->name, node->ns->prefix, node->ns->href, {}, values)
                                 : XmlAttribute{{}, {}, sv(node->name), {}};
@@ -899,34 +954,49 @@ private:
     }
 
     // A namespace declaration as the sink receives it: an attribute of the xmlns namespace.
-    // libxml2 drops a declaration of a reserved namespace written as it stands; one that only its references
-    // make so reaches here, and is refused, as Namespaces in XML forbids it.
+    // libxml2 drops a declaration of a reserved namespace or prefix written as it stands; one that only its
+    // references make so, or that the document type defaults, reaches here, and is refused, as Namespaces in
+    // XML forbids it.
     static XmlAttribute declaration(const xmlChar* prefix, std::string_view namespace_name, long line) {
         const bool xml = namespace_name == kXmlUri, xmlns = namespace_name == kXmlnsUri;
-        if (xmlns || (xml && (prefix == nullptr || sv(prefix) != "xml")))
-            throw XmlError(std::string(prefix == nullptr && xml
-                                           ? "xml namespace URI cannot be the default namespace"
-                                       : xml ? "reuse of the xml namespace name is forbidden"
-                                             : "reuse of the xmlns namespace name is forbidden") +
-                           " (line " + std::to_string(line) + ")");
+        const bool xml_prefix = sv(prefix) == "xml", xmlns_prefix = sv(prefix) == "xmlns";
+        const char* refused = xmlns_prefix               ? "redefinition of the xmlns prefix is forbidden"
+                              : xmlns                    ? "reuse of the xmlns namespace name is forbidden"
+                              : xml && prefix == nullptr ? "xml namespace URI cannot be the default namespace"
+                              : xml && !xml_prefix       ? "reuse of the xml namespace name is forbidden"
+                              : !xml && xml_prefix       ? "xml namespace prefix mapped to wrong URI"
+                                                         : nullptr;
+        if (refused != nullptr)
+            throw XmlError(std::string(refused) + " (line " + std::to_string(line) + ")");
         if (prefix == nullptr)
             return {kXmlnsUri, {}, "xmlns", namespace_name};
         return {kXmlnsUri, "xmlns", sv(prefix), namespace_name};
     }
 
-    // libxml2 compares the names of an element's attributes by the URIs as it bound them; names whose
-    // namespace is read with references replaced may meet only now.
-    static void check_unique(const std::vector<XmlAttribute>& attributes, long line) {
-        std::unordered_set<std::string> seen;
-        std::string key;
-        for (const XmlAttribute& a : attributes) {
-            if (a.namespace_uri.empty() || a.namespace_uri == kXmlnsUri)
+    // Namespaces in XML lets no element have two attributes of one namespace and local name: a:k and b:k,
+    // a and b bound to one namespace, as a document may write them, a default may give them, or references
+    // may make them (libxml2 compares names by the URIs as it bound them). libxml2 reports such a name
+    // without failing the parse and keeps both, which no element of the tree can hold; the second and any
+    // later one is named prefix:local in no namespace, as a name whose prefix nothing binds is, so that
+    // every value is kept and each name is one attribute.
+    static void unique_names(std::vector<XmlAttribute>& attributes, std::deque<std::string>& names) {
+        auto namespaced = [](const XmlAttribute& a) {
+            return !a.namespace_uri.empty() && a.namespace_uri != kXmlnsUri;
+        };
+        if (std::count_if(attributes.begin(), attributes.end(), namespaced) < 2) [[likely]]
+            return;
+        std::vector<XmlAttribute*> named;
+        for (XmlAttribute& a : attributes)
+            if (namespaced(a))
+                named.push_back(&a);
+        auto key = [](const XmlAttribute* a) { return std::pair(a->namespace_uri, a->local_name); };
+        std::stable_sort(named.begin(), named.end(), [&](auto* a, auto* b) { return key(a) < key(b); });
+        for (std::size_t i = 1; i < named.size(); ++i) {
+            if (key(named[i]) != key(named[i - 1]))
                 continue;
-            key.assign(a.namespace_uri).append(1, '\0').append(a.local_name);
-            if (!seen.insert(key).second)
-                throw XmlError("Namespaced Attribute " + std::string(a.local_name) + " in '" +
-                               std::string(a.namespace_uri) + "' redefined (line " + std::to_string(line) +
-                               ")");
+            XmlAttribute& again = *named[i];
+            names.push_back(std::string(again.prefix) + ":" + std::string(again.local_name));
+            again = {{}, {}, names.back(), again.value};
         }
     }
 
@@ -950,6 +1020,8 @@ private:
     Pending m_pending = Pending::None;
     std::string m_text;
     std::size_t m_expanded = 0;
+    bool m_amplified = false; // see stopped()
+    xmlParserCtxtPtr m_ctxt = nullptr;
     std::size_t m_depth = 0;
     std::map<std::string, std::string, std::less<>> m_namespace_names; // see namespace_name()
     struct Undeclared {
@@ -962,6 +1034,8 @@ private:
     long m_reference_line = 0;                                   // of the entity reference being replayed
     std::vector<std::pair<xmlNodePtr, std::string>> m_notations; // see internal_subset()
     UnreadDefaults m_unread_defaults;
+    // By element name, the prefixes of the namespace declarations that the document type defaults.
+    std::unordered_map<std::string, std::unordered_set<std::string>> m_declaration_defaults;
 };
 
 struct DocOwner {
@@ -1366,12 +1440,14 @@ public:
     LibxmlEngine() { xmlInitParser(); }
 
     void parse(XmlInput& input, XmlSink& sink, const ParseLimits& limits) override {
+        const QuietGenericErrors quiet; // what failed is read from the context
         ContextOwner context{xmlNewParserCtxt()};
         if (context.ctxt == nullptr)
             throw std::bad_alloc();
         EventParser events(sink, limits);
         EventParser::install(*context.ctxt->sax);
         context.ctxt->_private = &events;
+        events.serve(context.ctxt);
         // No entity substitution and no network; neither the external subset nor any external entity is
         // loaded. Errors are read from the context rather than printed.
         int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
@@ -1383,6 +1459,11 @@ public:
         ParserInput source(input, limits);
         DocOwner doc{xmlCtxtReadIO(context.ctxt, ParserInput::read, nullptr, &source, nullptr,
                                    limits.utf8_text ? "UTF-8" : nullptr, options)};
+        if (events.stopped()) {
+            source.drain();
+            source.rethrow();
+            events.rethrow();
+        }
         if (doc.doc == nullptr || !context.ctxt->wellFormed) {
             source.drain();
             source.rethrow();

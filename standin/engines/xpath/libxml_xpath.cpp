@@ -1,5 +1,6 @@
 // XPath over libxml2: the tree records are copied into a libxml2 document whose nodes carry their record
 // index, the expression is compiled and evaluated there, and node sets come back as indices.
+#include "standin/engines/libxml_quiet.h"
 #include "standin/engines/xpath/xpath_engine.h"
 #include "standin/engines/xpath/xpath_functions.h"
 #include "standin/engines/xpath/xpath_syntax.h"
@@ -22,23 +23,9 @@ const xmlChar* x(const std::string& s) {
     return reinterpret_cast<const xmlChar*>(s.c_str());
 }
 
-// Silences libxml2's own error printing for the calls made here; what went wrong is read from the context.
+// Silences libxml2's own error printing for the calls made here (with QuietGenericErrors); what went
+// wrong is read from the context.
 void quiet(void*, xmlErrorPtr) {}
-void quiet_generic(void*, const char*, ...) {}
-
-class QuietErrors {
-public:
-    QuietErrors() : m_function(xmlGenericError), m_context(xmlGenericErrorContext) {
-        xmlSetGenericErrorFunc(nullptr, quiet_generic);
-    }
-    ~QuietErrors() { xmlSetGenericErrorFunc(m_context, m_function); }
-    QuietErrors(const QuietErrors&) = delete;
-    QuietErrors& operator=(const QuietErrors&) = delete;
-
-private:
-    xmlGenericErrorFunc m_function;
-    void* m_context;
-};
 
 struct DocDeleter {
     void operator()(xmlDoc* d) const { xmlFreeDoc(d); }
@@ -76,7 +63,7 @@ public:
     // Some faults (a variable, a function given a value of the wrong type) show only when the expression
     // runs, so it is also run once over an empty document.
     void compile(std::string_view expression, const Resolver& resolver) override {
-        QuietErrors quiet_errors;
+        QuietGenericErrors quiet_errors;
         const Rewritten rewritten = check(expression);
         const std::vector<TreeNode> no_records;
         StandardFunctions functions(no_records);
@@ -92,7 +79,7 @@ public:
     Value evaluate(const std::vector<TreeNode>& tree, int context_index,
                    const NamespaceRecord* context_namespace, std::string_view expression,
                    const Resolver& resolver) override {
-        QuietErrors quiet_errors;
+        QuietGenericErrors quiet_errors;
         const Rewritten rewritten = check(expression);
         StandardFunctions functions(tree);
         std::unique_ptr<xmlDoc, DocDeleter> doc(xmlNewDoc(x("1.0")));
