@@ -468,7 +468,8 @@ class MakeDocumentTest(unittest.TestCase):
         # Where the declarations are not all read, a reference that nothing declares is kept as written: in
         # content as a node, in an attribute value as the value's text, which adds no node beside the element.
         # A saved document reads back the same (its subset keeps declarations, not references to them).
-        for doctype, saved in [('<!DOCTYPE svg SYSTEM "x.dtd">', True), ('<!DOCTYPE svg [<!ENTITY % p ""> %p;]>', False)]:
+        for doctype, saved in [('<!DOCTYPE svg SYSTEM "x.dtd">', True), ('<!DOCTYPE svg [<!ENTITY % p ""> %p;]>', False),
+                               ('<!DOCTYPE svg [<!ENTITY % p SYSTEM "x.dtd"> %p;]>', False)]:
             with self.subTest(doctype):
                 text = doctype + '<svg xmlns="%s">&a;<g t="x&b;y" u="&c;&amp;&b;"/></svg>' % SVG_NS
                 doc = SVGDocument(text, "x")

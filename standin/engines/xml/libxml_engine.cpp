@@ -432,12 +432,16 @@ private:
     }
 
     // A reference to a parameter entity in the internal subset that names none, or an external one, which
-    // is never loaded, is one whose replacement is not read.
+    // is never loaded, is one whose replacement is not read. A document that holds a reference to a
+    // parameter entity (and is not standalone) may refer to general entities that nothing read declares;
+    // libxml2 notes such a reference for an internal entity only, and would refuse the document.
     static xmlEntityPtr get_parameter_entity(void* context, const xmlChar* name) {
         xmlEntityPtr entity = xmlSAX2GetParameterEntity(context, name);
         auto* ctxt = static_cast<xmlParserCtxtPtr>(context);
         if (ctxt->inSubset == 1 && (entity == nullptr || entity->etype == XML_EXTERNAL_PARAMETER_ENTITY))
             of(context)->m_unread_defaults.unread_reference();
+        if (entity != nullptr && entity->etype == XML_EXTERNAL_PARAMETER_ENTITY)
+            ctxt->hasPErefs = 1;
         return entity;
     }
 
