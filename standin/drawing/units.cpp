@@ -2,12 +2,12 @@
 
 #include "standin/drawing/color_text.h"
 #include "standin/runtime/errors.h"
-#include "standin/runtime/numeric.h"
 #include "standin_types/svg.drawing.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <numbers>
@@ -24,8 +24,18 @@ std::string number_text(double v) {
     return ec == std::errc() ? std::string(buffer, end) : format_number(v, 6);
 }
 
-bool close(double a, double b) {
-    return a == b || std::fabs(a - b) <= 1e-9 * std::max(std::fabs(a), std::fabs(b));
+// A value in canonical units (px, deg, s, Hz, dppx) rounded to 12 significant digits, so that the same
+// measure given in two units (1in and 2.54cm) compares and hashes as one, though the conversions leave them
+// apart in their last bits. Rounding, not a tolerance: values equal after it also hash alike.
+double rounded(double canonical) {
+    if (!std::isfinite(canonical))
+        return canonical;
+    char buffer[32];
+    auto written =
+        std::to_chars(buffer, buffer + sizeof buffer, canonical, std::chars_format::scientific, 11);
+    double v = canonical;
+    std::from_chars(buffer, written.ptr, v);
+    return v == 0 ? 0.0 : v; // -0 is 0
 }
 
 std::shared_ptr<Measure> length_or_zero(std::shared_ptr<Measure> m, const char* what) {
@@ -122,10 +132,13 @@ double Measure::dots_per_inch() const {
 }
 
 int Measure::compare(const Measure& other) const {
-    double a = m_value, b = other.value_in(*m_unit);
-    if (close(a, b))
+    double b = other.value_in(*m_unit); // refuses what has no value in this unit
+    double x = m_value, y = b;
+    if (!m_unit->relative())
+        x = rounded(m_value * m_unit->factor()), y = rounded(other.m_value * other.m_unit->factor());
+    if (x == y)
         return 0;
-    return a < b ? -1 : 1;
+    return x < y ? -1 : 1;
 }
 
 bool Measure::equals(const Object& other) const {
@@ -137,16 +150,16 @@ bool Measure::equals(const Object& other) const {
         return false;
     if (m_unit->relative() || o->m_unit->relative())
         return m_unit == o->m_unit && m_value == o->m_value;
-    return close(m_value * m_unit->factor(), o->m_value * o->m_unit->factor());
+    return rounded(m_value * m_unit->factor()) == rounded(o->m_value * o->m_unit->factor());
 }
 
 std::int32_t Measure::hash_code() const {
-    // Equal values may differ in their last bits after conversion: the hash looks at a rounded value.
-    double canonical = m_unit->relative() ? m_value : m_value * m_unit->factor();
-    constexpr std::int64_t most = std::numeric_limits<std::int64_t>::max();
-    std::int64_t rounded = rounded_within<std::int64_t>(canonical * 1e4, -most, most);
-    return static_cast<std::int32_t>(rounded ^ (rounded >> 32)) ^
-           static_cast<std::int32_t>(m_unit->quantity());
+    double canonical = m_unit->relative() ? m_value : rounded(m_value * m_unit->factor());
+    if (canonical == 0)
+        canonical = 0; // -0 equals 0
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &canonical, sizeof bits);
+    return static_cast<std::int32_t>(bits ^ (bits >> 32)) ^ static_cast<std::int32_t>(m_unit->quantity());
 }
 
 std::shared_ptr<Measure> Measure::pixels(double value) {

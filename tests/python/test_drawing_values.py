@@ -298,6 +298,19 @@ class UnitTest(unittest.TestCase):
         with self.assertRaisesRegex(RuntimeError, proxy_error("ArgumentException")):
             inch.compare_to(d.Unit.from_seconds(1.0))
 
+    def test_a_measure_in_two_units_is_one_key(self):
+        # Equal values hash alike even where the conversions leave them apart in their last bits (-291dpi
+        # lands half way between two steps of a hash that rounded after converting).
+        U = d.Unit
+        cases = [(U.from_dots_per_inch(-291.0), U.from_dots_per_centimeters(-291.0 * (1 / 2.54))),
+                 (U.from_dots_per_inch(174.6), U.from_dots_per_centimeters(174.6 * (1 / 2.54))),
+                 (U.from_inches(0.1), U.from_centimeters(0.254)), (U.from_radians(1.0), U.from_degrees(57.29577951308232)),
+                 (U.from_pixels(-0.0), U.from_points(0.0))]
+        for a, b in cases:
+            with self.subTest(a=str(a), b=str(b)):
+                self.assertEqual((a == b, a.compare_to(b), hash(a) == hash(b), len({a, b})), (True, 0, True, 1))
+        self.assertNotEqual(U.from_pixels(1.0), U.from_pixels(1.000001))
+
 
 class PageGeometryTest(unittest.TestCase):
     def test_length_or_auto(self):
