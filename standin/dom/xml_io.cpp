@@ -388,13 +388,52 @@ private:
         case NodeType::EntityReference:
             // A document declares its entities; the markup of a part of it stands alone, so it carries
             // the replacement instead of a reference nothing there declares.
-            if (m_expand_entities || (m_declared && !m_declared->contains(node.node_name())))
+            if (m_expand_entities || (m_declared && !m_declared->contains(node.node_name())) ||
+                !reads_back_in_place(node))
                 return true;
             m_writer.entity_reference(node.node_name());
             return false;
         default:
             return false;
         }
+    }
+
+    // Whether the names in a reference's replacement are those that its entity gives here, read with the
+    // namespaces in scope and those the replacement declares: a reference made apart from its place, or
+    // moved from another, may hold others, and is then written as its replacement.
+    bool reads_back_in_place(const Node& reference) const {
+        NamespaceScope scope = m_scope;
+        std::vector<std::pair<const Node*, std::size_t>> open; // elements of the replacement, their marks
+        for (const Node* n = reference.first_child(); n != nullptr; n = n->next_in_tree(&reference)) {
+            if (n->node_type() != NodeType::Element)
+                continue;
+            const Node* around = n->parent();
+            while (around != &reference && around->node_type() != NodeType::Element)
+                around = around->parent();
+            while (!open.empty() && open.back().first != around) {
+                scope.pop_to(open.back().second);
+                open.pop_back();
+            }
+            const auto& element = static_cast<const Element&>(*n);
+            open.emplace_back(n, scope.size());
+            for (const AttributeSlot& attr : element.attributes())
+                if (std::optional<std::string> prefix = declared_prefix(attr.name()))
+                    scope.push(std::move(*prefix), attr.value());
+            if (!scope.bound_to(element.prefix(), element.namespace_uri()))
+                return false;
+            for (const AttributeSlot& attr : element.attributes()) {
+                const QName& name = attr.name();
+                if (declared_prefix(name))
+                    continue;
+                if (name.namespace_uri.empty()
+                        ? name.seeming_colon != std::string::npos &&
+                              scope.lookup(std::string_view(name.qualified).substr(0, name.seeming_colon)) !=
+                                  nullptr
+                        : name.prefix.empty() || !scope.bound_to(name.prefix, name.namespace_uri))
+                    return false;
+            }
+        }
+        return true;
     }
 
     void start_element(const Element& element) {

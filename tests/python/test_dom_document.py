@@ -754,6 +754,33 @@ class RoundTripTest(unittest.TestCase):
                         self.assertIn(markup, f.read())
                     SVGDocument(path)  # reads back
 
+    def test_a_saved_reference_holds_the_names_its_entity_gives_in_its_place(self):
+        # A reference whose replacement holds names other than those its entity gives where it stands is
+        # written as its replacement, so that the file reads back with the names the tree holds.
+        prolog = ('<!DOCTYPE svg [<!ENTITY e "E<q/>"><!ENTITY n "<p:q xmlns:p=\'urn:p\'><p:r a=\'1\'/></p:q>">]>')
+        cases = [
+            ("made apart", '<svg xmlns="%s"><g/></svg>', lambda doc: doc.create_entity_reference("e"),
+             '<g>E<q xmlns=""/></g>'),
+            ("moved from another default namespace", '<svg xmlns="%s"><g/><h xmlns="urn:a">&e;</h></svg>',
+             lambda doc: doc.document_element.last_child.first_child, '<g>E<q xmlns="urn:a"/></g><h xmlns="urn:a"/>'),
+            ("made apart, the same in any place", '<svg xmlns="%s"><g/></svg>',
+             lambda doc: doc.create_entity_reference("n"), "<g>&n;</g>"),
+            ("declaring its own", '<svg xmlns="%s"><g>&n;&e;</g></svg>', lambda doc: doc.create_text_node(""),
+             "<g>&n;&e;</g>"),
+        ]
+        with tempfile.TemporaryDirectory() as folder:
+            for name, body, pick, written in cases:
+                with self.subTest(name):
+                    doc = SVGDocument(prolog + body % SVG_NS, "x")
+                    doc.document_element.first_child.append_child(pick(doc))
+                    path = os.path.join(folder, "out.svg")
+                    doc.save(path)
+                    with open(path) as f:
+                        self.assertIn('<svg xmlns="%s">%s</svg>' % (SVG_NS, written), f.read())
+                    names = [(e.namespace_uri, e.local_name) for e in doc.get_elements_by_tag_name("*")]
+                    self.assertEqual([(e.namespace_uri, e.local_name)
+                                      for e in SVGDocument(path).get_elements_by_tag_name("*")], names)
+
     def test_an_instruction_named_xml_is_refused_when_written(self):
         for target in ("xml", "XmL"):
             with self.subTest(target):
