@@ -61,8 +61,11 @@ void check_data_address(const std::string& address) {
         data.mime_type.find_first_of("\r\n,#") != std::string::npos)
         fail("a data address gives a MIME type that is no type/subtype", data.mime_type);
     try {
-        same_data(data, "data:" + data.mime_type + ";base64," + base64(data.body),
-                  "a data address written in Base64 reads otherwise");
+        // A '?' in the type begins the query of the address written again, whose '"' the URL writes
+        // percent-encoded: such a type is not the same text there.
+        if (data.mime_type.find('?') == std::string::npos)
+            same_data(data, "data:" + data.mime_type + ";base64," + base64(data.body),
+                      "a data address written in Base64 reads otherwise");
         net::DataAddress plain{"text/plain;charset=US-ASCII", data.body};
         same_data(plain, "data:," + percent_encoded(data.body), "a percent-encoded body reads otherwise");
     } catch (const FormatError& e) {
