@@ -463,6 +463,29 @@ class MakeDocumentTest(unittest.TestCase):
                     subset = '<!DOCTYPE svg [<!ATTLIST h %s CDATA "%s"><!ENTITY e "<h/>">]>' % (name, uri)
                     with self.assertRaisesRegex(RuntimeError, r"^Proxy error\(XmlException\): %s \(line 1\)$" % message):
                         SVGDocument(subset + '<svg xmlns="%s">%s</svg>' % (SVG_NS, body), "x")
+        # Written as they stand they are refused too, rather than left out with the names in their scope read
+        # otherwise; and so is a prefix declared to no namespace, which Namespaces in XML 1.0 forbids (XML 1.1
+        # reads it as undeclaring the prefix, which this reader can't).
+        empty = "xmlns:p: Empty XML namespace is not allowed"
+        refused = [("", '<p:h xmlns:p="%s"/>' % xml_ns, "xml namespace URI mapped to wrong prefix"),
+                   ("", '<h xmlns="%s"/>' % xml_ns, "xml namespace URI cannot be the default namespace"),
+                   ("", '<p:h xmlns:p="%s"/>' % XMLNS_NS, "reuse of the xmlns namespace name is forbidden"),
+                   ("", '<h xmlns:xmlns="urn:x"/>', "redefinition of the xmlns prefix is forbidden"),
+                   ("", '<h xmlns:p=""/>', empty),
+                   ("", '<g xmlns:p="urn:p"><g xmlns:p=""><p:h/></g></g>', empty),
+                   ("", '<h xmlns:p="&none;"/>', empty),
+                   ("", '&g;', empty),
+                   ('<?xml version="1.1"?>', '<h xmlns:p=""/>', "xmlns:p: undeclaring a prefix is not supported")]
+        for prolog, body, message in refused:
+            with self.subTest(body=body, prolog=prolog):
+                subset = '<!DOCTYPE svg [<!ENTITY none ""><!ENTITY g "<h xmlns:p=\'\'/>">]>'
+                with self.assertRaisesRegex(RuntimeError, r"^Proxy error\(XmlException\): %s \(line 1\)$" % message):
+                    SVGDocument(prolog + subset + '<svg xmlns="%s">%s</svg>' % (SVG_NS, body), "x")
+        # The xml prefix keeps its namespace whatever a declaration of it says.
+        doc = SVGDocument('<svg xmlns="%s" xmlns:xml="urn:x" xmlns:p="urn:p"><g xmlns="" xml:k="v"/></svg>'
+                          % (SVG_NS), "x")
+        self.assertEqual(doc.document_element.lookup_namespace_uri("p"), "urn:p")
+        self.assertEqual(doc.document_element.first_element_child.get_attribute_ns(xml_ns, "k"), "v")
 
     def test_a_reference_that_nothing_declares_stays_where_it_stands(self):
         # Where the declarations are not all read, a reference that nothing declares is kept as written: in
@@ -794,6 +817,19 @@ class RoundTripTest(unittest.TestCase):
         doc = SVGDocument()
         doc.document_element.append_child(doc.create_processing_instruction("xml-stylesheet", "href='a.css'"))
         self.assertIn("<?xml-stylesheet href='a.css'?>", doc.document_element.outer_html)
+
+    def test_a_prefix_declared_to_no_namespace_looks_up_none_and_is_not_written(self):
+        # The object model takes the declaration, which markup can't hold: it is left out, and the names
+        # beneath declare the namespaces they need, so the markup reads back.
+        for set_it, looked_up in [(lambda e: e.set_attribute_ns(XMLNS_NS, "xmlns:p", ""), None),
+                                  (lambda e: e.set_attribute("xmlns:p", ""), "urn:p")]:  # no declaration here
+            doc = SVGDocument('<svg xmlns="%s" xmlns:p="urn:p"><g><p:h/></g></svg>' % SVG_NS, "x")
+            g = doc.document_element.first_element_child
+            set_it(g)
+            self.assertEqual((g.get_attribute("xmlns:p"), g.lookup_namespace_uri("p")), ("", looked_up))
+            markup = doc.document_element.outer_html
+            self.assertEqual(markup, '<svg xmlns="%s" xmlns:p="urn:p"><g><p:h/></g></svg>' % SVG_NS)
+            self.assertEqual(SVGDocument(markup, "x").get_elements_by_tag_name("p:h")[0].namespace_uri, "urn:p")
 
     def test_a_failed_save_leaves_the_file_as_it_was(self):
         doc = SVGDocument()

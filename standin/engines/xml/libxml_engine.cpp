@@ -342,9 +342,35 @@ public:
 private:
     enum class Pending { None, Text, CData };
 
-    // Where libxml2's own checks of the declarations report, instead of printing to the process's standard
-    // error: what they find (a name declared again, say) is no error of the document.
-    static void quiet(void*, xmlErrorPtr) {}
+    // Where libxml2 reports what it reads on past, instead of printing to the process's standard error. What
+    // its checks of the declarations find (a name declared again, say) is no error of the document; a
+    // namespace declaration that Namespaces in XML forbids (of a reserved namespace, or of a prefix to no
+    // namespace) is, though libxml2 only leaves it out, and the names in its scope would read otherwise
+    // than written. libxml2 judges the value as written, though: the xml prefix declared to a value with
+    // references may read as its own namespace once they are replaced, and as the prefix keeps its
+    // namespace whatever a declaration says, leaving that one out reads every name as written.
+    static void quiet(void*, xmlErrorPtr error) {
+        if (error == nullptr || error->domain != XML_FROM_NAMESPACE ||
+            error->code != XML_NS_ERR_XML_NAMESPACE || error->ctxt == nullptr || error->message == nullptr ||
+            std::strncmp(error->message, "xml namespace prefix mapped to wrong URI", 40) == 0)
+            return;
+        auto* ctxt = static_cast<xmlParserCtxtPtr>(error->ctxt);
+        of(ctxt)->guarded([&] {
+            if (error->str1 != nullptr && std::strstr(error->message, "Empty XML namespace") != nullptr)
+                throw XmlError(undeclared(BAD_CAST error->str1, ctxt->myDoc, error->line));
+            throw XmlError(error_text(error));
+        });
+    }
+
+    // The refusal of a declaration of a prefix to no namespace, which XML 1.1 reads as undeclaring the prefix
+    // and which libxml2 can't.
+    static std::string undeclared(const xmlChar* prefix, xmlDocPtr doc, long line) {
+        const bool version_1_1 = doc != nullptr && doc->version != nullptr && sv(doc->version) == "1.1";
+        return "xmlns:" + std::string(sv(prefix)) +
+               (version_1_1 ? ": undeclaring a prefix is not supported"
+                            : ": Empty XML namespace is not allowed") +
+               " (line " + std::to_string(line) + ")";
+    }
 
     static EventParser* of(void* context) {
         return static_cast<EventParser*>(static_cast<xmlParserCtxtPtr>(context)->_private);
@@ -478,8 +504,9 @@ private:
             const std::unordered_set<std::string>* defaulted_prefixes =
                 p.declaration_defaults(local_name, prefix);
             for (int i = 0; i < namespace_count; ++i) {
-                p.m_attributes.push_back(declaration(
-                    namespaces[2 * i], p.namespace_name(ctxt->myDoc, namespaces[2 * i + 1]), line(ctxt)));
+                p.m_attributes.push_back(declaration(namespaces[2 * i],
+                                                     p.namespace_name(ctxt->myDoc, namespaces[2 * i + 1]),
+                                                     ctxt->myDoc, line(ctxt)));
                 // libxml2 hands a declaration that the document type defaults among those of the start tag.
                 if (defaulted_prefixes != nullptr &&
                     defaulted_prefixes->contains(std::string(sv(namespaces[2 * i]))))
@@ -929,7 +956,8 @@ private:
         std::deque<std::string> values;
         // Each declaration and attribute is handed over at every reference, held once by the input.
         for (xmlNsPtr ns = node->nsDef; ns != nullptr; ns = ns->next) {
-            attributes.push_back(declaration(ns->prefix, namespace_name(doc, ns->href), m_reference_line));
+            attributes.push_back(
+                declaration(ns->prefix, namespace_name(doc, ns->href), doc, m_reference_line));
             count_attribute(attributes.back());
         }
         for (xmlAttrPtr attr = node->properties; attr != nullptr; attr = attr->next) {
@@ -958,10 +986,13 @@ private:
     }
 
     // A namespace declaration as the sink receives it: an attribute of the xmlns namespace.
-    // libxml2 drops a declaration of a reserved namespace or prefix written as it stands; one that only its
-    // references make so, or that the document type defaults, reaches here, and is refused, as Namespaces in
-    // XML forbids it.
-    static XmlAttribute declaration(const xmlChar* prefix, std::string_view namespace_name, long line) {
+    // A declaration of a reserved namespace or prefix, or of a prefix to no namespace, written as it stands
+    // is refused where libxml2 reports it (quiet()); one that only its references make so, or that the
+    // document type defaults, reaches here, and is refused as well, as Namespaces in XML forbids it.
+    static XmlAttribute declaration(const xmlChar* prefix, std::string_view namespace_name, xmlDocPtr doc,
+                                    long line) {
+        if (prefix != nullptr && namespace_name.empty())
+            throw XmlError(undeclared(prefix, doc, line));
         const bool xml = namespace_name == kXmlUri, xmlns = namespace_name == kXmlnsUri;
         const bool xml_prefix = sv(prefix) == "xml", xmlns_prefix = sv(prefix) == "xmlns";
         const char* refused = xmlns_prefix               ? "redefinition of the xmlns prefix is forbidden"
