@@ -8,7 +8,9 @@ namespace pexalo::standin::drawing {
 
 class Color : public Object {
 public:
-    explicit Color(const Rgba& rgba) : m_rgba(clamped(rgba)) {}
+    // The channels are kept as the 32-bit floats that they read as, so that two colours whose channels all
+    // read alike are equal, however each was worked out.
+    explicit Color(const Rgba& rgba) : m_rgba(single(clamped(rgba))) {}
     const TypeInfo& type() const override;
     const Rgba& rgba() const { return m_rgba; }
 
@@ -17,6 +19,7 @@ public:
     bool equals(const Object& other) const override;
 
 private:
+    static Rgba single(const Rgba& c) { return {float(c.r), float(c.g), float(c.b), float(c.a)}; }
     Rgba m_rgba;
 };
 

@@ -67,7 +67,13 @@ Vec linear_of(const Rgba& c) {
 }
 
 Rgba rgb_of_linear(const Vec& v, double alpha) {
-    return clamped({to_gamma(v[0]), to_gamma(v[1]), to_gamma(v[2]), alpha});
+    // A channel that the matrices leave a rounding error away from 0 is 0: a colour's blue of 0, taken
+    // through Lab and back, stays 0 rather than 3e-15.
+    auto channel = [](double linear) {
+        double c = to_gamma(linear);
+        return std::fabs(c) < 1e-9 ? 0.0 : c;
+    };
+    return clamped({channel(v[0]), channel(v[1]), channel(v[2]), alpha});
 }
 
 Vec lab_of(const Rgba& c) {

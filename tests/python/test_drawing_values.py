@@ -145,6 +145,22 @@ class ColourTest(unittest.TestCase):
         self.assertEqual(hash(d.Color(255, 0, 0)), hash(d.Color.from_string("red")))
         self.assertNotEqual(d.Color(255, 0, 0), d.Color(255, 0, 0, 254))
 
+    def test_colours_whose_channels_read_alike_are_equal(self):
+        # However a colour was worked out, it equals another whose four 32-bit channels read the same.
+        C = d.Color
+        pairs = [(C.from_hsl(210.0, 0.5, 0.4), C.from_string("#336699")), (C(0.2, 0.4, 0.6), C(51, 102, 153)),
+                 (C.from_hwb(0.0, 0.2, 0.4), C.from_rgb(0.6, 0.2, 0.2))]
+        for a, b in pairs:
+            with self.subTest(a=str(a)):
+                self.assertEqual((a.red, a.green, a.blue, a.alpha), (b.red, b.green, b.blue, b.alpha))
+                self.assertEqual((a == b, hash(a) == hash(b)), (True, True))
+        for text in ["#9d8700", "#12ab9f80", "#000001", "#fefefe"]:
+            c = C.from_string(text)
+            for value in range(9):
+                with self.subTest(colour=text, model=d.ColorModel(value)):
+                    self.assertEqual(c.convert(d.ColorModel(value)).to_color(), c)
+        self.assertNotEqual(C(0.5, 0.5, 0.5), C(128, 128, 128))  # 0.5 and 128/255 are two channels
+
     def test_every_model_round_trips(self):
         colours = ["#ff0000", "#663399", "#0a7f3c", "#ffffff", "#000000", "#808080", "#12ab9f80"]
         for text in colours:
