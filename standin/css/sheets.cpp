@@ -133,10 +133,13 @@ std::optional<std::vector<double>> keyframe_positions(std::string_view key) {
 RulePtr build_rule(const Source& source, const Rule& rule, const NamespaceMap* ns, bool in_keyframes) {
     if (!rule.at) {
         if (in_keyframes) {
-            std::string head = serialize(source, rule.prelude);
-            if (!keyframe_positions(rule.prelude))
+            std::optional<std::vector<double>> positions = keyframe_positions(rule.prelude);
+            if (!positions)
                 return nullptr; // ignored, as a style rule with a bad selector is
-            std::string key = ascii_lower(head);
+            // The key as CSS Animations writes it: percentages, from as 0% and to as 100%.
+            std::string key;
+            for (double p : *positions)
+                key += (key.empty() ? "" : ", ") + format_number(p) + "%";
             return BlockRule::make(
                 rule_type::Keyframe, "", key,
                 DeclarationBlock::from(source, without_important(parse_declaration_list(rule.block))));

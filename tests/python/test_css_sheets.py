@@ -77,7 +77,7 @@ class SheetTest(unittest.TestCase):
             ('@page :first { margin: 1in; @top-left { content: "x" } @bottom-right-corner {} }',
              '@page :first { margin: 1in; @top-left { content: "x"; } @bottom-right-corner { } }'),
             ("@keyframes k { from { color: red !important; top: 1px } to { left: 2px !important } }",
-             "@keyframes k {\n  from { top: 1px; }\n  to { }\n}"),
+             "@keyframes k {\n  0% { top: 1px; }\n  100% { }\n}"),
         ]
         for text, written in cases:
             with self.subTest(text=text):
@@ -102,16 +102,16 @@ class SheetTest(unittest.TestCase):
         self.assertEqual(style.css_text, "top: 1px;")
         style.css_text = "top: 4px !important; left: 5px"
         self.assertEqual(style.css_text, "left: 5px;")
-        self.assertIn("from { left: 5px; }", style_text(doc))
+        self.assertIn("0% { left: 5px; }", style_text(doc))
 
     def test_keyframe_selectors_are_from_to_and_percentages_by_position(self):
         text = "@keyframes k { from { a: 1 } 50%, TO { a: 2 } q { a: 3 } 150% { a: 4 } -1% { a: 5 } 25% 30% { a: 6 } }"
         doc, sheet = sheet_of(text)
         keyframes = ICSSKeyframesRule._cast_to(sheet.css_rules[0]).value
         self.assertEqual([ICSSKeyframeRule._cast_to(r).value.key_text for r in keyframes.css_rules],
-                         ["from", "50%, to"])
-        for key, found in [("0%", "from"), ("FROM", "from"), ("0.0%", "from"), ("50.0%,100%", "50%, to"),
-                           (" 50% , to ", "50%, to"), ("50%", None), ("to, 50%", None), ("q", None), ("", None),
+                         ["0%", "50%, 100%"])
+        for key, found in [("0%", "0%"), ("FROM", "0%"), ("0.0%", "0%"), ("50.0%,100%", "50%, 100%"),
+                           (" 50% , to ", "50%, 100%"), ("50%", None), ("to, 50%", None), ("q", None), ("", None),
                            ("50%,", None), ("1e400%", None)]:
             with self.subTest(key=key):
                 rule = keyframes.find_rule(key)
@@ -121,7 +121,7 @@ class SheetTest(unittest.TestCase):
                 keyframes.append_rule(bad)
         keyframes.delete_rule("100%, 50%")  # another list: nothing is deleted
         keyframes.delete_rule("0%")
-        self.assertEqual(keyframes.css_text, "@keyframes k {\n  50%, to { a: 2; }\n}")
+        self.assertEqual(keyframes.css_text, "@keyframes k {\n  50%, 100% { a: 2; }\n}")
         self.assertEqual(style_text(doc), keyframes.css_text)
 
     def test_misplaced_imports_and_namespaces_are_ignored(self):
