@@ -256,8 +256,8 @@ Str css_hook::ICSSPageRule_get_SelectorText(ClrHandle self) {
     return py::make_str(block_rule(self, rule_type::Page)->head());
 }
 void css_hook::ICSSPageRule_set_SelectorText(ClrHandle self, const PyStringArg* value) {
-    std::string text = py::read_string(value, "value");
-    std::optional<std::string> normal = text.empty() ? std::optional<std::string>("") : normalize_value(text);
+    // Text that is no page selector list changes nothing, as CSSOM says.
+    std::optional<std::string> normal = page_selector_text(py::read_string(value, "value"));
     if (normal)
         block_rule(self, rule_type::Page)->set_head(*normal);
 }

@@ -126,6 +126,42 @@ std::optional<std::vector<double>> keyframe_positions(const Components& prelude)
     return positions;
 }
 
+// A page selector list as CSS Paged Media reads it, written as CSSOM writes it: each selector a page name,
+// pseudo-pages (:left, :right, :first, :blank) or both, with nothing between them; none when it is not one.
+std::optional<std::string> page_selector_text(const Components& prelude) {
+    std::string out;
+    bool want = true, inside = false; // a selector is wanted; one has begun
+    for (std::size_t i = 0; i < prelude.size(); ++i) {
+        const ComponentValue& cv = prelude[i];
+        if (cv.is_whitespace()) {
+            inside = false;
+            continue;
+        }
+        if (cv.is(TokenType::Comma)) {
+            if (want)
+                return std::nullopt;
+            out += ", ";
+            want = true, inside = false;
+            continue;
+        }
+        if (cv.is(TokenType::Ident) && want) {
+            out += serialize_identifier(cv.token.value);
+        } else if (cv.is(TokenType::Colon) && (want || inside) && i + 1 < prelude.size() &&
+                   prelude[i + 1].is(TokenType::Ident)) {
+            std::string pseudo = ascii_lower(prelude[++i].token.value);
+            if (pseudo != "left" && pseudo != "right" && pseudo != "first" && pseudo != "blank")
+                return std::nullopt;
+            out += ":" + pseudo;
+        } else {
+            return std::nullopt;
+        }
+        want = false, inside = true;
+    }
+    if (want && !out.empty())
+        return std::nullopt;
+    return out;
+}
+
 std::optional<std::vector<double>> keyframe_positions(std::string_view key) {
     return keyframe_positions(Parser(key).component_values());
 }
@@ -166,10 +202,13 @@ RulePtr build_rule(const Source& source, const Rule& rule, const NamespaceMap* n
     if (name == "font-face" && rule.has_block && rule.prelude.empty())
         return BlockRule::make(rule_type::FontFace, "@font-face", "", declarations());
     if (name == "page" && rule.has_block) {
+        std::optional<std::string> selectors = page_selector_text(rule.prelude);
+        if (!selectors)
+            return nullptr; // ignored, as a style rule with a bad selector is
         // The margin rules inside are kept with it, so that writing the rule back keeps them.
         ParsedRules inside;
         std::shared_ptr<BlockRule> page =
-            BlockRule::make(rule_type::Page, "@page", prelude,
+            BlockRule::make(rule_type::Page, "@page", *selectors,
                             DeclarationBlock::from(source, parse_declaration_list(rule.block, &inside)));
         for (const Rule& r : inside)
             if (is_margin_rule(ascii_lower(r.name)))
@@ -360,6 +399,11 @@ std::string pseudo_attribute(const std::string& data, std::string_view name) {
 }
 
 } // namespace
+
+std::optional<std::string> page_selector_text(std::string_view text) {
+    Parser parser(text);
+    return page_selector_text(trim(parser.component_values()));
+}
 
 // The pseudo-attributes of an xml-stylesheet instruction: name="value" or name='value' pairs.
 std::optional<PseudoAttribute> find_pseudo_attribute(const std::string& data, std::string_view name) {

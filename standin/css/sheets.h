@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pexalo::standin::dom {
@@ -220,6 +222,10 @@ private:
     std::unique_ptr<SelectorList> m_selectors;
     std::shared_ptr<RuleStyle> m_style;
 };
+
+// A page selector list written as CSSOM writes it (":first", "name:left, :right"); none when the text is no
+// page selector list.
+std::optional<std::string> page_selector_text(std::string_view text);
 
 // A rule with a declaration block and a head of its own: @page, @font-face, @counter-style, margin boxes
 // and keyframes.

@@ -84,6 +84,20 @@ class SheetTest(unittest.TestCase):
                 _, sheet = sheet_of(("@namespace s url(urn:s); " if "s|" in text else "") + text)
                 self.assertEqual(sheet.css_rules[sheet.css_rules.length - 1].css_text, written)
 
+    def test_page_selectors_are_read_and_set_as_page_selector_lists(self):
+        _, sheet = sheet_of("@page :FIRST { } @page foo bar { } @page a:left, :right:first { } @page x : left { } "
+                            "@page :nope { } @page { }")
+        rules = sheet.css_rules
+        self.assertEqual([rules[i].css_text for i in range(rules.length)],
+                         ["@page :first { }", "@page a:left, :right:first { }", "@page { }"])
+        page = ICSSPageRule._cast_to(rules[0]).value
+        for text, now in [(":left", ":left"), ("foo bar", ":left"), ("Name:RIGHT", "Name:right"), (",", "Name:right"),
+                          (":left,", "Name:right"), (":left :right", "Name:right"), ("x, :blank", "x, :blank"),
+                          ("", "")]:
+            with self.subTest(text=text):
+                page.selector_text = text
+                self.assertEqual(page.selector_text, now)
+
     def test_a_page_rule_written_back_keeps_its_margin_rules(self):
         doc, sheet = sheet_of('@page :first { margin: 1in; @top-left { content: "x" } }')
         page = ICSSPageRule._cast_to(sheet.css_rules[0]).value
