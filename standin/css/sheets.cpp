@@ -63,9 +63,23 @@ std::string medium_text(const Source& source, const Components& values) {
     return ascii_lower(out);
 }
 
-std::string medium_text(std::string_view text) {
+// A media query as a media list keeps it: one that does not parse is "not all", as Media Queries says.
+std::string query_text(const Source& source, const Components& values) {
+    std::string text = medium_text(source, values);
+    return text.empty() || query_parses(text) ? text : "not all";
+}
+
+// The one media query of `text`; none when it holds none, or a list of several (CSSOM).
+std::optional<std::string> one_query(std::string_view text) {
+    if (!normalize_value(text))
+        return std::nullopt;
     Parser parser(text);
-    return medium_text(parser.source(), parser.component_values());
+    Components values = parser.component_values();
+    if (std::any_of(values.begin(), values.end(),
+                    [](const ComponentValue& c) { return c.is(TokenType::Comma); }))
+        return std::nullopt;
+    std::string query = query_text(parser.source(), values);
+    return query.empty() ? std::nullopt : std::optional<std::string>(query);
 }
 
 // The rule of a parsed rule; null when it is invalid where it stands (a style rule with a bad selector).
@@ -454,10 +468,10 @@ void MediaList::set_media_text(std::string_view text) {
     Parser parser(text);
     Components part;
     auto flush = [&] {
-        std::string medium = medium_text(parser.source(), part);
+        std::string medium = query_text(parser.source(), part);
         part.clear();
         if (!medium.empty())
-            m_media.push_back(query_parses(medium) ? medium : "not all");
+            m_media.push_back(medium);
     };
     for (const ComponentValue& cv : parser.component_values()) {
         if (cv.is(TokenType::Comma))
@@ -470,19 +484,21 @@ void MediaList::set_media_text(std::string_view text) {
 }
 
 void MediaList::append(std::string_view medium) {
-    std::string m = normalize_value(medium) ? medium_text(medium) : std::string();
-    if (m.empty() || std::find(m_media.begin(), m_media.end(), m) != m_media.end())
+    std::optional<std::string> m = one_query(medium);
+    if (!m || std::find(m_media.begin(), m_media.end(), *m) != m_media.end())
         return;
-    m_media.push_back(m);
+    m_media.push_back(*m);
     changed();
 }
 
 void MediaList::remove(std::string_view medium) {
-    std::string m = normalize_value(medium) ? medium_text(medium) : std::string();
-    auto it = std::find(m_media.begin(), m_media.end(), m);
-    if (it == m_media.end())
+    std::optional<std::string> m = one_query(medium);
+    if (!m)
+        return;
+    std::size_t before = m_media.size();
+    std::erase(m_media, *m);
+    if (m_media.size() == before)
         throw_dom("NotFoundError", "The medium '" + std::string(medium) + "' is not in the list.");
-    m_media.erase(it);
     changed();
 }
 

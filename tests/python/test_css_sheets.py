@@ -98,6 +98,28 @@ class SheetTest(unittest.TestCase):
                 page.selector_text = text
                 self.assertEqual(page.selector_text, now)
 
+    def test_media_lists_keep_one_query_per_item(self):
+        _, sheet = sheet_of("@media SCREEN AND (COLOR), a b c, (foo: bar), , print { a {} }")
+        media = sheet.css_rules[0].media
+        self.assertEqual(media.media_text, "screen and (color), not all, (foo: bar), print")  # not all: no query
+        edits = [  # (edit, the list after it)
+            (lambda: media.append_medium("TV"), "screen and (color), not all, (foo: bar), print, tv"),
+            (lambda: media.append_medium("tv"), "screen and (color), not all, (foo: bar), print, tv"),
+            (lambda: media.append_medium("x, y"), "screen and (color), not all, (foo: bar), print, tv"),  # two
+            (lambda: media.append_medium(""), "screen and (color), not all, (foo: bar), print, tv"),      # none
+            (lambda: media.append_medium("and"), "screen and (color), not all, (foo: bar), print, tv"),
+            (lambda: media.delete_medium("x y z"), "screen and (color), (foo: bar), print, tv"),
+            (lambda: media.delete_medium(""), "screen and (color), (foo: bar), print, tv"),
+            (lambda: media.delete_medium("tv, print"), "screen and (color), (foo: bar), print, tv"),
+            (lambda: media.delete_medium("PRINT"), "screen and (color), (foo: bar), tv"),
+        ]
+        for i, (edit, after) in enumerate(edits):
+            with self.subTest(edit=i):
+                edit()
+                self.assertEqual(media.media_text, after)
+        with self.assertRaisesRegex(RuntimeError, "NotFoundError: The medium 'print' is not in the list."):
+            media.delete_medium("print")
+
     def test_a_page_rule_written_back_keeps_its_margin_rules(self):
         doc, sheet = sheet_of('@page :first { margin: 1in; @top-left { content: "x" } }')
         page = ICSSPageRule._cast_to(sheet.css_rules[0]).value
