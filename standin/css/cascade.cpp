@@ -115,6 +115,20 @@ void offer_rules(Candidates& c, const std::vector<RulePtr>& rules, const dom::El
 
 std::shared_ptr<StyleDeclaration> existing_override(const dom::Element& e, const std::string& pseudo);
 
+// A presentation attribute's value as a property value: a length of an attribute may go without its unit,
+// which is then the user unit, the pixel.
+std::optional<std::string> presentation_value(std::string_view name, const std::string& text) {
+    std::optional<std::string> value = normalize_value(text);
+    static constexpr std::string_view kLengths[] = {"font-size", "letter-spacing", "word-spacing",
+                                                    "baseline-shift", "kerning"};
+    if (!value || std::find(std::begin(kLengths), std::end(kLengths), name) == std::end(kLengths))
+        return value;
+    std::vector<Token> tokens = tokenize(*value);
+    if (tokens.size() == 2 && tokens[0].is(TokenType::Number) && tokens[1].is(TokenType::EndOfFile))
+        return *value + "px";
+    return value;
+}
+
 Candidates cascade(const dom::Element& e, const std::string& pseudo, const Context& context) {
     Candidates c;
     std::size_t order = 0;
@@ -122,7 +136,7 @@ Candidates cascade(const dom::Element& e, const std::string& pseudo, const Conte
         for (const PropertyInfo& p : known_properties())
             if (p.presentation)
                 if (const std::string* v = e.attribute_ns("", p.name))
-                    if (std::optional<std::string> value = normalize_value(*v))
+                    if (std::optional<std::string> value = presentation_value(p.name, *v))
                         offer(c, std::string(p.name), *value, false, Presentation, {0, 0, 0}, order++);
     for (const std::shared_ptr<StyleSheet>& sheet : context.sheets)
         if (!sheet->disabled() && sheet->media()->matches(context.media))

@@ -92,8 +92,13 @@ std::string resolve_em(const std::string& value, double font_size) {
 void resolve_font_size(std::string& value, std::optional<double> parent_size) {
     if (!parent_size)
         return;
+    // larger and smaller step by the ratio CSS Fonts suggests.
     if (std::optional<double> share = percentage(value))
         value = px(*share * *parent_size);
+    else if (iequals(value, "larger"))
+        value = px(*parent_size * 1.2);
+    else if (iequals(value, "smaller"))
+        value = px(*parent_size / 1.2);
     else
         value = resolve_em(value, *parent_size);
 }

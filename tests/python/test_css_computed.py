@@ -2,7 +2,7 @@
 inheritance, initial values and override styles."""
 import unittest
 
-from pexalo.svg import SVGDocument, SVGElement
+from pexalo.svg import SVGDocument, SVGElement, SVGRectElement
 from pexalo.svg.dom.css import IViewCSS
 
 SVG = """<svg xmlns="http://www.w3.org/2000/svg" fill="blue">
@@ -140,6 +140,17 @@ class RelativeLengthTest(unittest.TestCase):
         for selector, name, expected in cases:
             with self.subTest(selector=selector, name=name):
                 self.assertEqual(self.style(doc, selector).get_property_value(name), expected)
+
+    def test_unitless_attribute_lengths_are_pixels_and_larger_steps(self):
+        doc = SVGDocument('<svg xmlns="http://www.w3.org/2000/svg" font-size="10" letter-spacing="2">'
+                          '<g id="g" font-size="2em"><g id="l" font-size="larger"><g id="s" style="font-size: smaller">'
+                          '<rect id="a" width="1em"/></g></g></g></svg>', "x")
+        cases = [("svg", "font-size", "10px"), ("svg", "letter-spacing", "2px"), ("#g", "font-size", "20px"),
+                 ("#l", "font-size", "24px"), ("#s", "font-size", "20px")]
+        for selector, name, expected in cases:
+            with self.subTest(selector=selector, name=name):
+                self.assertEqual(self.style(doc, selector).get_property_value(name), expected)
+        self.assertEqual(SVGRectElement._cast_to(doc.get_element_by_id("a")).value.width.base_val.value, 20.0)
 
     def test_root_em_is_of_the_initial_size(self):
         doc = SVGDocument('<svg xmlns="http://www.w3.org/2000/svg" style="font-size: 2em; stroke-width: 1em"/>', "x")
