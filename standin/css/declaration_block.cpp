@@ -136,6 +136,10 @@ std::string compose(const std::string& name, const std::vector<std::string>& v) 
 }
 } // namespace
 
+bool is_shorthand(std::string_view name) {
+    return shorthand(normalize_property_name(name)) != nullptr;
+}
+
 std::optional<std::string> normalize_value(std::string_view value, bool custom) {
     Parser parser(value);
     Components values = trim(parser.component_values());

@@ -93,9 +93,10 @@ std::string StyleDeclaration::priority(std::string_view name) const {
     return current().important(name) ? "important" : "";
 }
 
+// A shorthand has no value object: it is read and set as text alone (DOM Level 2 Style).
 std::shared_ptr<CssValue> StyleDeclaration::css_value(std::string_view name) {
     std::string text = current().value(name);
-    if (text.empty())
+    if (text.empty() || is_shorthand(name))
         return nullptr;
     std::shared_ptr<CssValue> v = CssValue::parse(text);
     if (!v)

@@ -59,6 +59,9 @@ private:
 // style, a sheet's disabled flag, an imported sheet).
 std::uint64_t& style_generation();
 
+// Whether declarations keep the property as its longhands (margin, border, font ...).
+bool is_shorthand(std::string_view name);
+
 // A property name as declarations keep it: lower-cased, but custom properties ("--x") as written.
 std::string normalize_property_name(std::string_view name);
 // The value's canonical text, or nothing when it is not a valid property value.

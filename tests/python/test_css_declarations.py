@@ -122,6 +122,8 @@ class InlineStyleTest(unittest.TestCase):
         style.margin = "1px 2px"
         self.assertEqual((style.length, list(style)[1:3], style.margin_left),
                          (5, ["margin-top", "margin-right"], "2px"))
+        self.assertEqual([style.get_property_css_value(n) is None for n in ["margin", "MARGIN", "margin-left"]],
+                         [True, True, False])  # a shorthand is text alone
         style.set_property("border", "2px solid", "important")
         self.assertEqual((style.get_property_priority("border"), style.border_top_width), ("important", "2px"))
         style.border_top = "1px solid blue"
@@ -287,7 +289,8 @@ class InlineStyleTest(unittest.TestCase):
             ("fill", "#010203",
              lambda r: primitive(r, "fill").get_rgb_color_value().blue.set_float_value(P.CSS_NUMBER, 9.0),
              "rgb(1, 2, 9)"),
-            ("margin", "1px 2px", lambda r: item(r, "margin", 1).set_float_value(P.CSS_PX, 5.0), "1px 5px"),
+            ("stroke-dasharray", "1px 2px", lambda r: item(r, "stroke-dasharray", 1).set_float_value(P.CSS_PX, 5.0),
+             "1px 5px"),
             ("font-family", "a, b c", lambda r: item(r, "font-family", 1, 0).set_string_value(P.CSS_IDENT, "d"),
              "a, d c"),
         ]
@@ -360,14 +363,14 @@ class InlineStyleTest(unittest.TestCase):
         self.assertEqual(r.style.get_property_value("width"), "2px")
 
     def test_a_walk_of_a_value_list_goes_on_through_edits_of_its_items(self):
-        _, r = rect("margin: 1px 2px 3px")
-        margin = CSSValueList._cast_to(r.style.get_property_css_value("margin")).value
-        for i, v in enumerate(margin):
+        _, r = rect("stroke-dasharray: 1px 2px 3px")
+        dashes = CSSValueList._cast_to(r.style.get_property_css_value("stroke-dasharray")).value
+        for i, v in enumerate(dashes):
             P._cast_to(v).value.set_float_value(P.CSS_PX, 10.0 + i)
-        self.assertEqual(r.style.get_property_value("margin"), "10px 11px 12px")
+        self.assertEqual(r.style.get_property_value("stroke-dasharray"), "10px 11px 12px")
         with self.assertRaisesRegex(RuntimeError, "Collection was modified"):
-            for v in margin:
-                margin.css_text = "1px 2px"
+            for v in dashes:
+                dashes.css_text = "1px 2px"
 
     def test_value_lists_from_python(self):
         empty = CSSValueList()
