@@ -211,12 +211,21 @@ std::size_t end_of_declaration(std::string_view subset, std::size_t at) {
     return subset.size();
 }
 
-// The general entities that an internal subset declares, with the five that XML predefines.
-std::unordered_set<std::string> declared_entities(std::string_view subset) {
+// The general entities that an internal subset declares, with the five that XML predefines; none (a
+// reference may name any) when the subset refers to a parameter entity, as XML lets such a document refer
+// to entities that no declaration it reads declares.
+std::optional<std::unordered_set<std::string>> declared_entities(std::string_view subset) {
     std::unordered_set<std::string> names{"amp", "lt", "gt", "apos", "quot"};
     constexpr std::string_view kSpace = " \t\r\n";
-    for (std::size_t at = subset.find('<'); at != std::string_view::npos; at = subset.find('<', at)) {
+    std::size_t between = 0; // where the text between declarations starts
+    for (std::size_t at = subset.find('<');; at = subset.find('<', at)) {
+        if (subset.substr(between, at == std::string_view::npos ? at : at - between).find('%') !=
+            std::string_view::npos)
+            return std::nullopt;
+        if (at == std::string_view::npos)
+            break;
         const std::size_t end = end_of_declaration(subset, at);
+        between = end;
         if (subset.compare(at, 8, "<!ENTITY") == 0) {
             const std::size_t name = subset.find_first_not_of(kSpace, at + 8);
             if (name != std::string_view::npos && name < end && subset[name] != '%') {
@@ -239,8 +248,9 @@ public:
         : m_writer(writer), m_expand_entities(expand_entities) {}
 
     // A whole document writes a reference only to an entity that its markup declares (or that XML
-    // predefines, or that an external subset may), and the replacement of any other: a reference made
-    // by name alone or brought from another document would leave markup that can't be read back.
+    // predefines, or that an external subset or a parameter entity may), and the replacement of any other:
+    // a reference made by name alone or brought from another document would leave markup that can't be
+    // read back.
     Serializer(xml::XmlWriter& writer, const Document& document)
         : m_writer(writer), m_expand_entities(false) {
         const DocumentType* doctype = document.doctype();

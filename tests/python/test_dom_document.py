@@ -490,16 +490,16 @@ class MakeDocumentTest(unittest.TestCase):
     def test_a_reference_that_nothing_declares_stays_where_it_stands(self):
         # Where the declarations are not all read, a reference that nothing declares is kept as written: in
         # content as a node, in an attribute value as the value's text, which adds no node beside the element.
-        # A saved document reads back the same (its subset keeps declarations, not references to them).
-        for doctype, saved in [('<!DOCTYPE svg SYSTEM "x.dtd">', True), ('<!DOCTYPE svg [<!ENTITY % p ""> %p;]>', False),
-                               ('<!DOCTYPE svg [<!ENTITY % p SYSTEM "x.dtd"> %p;]>', False)]:
+        # A saved document reads back the same (its subset keeps its references to parameter entities).
+        for doctype in ['<!DOCTYPE svg SYSTEM "x.dtd">', '<!DOCTYPE svg [<!ENTITY % p ""> %p;]>',
+                        '<!DOCTYPE svg [<!ENTITY % p SYSTEM "x.dtd"> %p;]>']:
             with self.subTest(doctype):
                 text = doctype + '<svg xmlns="%s">&a;<g t="x&b;y" u="&c;&amp;&b;"/></svg>' % SVG_NS
                 doc = SVGDocument(text, "x")
                 with tempfile.TemporaryDirectory() as folder:
                     path = os.path.join(folder, "a.svg")
                     doc.save(path)
-                    for loaded in [doc, SVGDocument(path)] if saved else [doc]:
+                    for loaded in [doc, SVGDocument(path)]:
                         root = loaded.document_element
                         self.assertEqual([(n.node_name, n.node_type) for n in root.child_nodes], [("a", 5), ("g", 1)])
                         g = root.first_element_child
@@ -626,10 +626,13 @@ class RoundTripTest(unittest.TestCase):
         self.assertEqual(data.get_attribute_ns("http://www.w3.org/XML/1998/namespace", "lang"), "en")
 
     def test_internal_subset_holds_each_declaration_once_a_line(self):
-        # Notations among them, in source order; a name declared again keeps its first declaration.
+        # Notations and references to parameter entities among them, in source order; a name declared again
+        # keeps its first declaration.
         declarations = ['<!NOTATION png SYSTEM "image/png">', '<!ELEMENT g ANY>',
                         '<!ATTLIST g a CDATA #IMPLIED>', '<!ENTITY e "x">', '<!NOTATION gif PUBLIC "-//gif">',
-                        '<!ENTITY p SYSTEM "p.png" NDATA png>', "<!-- c -->", '<!ELEMENT h (g)*>']
+                        '<!ENTITY % i "<!ENTITY f \'z\'>">', "%i;", '<!ENTITY f "z">',
+                        '<!ENTITY p SYSTEM "p.png" NDATA png>', "<!-- c -->", '<!ENTITY % x SYSTEM "x.dtd">', "%x;",
+                        '<!ELEMENT h (g)*>']
         again = ['<!NOTATION png SYSTEM "other">', '<!ENTITY e "y">', '<!ATTLIST g a CDATA "d">']
         text = '<!DOCTYPE svg [\n%s\n]><svg xmlns="%s">&e;</svg>' % ("\n\n".join(declarations[:5] + again + declarations[5:]), SVG_NS)
         doc = SVGDocument(text, "x")

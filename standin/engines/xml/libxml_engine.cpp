@@ -66,32 +66,49 @@ void append_declaration(std::string& subset, xmlBufferPtr buffer) {
     xmlBufferEmpty(buffer);
 }
 
-// The internal subset as text: its declarations, each once, in source order, one a line. libxml2 keeps
-// notations apart from the other declarations; `notations` holds each with the declaration it followed
-// (null for none), in source order.
-std::string internal_subset(xmlDocPtr doc, xmlDtdPtr dtd,
-                            const std::vector<std::pair<xmlNodePtr, std::string>>& notations) {
+// What the internal subset holds beside the declarations that libxml2 keeps among its document type's
+// children, each with the declaration it followed (null for none): a notation, which libxml2 keeps apart,
+// or a reference to a parameter entity, which it keeps nowhere (its replacement's declarations are among
+// the children).
+struct SubsetItem {
+    xmlNodePtr after;
+    std::string name;
+    bool reference;
+};
+
+// The internal subset as text: its declarations, each once, and its references to parameter entities, in
+// source order, one a line. A reference stays, so that the subset reads again as it did: what its entity
+// declared is there twice, which changes nothing (the first declaration of a name is the one that holds),
+// and one whose replacement is not read still makes the declarations after it unread, and lets the
+// document refer to general entities that nothing read declares.
+std::string internal_subset(xmlDocPtr doc, xmlDtdPtr dtd, const std::vector<SubsetItem>& items) {
     std::string subset;
     const std::unique_ptr<xmlBuffer, void (*)(xmlBufferPtr)> owner(xmlBufferCreate(), xmlBufferFree);
     xmlBufferPtr buffer = owner.get();
     if (buffer == nullptr)
         throw std::bad_alloc();
     std::size_t next = 0;
-    auto notations_after = [&](xmlNodePtr decl) {
-        for (; next < notations.size() && notations[next].first == decl; ++next) {
+    auto items_after = [&](xmlNodePtr decl) {
+        for (; next < items.size() && items[next].after == decl; ++next) {
+            const SubsetItem& item = items[next];
+            if (item.reference) {
+                xmlBufferCCat(buffer, ("%" + item.name + ";").c_str());
+                append_declaration(subset, buffer);
+                continue;
+            }
             xmlNotationPtr notation =
-                xmlGetDtdNotationDesc(dtd, reinterpret_cast<const xmlChar*>(notations[next].second.c_str()));
+                xmlGetDtdNotationDesc(dtd, reinterpret_cast<const xmlChar*>(item.name.c_str()));
             if (notation != nullptr) {
                 xmlDumpNotationDecl(buffer, notation);
                 append_declaration(subset, buffer);
             }
         }
     };
-    notations_after(nullptr);
+    items_after(nullptr);
     for (xmlNodePtr decl = dtd->children; decl != nullptr; decl = decl->next) {
         xmlNodeDump(buffer, doc, decl, 0, 0);
         append_declaration(subset, buffer);
-        notations_after(decl);
+        items_after(decl);
     }
     return subset;
 }
@@ -438,7 +455,7 @@ private:
         EventParser& p = *of(context);
         p.guarded([&] {
             p.m_sink.doctype(sv(dtd->name), sv(dtd->ExternalID), sv(dtd->SystemID),
-                             internal_subset(ctxt->myDoc, dtd, p.m_notations));
+                             internal_subset(ctxt->myDoc, dtd, p.m_subset_items));
         });
     }
 
@@ -460,14 +477,25 @@ private:
     // A reference to a parameter entity in the internal subset that names none, or an external one, which
     // is never loaded, is one whose replacement is not read. A document that holds a reference to a
     // parameter entity (and is not standalone) may refer to general entities that nothing read declares;
-    // libxml2 notes such a reference for an internal entity only, and would refuse the document.
+    // libxml2 notes such a reference for an internal entity only, and would refuse the document. Each
+    // reference is kept for the subset's text (see internal_subset()).
     static xmlEntityPtr get_parameter_entity(void* context, const xmlChar* name) {
         xmlEntityPtr entity = xmlSAX2GetParameterEntity(context, name);
         auto* ctxt = static_cast<xmlParserCtxtPtr>(context);
-        if (ctxt->inSubset == 1 && (entity == nullptr || entity->etype == XML_EXTERNAL_PARAMETER_ENTITY))
-            of(context)->m_unread_defaults.unread_reference();
+        if (ctxt->inSubset != 1)
+            return entity;
+        EventParser& p = *of(context);
+        if (entity == nullptr || entity->etype == XML_EXTERNAL_PARAMETER_ENTITY)
+            p.m_unread_defaults.unread_reference();
         if (entity != nullptr && entity->etype == XML_EXTERNAL_PARAMETER_ENTITY)
             ctxt->hasPErefs = 1;
+        // libxml2 asks twice for an internal entity; a reference that follows the same one with nothing
+        // declared between them adds nothing, and libxml2 refuses two such to an entity that declares.
+        xmlDtdPtr dtd = ctxt->myDoc != nullptr ? ctxt->myDoc->intSubset : nullptr;
+        auto& items = p.m_subset_items;
+        if (dtd != nullptr && (items.empty() || !items.back().reference || items.back().after != dtd->last ||
+                               items.back().name != sv(name)))
+            p.guarded([&] { items.push_back({dtd->last, std::string(sv(name)), true}); });
         return entity;
     }
 
@@ -483,7 +511,7 @@ private:
         if (dtd == nullptr || ctxt->inSubset != 1 || xmlGetDtdNotationDesc(dtd, name) == nullptr)
             return;
         EventParser& p = *of(context);
-        p.guarded([&] { p.m_notations.emplace_back(dtd->last, std::string(sv(name))); });
+        p.guarded([&] { p.m_subset_items.push_back({dtd->last, std::string(sv(name)), false}); });
     }
 
     static void start_element(void* context, const xmlChar* local_name, const xmlChar* prefix,
@@ -1063,11 +1091,11 @@ private:
         xmlEntity entity{};
         xmlChar content[1] = {};
     };
-    std::map<std::string, Undeclared> m_undeclared;              // see get_entity()
-    std::unordered_set<xmlEntityPtr> m_reading;                  // entities whose replacement is being read
-    std::unordered_set<xmlEntityPtr> m_sound;                    // see sound_in_value()
-    long m_reference_line = 0;                                   // of the entity reference being replayed
-    std::vector<std::pair<xmlNodePtr, std::string>> m_notations; // see internal_subset()
+    std::map<std::string, Undeclared> m_undeclared; // see get_entity()
+    std::unordered_set<xmlEntityPtr> m_reading;     // entities whose replacement is being read
+    std::unordered_set<xmlEntityPtr> m_sound;       // see sound_in_value()
+    long m_reference_line = 0;                      // of the entity reference being replayed
+    std::vector<SubsetItem> m_subset_items;         // see internal_subset()
     UnreadDefaults m_unread_defaults;
     // By element name, the prefixes of the namespace declarations that the document type defaults.
     std::unordered_map<std::string, std::unordered_set<std::string>> m_declaration_defaults;
