@@ -7,6 +7,7 @@
 #include <cstring>
 #include <optional>
 #include <random>
+#include <unordered_set>
 
 namespace pexalo::standin::net {
 
@@ -63,15 +64,18 @@ std::string new_boundary() {
 }
 
 bool Content::holds(const Content& other) const {
-    // Walked with a list of its own, so that no nesting depth can exhaust the stack.
+    // Walked with a list of its own, so that no nesting depth can exhaust the stack, and each content once:
+    // a part held twice at each of n levels is reached 2^n times.
     std::vector<const Content*> pending{this};
+    std::unordered_set<const Content*> seen{this};
     while (!pending.empty()) {
         const Content* content = pending.back();
         pending.pop_back();
         if (content == &other)
             return true;
         for (const Content* part : content->parts())
-            pending.push_back(part);
+            if (seen.insert(part).second)
+                pending.push_back(part);
     }
     return false;
 }

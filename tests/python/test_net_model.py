@@ -137,6 +137,19 @@ class ContentTest(unittest.TestCase):
         with self.assertRaisesRegex(RuntimeError, proxy_error("InvalidOperationException") + ".*nested"):
             outer.read_as_byte_array()
 
+    def test_a_part_held_many_times_is_looked_at_once(self):
+        # Each level holds the one below twice: 2^40 ways down, 41 contents to look at.
+        bottom = net.MultipartContent("mixed", "b")
+        top = bottom
+        for _ in range(40):
+            level = net.MultipartContent("mixed", "b")
+            level.add(top)
+            level.add(top)
+            top = level
+        net.MultipartContent().add(top)
+        with self.assertRaisesRegex(RuntimeError, proxy_error("ArgumentException")):
+            bottom.add(top)
+
     def test_disposed_stream_content(self):
         with net.StreamContent(io.BytesIO(b"x")) as content:
             pass
