@@ -806,6 +806,7 @@ void ImportRule::load(const std::shared_ptr<StyleSheet>& parent) {
         return;
     m_sheet = StyleSheet::parse(*text, nullptr, resolved, parent->import_depth() + 1, parent,
                                 std::static_pointer_cast<CssRule>(shared_from_this()));
+    m_sheet->share_media(m_media);
 }
 
 void ImportRule::assign(CssRule& from) {

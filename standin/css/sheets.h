@@ -175,6 +175,8 @@ public:
         ++style_generation();
     }
     const std::shared_ptr<MediaList>& media() const { return m_media; }
+    // An imported sheet's media are its import rule's, the same list (CSSOM).
+    void share_media(std::shared_ptr<MediaList> media) { m_media = std::move(media); }
     std::shared_ptr<RuleList> rule_list();
     const NamespaceMap& namespaces() const { return m_namespaces; }
     // The text this sheet was made from or last wrote into its element.

@@ -302,6 +302,8 @@ class SheetTest(unittest.TestCase):
         self.assertIsNone(b.css_rules[0].style_sheet)  # a.css again: the cycle ends here
         self.assertEqual(b.css_rules[1].style_sheet.css_rules[0].style.get_property_value("opacity"), "0.5")
         self.assertIsNone(top.css_rules[1].style_sheet)
+        top.css_rules[0].media.append_medium("screen")
+        self.assertEqual(a.media.media_text, "screen")  # an imported sheet's media are its rule's
 
     def test_stylesheet_instructions_link_local_sheets(self):
         doc = SVGDocument(os.path.join(FIXTURES, "imports", "linked.svg"))
