@@ -367,13 +367,21 @@ void write(const Source& source, const ComponentValue& cv, const ComponentValue*
 }
 
 // Where a comment stood between two tokens, an empty one keeps them apart ("a/**/b" is not "ab").
+// Canonical text has a comma followed by one space and no space before it.
 void write_all(const Source& source, const Components& values, std::string& out, bool canonical) {
     const ComponentValue* previous = nullptr;
     for (std::size_t i = 0; i < values.size(); ++i) {
         const ComponentValue& cv = values[i];
-        if (previous && !previous->is_whitespace() && !cv.is_whitespace() && previous->end < cv.begin)
+        const ComponentValue* next = i + 1 < values.size() ? &values[i + 1] : nullptr;
+        if (canonical && cv.is_whitespace() &&
+            (!next || next->is(TokenType::Comma) || !previous || previous->is(TokenType::Comma)))
+            continue;
+        if (previous && !previous->is_whitespace() && !cv.is_whitespace() && previous->end < cv.begin &&
+            !(canonical && (previous->is(TokenType::Comma) || cv.is(TokenType::Comma))))
             out += "/**/";
-        write(source, cv, previous, i + 1 < values.size() ? &values[i + 1] : nullptr, out, canonical);
+        write(source, cv, previous, next, out, canonical);
+        if (canonical && cv.is(TokenType::Comma) && next)
+            out += ' ';
         previous = &cv;
     }
 }

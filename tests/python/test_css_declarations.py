@@ -156,6 +156,7 @@ class InlineStyleTest(unittest.TestCase):
             ("x: 1.23456789 0.0000001 12.5% 3Q 2KHZ 1e2foo", "x: 1.234568 0 12.5% 3q 2khz 100foo;"),
             ("font-family: 'a\"b', \"c'd\", f\\6f o", 'font-family: "a\\"b", "c\'d", foo;'),
             ("fill: url( a.svg#g ) URL('b')", 'fill: url("a.svg#g") URL("b");'),
+            ("clip: rect(1px,2px , 3px,/**/4px); x: a ,b,", "clip: rect(1px, 2px, 3px, 4px); x: a, b,;"),
             # as written where another form would read otherwise
             ("z-index: 99999999999999999999; x: 1.0.5 U+0025-00FF 2.0\\65 3",
              "z-index: 99999999999999999999; x: 1.0.5 U+0025-00FF 2.0\\65 3;"),
