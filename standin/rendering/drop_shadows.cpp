@@ -3,6 +3,7 @@
 #include "standin/css/cascade.h"
 #include "standin/dom/document.h"
 #include "standin/dom/element.h"
+#include "standin/dom/node_ops.h"
 #include "standin/rendering/media_styles.h"
 
 #include <set>
@@ -13,6 +14,27 @@ namespace {
 
 bool is_svg(const dom::Element& element, std::string_view local_name) {
     return element.local_name() == local_name && element.namespace_uri() == dom::kSvgNamespace;
+}
+
+// The filter whose primitive the element is: its parent, or the parent of the entity reference (maybe
+// nested in others) it stands in; and that outermost reference, if any.
+dom::Element* filter_of(const dom::Element& element, dom::Node** reference) {
+    *reference = nullptr;
+    dom::Node* parent = element.parent();
+    while (parent != nullptr && parent->node_type() == dom::NodeType::EntityReference) {
+        *reference = parent;
+        parent = parent->parent();
+    }
+    auto* filter = dynamic_cast<dom::Element*>(parent);
+    return filter != nullptr && is_svg(*filter, "filter") ? filter : nullptr;
+}
+
+// An entity reference can't be edited, even by the library: one that holds a shadow gives way to copies of
+// what it holds, which is how the engine is handed the document in any case, with references written out.
+void write_out(dom::Document& document, dom::Element& filter, dom::Node& reference) {
+    for (dom::Node* child = reference.first_child(); child != nullptr; child = child->next_sibling())
+        filter.insert_before(dom::clone_node(*child, document, true), &reference);
+    filter.remove_child(&reference);
 }
 
 // The names the primitives of a shadow give their results, none of them a result of the document's own.
@@ -92,11 +114,21 @@ bool may_have_drop_shadows(std::string_view svg) {
 
 bool drop_shadows_for_drawing(dom::Document& document) {
     std::vector<std::shared_ptr<dom::Element>> shadows;
-    for (dom::Node* node = document.first_child(); node != nullptr; node = node->next_in_tree(&document))
-        if (auto* element = dynamic_cast<dom::Element*>(node);
-            element != nullptr && is_svg(*element, "feDropShadow"))
-            if (auto* filter = element->parent_element(); filter != nullptr && is_svg(*filter, "filter"))
-                shadows.push_back(std::static_pointer_cast<dom::Element>(element->shared()));
+    for (dom::Node* node = document.first_child(); node != nullptr; node = node->next_in_tree(&document)) {
+        auto* element = dynamic_cast<dom::Element*>(node);
+        if (element == nullptr || !is_svg(*element, "feDropShadow"))
+            continue;
+        dom::Node* reference = nullptr;
+        dom::Element* filter = filter_of(*element, &reference);
+        if (filter == nullptr)
+            continue;
+        if (reference != nullptr) { // the walk goes on with the copies, in the reference's place
+            node = reference->previous_sibling() != nullptr ? reference->previous_sibling() : filter;
+            write_out(document, *filter, *reference);
+            continue;
+        }
+        shadows.push_back(std::static_pointer_cast<dom::Element>(element->shared()));
+    }
     if (shadows.empty())
         return false;
     ResultNames names(document);

@@ -214,13 +214,16 @@ class DocumentRenderingTest(unittest.TestCase):
             ('<feDropShadow %s result="s"/><feOffset in="s" dx="-2" dy="-2"/>' % sharp, "",
              [red, CLEAR, red]),
             ('<feDropShadow %s x="0" y="0" width="31" height="64"/>' % sharp, "", [red, CLEAR, CLEAR]),
+            ("&s;", "", [red, lime, CLEAR]),  # the first one, held by an entity's replacement
         ]
         for primitives, rules, pixels in cases:
             with self.subTest(primitives=primitives):
-                doc = SVGDocument('<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40">'
+                doc = SVGDocument('<!DOCTYPE svg [<!ENTITY s "<feDropShadow %s/>">]>'
+                                  '<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40">'
                                   '<style>%s</style><filter id="f" filterUnits="userSpaceOnUse" x="0" y="0" '
                                   'width="40" height="40">%s</filter><rect x="10" y="10" width="20" height="20" '
-                                  'fill="red" filter="url(#f)"/></svg>' % (rules, primitives), ".")
+                                  'fill="red" filter="url(#f)"/></svg>' % (sharp.replace('"', "'"), rules, primitives),
+                                  ".")
                 buffer = io.BytesIO()
                 with ImageDevice(buffer) as device:
                     doc.render_to(device)
