@@ -230,9 +230,11 @@ std::shared_ptr<StyleDeclaration> computed_style(const std::shared_ptr<dom::Elem
         dom::Document* doc = e ? e->owner_document() : nullptr;
         return (doc ? doc->tree_version() : 0) * 1000003u + style_generation();
     };
-    auto compute = [weak, pseudo] {
+    // A pseudo-element that is not known has no style: its declaration is empty (CSSOM).
+    bool known = pseudo.empty() || is_pseudo_element(pseudo);
+    auto compute = [weak, pseudo, known] {
         auto e = weak.lock();
-        return e ? compute_style(*e, pseudo) : DeclarationBlock();
+        return e && known ? compute_style(*e, pseudo) : DeclarationBlock();
     };
     return make_computed_style(version, compute, element);
 }

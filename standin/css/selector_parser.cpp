@@ -311,11 +311,8 @@ private:
         bool legacy = std::find(std::begin(kLegacyElements), std::end(kLegacyElements), s.name) !=
                       std::end(kLegacyElements);
         if (element || (legacy && !cv.is_function())) {
-            static const char* const kElements[] = {"before",      "after",     "first-line", "first-letter",
-                                                    "placeholder", "selection", "marker",     "backdrop"};
             s.kind = Kind::PseudoElement;
-            return !cv.is_function() &&
-                   std::find(std::begin(kElements), std::end(kElements), s.name) != std::end(kElements);
+            return !cv.is_function() && is_pseudo_element(s.name);
         }
         s.kind = Kind::PseudoClass;
         if (!cv.is_function()) {
@@ -441,6 +438,12 @@ void add(Specificity& to, const Specificity& s) {
 }
 
 } // namespace
+
+bool is_pseudo_element(std::string_view name) {
+    static constexpr std::string_view kElements[] = {"before",      "after",     "first-line", "first-letter",
+                                                     "placeholder", "selection", "marker",     "backdrop"};
+    return std::find(std::begin(kElements), std::end(kElements), name) != std::end(kElements);
+}
 
 const std::string* NamespaceMap::find(const std::string& prefix) const {
     for (const auto& [p, uri] : prefixes)

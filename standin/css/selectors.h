@@ -65,6 +65,9 @@ struct NamespaceMap {
     const std::string* find(const std::string& prefix) const;
 };
 
+// Whether a pseudo-element of that (lower-case) name is known.
+bool is_pseudo_element(std::string_view name);
+
 // Null when the text is not a valid selector list.
 std::unique_ptr<SelectorList> parse_selectors(std::string_view text, const NamespaceMap* ns = nullptr);
 std::unique_ptr<SelectorList> parse_selectors(const Source& source, const Components& values,

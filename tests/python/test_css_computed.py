@@ -96,6 +96,8 @@ class ComputedStyleTest(unittest.TestCase):
         self.assertEqual(self.view.get_computed_style(self.r, "::before").get_property_value("fill"),
                          "rgb(255, 192, 203)")
         self.assertEqual(self.view.get_computed_style(self.r, "::before").get_property_value("stroke-width"), "3")
+        unknown = self.view.get_computed_style(self.r, "::nothing")  # no such pseudo-element: no style
+        self.assertEqual((unknown.length, unknown.get_property_value("fill")), (0, ""))
 
     def test_view_knows_its_document(self):
         self.assertEqual(self.view.document, self.doc)
