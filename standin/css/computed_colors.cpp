@@ -77,10 +77,7 @@ std::string rgb_text(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_
     std::string text = std::to_string(r) + ", " + std::to_string(g) + ", " + std::to_string(b);
     if (a == 255)
         return "rgb(" + text + ")";
-    double alpha = std::round(a / 255.0 * 100) / 100;
-    if (std::lround(alpha * 255) != a)
-        alpha = std::round(a / 255.0 * 1000) / 1000;
-    return "rgba(" + text + ", " + format_number(alpha) + ")";
+    return "rgba(" + text + ", " + format_number(alpha_of_byte(a)) + ")";
 }
 
 void resolve_colors(ComputedValues& own, const ComputedValues* parent) {

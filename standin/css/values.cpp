@@ -323,6 +323,13 @@ bool named_color(std::string_view name, std::uint8_t& r, std::uint8_t& g, std::u
     return true;
 }
 
+double alpha_of_byte(std::uint8_t a) {
+    double alpha = std::round(a / 255.0 * 100) / 100;
+    if (std::lround(alpha * 255) != a)
+        alpha = std::round(a / 255.0 * 1000) / 1000;
+    return alpha;
+}
+
 std::string format_number(double value) {
     if (value == 0)
         return "0";
@@ -729,7 +736,7 @@ std::shared_ptr<CssValue> CssValue::primitive_from(const Source& source, const C
             auto c = std::make_shared<RGBColorValue>();
             for (int i = 0; i < 3; ++i)
                 c->channels[i] = make_number(unit::Number, rgba[i]);
-            c->channels[3] = make_number(unit::Number, std::round(rgba[3] / 255.0 * 1000) / 1000);
+            c->channels[3] = make_number(unit::Number, alpha_of_byte(rgba[3]));
             v->m_primitive = unit::RgbColor;
             v->m_color = c;
             v->adopt_parts();

@@ -174,6 +174,10 @@ private:
 // Named colours of CSS and SVG; false for an unknown name.
 bool named_color(std::string_view name, std::uint8_t& r, std::uint8_t& g, std::uint8_t& b);
 
+// An alpha byte as a number from 0 to 1, in the fewest decimals (two or three) that read back to the byte,
+// as CSS Color writes it.
+double alpha_of_byte(std::uint8_t a);
+
 // A number as CSS writes it: the shortest text that reads back to the same 32-bit value.
 std::string format_number(double value);
 

@@ -290,6 +290,9 @@ class InlineStyleTest(unittest.TestCase):
             ("fill", "#010203",
              lambda r: primitive(r, "fill").get_rgb_color_value().blue.set_float_value(P.CSS_NUMBER, 9.0),
              "rgb(1, 2, 9)"),
+            ("fill", "#01020380",  # the alpha byte in the fewest decimals that read back to it
+             lambda r: primitive(r, "fill").get_rgb_color_value().blue.set_float_value(P.CSS_NUMBER, 9.0),
+             "rgba(1, 2, 9, 0.5)"),
             ("stroke-dasharray", "1px 2px", lambda r: item(r, "stroke-dasharray", 1).set_float_value(P.CSS_PX, 5.0),
              "1px 5px"),
             ("font-family", "a, b c", lambda r: item(r, "font-family", 1, 0).set_string_value(P.CSS_IDENT, "d"),
