@@ -98,9 +98,12 @@ void offer_rules(Candidates& c, const std::vector<RulePtr>& rules, const dom::El
                 offer_rules(c, group.rules(), e, pseudo, media, order, depth + 1);
             break;
         }
-        case rule_type::Supports:
-            offer_rules(c, static_cast<const GroupRule&>(*r).rules(), e, pseudo, media, order, depth + 1);
+        case rule_type::Supports: {
+            auto& group = static_cast<const GroupRule&>(*r);
+            if (group.supported())
+                offer_rules(c, group.rules(), e, pseudo, media, order, depth + 1);
             break;
+        }
         case rule_type::Import: {
             auto& import = static_cast<const ImportRule&>(*r);
             if (import.style_sheet() && import.media()->matches(media))

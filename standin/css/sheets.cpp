@@ -1,6 +1,7 @@
 #include "standin/css/sheets.h"
 
 #include "standin/css/imports.h"
+#include "standin/css/supports.h"
 #include "standin/dom/document.h"
 #include "standin/runtime/errors.h"
 
@@ -700,6 +701,8 @@ std::shared_ptr<GroupRule> GroupRule::make(std::int16_t kind, std::string head, 
     });
     if (kind == rule_type::Media)
         rule->m_media->set_media_text(rule->m_head);
+    if (kind == rule_type::Supports)
+        rule->m_supported = supports_condition(rule->m_head);
     rule->m_rules = std::move(rules);
     return rule;
 }
@@ -713,6 +716,7 @@ void GroupRule::attach_children() {
 void GroupRule::assign(CssRule& from) {
     auto& other = static_cast<GroupRule&>(from);
     m_head = other.m_head;
+    m_supported = other.m_supported;
     m_media->set_media_text(other.m_media->media_text());
     for (const RulePtr& r : m_rules)
         r->detach();

@@ -268,6 +268,8 @@ public:
     std::string css_text() const override;
     const std::string& head() const { return m_head; }
     const std::shared_ptr<MediaList>& media() const { return m_media; }
+    // Whether the condition of an @supports holds (true for the other kinds).
+    bool supported() const { return m_supported; }
     std::shared_ptr<RuleList> rule_list();
 
     std::int64_t insert_rule(std::string_view text, std::int64_t index);
@@ -287,6 +289,7 @@ private:
     std::int16_t m_kind;
     std::string m_head; // media text, supports condition or keyframes name
     std::shared_ptr<MediaList> m_media;
+    bool m_supported = true;
 };
 
 class ImportRule : public CssRule {

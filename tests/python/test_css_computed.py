@@ -240,5 +240,22 @@ class ComputedColourTest(unittest.TestCase):
                 self.assertEqual(style.get_property_value(name), expected)
 
 
+class SupportsTest(unittest.TestCase):
+    def test_rules_of_an_at_supports_apply_when_its_condition_holds(self):
+        cases = [  # (condition, applies)
+            ("(display: grid)", True), ("(FILL: red)", True), ("(--x: 1)", True), ("((fill: red))", True),
+            ("(foo: bar)", False), ("not (foo: bar)", True), ("(fill: red) and (stroke: blue)", True),
+            ("(fill: red) and (foo: 1)", False), ("(fill: red) or (foo: 1)", True), ("selector(a > b)", True),
+            ("selector(a >)", False), ("(fill: )", False), ("foo(bar)", False),
+            ("(fill: red) and (stroke: 1) or (x: 1)", False),  # and mixed with or: no condition
+        ]
+        for condition, applies in cases:
+            with self.subTest(condition=condition):
+                doc = SVGDocument('<svg xmlns="http://www.w3.org/2000/svg"><style>@supports %s { rect { fill: lime } }'
+                                  '</style><rect/></svg>' % condition, "x")
+                style = IViewCSS._cast_to(doc.default_view).value.get_computed_style(doc.query_selector("rect"))
+                self.assertEqual(style.get_property_value("fill"), "rgb(0, 255, 0)" if applies else "rgb(0, 0, 0)")
+
+
 if __name__ == "__main__":
     unittest.main()
