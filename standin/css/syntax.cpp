@@ -284,7 +284,7 @@ bool is_unit(std::string_view unit) {
     return false;
 }
 
-// A number in its shortest form, rounded to six decimals; nothing where that form would not read back as
+// A number in its shortest form in digits, rounded to six decimals; nothing where that form would not read back as
 // the same kind of number (an integer too large to write in full).
 std::optional<std::string> number_text(const Token& t) {
     if (t.out_of_range)
@@ -298,8 +298,9 @@ std::optional<std::string> number_text(const Token& t) {
     double r = std::fabs(n) >= 1e15 ? n : std::round(n * 1e6) / 1e6;
     if (r == 0)
         return std::string("0");
-    char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, r);
+    // Digits and a point only, never an exponent: the largest double has 309 digits before the point.
+    char buffer[400];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, r, std::chars_format::fixed);
     if (ec != std::errc())
         return std::nullopt;
     return std::string(buffer, end);

@@ -154,6 +154,8 @@ class InlineStyleTest(unittest.TestCase):
             ("opacity: .50; width: 1E3PX; height: +01.0px; top: -0",
              "opacity: 0.5; width: 1000px; height: 1px; top: 0;"),
             ("x: 1.23456789 0.0000001 12.5% 3Q 2KHZ 1e2foo", "x: 1.234568 0 12.5% 3q 2khz 100foo;"),
+            ("x: 0.000001px 1.5e14px 1e20px -1E-6",
+             "x: 0.000001px 150000000000000px 100000000000000000000px -0.000001;"),  # digits, never an exponent
             ("font-family: 'a\"b', \"c'd\", f\\6f o", 'font-family: "a\\"b", "c\'d", foo;'),
             ("fill: url( a.svg#g ) URL('b')", 'fill: url("a.svg#g") URL("b");'),
             ("clip: rect(1px,2px , 3px,/**/4px); x: a ,b,", "clip: rect(1px, 2px, 3px, 4px); x: a, b,;"),
