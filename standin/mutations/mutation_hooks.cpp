@@ -32,10 +32,19 @@ template <class C> void hand_out(PyCollectionArg* out, std::shared_ptr<C> collec
     *out = PyCollectionArg{CollectionArgClrRef, make_handle(std::move(collection)), key};
 }
 
-std::vector<std::string> strings_arg(const VariantArg* arg) {
+// None leaves the filter out; a list, an empty one too, gives it.
+std::optional<std::vector<std::string>> strings_arg(const VariantArg* arg) {
     if (arg == nullptr || arg->value == nullptr)
-        return {};
+        return std::nullopt;
     return generic::read_texts(*arg, generic::Parameter::Array, "value");
+}
+
+// An option left out reads as false.
+bool option(bool value) {
+    return value;
+}
+bool option(const std::optional<bool>& value) {
+    return value.value_or(false);
 }
 
 ClrHandle node_list(const Record& record, const std::vector<std::shared_ptr<dom::Node>>& nodes) {
@@ -94,7 +103,7 @@ bool hook::MutationObserverInit_call_000_TryGetValue(ClrHandle self, const PyStr
 
 #define PEXALO_OPTION(Name, field)                                                                           \
     bool hook::MutationObserverInit_get_##Name(ClrHandle self) {                                             \
-        return init(self)->field;                                                                            \
+        return option(init(self)->field);                                                                    \
     }                                                                                                        \
     void hook::MutationObserverInit_set_##Name(ClrHandle self, bool value) {                                 \
         init(self)->field = value;                                                                           \
@@ -107,10 +116,16 @@ PEXALO_OPTION(AttributeOldValue, attribute_old_value)
 PEXALO_OPTION(CharacterDataOldValue, character_data_old_value)
 #undef PEXALO_OPTION
 
-// The filter comes back as a copy: editing it changes nothing until it is set again.
+// The filter comes back as a copy: editing it changes nothing until it is set again. None when it was
+// left out.
 void hook::MutationObserverInit_get_AttributeFilter(ClrHandle self, PyCollectionArg* result) {
+    const std::optional<std::vector<std::string>>& filter = init(self)->attribute_filter;
+    if (!filter) {
+        *result = PyCollectionArg{CollectionArgClrRef, nullptr, 0};
+        return;
+    }
     std::vector<Strings::Value> items;
-    for (const std::string& name : init(self)->attribute_filter)
+    for (const std::string& name : *filter)
         items.emplace_back(to_u16(name));
     hand_out(result, std::make_shared<Strings>(generic::generic_types("System.String").list_class,
                                                generic::Shape::List, std::move(items)));

@@ -62,17 +62,29 @@ const TypeInfo& Observer::type() const {
 }
 
 void Observer::observe(const std::shared_ptr<Node>& target, const ObserverInit& init) {
-    Options o{init.child_list,      init.attributes,          init.character_data,
-              init.subtree,         init.attribute_old_value, init.character_data_old_value,
-              init.attribute_filter};
-    // Asking for old values or a filter implies observing what they are of.
-    if (o.attribute_old_value || !o.attribute_filter.empty())
-        o.attributes = true;
-    if (o.character_data_old_value)
-        o.character_data = true;
-    if (!o.child_list && !o.attributes && !o.character_data)
+    // Asking for old values or a filter implies observing what they are of, unless the options say not to.
+    const bool attributes = init.attributes.value_or(init.attribute_old_value || init.attribute_filter);
+    const bool character_data = init.character_data.value_or(init.character_data_old_value);
+    if (!init.child_list && !attributes && !character_data)
         throw ArgumentError(
             "The options must ask for at least one of childList, attributes and characterData.");
+    if (init.attribute_old_value && !attributes)
+        throw ArgumentError(
+            "The options may ask for attributeOldValue only when attributes is true or left out.");
+    if (init.attribute_filter && !attributes)
+        throw ArgumentError(
+            "The options may give an attributeFilter only when attributes is true or left out.");
+    if (init.character_data_old_value && !character_data)
+        throw ArgumentError(
+            "The options may ask for characterDataOldValue only when characterData is true or left out.");
+    Options o{init.child_list,
+              attributes,
+              character_data,
+              init.subtree,
+              init.attribute_old_value,
+              init.character_data_old_value,
+              init.attribute_filter.has_value(),
+              init.attribute_filter.value_or(std::vector<std::string>())};
     for (Registration& r : m_registrations)
         if (r.node == target) {
             r.options = std::move(o);
@@ -122,10 +134,10 @@ void Observer::changed(const Mutation& m) {
             if (m.kind == Mutation::Kind::Attributes) {
                 if (!o.attributes)
                     continue;
-                if (!o.attribute_filter.empty() &&
-                    (m.attribute_name == nullptr || !m.attribute_name->namespace_uri.empty() ||
-                     std::find(o.attribute_filter.begin(), o.attribute_filter.end(),
-                               m.attribute_name->local_name) == o.attribute_filter.end()))
+                // A filter, an empty one too, lets through only the names it lists in no namespace.
+                if (o.filtered && (m.attribute_name == nullptr || !m.attribute_name->namespace_uri.empty() ||
+                                   std::find(o.attribute_filter.begin(), o.attribute_filter.end(),
+                                             m.attribute_name->local_name) == o.attribute_filter.end()))
                     continue;
                 old_value |= o.attribute_old_value;
             } else if (m.kind == Mutation::Kind::CharacterData) {

@@ -20,13 +20,16 @@ public:
     const TypeInfo& type() const override;
     std::vector<interop::Element> enumerate() const override;
 
+    // As the standard's dictionary has it, attributes, character_data and attribute_filter may be left
+    // out, which is not the same as false or an empty filter: observe() fills in and checks what was left
+    // out. An option is given once it is set, to any value.
     bool child_list = false;
-    bool attributes = false;
-    bool character_data = false;
+    std::optional<bool> attributes;
+    std::optional<bool> character_data;
     bool subtree = false;
     bool attribute_old_value = false;
     bool character_data_old_value = false;
-    std::vector<std::string> attribute_filter;
+    std::optional<std::vector<std::string>> attribute_filter;
 
     // Dictionary entries in the order they were added. ArgumentException for a key already there.
     void add(const std::string& key, ManagedValue value);
@@ -63,7 +66,8 @@ public:
     ~Observer() override;
     const TypeInfo& type() const override;
 
-    // TypeError-like ArgumentException for options that observe nothing (the standard's rules).
+    // ArgumentException where the standard throws a TypeError: options that observe nothing, or that
+    // ask for old values or a filter of a kind they say not to observe.
     void observe(const std::shared_ptr<dom::Node>& target, const ObserverInit& options);
     void disconnect();
     std::vector<std::shared_ptr<Record>> take_records();
@@ -71,6 +75,7 @@ public:
 private:
     struct Options {
         bool child_list, attributes, character_data, subtree, attribute_old_value, character_data_old_value;
+        bool filtered; // by attribute_filter, which may be empty
         std::vector<std::string> attribute_filter;
     };
     struct Registration {

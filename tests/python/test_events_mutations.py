@@ -141,6 +141,38 @@ class ObserverTest(unittest.TestCase):
         with self.assertRaisesRegex(RuntimeError, "ArgumentException"):
             obs.observe(self.rect)
 
+    def test_options_left_out_differ_from_options_set_to_false(self):
+        # What old values and a filter imply is only filled in for an option left out; one set to false
+        # refuses them. A filter that is given lets through only what it names, so an empty one nothing.
+        refused = "ArgumentException\\): The options may "
+        cases = [
+            (dict(child_list=True, attributes=False, attribute_old_value=True), refused + "ask for attributeOldValue"),
+            (dict(child_list=True, attributes=False, attribute_filter=["width"]), refused + "give an attributeFilter"),
+            (dict(child_list=True, character_data=False, character_data_old_value=True),
+             refused + "ask for characterDataOldValue"),
+            (dict(attributes=False, attribute_old_value=True), "at least one of"),
+            (dict(attribute_filter=[]), []),
+            (dict(attributes=True, attribute_filter=[]), []),
+            (dict(attributes=True, attribute_filter=None), ["width", "x"]),
+            (dict(attribute_filter=["x"]), ["x"]),
+            (dict(attributes=True, attribute_old_value=True), ["width", "x"]),
+            (dict(child_list=True, attributes=False), []),
+        ]
+        for values, expected in cases:
+            with self.subTest(values=values):
+                obs = observer()
+                if isinstance(expected, str):
+                    with self.assertRaisesRegex(RuntimeError, expected):
+                        obs.observe(self.rect, options(**values))
+                    continue
+                obs.observe(self.rect, options(**values))
+                self.rect.set_attribute("width", "4")
+                self.rect.set_attribute("x", "4")
+                self.assertEqual([r.attribute_name for r in obs.take_records()], expected)
+        self.assertIsNone(MutationObserverInit().attribute_filter)
+        self.assertEqual(list(options(attribute_filter=[]).attribute_filter), [])
+        self.assertIs(options(attributes=False).attributes, False)
+
     def test_disconnect_drops_registrations_and_queue(self):
         obs = observer()
         obs.observe(self.rect, options(attributes=True))
