@@ -194,8 +194,12 @@ bool dispatch(const std::shared_ptr<Object>& target, Event& event) {
             ancestors.push_back(p->shared());
         if (!ancestors.empty())
             top = static_cast<dom::Node*>(ancestors.back().get());
-        if (top->node_type() == dom::NodeType::Document && event.name() != "load")
-            ancestors.push_back(css::view_of(std::static_pointer_cast<dom::Document>(top->shared())));
+        if (top->node_type() == dom::NodeType::Document && event.name() != "load") {
+            std::shared_ptr<Object> window =
+                css::view_of(std::static_pointer_cast<dom::Document>(top->shared()));
+            if (!window->disposed()) // a window disposed of takes no further part
+                ancestors.push_back(std::move(window));
+        }
     }
 
     auto visit = [&](const std::shared_ptr<Object>& at, std::uint16_t phase, bool capture_pass) {

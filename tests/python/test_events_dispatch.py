@@ -79,6 +79,12 @@ class DispatchTest(unittest.TestCase):
         doc.default_view.add_event_listener("ping", up)
         loose.dispatch_event(event("ping"))
         self.assertEqual(str(at), "at@2:g")
+        # nor does a window once disposed of
+        win = doc.default_view
+        win.add_event_listener("ping", up)
+        win.__exit__()
+        doc.document_element.dispatch_event(event("ping"))
+        self.assertEqual(str(at), "at@2:g")
 
     def test_an_event_that_does_not_bubble_stops_at_its_target(self):
         doc = load()
