@@ -8,18 +8,17 @@ namespace pexalo::standin::drawing {
 
 class Color : public Object {
 public:
-    // The channels are kept as the 32-bit floats that they read as, so that two colours whose channels all
-    // read alike are equal, however each was worked out.
-    explicit Color(const Rgba& rgba) : m_rgba(single(clamped(rgba))) {}
+    explicit Color(const Rgba& rgba) : m_rgba(clamped(rgba)) {}
     const TypeInfo& type() const override;
     const Rgba& rgba() const { return m_rgba; }
 
     std::u16string to_string() const override;
+    // Two colours are equal when their channels read alike, as the 32-bit floats that the channel
+    // properties give, however each was worked out; the hash looks at the same floats.
     std::int32_t hash_code() const override;
     bool equals(const Object& other) const override;
 
 private:
-    static Rgba single(const Rgba& c) { return {float(c.r), float(c.g), float(c.b), float(c.a)}; }
     Rgba m_rgba;
 };
 

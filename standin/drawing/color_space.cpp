@@ -67,13 +67,7 @@ Vec linear_of(const Rgba& c) {
 }
 
 Rgba rgb_of_linear(const Vec& v, double alpha) {
-    // A channel that the matrices leave a rounding error away from 0 is 0: a colour's blue of 0, taken
-    // through Lab and back, stays 0 rather than 3e-15.
-    auto channel = [](double linear) {
-        double c = to_gamma(linear);
-        return std::fabs(c) < 1e-9 ? 0.0 : c;
-    };
-    return clamped({channel(v[0]), channel(v[1]), channel(v[2]), alpha});
+    return clamped({to_gamma(v[0]), to_gamma(v[1]), to_gamma(v[2]), alpha});
 }
 
 Vec lab_of(const Rgba& c) {
@@ -245,7 +239,9 @@ Components to_model(const Rgba& c, Model model) {
     return out;
 }
 
-Rgba from_model(const Components& in) {
+namespace {
+
+Rgba colour_of(const Components& in) {
     const auto& v = in.values;
     double alpha = unit(in.alpha);
     switch (in.model) {
@@ -288,6 +284,18 @@ Rgba from_model(const Components& in) {
         return rgb_of_oklab(cartesian({lightness(v[0], 1), v[1], v[2]}), alpha);
     }
     return {0, 0, 0, alpha};
+}
+
+} // namespace
+
+Rgba from_model(const Components& in) {
+    // A channel that the arithmetic leaves a rounding error away from 0 is 0: a colour's blue of 0, taken
+    // through Lab or HSL and back, stays 0 rather than 3e-15.
+    Rgba c = colour_of(in);
+    for (double* channel : {&c.r, &c.g, &c.b})
+        if (*channel < 1e-9)
+            *channel = 0;
+    return c;
 }
 
 std::uint8_t to_byte(double channel) {
