@@ -47,7 +47,9 @@ struct Call {
 
 class Reader {
 public:
-    explicit Reader(std::string_view text) : m_text(text) {}
+    // `shown` is the text that refusals quote, when `text` was made from it.
+    explicit Reader(std::string_view text, std::optional<std::string_view> shown = std::nullopt)
+        : m_text(text), m_shown(shown.value_or(text)) {}
 
     Call call() {
         Call c;
@@ -58,23 +60,23 @@ public:
             ++m_pos;
         c.name = lowered(m_text.substr(start, m_pos - start));
         if (m_pos >= m_text.size() || m_text[m_pos] != '(')
-            refuse(m_text, "expected '(' after the function name");
+            refuse(m_shown, "expected '(' after the function name");
         ++m_pos;
         bool after_slash = false, need_value = false, comma_needed = false;
         while (true) {
             skip();
             if (m_pos >= m_text.size())
-                refuse(m_text, "missing ')'");
+                refuse(m_shown, "missing ')'");
             char ch = m_text[m_pos];
             if (ch == ')') {
                 if (need_value)
-                    refuse(m_text, "a component is missing");
+                    refuse(m_shown, "a component is missing");
                 ++m_pos;
                 break;
             }
             if (ch == ',') {
                 if (need_value || after_slash || (!c.commas && c.args.size() != 1))
-                    refuse(m_text, "misplaced ','");
+                    refuse(m_shown, "misplaced ','");
                 c.commas = true;
                 need_value = true;
                 comma_needed = false;
@@ -86,18 +88,18 @@ public:
             }
             if (ch == '/') {
                 if (after_slash || c.commas || c.args.empty() || need_value)
-                    refuse(m_text, "misplaced '/'");
+                    refuse(m_shown, "misplaced '/'");
                 after_slash = true;
                 need_value = true;
                 ++m_pos;
                 continue;
             }
             if (comma_needed)
-                refuse(m_text, "expected ','");
+                refuse(m_shown, "expected ','");
             Arg a = value();
             if (after_slash) {
                 if (c.alpha)
-                    refuse(m_text, "more than one alpha value");
+                    refuse(m_shown, "more than one alpha value");
                 c.alpha = a;
             } else {
                 c.args.push_back(a);
@@ -107,7 +109,7 @@ public:
         }
         skip();
         if (m_pos != m_text.size())
-            refuse(m_text, "unexpected text after ')'");
+            refuse(m_shown, "unexpected text after ')'");
         return c;
     }
 
@@ -130,7 +132,7 @@ private:
         double v = 0;
         auto [end, ec] = read_decimal(first, rest.data() + rest.size(), v);
         if (ec != std::errc() || !std::isfinite(v))
-            refuse(m_text, "expected a number");
+            refuse(m_shown, "expected a number");
         m_pos += static_cast<std::size_t>(end - begin);
         if (m_pos < m_text.size() && m_text[m_pos] == '%') {
             ++m_pos;
@@ -150,10 +152,11 @@ private:
             return {Arg::Angle, v * 180 / std::numbers::pi};
         if (unit == "turn")
             return {Arg::Angle, v * 360};
-        refuse(m_text, "unknown unit '" + unit + "'");
+        refuse(m_shown, "unknown unit '" + unit + "'");
     }
 
     std::string_view m_text;
+    std::string_view m_shown;
     std::size_t m_pos = 0;
 };
 
@@ -287,7 +290,8 @@ Rgba parse_color_function(std::string_view text, std::string_view inner) {
     std::string space = lowered(inner.substr(start, end - start));
     if (space != "srgb" && space != "srgb-linear")
         refuse(text, "the colour space '" + space + "' is not supported (srgb and srgb-linear are)");
-    Call c = Reader("rgb(" + std::string(inner.substr(end))).call();
+    const std::string components = "rgb(" + std::string(inner.substr(end));
+    Call c = Reader(components, text).call();
     if (c.args.size() != 3 || c.commas)
         refuse(text, "color() takes three components separated by spaces");
     double ch[3];

@@ -4,11 +4,9 @@
 #include "standin/runtime/errors.h"
 #include "standin_types/svg.drawing.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <limits>
 #include <map>
 #include <numbers>
 
@@ -132,8 +130,7 @@ double Measure::dots_per_inch() const {
 }
 
 int Measure::compare(const Measure& other) const {
-    double b = other.value_in(*m_unit); // refuses what has no value in this unit
-    double x = m_value, y = b;
+    double x = m_value, y = other.value_in(*m_unit); // refuses what has no value in this unit
     if (!m_unit->relative())
         x = rounded(m_value * m_unit->factor()), y = rounded(other.m_value * other.m_unit->factor());
     if (x == y)

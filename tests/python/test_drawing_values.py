@@ -82,11 +82,15 @@ class ColourTextTest(unittest.TestCase):
             "rgb(1e999 0 0)": "expected a number",
             "rgb(0 0 0 / -1e4294967297)": "expected a number",
             "color(display-p3 1 0 0)": "'display-p3' is not supported",
+            "color(srgb 1 1 1 / 1 / 1)": "misplaced '/'",
+            "color(srgb 1 1)": "takes three components",
             "frob(1 2 3)": "unknown colour function",
         }
         for text, why in cases.items():
             with self.subTest(text=text):
-                with self.assertRaisesRegex(RuntimeError, proxy_error("FormatException") + ".*" + re.escape(why)):
+                # The refusal quotes the text as it was given.
+                with self.assertRaisesRegex(RuntimeError, proxy_error("FormatException") + re.escape("'%s' is not a "
+                                            "valid colour: " % text) + ".*" + re.escape(why)):
                     d.Color.from_string(text)
         with self.assertRaisesRegex(RuntimeError, proxy_error("ArgumentNullException")):
             d.Color.from_string(None)
