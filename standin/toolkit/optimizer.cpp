@@ -188,9 +188,16 @@ void remove_elements(Node& root, std::string_view name) {
             remove(e);
 }
 
+// The attribute passes read the attributes of SVG elements alone: those of an element of another
+// namespace (XHTML in a foreignObject, RDF in metadata) mean what its own language says, where an empty
+// value or a list of numbers may be content (an image's alt="", an RDF description's about="").
+bool svg_attributes(const Element& e) {
+    return e.namespace_uri() == dom::kSvgNamespace && editable(e);
+}
+
 void remove_empty_attributes(Node& root) {
     for (Element* e : elements(root)) {
-        if (!editable(*e))
+        if (!svg_attributes(*e))
             continue;
         std::vector<std::pair<std::string, std::string>> empty;
         for (const auto& attr : e->attributes())
@@ -399,7 +406,7 @@ void remove_useless_stroke_and_fill(Node& root) {
 
 void clean_lists(Node& root, int precision) {
     for (Element* e : elements(root)) {
-        if (!editable(*e))
+        if (!svg_attributes(*e))
             continue;
         for (const char* name : {"viewBox", "points", "stroke-dasharray"}) {
             const std::string* v = e->attribute(name);

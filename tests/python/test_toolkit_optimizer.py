@@ -215,6 +215,20 @@ class OptimizerTest(unittest.TestCase):
         text = markup(doc)
         self.assertIn("a <tspan", text)  # white space inside text is content
         self.assertIn("</tspan> c</text>", text)
+        # The attributes of elements of another language are its own: an empty one or a list of numbers
+        # there is content, while the same on an SVG element is cleaned.
+        foreign = ('<foreignObject width="5" height="5"><h:img xmlns:h="http://www.w3.org/1999/xhtml" alt=""/>'
+                   '</foreignObject><metadata><r:Description xmlns:r="urn:r" r:about="" points="1.23456 2.0"/>'
+                   '</metadata>')
+        for switch in "remove_empty_attributes", "clean_list_of_values":
+            with self.subTest(switch):
+                doc = pexalo.svg.SVGDocument('<svg xmlns="http://www.w3.org/2000/svg">%s<polygon fill="" '
+                                             'points="1.23456 2.0 3,4"/></svg>' % foreign, ".")
+                o = only(switch)
+                o.remove_metadata = False
+                SVGOptimizer.optimize(doc, o)
+                self.assertIn(foreign, markup(doc))
+                self.assertNotIn('fill="" points="1.23456 2.0 3,4"', markup(doc))
 
     def test_defaults_and_bad_calls(self):
         o = SVGOptimizationOptions()
