@@ -103,6 +103,29 @@ void resolve_font_size(std::string& value, std::optional<double> parent_size) {
         value = resolve_em(value, *parent_size);
 }
 
+// A font weight as CSS Fonts computes it: a number, bolder and lighter from the parent's.
+void resolve_font_weight(std::string& value, const ComputedValues* parent) {
+    std::optional<Token> t = single_token(value);
+    if (t && t->is(TokenType::Number))
+        return;
+    double inherited = 400;
+    if (parent)
+        if (std::optional<Token> p = single_token(parent->at("font-weight")); p && p->is(TokenType::Number))
+            inherited = p->number;
+    double weight;
+    if (iequals(value, "normal"))
+        weight = 400;
+    else if (iequals(value, "bold"))
+        weight = 700;
+    else if (iequals(value, "bolder"))
+        weight = inherited < 350 ? 400 : inherited < 550 ? 700 : inherited < 750 ? 900 : inherited;
+    else if (iequals(value, "lighter"))
+        weight = inherited < 100 ? inherited : inherited < 550 ? 100 : inherited < 750 ? 400 : 700;
+    else
+        return;
+    value = format_number(weight);
+}
+
 // The line height in pixels: a length, or a number of font sizes; null for `normal`, which fonts decide.
 std::optional<double> line_height_px(const std::string& value, double font_size) {
     if (std::optional<double> length = absolute_px(value))
@@ -116,6 +139,8 @@ std::optional<double> line_height_px(const std::string& value, double font_size)
 } // namespace
 
 void resolve_relative_lengths(ComputedValues& own, const ComputedValues* parent) {
+    if (auto weight = own.find("font-weight"); weight != own.end())
+        resolve_font_weight(weight->second, parent);
     auto font = own.find("font-size");
     if (font == own.end())
         return;
@@ -124,6 +149,9 @@ void resolve_relative_lengths(ComputedValues& own, const ComputedValues* parent)
     const std::optional<double> size = font_px(font->second);
     if (!size)
         return;
+    // An absolute size keyword computes to its length.
+    if (single_token(font->second) && single_token(font->second)->is(TokenType::Ident))
+        font->second = px(*size);
     for (auto& [name, value] : own) {
         if (name == "font-size")
             continue;

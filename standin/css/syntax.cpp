@@ -284,8 +284,8 @@ bool is_unit(std::string_view unit) {
     return false;
 }
 
-// A number in its shortest form in digits, rounded to six decimals; nothing where that form would not read back as
-// the same kind of number (an integer too large to write in full).
+// A number in its shortest form in digits, rounded to six decimals; nothing where that form would not read
+// back as the same kind of number (an integer too large to write in full).
 std::optional<std::string> number_text(const Token& t) {
     if (t.out_of_range)
         return std::nullopt;

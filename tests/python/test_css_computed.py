@@ -47,7 +47,7 @@ class ComputedStyleTest(unittest.TestCase):
 
     def test_shorthands_set_every_longhand(self):
         style = self.view.get_computed_style(self.doc.query_selector("#t"))
-        cases = [("font-style", "italic"), ("font-weight", "bold"), ("font-variant", "normal"),
+        cases = [("font-style", "italic"), ("font-weight", "700"), ("font-variant", "normal"),
                  ("font-size", "12px"), ("line-height", "2"), ("font-family", '"A B", serif'),
                  ("border-top-width", "2px"), ("border-top-style", "solid"), ("border-top-color", "rgb(0, 0, 0)"),
                  ("border-left-color", "rgb(255, 0, 0)"), ("border-left-style", "none"),
@@ -133,6 +133,7 @@ class RelativeLengthTest(unittest.TestCase):
             ("#t", "line-height", "36px"),      # inherited as the parent computed it
             ("#t", "vertical-align", "18px"),   # of the line height
             ("#t", "font-family", "Emblem"),
+            ("#k", "font-size", "18px"),        # a keyword computes to its size
             ("#k", "letter-spacing", "18px"),   # of the keyword's size
             ("#k", "vertical-align", "2.7px"),  # of 1.5 times the font size
             ("#n", "font-size", "2ex"),         # no font metrics: as specified,
@@ -153,6 +154,16 @@ class RelativeLengthTest(unittest.TestCase):
             with self.subTest(selector=selector, name=name):
                 self.assertEqual(self.style(doc, selector).get_property_value(name), expected)
         self.assertEqual(SVGRectElement._cast_to(doc.get_element_by_id("a")).value.width.base_val.value, 20.0)
+
+    def test_font_weights_compute_to_numbers(self):
+        doc = SVGDocument('<svg xmlns="http://www.w3.org/2000/svg"><g id="a" font-weight="bold"><g id="b" '
+                          'font-weight="bolder"><g id="c" font-weight="lighter"><g id="d" font-weight="lighter"/>'
+                          '</g></g></g><g id="e" font-weight="300"><g id="f" font-weight="bolder"/></g></svg>', "x")
+        cases = [("svg", "400"), ("#a", "700"), ("#b", "900"), ("#c", "700"), ("#d", "400"), ("#e", "300"),
+                 ("#f", "400")]
+        for selector, expected in cases:
+            with self.subTest(selector=selector):
+                self.assertEqual(self.style(doc, selector).get_property_value("font-weight"), expected)
 
     def test_root_em_is_of_the_initial_size(self):
         doc = SVGDocument('<svg xmlns="http://www.w3.org/2000/svg" style="font-size: 2em; stroke-width: 1em"/>', "x")
