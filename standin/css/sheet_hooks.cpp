@@ -224,8 +224,13 @@ void css_hook::ICSSKeyframesRule_call_000_FindRule(ClrHandle self, const PyStrin
                                                    PyObjectOutArg* result) {
     put(result, group_rule(self, rule_type::Keyframes)->find_keyframe(py::read_string(key, "key")));
 }
+// The name itself, as the identifier or string of the rule's head holds it: "x y" for @keyframes "x y".
 Str css_hook::ICSSKeyframesRule_get_Name(ClrHandle self) {
-    return py::make_str(group_rule(self, rule_type::Keyframes)->head());
+    const std::string& head = group_rule(self, rule_type::Keyframes)->head();
+    std::vector<Token> tokens = tokenize(preprocess(head));
+    if (tokens.size() == 2 && (tokens[0].is(TokenType::Ident) || tokens[0].is(TokenType::String)))
+        return py::make_str(tokens[0].value);
+    return py::make_str(head);
 }
 void css_hook::ICSSKeyframesRule_get_CSSRules(ClrHandle self, PyObjectOutArg* result) {
     put(result, group_rule(self, rule_type::Keyframes)->rule_list());

@@ -129,6 +129,12 @@ class SheetTest(unittest.TestCase):
         self.assertEqual(doc.style_sheets[0].css_rules[0].css_text,
                          '@page :left { margin: 1in; color: red; @top-left { content: "x"; } }')
 
+    def test_a_keyframes_name_is_the_name_its_head_writes(self):
+        _, sheet = sheet_of('@keyframes "x y" { } @keyframes \\31 a { } @keyframes k { }')
+        rules = [ICSSKeyframesRule._cast_to(sheet.css_rules[i]).value for i in range(3)]
+        self.assertEqual([(r.name, r.css_text) for r in rules],
+                         [("x y", '@keyframes "x y" { }'), ("1a", "@keyframes \\31 a { }"), ("k", "@keyframes k { }")])
+
     def test_a_keyframe_ignores_important_declarations(self):
         doc, sheet = sheet_of("@keyframes k { from { top: 1px } }")
         frame = ICSSKeyframesRule._cast_to(sheet.css_rules[0]).value.css_rules[0]
