@@ -67,7 +67,11 @@ public:
     std::string resolve(const std::string& base, const std::string& location) const override {
         std::optional<url::UrlRecord> from = url::parse(base);
         std::optional<url::UrlRecord> to = from ? url::parse(location, &*from) : std::nullopt;
-        return to ? to->href() : std::string();
+        if (!to)
+            return {};
+        if (!to->fragment)
+            to->fragment = from->fragment;
+        return to->href();
     }
     bool same_origin(const std::string& a, const std::string& b) const override {
         std::optional<url::UrlRecord> x = url::parse(a);

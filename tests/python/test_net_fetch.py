@@ -188,6 +188,10 @@ class HttpTest(unittest.TestCase):
         self.assertEqual(response.content.read_as_string(), "hello")
         self.assertEqual(response.response_uri.href, self.base + "/hello")
         self.assertEqual(response.request.request_uri.href, self.base + "/redirect/3")
+        # A Location without a fragment keeps the request's (HTTP semantics, 10.2.2); one with its own keeps that.
+        for path, final in [("/redirect/2#part", "/hello#part"), ("/goto?%2Fhello%23own#part", "/hello#own")]:
+            with self.subTest(path=path):
+                self.assertEqual(get(self.base + path).response_uri.href, self.base + final)
         for path in ["/loop", "/redirect/25"]:
             with self.subTest(path=path):
                 with self.assertRaisesRegex(RuntimeError, proxy_error("HttpRequestException") + ".*redirect"):

@@ -18,8 +18,9 @@ using HeaderFields = std::vector<std::pair<std::string, std::string>>;
 class AddressReader {
 public:
     virtual ~AddressReader() = default;
-    // The serialised address that `location` names, read against the absolute address `base`; empty when
-    // it names none.
+    // The serialised address that a redirect's `location` names, read against the absolute address `base`
+    // that answered; a location without a fragment keeps that of `base` (RFC 9110, section 10.2.2). Empty
+    // when it names none.
     virtual std::string resolve(const std::string& base, const std::string& location) const = 0;
     // Whether two addresses have the same origin: never for an opaque origin, nor for one that doesn't parse.
     virtual bool same_origin(const std::string& a, const std::string& b) const = 0;
