@@ -226,7 +226,7 @@ int32_t fn_clbk_olist_index_of(PyObject* list, PyObject* item) {
     Py_DECREF(result);
     if (!converted)
         return -2;
-    if (index > INT32_MAX) {
+    if (index < INT32_MIN || index > INT32_MAX) { // a list subclass's `index` may answer anything
         PyErr_Format(PyExc_OverflowError, "the index (%zi) is out of the INT32 range", index);
         return -2;
     }

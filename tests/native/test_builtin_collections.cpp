@@ -56,6 +56,32 @@ TEST(ListCallbacks, AddInsertRemove) {
     PyErr_Clear();
 }
 
+TEST(ListCallbacks, IndexOfAnswersOnlyIndicesOfThirtyTwoBits) {
+    // What a list subclass's `index` answers is checked on both sides: a wider value cut to 32 bits would
+    // name an element that it never found.
+    exec("class Answers(list):\n"
+         "    def __init__(self, answer): self.answer = answer\n"
+         "    def index(self, item): return self.answer\n");
+    struct Case {
+        const char* answer;
+        int32_t result;
+        const char* error;
+    } cases[] = {
+        {"7", 7, ""},
+        {"2**31 - 1", INT32_MAX, ""},
+        {"2**31", -2, "the index (2147483648) is out of the INT32 range"},
+        {"2**40", -2, "the index (1099511627776) is out of the INT32 range"},
+        {"-2**31 - 1", -2, "the index (-2147483649) is out of the INT32 range"},
+        {"-2**40", -2, "the index (-1099511627776) is out of the INT32 range"},
+        {"'x'", -2, "argument should be integer or None, not 'str'"},
+    };
+    for (const Case& c : cases) {
+        PyRef list = eval(std::string("Answers(") + c.answer + ")");
+        EXPECT_EQ(fn_clbk_olist_index_of(list.get(), give(eval("'a'"))), c.result) << c.answer;
+        EXPECT_EQ(pending_text(), c.error) << c.answer;
+    }
+}
+
 TEST(ListCallbacks, FastListsAndWrapping) {
     PyObject* list = reinterpret_cast<PyObject*>(1);
     EXPECT_EQ(fn_clbk_ucol_create_fast_list(0, &list), nullptr);
