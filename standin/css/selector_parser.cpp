@@ -295,6 +295,7 @@ private:
             if (flag != "i" && flag != "s")
                 return false;
             s.ignore_case = flag == "i";
+            s.case_flag = true;
             ++in.pos;
             in.skip_whitespace();
         }
@@ -540,8 +541,8 @@ void write_simple(const SimpleSelector& s, bool alone, std::string& out) {
         out += serialize_identifier(s.name);
         if (s.match != Match::Exists) {
             out += kOperators[std::size_t(s.match)] + serialize_string(s.value);
-            if (s.ignore_case)
-                out += " i";
+            if (s.case_flag)
+                out += s.ignore_case ? " i" : " s";
         }
         out += ']';
         break;

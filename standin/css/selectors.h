@@ -33,6 +33,7 @@ struct SimpleSelector {
     std::string value; // attribute value
     Match match = Match::Exists;
     bool ignore_case = false;
+    bool case_flag = false; // the i or s flag was written
     // Namespace of a type or attribute selector: unset for "any", an empty string for "no namespace".
     std::optional<std::string> ns;
     bool ns_given = false;

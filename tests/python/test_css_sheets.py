@@ -60,8 +60,8 @@ class SheetTest(unittest.TestCase):
             ("a>b~c+d  e,f   g{}", "a > b ~ c + d e, f g { }"),
             (":is(a>b,c) :has(>x),s|g{}", ":is(a > b, c) :has(> x), s|g { }"),
             # names, strings and an+b in their canonical forms
-            ("[x=y i], [ x ~= 'a\"b' ], [x=\"\\41\"], a:HOVER, A::BEFORE, a:after, :NOT(.B) {}",
-             '[x="y" i], [x~="a\\"b"], [x="A"], a:hover, A::before, a::after, :not(.B) { }'),
+            ("[x=y i], [ x ~= 'a\"b' S], [x=\"\\41\"], a:HOVER, A::BEFORE, a:after, :NOT(.B) {}",
+             '[x="y" i], [x~="a\\"b" s], [x="A"], a:hover, A::before, a::after, :not(.B) { }'),
             (":Nth-Child( 2N + 1 ), :nth-child(even), :nth-child(0n+5), :nth-child(-n+3 of .a), "
              ":nth-of-type(2n-0) {}",
              ":nth-child(2n+1), :nth-child(2n), :nth-child(5), :nth-child(-n+3 of .a), :nth-of-type(2n) { }"),
