@@ -169,14 +169,30 @@ DeclarationBlock DeclarationBlock::from(const Source& source, const std::vector<
 // A later declaration of the same property replaces the earlier one in place, unless only the earlier one
 // is important.
 void DeclarationBlock::add_one(PropertyEntry entry) {
-    for (PropertyEntry& e : m_entries)
-        if (e.name == entry.name) {
-            if (e.important && !entry.important)
-                return;
-            e = std::move(entry);
-            return;
-        }
+    std::size_t at = position(entry.name);
+    if (at == m_entries.size()) {
+        append(std::move(entry));
+        return;
+    }
+    if (!(m_entries[at].important && !entry.important))
+        m_entries[at] = std::move(entry);
+}
+
+std::size_t DeclarationBlock::position(const std::string& name) const {
+    auto it = m_index.find(name);
+    return it == m_index.end() ? m_entries.size() : it->second;
+}
+
+void DeclarationBlock::append(PropertyEntry entry) {
+    m_index[entry.name] = m_entries.size();
     m_entries.push_back(std::move(entry));
+}
+
+void DeclarationBlock::drop_if(const std::function<bool(const PropertyEntry&)>& drop) {
+    std::erase_if(m_entries, drop);
+    m_index.clear();
+    for (std::size_t i = 0; i < m_entries.size(); ++i)
+        m_index[m_entries[i].name] = i;
 }
 
 // A shorthand whose value fits it stands for its longhands; one whose value does not (a var(), a value this
@@ -191,10 +207,9 @@ void DeclarationBlock::add_parsed(PropertyEntry entry) {
         add_one(std::move(entry));
         return;
     }
-    auto literal = std::find_if(m_entries.begin(), m_entries.end(),
-                                [&](const PropertyEntry& e) { return e.name == entry.name; });
-    if (literal != m_entries.end() && !(literal->important && !entry.important))
-        m_entries.erase(literal);
+    std::size_t literal = position(entry.name);
+    if (literal < m_entries.size() && !(m_entries[literal].important && !entry.important))
+        drop_if([&](const PropertyEntry& e) { return e.name == entry.name; });
     for (auto& [name, value] : longhands)
         add_one({name, value, entry.important});
 }
@@ -231,12 +246,7 @@ std::optional<std::string> DeclarationBlock::shorthand_value(std::string_view na
 std::string DeclarationBlock::css_text() const {
     std::string text;
     std::vector<bool> written(m_entries.size(), false);
-    auto index_of = [&](const std::string& name) {
-        for (std::size_t i = 0; i < m_entries.size(); ++i)
-            if (m_entries[i].name == name)
-                return i;
-        return m_entries.size();
-    };
+    auto index_of = [&](const std::string& name) { return position(name); };
     auto write = [&](const std::string& name, const std::string& value, bool important) {
         if (!text.empty())
             text += ' ';
@@ -273,11 +283,8 @@ std::string DeclarationBlock::css_text() const {
 }
 
 const PropertyEntry* DeclarationBlock::find(std::string_view name) const {
-    std::string key = normalize_property_name(name);
-    for (const PropertyEntry& e : m_entries)
-        if (e.name == key)
-            return &e;
-    return nullptr;
+    std::size_t at = position(normalize_property_name(name));
+    return at < m_entries.size() ? &m_entries[at] : nullptr;
 }
 
 std::string DeclarationBlock::value(std::string_view name) const {
@@ -306,18 +313,17 @@ bool DeclarationBlock::set(std::string_view name, std::string_view value, std::s
     bool important = !priority.empty();
     Longhands longhands =
         shorthand(key) && !substitutes(*text) ? expand_shorthand(key, *text) : Longhands{{key, *text}};
-    if (longhands.size() > 1 || longhands[0].first != key)
-        std::erase_if(m_entries, [&](const PropertyEntry& e) { return e.name == key; });
+    if ((longhands.size() > 1 || longhands[0].first != key) && position(key) < m_entries.size())
+        drop_if([&](const PropertyEntry& e) { return e.name == key; });
     bool changed = false;
     for (auto& [property, v] : longhands) {
-        auto it = std::find_if(m_entries.begin(), m_entries.end(),
-                               [&](const PropertyEntry& e) { return e.name == property; });
-        if (it == m_entries.end()) {
-            m_entries.push_back({property, v, important});
+        std::size_t at = position(property);
+        if (at == m_entries.size()) {
+            append({property, v, important});
             changed = true;
-        } else if (it->value != v || it->important != important) {
-            it->value = v;
-            it->important = important;
+        } else if (m_entries[at].value != v || m_entries[at].important != important) {
+            m_entries[at].value = v;
+            m_entries[at].important = important;
             changed = true;
         }
     }
@@ -329,7 +335,7 @@ std::optional<std::string> DeclarationBlock::remove(std::string_view name) {
     std::string old = value(key);
     const Shorthand* s = shorthand(key);
     std::size_t before = m_entries.size();
-    std::erase_if(m_entries, [&](const PropertyEntry& e) {
+    drop_if([&](const PropertyEntry& e) {
         return e.name == key ||
                (s && std::find(s->members.begin(), s->members.end(), e.name) != s->members.end());
     });

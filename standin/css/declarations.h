@@ -8,9 +8,11 @@
 #include "standin/runtime/object.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace pexalo::standin::dom {
@@ -52,7 +54,14 @@ public:
 private:
     void add_one(PropertyEntry entry);
     std::optional<std::string> shorthand_value(std::string_view name, bool& important) const;
+    // Where the declaration of a (normalized) name stands, or the end; the index keeps reading text of
+    // many declarations linear.
+    std::size_t position(const std::string& name) const;
+    void append(PropertyEntry entry);
+    // Drops the declarations that `drop` names, keeping the index.
+    void drop_if(const std::function<bool(const PropertyEntry&)>& drop);
     std::vector<PropertyEntry> m_entries;
+    std::unordered_map<std::string, std::size_t> m_index;
 };
 
 // Moves whenever something that computed styles depend on changes outside the document tree (an override
