@@ -75,6 +75,16 @@ private:
             if (colon < inside.size() && inside[colon].is(TokenType::Colon)) {
                 std::string name = normalize_property_name(inside[0].token.value);
                 Components value = trim(Components(inside.begin() + std::ptrdiff_t(colon) + 1, inside.end()));
+                // A declaration may be marked important; the mark says nothing of its support.
+                std::size_t n = value.size();
+                if (n >= 2 && value[n - 1].is(TokenType::Ident) &&
+                    iequals(value[n - 1].token.value, "important")) {
+                    std::size_t bang = n - 1;
+                    while (bang > 0 && value[bang - 1].is_whitespace())
+                        --bang;
+                    if (bang > 0 && value[bang - 1].is_delim('!'))
+                        value = trim(Components(value.begin(), value.begin() + std::ptrdiff_t(bang) - 1));
+                }
                 return known_property(name) && !value.empty() &&
                        normalize_value(serialize(m_source, value), name.rfind("--", 0) == 0).has_value();
             }

@@ -257,7 +257,7 @@ class SupportsTest(unittest.TestCase):
             ("(display: grid)", True), ("(FILL: red)", True), ("(--x: 1)", True), ("((fill: red))", True),
             ("(foo: bar)", False), ("not (foo: bar)", True), ("(fill: red) and (stroke: blue)", True),
             ("(fill: red) and (foo: 1)", False), ("(fill: red) or (foo: 1)", True), ("selector(a > b)", True),
-            ("selector(a >)", False), ("(fill: )", False), ("foo(bar)", False),
+            ("selector(a >)", False), ("(fill: )", False), ("foo(bar)", False), ("(fill: red ! important)", True),
             ("(fill: red) and (stroke: 1) or (x: 1)", False),  # and mixed with or: no condition
         ]
         for condition, applies in cases:
