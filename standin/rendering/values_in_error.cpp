@@ -3,6 +3,8 @@
 #include "standin/dom/document.h"
 #include "standin/dom/element.h"
 #include "standin/runtime/errors.h"
+#include "standin/svg/reflect_codecs.h"
+#include "standin/svg/reflect_table.h"
 #include "standin/svg/text.h"
 #include "standin/svg/values.h"
 
@@ -59,6 +61,36 @@ bool valid_offset(std::string_view text) {
     return svg::parse_number(text, value);
 }
 
+// The attributes of filter primitives and light sources, read as the object model reads them.
+bool valid_number(std::string_view text) {
+    return parses(text, svg::parse_single_number);
+}
+bool valid_divisor(std::string_view text) { // zero is in error too
+    float value = 0;
+    return parses(text, [&value](std::string_view t) { value = svg::parse_single_number(t); }) && value != 0;
+}
+bool valid_number_pair(std::string_view text) {
+    static const svg::Reflected row{"", "", "", svg::Kind::NumberPart};
+    return parses(text, [](std::string_view t) { return svg::part_in(t, row); });
+}
+bool valid_integer(std::string_view text) {
+    static const svg::Reflected row{"", "", "", svg::Kind::Integer};
+    return parses(text, [](std::string_view t) { return svg::integer_in(t, row); });
+}
+bool valid_integer_pair(std::string_view text) {
+    static const svg::Reflected row{"", "", "", svg::Kind::IntegerPart};
+    return parses(text, [](std::string_view t) { return svg::integer_part_in(t, row); });
+}
+bool valid_boolean(std::string_view text) {
+    return text == "true" || text == "false";
+}
+template <const std::vector<svg::Keyword>& Keywords> bool valid_keyword(std::string_view text) {
+    for (const svg::Keyword& keyword : Keywords)
+        if (keyword.text == text)
+            return true;
+    return false;
+}
+
 struct Checked {
     std::string_view attribute;
     std::initializer_list<std::string_view> elements;
@@ -80,6 +112,46 @@ const Checked kChecked[] = {
     {"y", {"use"}, valid_length},
     {"width", {"use"}, valid_extent},
     {"height", {"use"}, valid_extent},
+    // Filter primitives and their lights: the engine leaves out every element under such a filter.
+    {"dx", {"feOffset", "feDropShadow"}, valid_number},
+    {"dy", {"feOffset", "feDropShadow"}, valid_number},
+    {"k1", {"feComposite"}, valid_number},
+    {"k2", {"feComposite"}, valid_number},
+    {"k3", {"feComposite"}, valid_number},
+    {"k4", {"feComposite"}, valid_number},
+    {"scale", {"feDisplacementMap"}, valid_number},
+    {"surfaceScale", {"feDiffuseLighting", "feSpecularLighting"}, valid_number},
+    {"diffuseConstant", {"feDiffuseLighting"}, valid_number},
+    {"specularConstant", {"feSpecularLighting"}, valid_number},
+    {"specularExponent", {"feSpecularLighting", "feSpotLight"}, valid_number},
+    {"bias", {"feConvolveMatrix"}, valid_number},
+    {"divisor", {"feConvolveMatrix"}, valid_divisor},
+    {"seed", {"feTurbulence"}, valid_number},
+    {"azimuth", {"feDistantLight"}, valid_number},
+    {"elevation", {"feDistantLight"}, valid_number},
+    {"x", {"fePointLight", "feSpotLight"}, valid_number},
+    {"y", {"fePointLight", "feSpotLight"}, valid_number},
+    {"z", {"fePointLight", "feSpotLight"}, valid_number},
+    {"pointsAtX", {"feSpotLight"}, valid_number},
+    {"pointsAtY", {"feSpotLight"}, valid_number},
+    {"pointsAtZ", {"feSpotLight"}, valid_number},
+    {"limitingConeAngle", {"feSpotLight"}, valid_number},
+    {"stdDeviation", {"feGaussianBlur", "feDropShadow"}, valid_number_pair},
+    {"radius", {"feMorphology"}, valid_number_pair},
+    {"baseFrequency", {"feTurbulence"}, valid_number_pair},
+    {"kernelUnitLength", {"feConvolveMatrix", "feDiffuseLighting", "feSpecularLighting"}, valid_number_pair},
+    {"numOctaves", {"feTurbulence"}, valid_integer},
+    {"targetX", {"feConvolveMatrix"}, valid_integer},
+    {"targetY", {"feConvolveMatrix"}, valid_integer},
+    {"order", {"feConvolveMatrix"}, valid_integer_pair},
+    {"preserveAlpha", {"feConvolveMatrix"}, valid_boolean},
+    {"mode", {"feBlend"}, valid_keyword<svg::reflection::kBlendMode>},
+    {"operator", {"feComposite"}, valid_keyword<svg::reflection::kComposite>},
+    {"operator", {"feMorphology"}, valid_keyword<svg::reflection::kMorphology>},
+    {"edgeMode", {"feConvolveMatrix"}, valid_keyword<svg::reflection::kEdgeMode>},
+    {"xChannelSelector", {"feDisplacementMap"}, valid_keyword<svg::reflection::kChannel>},
+    {"yChannelSelector", {"feDisplacementMap"}, valid_keyword<svg::reflection::kChannel>},
+    {"stitchTiles", {"feTurbulence"}, valid_keyword<svg::reflection::kStitch>},
 };
 
 const Checked* checked(std::string_view attribute) {

@@ -1,6 +1,7 @@
 // Attribute values in error that the drawing engine reads otherwise than the object model. librsvg draws
 // nothing for an element with such a value (polygon and polyline points, the view box and aspect ratio of
-// an svg element, the aspect ratio of an image, a stop's offset, the lengths of a line or a use element),
+// an svg element, the aspect ratio of an image, a stop's offset, the lengths of a line or a use element, and
+// for every element under a filter, the numbers, integers and keywords of its primitives and lights),
 // where the SVG standards draw the element with the attribute ignored, or, for points, with the pairs
 // before the error. Before such a document is drawn, those values are written as the object model reads
 // them.

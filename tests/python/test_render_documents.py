@@ -84,7 +84,14 @@ class DocumentRenderingTest(unittest.TestCase):
             ('<defs><rect id="r" width="10" height="10" fill="lime"/></defs><use href="#r" width="-5"/>', {3}),
             ('<defs><symbol id="s" viewBox="0 0 1 1"><rect width="1" height="1" fill="lime"/></symbol></defs>'
              '<use href="#s" width="10" height="-1"/>', {3}),
-        ]
+        ] + [('<filter id="f">%s</filter><rect width="20" height="10" fill="lime" filter="url(#f)"/>' % primitive,
+              {3, 10, 17}) for primitive in [  # filter primitives with the defaults read, which pass it through
+            '<feOffset dx="x" dy="0"/>',
+            '<feGaussianBlur stdDeviation="1 x"/>',
+            '<feConvolveMatrix kernelMatrix="0 0 0 0 1 0 0 0 0" order="3.5" divisor="0" preserveAlpha="yes"/>',
+            '<feMorphology operator="bogus"/>',
+            '<feDisplacementMap in2="SourceGraphic" scale="1e" xChannelSelector="r"/>',
+        ]]
         # The same, standing in an entity's replacement (an entity value can't hold a '%').
         cases += [('<!DOCTYPE svg [<!ENTITY e \'%s\'>]>' % body, "&e;", drawn)
                   for body, drawn in cases if "%" not in body]
