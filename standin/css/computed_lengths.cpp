@@ -138,7 +138,37 @@ std::optional<double> line_height_px(const std::string& value, double font_size)
 
 } // namespace
 
+namespace {
+
+// A border or outline width as CSS 2 computes it: an absolute length, 0 where the line's style draws none.
+void resolve_line_widths(ComputedValues& own) {
+    static constexpr std::pair<std::string_view, std::string_view> kLines[] = {
+        {"border-top-width", "border-top-style"},
+        {"border-right-width", "border-right-style"},
+        {"border-bottom-width", "border-bottom-style"},
+        {"border-left-width", "border-left-style"},
+        {"outline-width", "outline-style"}};
+    static constexpr std::pair<std::string_view, double> kWidths[] = {
+        {"thin", 1}, {"medium", 3}, {"thick", 5}};
+    for (const auto& [width, style] : kLines) {
+        auto w = own.find(width);
+        auto st = own.find(style);
+        if (w == own.end() || st == own.end())
+            continue;
+        if (iequals(st->second, "none") || iequals(st->second, "hidden")) {
+            w->second = "0px";
+            continue;
+        }
+        for (const auto& [keyword, px_value] : kWidths)
+            if (iequals(w->second, keyword))
+                w->second = px(px_value);
+    }
+}
+
+} // namespace
+
 void resolve_relative_lengths(ComputedValues& own, const ComputedValues* parent) {
+    resolve_line_widths(own);
     if (auto weight = own.find("font-weight"); weight != own.end())
         resolve_font_weight(weight->second, parent);
     auto font = own.find("font-size");

@@ -18,7 +18,8 @@ SVG = """<svg xmlns="http://www.w3.org/2000/svg" fill="blue">
   <g stroke-width="7" opacity="0.2">
     <rect id="r" class="a" fill="yellow" style="stroke-width: 9; margin: 1px 2px"/>
     <circle id="c" style="fill: inherit; opacity: inherit"/>
-    <text id="t" style="font: italic bold 12px/2 'A B', serif; border: 2px solid; border-left: red"/>
+    <text id="t" style="font: italic bold 12px/2 'A B', serif; border: 2px solid; border-left: red;
+                        outline: thick dotted"/>
   </g>
 </svg>"""
 
@@ -51,7 +52,8 @@ class ComputedStyleTest(unittest.TestCase):
                  ("font-size", "12px"), ("line-height", "2"), ("font-family", '"A B", serif'),
                  ("border-top-width", "2px"), ("border-top-style", "solid"), ("border-top-color", "rgb(0, 0, 0)"),
                  ("border-left-color", "rgb(255, 0, 0)"), ("border-left-style", "none"),
-                 ("border-left-width", "medium")]
+                 ("border-left-width", "0px"),  # no line: no width
+                 ("border-right-width", "2px"), ("outline-width", "5px")]
         for name, expected in cases:
             with self.subTest(name=name):
                 self.assertEqual(style.get_property_value(name), expected)
