@@ -10,6 +10,8 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <map>
+#include <set>
 
 namespace pexalo::standin::rendering {
 
@@ -91,6 +93,16 @@ template <const std::vector<svg::Keyword>& Keywords> bool valid_keyword(std::str
     return false;
 }
 
+// The inputs a primitive may name besides the results of the primitives before it in its filter. The text
+// alone can't tell whether a result is named before; the parsed document does.
+bool standard_input(std::string_view text) {
+    for (std::string_view name :
+         {"SourceGraphic", "SourceAlpha", "BackgroundImage", "BackgroundAlpha", "FillPaint", "StrokePaint"})
+        if (text == name)
+            return true;
+    return false;
+}
+
 struct Checked {
     std::string_view attribute;
     std::initializer_list<std::string_view> elements;
@@ -152,6 +164,13 @@ const Checked kChecked[] = {
     {"xChannelSelector", {"feDisplacementMap"}, valid_keyword<svg::reflection::kChannel>},
     {"yChannelSelector", {"feDisplacementMap"}, valid_keyword<svg::reflection::kChannel>},
     {"stitchTiles", {"feTurbulence"}, valid_keyword<svg::reflection::kStitch>},
+    // An input that names no result before it is read as none named, the result before it (see below).
+    {"in",
+     {"feBlend", "feColorMatrix", "feComponentTransfer", "feComposite", "feConvolveMatrix",
+      "feDiffuseLighting", "feDisplacementMap", "feDropShadow", "feGaussianBlur", "feMorphology", "feOffset",
+      "feSpecularLighting", "feTile", "feMergeNode"},
+     standard_input},
+    {"in2", {"feBlend", "feComposite", "feDisplacementMap"}, standard_input},
 };
 
 const Checked* checked(std::string_view attribute) {
@@ -192,6 +211,24 @@ bool suspect(std::string_view svg, std::size_t eq) {
     return value.find('&') != std::string_view::npos || !check->valid(value);
 }
 
+// The filter element a primitive or a merge node belongs to, looking past the entity references it stands
+// in; null for another element.
+const dom::Element* filter_of(const dom::Element& element) {
+    auto parent_of = [](const dom::Node& node) {
+        const dom::Node* parent = node.parent();
+        while (parent != nullptr && parent->node_type() == dom::NodeType::EntityReference)
+            parent = parent->parent();
+        return dynamic_cast<const dom::Element*>(parent);
+    };
+    const dom::Element* parent = parent_of(element);
+    if (parent != nullptr && element.local_name() == "feMergeNode" && parent->local_name() == "feMerge")
+        parent = parent_of(*parent);
+    if (parent == nullptr || parent->local_name() != "filter" ||
+        parent->namespace_uri() != dom::kSvgNamespace)
+        return nullptr;
+    return parent;
+}
+
 bool among(std::string_view name, std::initializer_list<std::string_view> names) {
     for (std::string_view n : names)
         if (n == name)
@@ -210,15 +247,19 @@ bool may_have_values_in_error(std::string_view svg) {
 
 bool mend_values_in_error(dom::Document& document) {
     bool changed = false;
+    std::map<const dom::Element*, std::set<std::string, std::less<>>> results; // by filter, so far
     for (dom::Node* node = document.first_child(); node != nullptr; node = node->next_in_tree(&document)) {
         auto* element = dynamic_cast<dom::Element*>(node);
         if (element == nullptr || element->namespace_uri() != dom::kSvgNamespace)
             continue;
+        const dom::Element* filter = filter_of(*element);
         for (const Checked& check : kChecked) {
             if (!among(element->local_name(), check.elements))
                 continue;
             const std::string* value = element->attribute_ns({}, check.attribute);
             if (value == nullptr || check.valid(*value))
+                continue;
+            if (check.valid == standard_input && (filter == nullptr || results[filter].contains(*value)))
                 continue;
             if (check.attribute == "points") {
                 std::string pairs = svg::format_points(svg::parse_points(*value, nullptr));
@@ -228,6 +269,9 @@ bool mend_values_in_error(dom::Document& document) {
             }
             changed = true;
         }
+        if (const std::string* result = element->attribute_ns({}, "result");
+            result != nullptr && filter != nullptr)
+            results[filter].insert(*result);
     }
     return changed;
 }

@@ -91,6 +91,10 @@ class DocumentRenderingTest(unittest.TestCase):
             '<feConvolveMatrix kernelMatrix="0 0 0 0 1 0 0 0 0" order="3.5" divisor="0" preserveAlpha="yes"/>',
             '<feMorphology operator="bogus"/>',
             '<feDisplacementMap in2="SourceGraphic" scale="1e" xChannelSelector="r"/>',
+            # An input that names no result before it in the filter is the result before it.
+            '<feOffset in="nothing"/><feComposite in2="nothing"/>',
+            '<feOffset in="later"/><feOffset result="later"/>',
+            '<feOffset result="s"/><feFlood flood-color="red"/><feMerge><feMergeNode in="s"/></feMerge>',
         ]]
         # The same, standing in an entity's replacement (an entity value can't hold a '%').
         cases += [('<!DOCTYPE svg [<!ENTITY e \'%s\'>]>' % body, "&e;", drawn)
