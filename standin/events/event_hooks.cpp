@@ -143,8 +143,7 @@ void events_hook::CustomEvent_call_000_InitCustomEvent(ClrHandle self, const PyS
                                                        bool cancelable, const VariantArg* a4) {
     std::shared_ptr<Event> e = event(self);
     ManagedValue detail = a4 == nullptr ? nullptr : read_element(*a4);
-    e->init(py::read_optional_string(*type), bubbles, cancelable);
-    e->set_detail(std::move(detail));
+    e->init_custom(py::read_optional_string(*type), bubbles, cancelable, std::move(detail));
 }
 _object* events_hook::CustomEvent_get_Detail(ClrHandle self) {
     return write_element(event(self)->detail());

@@ -135,6 +135,13 @@ void Event::init(std::optional<std::string> name, bool bubbles, bool cancelable)
     m_cancelable = cancelable;
 }
 
+void Event::init_custom(std::optional<std::string> name, bool bubbles, bool cancelable, ManagedValue detail) {
+    if (m_dispatching)
+        return;
+    init(std::move(name), bubbles, cancelable);
+    m_detail = std::move(detail);
+}
+
 std::shared_ptr<Event> create_event(const std::string& interface_name) {
     const TypeInfo* type = class_of(interface_name);
     if (type == nullptr)
@@ -183,6 +190,16 @@ bool dispatch(const std::shared_ptr<Object>& target, Event& event) {
         throw_dom("InvalidStateError", "The event is already being dispatched or was not initialized.");
     event.m_dispatching = true;
     event.m_target = target;
+    // What every dispatch leaves, however it ends.
+    struct Done {
+        Event& event;
+        ~Done() {
+            event.m_phase = NonePhase;
+            event.m_current.reset();
+            event.m_dispatching = false;
+            event.m_stop = event.m_stop_immediate = false;
+        }
+    } done{event};
 
     // The path: the target and its ancestors, held for the whole dispatch so that edits made by
     // listeners change nothing about who is called. A document's parent is its window, for every event
@@ -216,11 +233,6 @@ bool dispatch(const std::shared_ptr<Object>& target, Event& event) {
     if (event.m_bubbles)
         for (auto it = ancestors.begin(); it != ancestors.end() && !event.m_stop; ++it)
             visit(*it, BubblingPhase, false);
-
-    event.m_phase = NonePhase;
-    event.m_current.reset();
-    event.m_dispatching = false;
-    event.m_stop = event.m_stop_immediate = false;
     return !event.m_canceled;
 }
 

@@ -21,7 +21,10 @@ public:
     Event(const TypeInfo& type, std::optional<std::string> name, bool initialized = true);
     const TypeInfo& type() const override { return *m_type; }
 
+    // Both are ignored while the event is being dispatched, as the standard has it.
     void init(std::optional<std::string> name, bool bubbles, bool cancelable);
+    // CustomEvent's initialisation: init, and the detail with it.
+    void init_custom(std::optional<std::string> name, bool bubbles, bool cancelable, ManagedValue detail);
     void prevent_default() {
         if (m_cancelable)
             m_canceled = true;
@@ -43,7 +46,6 @@ public:
     // CustomEvent's detail, a managed value of its own (a list or tuple is copied into a managed list or
     // array); null for the other classes.
     const ManagedValue& detail() const { return m_detail; }
-    void set_detail(ManagedValue detail) { m_detail = std::move(detail); }
 
 private:
     friend bool dispatch(const std::shared_ptr<Object>& target, Event& event);
@@ -109,7 +111,8 @@ void add_listener(const Object& target, const std::string& type, std::shared_ptr
 void remove_listener(const Object& target, const std::string& type, const Listener* listener, bool capture);
 
 // Dispatches `event` at `target`: InvalidStateError for an event being dispatched or not initialised.
-// Returns false when a listener cancelled the event.
+// Returns false when a listener cancelled the event. A listener that throws ends the dispatch with its
+// exception, and the event is left as any dispatch leaves it, ready to be dispatched again.
 bool dispatch(const std::shared_ptr<Object>& target, Event& event);
 
 // A target that is no node (made by its own constructor).

@@ -29,22 +29,31 @@ std::map<std::string, std::shared_ptr<std::string>>& logs() {
     return *all;
 }
 
-// "event_listener", argument "<log>/<name>[+stop|+immediate|+prevent|+detach]...": records each call in
-// its log, then does what its actions say ("detach" removes the current target from its parent). Its text
-// form is the whole log.
+// "event_listener", argument "<log>/<name>[+<action>]...": records each call in its log, then does what its
+// actions say: "stop", "immediate" and "prevent" call the event's members of those names, "detach" removes
+// the current target from its parent, "init" initialises the event anew (as a custom event "re" that neither
+// bubbles nor may be cancelled, with the detail "re"), "dispatch" dispatches it again at the current
+// target, "throw" throws InvalidOperationException, "add:<name>" adds a new listener of that name to the
+// current target, for the event's type and the current phase (capture while capturing), and "remove:<name>"
+// removes the listener of that name of the same log from there. Its text form is the whole log.
 class RecordingListener : public events::Listener {
 public:
     explicit RecordingListener(const std::string& spec) {
         std::vector<std::string> parts = split(spec, '+');
         std::string head = parts.empty() ? "log/listener" : parts[0];
         const std::size_t slash = head.find('/');
-        const std::string log = slash == std::string::npos ? "log" : head.substr(0, slash);
+        m_log_name = slash == std::string::npos ? "log" : head.substr(0, slash);
         m_name = slash == std::string::npos ? head : head.substr(slash + 1);
-        auto& slot = logs()[log];
+        auto& slot = logs()[m_log_name];
         if (!slot)
             slot = std::make_shared<std::string>();
         m_log = slot;
         m_actions.assign(parts.begin() + (parts.empty() ? 0 : 1), parts.end());
+    }
+    static std::shared_ptr<RecordingListener> make(const std::string& spec) {
+        auto listener = std::make_shared<RecordingListener>(spec);
+        named()[listener->m_log_name + "/" + listener->m_name] = listener;
+        return listener;
     }
     const TypeInfo& type() const override {
         static const TypeInfo& t = TypeGraph::instance().define_class(
@@ -55,32 +64,58 @@ public:
 
     void handle_event(events::Event& event) override {
         std::string where = "-";
-        auto* node = dynamic_cast<dom::Node*>(event.current_target().get());
+        const std::shared_ptr<Object> current = event.current_target();
+        auto* node = dynamic_cast<dom::Node*>(current.get());
         if (node != nullptr)
             where = node->node_name();
         if (!m_log->empty())
             *m_log += ' ';
         *m_log += m_name + "@" + std::to_string(event.phase()) + ":" + where;
-        for (const std::string& action : m_actions) {
-            if (action == "stop")
-                event.stop_propagation();
-            else if (action == "immediate")
-                event.stop_immediate_propagation();
-            else if (action == "prevent")
-                event.prevent_default();
-            else if (action == "detach" && node != nullptr)
-                node->remove();
-        }
+        for (const std::string& action : m_actions)
+            act(action, event, current, node);
     }
 
 private:
+    // The listeners by "<log>/<name>", for "remove:<name>".
+    static std::map<std::string, std::weak_ptr<RecordingListener>>& named() {
+        static auto* all = new std::map<std::string, std::weak_ptr<RecordingListener>>;
+        return *all;
+    }
+
+    void act(const std::string& action, events::Event& event, const std::shared_ptr<Object>& current,
+             dom::Node* node) {
+        const std::string type = event.name().value_or("null");
+        const bool capture = event.phase() == events::CapturingPhase;
+        if (action == "stop")
+            event.stop_propagation();
+        else if (action == "immediate")
+            event.stop_immediate_propagation();
+        else if (action == "prevent")
+            event.prevent_default();
+        else if (action == "detach" && node != nullptr)
+            node->remove();
+        else if (action == "init")
+            event.init_custom(std::string("re"), false, false, box_string(u"re"));
+        else if (action == "dispatch")
+            events::dispatch(current, event);
+        else if (action == "throw")
+            throw InvalidOperation("The listener " + m_name + " failed.");
+        else if (action.starts_with("add:"))
+            events::add_listener(*current, type, make(m_log_name + "/" + action.substr(4)), capture);
+        else if (action.starts_with("remove:"))
+            if (std::shared_ptr<RecordingListener> other =
+                    named()[m_log_name + "/" + action.substr(7)].lock())
+                events::remove_listener(*current, type, other.get(), capture);
+    }
+
+    std::string m_log_name;
     std::string m_name;
     std::shared_ptr<std::string> m_log;
     std::vector<std::string> m_actions;
 };
 
-const TestFactory listener_factory{
-    "event_listener", [](const std::string& spec) { return std::make_shared<RecordingListener>(spec); }};
+const TestFactory listener_factory{"event_listener",
+                                   [](const std::string& spec) { return RecordingListener::make(spec); }};
 
 // "node_filter", argument "<result>:<node name>,...": the result (accept, reject, skip) for nodes of that
 // name ("*" for any other); nodes that no rule names are accepted.

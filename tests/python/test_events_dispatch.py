@@ -167,6 +167,47 @@ class DispatchTest(unittest.TestCase):
         self.assertEqual(str(detach), "d@2:rect up@3:svg")
         self.assertIsNone(g.first_child)
 
+    def test_listeners_that_change_the_dispatch(self):
+        # A listener added while the event is at a node waits for the next dispatch, one removed is skipped,
+        # and initialising the event anew changes nothing until the dispatch is done.
+        cases = [("a+add:n", "a@2:rect b@2:rect up@3:g", "a@2:rect b@2:rect n@2:rect up@3:g"),
+                 ("a+remove:b", "a@2:rect up@3:g", "a@2:rect up@3:g"),
+                 ("a+init", "a@2:rect b@2:rect up@3:g", "a@2:rect b@2:rect up@3:g")]
+        for spec, first, second in cases:
+            with self.subTest(spec=spec):
+                _, g, rect = parts(load())
+                a, b, up = listeners(spec, "b", "up")
+                rect.add_event_listener("ping", a)
+                rect.add_event_listener("ping", b)
+                g.add_event_listener("ping", up)
+                e = CustomEvent("ping")
+                e.init_custom_event("ping", True, True, 5)
+                rect.dispatch_event(e)
+                self.assertEqual(str(a), first)
+                self.assertEqual((e.type, e.detail, e.bubbles), ("ping", 5, True))
+                e.init_custom_event("ping", True, True, 5)
+                rect.dispatch_event(e)
+                self.assertEqual(str(a), first + " " + second)
+
+    def test_a_dispatch_that_fails_leaves_the_event_ready(self):
+        # A listener that dispatches the event again is refused; one that throws ends the dispatch with its
+        # error. Either way the event is left as a dispatch leaves it and can be dispatched again.
+        for spec, error in [("a+dispatch", r"DOMException\): InvalidStateError: The event is already being "
+                                           r"dispatched or was not initialized\."),
+                            ("a+throw", r"InvalidOperationException\): The listener a failed")]:
+            with self.subTest(spec=spec):
+                _, g, rect = parts(load())
+                a, up = listeners(spec, "up")
+                rect.add_event_listener("ping", a)
+                g.add_event_listener("ping", up)
+                e = event("ping")
+                with self.assertRaisesRegex(RuntimeError, error):
+                    rect.dispatch_event(e)
+                self.assertEqual((e.event_phase, e.current_target), (Event.NONE_PHASE, None))
+                rect.remove_event_listener("ping", a)
+                self.assertTrue(rect.dispatch_event(e))
+                self.assertEqual(str(a), "a@2:rect up@3:g")
+
     def test_a_plain_event_target_dispatches_to_itself(self):
         target = EventTarget()
         (a,) = listeners("a")
