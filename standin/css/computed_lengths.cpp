@@ -4,6 +4,7 @@
 #include "standin/css/syntax.h"
 #include "standin/css/values.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -165,12 +166,51 @@ void resolve_line_widths(ComputedValues& own) {
     }
 }
 
-} // namespace
+// Lengths in absolute units as CSS computes them, in pixels; a bare 0 is 0px (but a line height of 0, which
+// is a number), and so is any number where SVG reads a number as user units. What else a value holds
+// (keywords, percentages, relative units) stays.
+void resolve_absolute_lengths(ComputedValues& own) {
+    static constexpr std::string_view kLengths[] = {"margin-top",     "margin-right",   "margin-bottom",
+                                                    "margin-left",    "padding-top",    "padding-right",
+                                                    "padding-bottom", "padding-left",   "top",
+                                                    "right",          "bottom",         "left",
+                                                    "width",          "height",         "min-width",
+                                                    "min-height",     "max-width",      "max-height",
+                                                    "text-indent",    "letter-spacing", "word-spacing",
+                                                    "vertical-align", "line-height",    "border-spacing",
+                                                    "marker-offset",  "stroke-width",   "stroke-dashoffset",
+                                                    "baseline-shift", "kerning"};
+    static constexpr std::string_view kUserUnits[] = {"stroke-width", "stroke-dashoffset", "baseline-shift",
+                                                      "kerning"};
+    for (std::string_view name : kLengths) {
+        auto it = own.find(name);
+        if (it == own.end())
+            continue;
+        const bool numbers =
+            std::find(std::begin(kUserUnits), std::end(kUserUnits), name) != std::end(kUserUnits);
+        const std::string text = preprocess(it->second);
+        std::string out;
+        std::size_t copied = 0;
+        for (const Token& t : tokenize(text)) {
+            std::optional<double> factor;
+            if (t.is(TokenType::Dimension))
+                factor = px_per_unit(t.value);
+            else if (t.is(TokenType::Number) && (numbers || (t.number == 0 && name != "line-height")))
+                factor = 1;
+            if (!factor)
+                continue;
+            out.append(text, copied, t.begin - copied);
+            out += px(t.number * *factor);
+            copied = t.end;
+        }
+        if (copied == 0)
+            continue;
+        out.append(text, copied, std::string::npos);
+        it->second = out;
+    }
+}
 
-void resolve_relative_lengths(ComputedValues& own, const ComputedValues* parent) {
-    resolve_line_widths(own);
-    if (auto weight = own.find("font-weight"); weight != own.end())
-        resolve_font_weight(weight->second, parent);
+void resolve_font_relative(ComputedValues& own, const ComputedValues* parent) {
     auto font = own.find("font-size");
     if (font == own.end())
         return;
@@ -203,6 +243,16 @@ void resolve_relative_lengths(ComputedValues& own, const ComputedValues* parent)
     } else {
         align->second = resolve_em(align->second, *size);
     }
+}
+
+} // namespace
+
+void resolve_relative_lengths(ComputedValues& own, const ComputedValues* parent) {
+    resolve_line_widths(own);
+    if (auto weight = own.find("font-weight"); weight != own.end())
+        resolve_font_weight(weight->second, parent);
+    resolve_font_relative(own, parent);
+    resolve_absolute_lengths(own);
 }
 
 } // namespace pexalo::standin::css

@@ -36,7 +36,7 @@ class ComputedStyleTest(unittest.TestCase):
         cases = [
             ("fill", "rgb(0, 128, 0)"),  # a rule beats the presentation attribute
             ("stroke", "rgb(255, 0, 0)"),  # the most specific rule wins
-            ("stroke-width", "3"),      # !important beats the inline style
+            ("stroke-width", "3px"),    # !important beats the inline style
             ("opacity", "0.5"),         # not inherited
             ("margin-left", "2px"),     # shorthands give their longhands
             ("stroke-linecap", "butt"),  # the initial value
@@ -61,7 +61,7 @@ class ComputedStyleTest(unittest.TestCase):
     def test_inheritance(self):
         style = self.view.get_computed_style(self.c)
         self.assertEqual(style.get_property_value("fill"), "rgb(0, 0, 255)")
-        self.assertEqual(style.get_property_value("stroke-width"), "7")
+        self.assertEqual(style.get_property_value("stroke-width"), "7px")
         self.assertEqual(style.get_property_value("stroke"), "rgb(0, 128, 128)")
         self.assertEqual(style.get_property_value("opacity"), "0.2")
 
@@ -97,7 +97,7 @@ class ComputedStyleTest(unittest.TestCase):
         self.assertEqual(self.view.get_computed_style(self.r, ":after").get_property_value("fill"), "rgb(255, 215, 0)")
         self.assertEqual(self.view.get_computed_style(self.r, "::before").get_property_value("fill"),
                          "rgb(255, 192, 203)")
-        self.assertEqual(self.view.get_computed_style(self.r, "::before").get_property_value("stroke-width"), "3")
+        self.assertEqual(self.view.get_computed_style(self.r, "::before").get_property_value("stroke-width"), "3px")
         unknown = self.view.get_computed_style(self.r, "::nothing")  # no such pseudo-element: no style
         self.assertEqual((unknown.length, unknown.get_property_value("fill")), (0, ""))
 
@@ -110,8 +110,9 @@ class ComputedStyleTest(unittest.TestCase):
 RELATIVE = """<svg xmlns="http://www.w3.org/2000/svg" style="font-size: 20px">
   <g id="g" style="font-size: 150%; line-height: 120%; margin: 1em 10% 0.5EM calc(1em + 2px)">
     <text id="t" style="font-size: 2em; stroke-width: .5em; vertical-align: 50%; font-family: Emblem"/>
-    <text id="k" style="font-size: large; letter-spacing: 1em; line-height: 1.5; vertical-align: 10%"/>
-    <text id="n" style="font-size: 2ex; letter-spacing: 1em; line-height: normal; vertical-align: 10%"/>
+    <text id="k" style="font-size: large; letter-spacing: 1em; line-height: 1.5; vertical-align: 10%;
+                         word-spacing: 1in; stroke-width: 2"/>
+    <text id="n" style="font-size: 2ex; letter-spacing: 1em; line-height: 0; vertical-align: 10%"/>
   </g>
 </svg>"""
 
@@ -130,6 +131,10 @@ class RelativeLengthTest(unittest.TestCase):
             ("#g", "margin-right", "10%"),      # a box's percentage stays as specified
             ("#g", "margin-bottom", "15px"),
             ("#g", "margin-left", "calc(30px + 2px)"),
+            ("#k", "text-indent", "0px"),       # absolute lengths are in pixels
+            ("#k", "word-spacing", "96px"),
+            ("#k", "stroke-width", "2px"),      # a number of user units
+            ("#n", "line-height", "0"),         # a number, not a length
             ("#t", "font-size", "60px"),        # em of the parent's font size
             ("#t", "stroke-width", "30px"),     # em of its own
             ("#t", "line-height", "36px"),      # inherited as the parent computed it
