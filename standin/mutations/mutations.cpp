@@ -88,11 +88,55 @@ void Observer::observe(const std::shared_ptr<Node>& target, const ObserverInit& 
     for (Registration& r : m_registrations)
         if (r.node == target) {
             r.options = std::move(o);
+            const std::uint64_t id = r.id;
+            for (auto& [node, t] : m_transient)
+                std::erase(t.sources, id);
             return;
         }
     if (std::shared_ptr<dom::Document> document = target->owner_document_shared())
         watch(document);
-    m_registrations.push_back({target, std::move(o)});
+    m_registrations.push_back({target, std::move(o), ++m_last_id});
+}
+
+const Observer::Registration* Observer::registration(std::uint64_t id) const {
+    for (const Registration& r : m_registrations)
+        if (r.id == id)
+            return &r;
+    return nullptr;
+}
+
+void Observer::transient_sources(const Node* node, std::vector<std::uint64_t>& sources) {
+    auto it = m_transient.find(node);
+    if (it == m_transient.end())
+        return;
+    if (it->second.node.expired()) // another node where a gone one was
+        m_transient.erase(it);
+    else
+        sources.insert(sources.end(), it->second.sources.begin(), it->second.sources.end());
+}
+
+// The standard's removing steps: what observes the subtree of an inclusive ancestor of the old parent
+// goes on observing the node taken out.
+void Observer::removed(Node* node, const Node* parent) {
+    std::vector<std::uint64_t> sources;
+    for (const Node* p = parent; p != nullptr; p = p->parent()) {
+        for (const Registration& r : m_registrations)
+            if (r.node.get() == p && r.options.subtree)
+                sources.push_back(r.id);
+        transient_sources(p, sources);
+    }
+    if (sources.empty())
+        return;
+    if (m_transient.size() >= m_sweep_at) {
+        std::erase_if(m_transient, [](const auto& e) { return e.second.node.expired(); });
+        m_sweep_at = std::max<std::size_t>(64, m_transient.size() * 2);
+    }
+    Transient& t = m_transient[node];
+    if (t.node.expired())
+        t = Transient{node->shared(), {}};
+    for (std::uint64_t id : sources)
+        if (std::find(t.sources.begin(), t.sources.end(), id) == t.sources.end())
+            t.sources.push_back(id);
 }
 
 void Observer::watch(const std::shared_ptr<dom::Document>& document) {
@@ -105,6 +149,7 @@ void Observer::watch(const std::shared_ptr<dom::Document>& document) {
 
 void Observer::disconnect() {
     m_registrations.clear();
+    m_transient.clear();
     m_queue.clear();
 }
 
@@ -120,17 +165,32 @@ void Observer::changed(const Mutation& m) {
         for (const Registration& r : m_registrations)
             if (std::shared_ptr<dom::Document> document = r.node->owner_document_shared())
                 watch(document);
+        for (const auto& [key, t] : m_transient)
+            if (std::shared_ptr<Node> node = t.node.lock())
+                if (std::shared_ptr<dom::Document> document = node->owner_document_shared())
+                    watch(document);
         return;
     }
-    if (m.kind == Mutation::Kind::Removal)
+    if (m.kind == Mutation::Kind::Removal) {
+        removed(m.removed.front(), m.target);
         return; // the edit's record follows, or the edit is recorded as a whole
+    }
     bool interested = false;
     bool old_value = false;
-    for (const Node* node = m.target; node != nullptr; node = node->parent())
-        for (const Registration& r : m_registrations) {
-            if (r.node.get() != node || (node != m.target && !r.options.subtree))
-                continue;
-            const Options& o = r.options;
+    std::vector<const Registration*> registrations;
+    std::vector<std::uint64_t> sources;
+    for (const Node* node = m.target; node != nullptr; node = node->parent()) {
+        registrations.clear();
+        for (const Registration& r : m_registrations)
+            if (r.node.get() == node && (node == m.target || r.options.subtree))
+                registrations.push_back(&r);
+        sources.clear();
+        transient_sources(node, sources); // a transient one observes as its registration does
+        for (std::uint64_t id : sources)
+            if (const Registration* r = registration(id))
+                registrations.push_back(r);
+        for (const Registration* r : registrations) {
+            const Options& o = r->options;
             if (m.kind == Mutation::Kind::Attributes) {
                 if (!o.attributes)
                     continue;
@@ -149,6 +209,7 @@ void Observer::changed(const Mutation& m) {
             }
             interested = true;
         }
+    }
     if (!interested)
         return;
     auto record = std::make_shared<Record>();

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace pexalo::standin::mutations {
@@ -81,11 +82,27 @@ private:
     struct Registration {
         std::shared_ptr<dom::Node> node;
         Options options;
+        std::uint64_t id;
+    };
+    // The standard's transient registrations: a node taken out of a subtree that a registration observes
+    // goes on being observed as that registration observes, wherever it goes, until the registration is
+    // made anew or the observer disconnects (the standard also drops them when records are delivered,
+    // which nothing does here). The node is held weakly: once it is gone, nothing can change it.
+    struct Transient {
+        std::weak_ptr<dom::Node> node;
+        std::vector<std::uint64_t> sources; // ids of the registrations it was taken from
     };
     void changed(const dom::Mutation& mutation);
+    void removed(dom::Node* node, const dom::Node* parent);
+    // Adds the sources of `node`'s transient registrations.
+    void transient_sources(const dom::Node* node, std::vector<std::uint64_t>& sources);
+    const Registration* registration(std::uint64_t id) const;
     void watch(const std::shared_ptr<dom::Document>& document);
 
     std::vector<Registration> m_registrations;
+    std::uint64_t m_last_id = 0;
+    std::unordered_map<const dom::Node*, Transient> m_transient;
+    std::size_t m_sweep_at = 64;
     std::vector<std::pair<std::shared_ptr<dom::Document>, std::uint64_t>> m_documents;
     std::vector<std::shared_ptr<Record>> m_queue;
 };

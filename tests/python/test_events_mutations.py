@@ -173,6 +173,44 @@ class ObserverTest(unittest.TestCase):
         self.assertEqual(list(options(attribute_filter=[]).attribute_filter), [])
         self.assertIs(options(attributes=False).attributes, False)
 
+    def test_a_node_taken_out_of_an_observed_subtree_stays_observed(self):
+        # As the registration it was taken from observes, wherever it goes, until that registration is
+        # made anew or the observer disconnects.
+        def again(obs, g):
+            obs.observe(g, options(attributes=True, subtree=True))
+
+        def elsewhere(obs, g):
+            SVGDocument('<svg xmlns="%s"/>' % SVG_NS, ".").document_element.append_child(self.rect)
+
+        cases = [
+            (dict(attributes=True, child_list=True, subtree=True), None, ["attributes rect", "childList rect", "attributes k"]),
+            (dict(attributes=True, subtree=True), elsewhere, ["attributes rect", "attributes k"]),
+            (dict(attributes=True, child_list=True), None, []),
+            (dict(attributes=True, subtree=True), again, []),
+            (dict(attributes=True, subtree=True), lambda obs, g: obs.disconnect(), []),
+        ]
+        for values, between, expected in cases:
+            with self.subTest(values=values, between=between):
+                self.setUp()
+                obs = observer()
+                obs.observe(self.g, options(**values))
+                self.g.remove_child(self.rect)
+                if between is not None:
+                    between(obs, self.g)
+                obs.take_records()
+                self.rect.set_attribute("width", "2")
+                kid = el(self.rect.append_child(self.doc.create_element("k")))
+                kid.set_attribute("x", "1")
+                self.assertEqual(["%s %s" % (r.type, r.target.node_name) for r in obs.take_records()], expected)
+        self.setUp()
+        obs = observer()  # held weakly: a node that is gone leaves nothing behind
+        obs.observe(self.g, options(attributes=True, subtree=True))
+        self.g.remove_child(self.rect)
+        self.rect = None
+        gc.collect()
+        self.g.set_attribute("x", "1")
+        self.assertEqual(len(obs.take_records()), 1)
+
     def test_disconnect_drops_registrations_and_queue(self):
         obs = observer()
         obs.observe(self.rect, options(attributes=True))
