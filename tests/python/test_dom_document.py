@@ -565,6 +565,13 @@ class MakeDocumentTest(unittest.TestCase):
             with self.subTest(name):
                 with self.assertRaisesRegex(RuntimeError, r"^Proxy error\(XmlException\): " + message):
                     SVGDocument(text + "</svg>", "x")
+        # A replacement that refers to itself is a loop however many references it holds and whatever else it
+        # holds, markup in error too.
+        for entity in ["<g/>&r;&r;</x", "<g>&r;&r;&r;", "a&r;&r;", "<g/>&q;&q;"]:
+            with self.subTest(entity=entity):
+                text = '<!DOCTYPE svg [<!ENTITY q "&r;"><!ENTITY r "%s">]><svg xmlns="%s">&r;</svg>' % (entity, SVG_NS)
+                with self.assertRaisesRegex(RuntimeError, r"^Proxy error\(XmlException\): Detected an entity reference loop \(line 1\)$"):
+                    SVGDocument(text, "x")
         # A long value that the input holds once and hands to many elements, by a default or a replacement.
         value = "x" * 100000
         given = [('<!DOCTYPE svg [<!ATTLIST g a CDATA "%s">]>' % value, "<g/>", "attribute defaults and entity"),

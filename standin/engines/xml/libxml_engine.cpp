@@ -349,12 +349,12 @@ public:
             std::rethrow_exception(m_failure);
     }
 
-    // The parse that the handlers serve, which they stop when expansion passes its bound.
+    // The parse that the handlers serve, which they stop when expansion passes its bound or a loop is found.
     void serve(xmlParserCtxtPtr ctxt) { m_ctxt = ctxt; }
-    // Whether expansion passed its bound: the parse was stopped there, since what remains of a document made
-    // to amplify (a default of many attributes given to each of many elements, say) costs libxml2 its time
-    // even unbuilt. That failure is the one to raise, whatever follows.
-    bool stopped() const { return m_amplified; }
+    // Whether expansion passed its bound, or entities were found to loop: the parse was stopped there, since
+    // what remains of a document made to amplify (a default of many attributes given to each of many
+    // elements, say) costs libxml2 its time even unbuilt. That failure is the one to raise, whatever follows.
+    bool stopped() const { return m_stopped; }
 
 private:
     enum class Pending { None, Text, CData };
@@ -411,7 +411,7 @@ private:
             m_failure = std::current_exception();
             if (!m_failure)
                 throw; // the thread is being ended (see ParserInput::read)
-            if (m_amplified && m_ctxt != nullptr)
+            if (m_stopped && m_ctxt != nullptr)
                 xmlStopParser(m_ctxt);
         }
     }
@@ -626,6 +626,8 @@ private:
         if (entity != nullptr) {
             if (entity->etype == XML_INTERNAL_GENERAL_ENTITY && entity->checked == 0 && ctxt->inSubset == 0)
                 p.guarded([&] { p.read_first(ctxt, entity); });
+            if (p.m_stopped)
+                xmlStopParser(ctxt); // the replacement's own parse, too
             return entity;
         }
         if (ctxt->instate != XML_PARSER_ATTRIBUTE_VALUE || ctxt->inSubset != 0 || ctxt->standalone == 1 ||
@@ -645,9 +647,19 @@ private:
     // and marked read; its expansion is then bounded where it is handed over (see ParseLimits), and each
     // replacement is still parsed once. One that doesn't read so is left to libxml2, which reports the
     // fault (a loop among them) as it always has.
+    //
+    // A reference in content to an entity whose replacement is being read is a loop, refused at once: left to
+    // libxml2, it would read the replacement again inside the one being read, at every reference of every
+    // level (each reference twice is 2^40 readings), and empty the entity's text once it found the loop,
+    // which then read as a sound, empty replacement.
     void read_first(xmlParserCtxtPtr ctxt, xmlEntityPtr entity) {
         if (ctxt->instate == XML_PARSER_CONTENT && entity->children == nullptr &&
-            ctxt->depth < kMaxReplacementNesting && !m_reading.contains(entity)) {
+            m_reading.contains(entity)) {
+            m_stopped = true;
+            throw XmlError("Detected an entity reference loop (line " + std::to_string(line(ctxt)) + ")");
+        }
+        if (ctxt->instate == XML_PARSER_CONTENT && entity->children == nullptr &&
+            ctxt->depth < kMaxReplacementNesting) {
             m_reading.insert(entity);
             parse_replacement(ctxt, entity);
             m_reading.erase(entity);
@@ -913,7 +925,7 @@ private:
     }
 
     [[noreturn]] void amplified(const char* what) {
-        m_amplified = true;
+        m_stopped = true;
         throw XmlError(std::string(what) + " expand to more than " + std::to_string(m_limits.max_expansion) +
                        " bytes");
     }
@@ -1083,7 +1095,7 @@ private:
     Pending m_pending = Pending::None;
     std::string m_text;
     std::size_t m_expanded = 0;
-    bool m_amplified = false; // see stopped()
+    bool m_stopped = false; // see stopped()
     xmlParserCtxtPtr m_ctxt = nullptr;
     std::size_t m_depth = 0;
     std::map<std::string, std::string, std::less<>> m_namespace_names; // see namespace_name()
