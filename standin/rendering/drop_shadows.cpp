@@ -5,6 +5,8 @@
 #include "standin/dom/element.h"
 #include "standin/dom/node_ops.h"
 #include "standin/rendering/media_styles.h"
+#include "standin/runtime/errors.h"
+#include "standin/svg/values.h"
 
 #include <set>
 
@@ -59,6 +61,20 @@ private:
     int m_count = 0;
 };
 
+// The shadow's blur: a deviation below zero disables it, as one of zero does, which the engine takes.
+std::string deviation(const dom::Element& shadow) {
+    const std::string* value = shadow.attribute("stdDeviation");
+    if (value == nullptr)
+        return "2";
+    try {
+        for (float part : svg::parse_number_list(*value))
+            if (part < 0)
+                return "0";
+    } catch (const ManagedError&) {
+    }
+    return *value;
+}
+
 // The shadow's attribute, or its initial value.
 std::string attribute_or(const dom::Element& shadow, std::string_view name, std::string_view initial) {
     const std::string* value = shadow.attribute(name);
@@ -87,8 +103,7 @@ void replace(dom::Document& document, dom::Element& shadow, ResultNames& names) 
     dom::Node* parent = shadow.parent();
     auto add = [&](std::shared_ptr<dom::Element> element) { parent->insert_before(element, &shadow); };
     add(primitive("feOffset", {{"in", attribute_or(shadow, "in", "")}, {"result", input}}));
-    add(primitive("feGaussianBlur",
-                  {{"in", input}, {"stdDeviation", attribute_or(shadow, "stdDeviation", "2")}}));
+    add(primitive("feGaussianBlur", {{"in", input}, {"stdDeviation", deviation(shadow)}}));
     add(primitive("feOffset", {{"dx", attribute_or(shadow, "dx", "2")},
                                {"dy", attribute_or(shadow, "dy", "2")},
                                {"result", offset}}));

@@ -75,6 +75,16 @@ bool valid_number_pair(std::string_view text) {
     static const svg::Reflected row{"", "", "", svg::Kind::NumberPart};
     return parses(text, [](std::string_view t) { return svg::part_in(t, row); });
 }
+// A standard deviation or radius below zero disables its primitive, whose result is then its input, as one
+// of zero does; the engine would leave the element out instead.
+bool valid_extent_pair(std::string_view text) {
+    if (!valid_number_pair(text))
+        return false;
+    for (float value : svg::parse_number_list(text))
+        if (value < 0)
+            return false;
+    return true;
+}
 bool valid_integer(std::string_view text) {
     static const svg::Reflected row{"", "", "", svg::Kind::Integer};
     return parses(text, [](std::string_view t) { return svg::integer_in(t, row); });
@@ -148,8 +158,9 @@ const Checked kChecked[] = {
     {"pointsAtY", {"feSpotLight"}, valid_number},
     {"pointsAtZ", {"feSpotLight"}, valid_number},
     {"limitingConeAngle", {"feSpotLight"}, valid_number},
-    {"stdDeviation", {"feGaussianBlur", "feDropShadow"}, valid_number_pair},
-    {"radius", {"feMorphology"}, valid_number_pair},
+    {"stdDeviation", {"feGaussianBlur"}, valid_extent_pair},
+    {"stdDeviation", {"feDropShadow"}, valid_number_pair}, // written for the engine with its blur's
+    {"radius", {"feMorphology"}, valid_extent_pair},
     {"baseFrequency", {"feTurbulence"}, valid_number_pair},
     {"kernelUnitLength", {"feConvolveMatrix", "feDiffuseLighting", "feSpecularLighting"}, valid_number_pair},
     {"numOctaves", {"feTurbulence"}, valid_integer},

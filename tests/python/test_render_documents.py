@@ -90,6 +90,7 @@ class DocumentRenderingTest(unittest.TestCase):
             '<feGaussianBlur stdDeviation="1 x"/>',
             '<feConvolveMatrix kernelMatrix="0 0 0 0 1 0 0 0 0" order="3.5" divisor="0" preserveAlpha="yes"/>',
             '<feMorphology operator="bogus"/>',
+            '<feGaussianBlur stdDeviation="-1"/><feMorphology radius="2 -1"/>',  # disabled: their input
             '<feDisplacementMap in2="SourceGraphic" scale="1e" xChannelSelector="r"/>',
             # An input that names no result before it in the filter is the result before it.
             '<feOffset in="nothing"/><feComposite in2="nothing"/>',
@@ -220,6 +221,7 @@ class DocumentRenderingTest(unittest.TestCase):
             ('<feDropShadow dx="4" dy="4" stdDeviation="0" class="s"/>', ".s { flood-color: blue }",
              [red, blue, CLEAR]),
             ('<feDropShadow dx="-4" dy="-4" stdDeviation="0" flood-color="lime"/>', "", [red, CLEAR, lime]),
+            ('<feDropShadow dx="4" dy="4" stdDeviation="-1" flood-color="lime"/>', "", [red, lime, CLEAR]),
             ('<feDropShadow %s in="SourceAlpha"/>' % sharp, "", [(0, 0, 0, 255), lime, CLEAR]),
             ('<feOffset dx="-4" dy="-4"/><feDropShadow %s/>' % sharp, "", [red, CLEAR, red]),
             ('<feDropShadow %s result="s"/><feOffset in="s" dx="-2" dy="-2"/>' % sharp, "",
