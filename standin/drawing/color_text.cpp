@@ -241,13 +241,17 @@ Rgba parse_function(std::string_view text) {
     const auto& a = c.args;
     Components k;
     k.alpha = alpha;
+    // The legacy comma syntax knows no "none"; of the functions it has, hwb() has no comma syntax at all.
+    if (c.commas && (std::any_of(a.begin(), a.end(), [](const Arg& x) { return x.kind == Arg::None; }) ||
+                     (c.alpha && c.alpha->kind == Arg::None)))
+        refuse(text, "the comma syntax takes no 'none'");
     if (name == "rgb") {
         if (c.commas && std::any_of(a.begin(), a.end(), [&](const Arg& x) { return x.kind != a[0].kind; }))
             refuse(text, "the comma syntax takes all numbers or all percentages");
         return clamped({component(text, a[0], 255) / 255, component(text, a[1], 255) / 255,
                         component(text, a[2], 255) / 255, alpha});
     }
-    if (name == "hsl" || name == "hwb") {
+    if (name == "hsl" || (name == "hwb" && !c.commas)) {
         k.model = name == "hsl" ? Model::Hsl : Model::Hwb;
         // The legacy syntax takes percentages; the modern one numbers of the same scale as well.
         k.values = {hue(text, a[0]), component(text, a[1], 100, true, !c.commas) / 100,
