@@ -638,6 +638,7 @@ class RoundTripTest(unittest.TestCase):
         declarations = ['<!NOTATION png SYSTEM "image/png">', '<!ELEMENT g ANY>',
                         '<!ATTLIST g a CDATA #IMPLIED>', '<!ENTITY e "x">', '<!NOTATION gif PUBLIC "-//gif">',
                         '<!ENTITY % i "<!ENTITY f \'z\'>">', "%i;", '<!ENTITY f "z">',
+                        '<!ENTITY % u "<!ENTITY v \'w\'>">', '<!ENTITY % c "&#37;u;">', "%c;", '<!ENTITY v "w">',
                         '<!ENTITY p SYSTEM "p.png" NDATA png>', "<!-- c -->", '<!ENTITY % x SYSTEM "x.dtd">', "%x;",
                         '<!ELEMENT h (g)*>']
         again = ['<!NOTATION png SYSTEM "other">', '<!ENTITY e "y">', '<!ATTLIST g a CDATA "d">']

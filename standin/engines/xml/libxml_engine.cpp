@@ -482,20 +482,21 @@ private:
     static xmlEntityPtr get_parameter_entity(void* context, const xmlChar* name) {
         xmlEntityPtr entity = xmlSAX2GetParameterEntity(context, name);
         auto* ctxt = static_cast<xmlParserCtxtPtr>(context);
-        if (ctxt->inSubset != 1)
+        // libxml2 also asks for an internal entity once it has read its value, to keep the value as written:
+        // that is no reference.
+        if (ctxt->inSubset != 1 || ctxt->instate == XML_PARSER_ENTITY_DECL ||
+            ctxt->instate == XML_PARSER_ENTITY_VALUE)
             return entity;
         EventParser& p = *of(context);
         if (entity == nullptr || entity->etype == XML_EXTERNAL_PARAMETER_ENTITY)
             p.m_unread_defaults.unread_reference();
         if (entity != nullptr && entity->etype == XML_EXTERNAL_PARAMETER_ENTITY)
             ctxt->hasPErefs = 1;
-        // libxml2 asks twice for an internal entity; a reference that follows the same one with nothing
-        // declared between them adds nothing, and libxml2 refuses two such to an entity that declares.
+        // Only a reference of the subset's own text stands in it; one inside a replacement is read again
+        // with the reference to that replacement.
         xmlDtdPtr dtd = ctxt->myDoc != nullptr ? ctxt->myDoc->intSubset : nullptr;
-        auto& items = p.m_subset_items;
-        if (dtd != nullptr && (items.empty() || !items.back().reference || items.back().after != dtd->last ||
-                               items.back().name != sv(name)))
-            p.guarded([&] { items.push_back({dtd->last, std::string(sv(name)), true}); });
+        if (dtd != nullptr && ctxt->inputNr == 1)
+            p.guarded([&] { p.m_subset_items.push_back({dtd->last, std::string(sv(name)), true}); });
         return entity;
     }
 
