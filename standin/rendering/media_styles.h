@@ -19,10 +19,10 @@ bool mentions(std::string_view text, std::string_view word);
 bool may_have_media(std::string_view svg);
 
 // Writes the document's style elements as the cascade reads them for the screen or for print: the rules of
-// a matching @media and of an @supports in their place, those of other media left out, as are the imports
-// and whole style elements meant for other media. The document's base is a file: URL where it names a
-// local file, so that the sheets it links and imports are read as the engine reads them. True when
-// anything changed.
+// a matching @media and of an @supports whose condition holds in their place, those of other media or
+// conditions left out, as are the imports and whole style elements meant for other media. The document's
+// base is a file: URL where it names a local file, so that the sheets it links and imports are read as
+// the engine reads them. True when anything changed.
 bool styles_for_media(dom::Document& document, bool print);
 
 } // namespace pexalo::standin::rendering

@@ -22,9 +22,12 @@ void walk(const std::vector<css::RulePtr>& rules, const css::MediaEnvironment& m
                 walk(group.rules(), media, take_in, visit, depth + 1);
             break;
         }
-        case css::rule_type::Supports:
-            walk(static_cast<const css::GroupRule&>(*rule).rules(), media, take_in, visit, depth + 1);
+        case css::rule_type::Supports: {
+            auto& group = static_cast<const css::GroupRule&>(*rule);
+            if (group.supported())
+                walk(group.rules(), media, take_in, visit, depth + 1);
             break;
+        }
         case css::rule_type::Import: {
             auto& import = static_cast<const css::ImportRule&>(*rule);
             if (!import.media()->matches(media))

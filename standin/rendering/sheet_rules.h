@@ -20,7 +20,7 @@ std::shared_ptr<dom::Document> parse_for_drawing(std::string_view svg, const std
 bool sheet_applies(const css::StyleSheet& sheet, const css::MediaEnvironment& media);
 
 // Calls `visit` for each rule that applies for the media, in order: the rules of a matching @media and of
-// every @supports (the cascade takes each condition to hold) in their place, and those of a sheet imported
+// an @supports whose condition holds in their place, and those of a sheet imported
 // for the media in the import's place where `take_in` says so; an import for the media that is not taken
 // in is visited itself. Rules for other media and imports for them are passed over.
 void for_each_rule(const std::vector<css::RulePtr>& rules, const css::MediaEnvironment& media,

@@ -128,6 +128,7 @@ class DocumentRenderingTest(unittest.TestCase):
             (imported + " print;", False, True),
             (imported + ";", True, True),
             ("@media screen { @supports (fill: red) { %s } }" % lime, True, False),
+            ("@supports (no-such-property: 1) { %s }" % lime, False, False),
         ]
         for media, styled in ((MediaType.SCREEN, 1), (MediaType.PRINT, 2)):
             for case in cases + [('<style media="print">%s</style>' % lime, False, True),
@@ -400,6 +401,7 @@ class DocumentRenderingTest(unittest.TestCase):
             ("@media print { @page { size: 60px } }", (30, 50), (30, 50), (3, 3)),
             # Rules for the screen, met through @media, @supports and imports, and those of other media.
             ("@media screen { @supports (fill: red) { @page { size: 60px } } }", (60, 60), (60, 60), (3, 3)),
+            ("@supports (no-such-property: 1) { @page { size: 60px } }", (30, 50), (30, 50), (3, 3)),
             ('@import "page.css";', (60, 60), (60, 60), (3, 3)),
             ('@import "page.css" print;', (30, 50), (30, 50), (3, 3)),
             ('@import "screen.css";', (60, 60), (60, 60), (3, 3)),
