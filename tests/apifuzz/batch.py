@@ -64,7 +64,7 @@ STRINGS = [
     "id", "class", "fill", "stroke", "transform", "href", "xlink:href", "d", "x", "width", SVG_NS,
     "http://www.w3.org/1999/xlink", "#a", "M0 0 L10 10 Z", "M0 0 A0.0001 1000000 60 1 0 15932 0", "fill:red;stroke-width:3",
     "rect > g", "*", "//*", "count(//*)", "1e30", "NaN", "-1", "red", "#fff", "rgb(1,2,3)", "translate(1e308) scale(0)",
-    "data:image/svg+xml,<svg xmlns='%s'/>" % SVG_NS, "file:///nonexistent.svg", "http://127.0.0.1:9/x.svg",
+    "data:image/svg+xml,<svg xmlns='%s'/>" % SVG_NS, "file:///dev/null/x.svg", "http://127.0.0.1:9/x.svg",
     "\ud800", "a\x00b", "\U0001f600", ".", "..", "/", "image/png", "text/css", "utf-8", "screen and (min-width: 1px)",
 ] + MARKUP
 EXPRESSIONS = [
@@ -83,7 +83,7 @@ STREAM_DATA = ["b''", repr(MARKUP[0].encode()), repr(MARKUP[2].encode()), "b'\\x
 SEQUENCE_TYPES = {"Array", "IEnumerable", "IList", "ICollection", "List"}
 TIME_SPANS = ["datetime.timedelta(0)", "datetime.timedelta(days=999999999)", "datetime.timedelta(microseconds=-1)",
               "datetime.timedelta(seconds=0.5)", "datetime.timedelta(days=-999999999)"]
-URLS = ["http://127.0.0.1:9/x.svg", "file:///nonexistent.svg", "data:image/svg+xml,<svg xmlns='%s'/>" % SVG_NS,
+URLS = ["http://127.0.0.1:9/x.svg", "file:///dev/null/x.svg", "data:image/svg+xml,<svg xmlns='%s'/>" % SVG_NS,
         "about:blank", "x", "http://[::1", "file:///usr/share/icons/Adwaita/index.theme"]
 INT_TYPES = {"Int16", "Int32", "Int64", "UInt16", "UInt32", "UInt64", "Byte", "SByte", "Integer", "Char"}
 FLOAT_TYPES = {"Double", "Single", "Decimal", "Float"}
