@@ -637,12 +637,14 @@ class RoundTripTest(unittest.TestCase):
         # keeps its first declaration.
         declarations = ['<!NOTATION png SYSTEM "image/png">', '<!ELEMENT g ANY>',
                         '<!ATTLIST g a CDATA #IMPLIED>', '<!ENTITY e "x">', '<!NOTATION gif PUBLIC "-//gif">',
-                        '<!ENTITY % i "<!ENTITY f \'z\'>">', "%i;", '<!ENTITY f "z">',
+                        '<!ENTITY % i "<!ENTITY f \'z\'>">', "%i;", '<!ENTITY f "z">', "%i;",
                         '<!ENTITY % u "<!ENTITY v \'w\'>">', '<!ENTITY % c "&#37;u;">', "%c;", '<!ENTITY v "w">',
                         '<!ENTITY p SYSTEM "p.png" NDATA png>', "<!-- c -->", '<!ENTITY % x SYSTEM "x.dtd">', "%x;",
                         '<!ELEMENT h (g)*>']
         again = ['<!NOTATION png SYSTEM "other">', '<!ENTITY e "y">', '<!ATTLIST g a CDATA "d">']
         text = '<!DOCTYPE svg [\n%s\n]><svg xmlns="%s">&e;</svg>' % ("\n\n".join(declarations[:5] + again + declarations[5:]), SVG_NS)
+        # A reference again with only a name declared again since the last one adds nothing, and is not kept.
+        text = text.replace("\n%i;\n", "\n%i;\n<!ENTITY e 'w'>%i;\n", 2)
         doc = SVGDocument(text, "x")
         self.assertEqual(doc.doctype.internal_subset.split("\n"), declarations)
         with tempfile.TemporaryDirectory() as folder:

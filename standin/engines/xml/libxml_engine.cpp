@@ -493,10 +493,15 @@ private:
         if (entity != nullptr && entity->etype == XML_EXTERNAL_PARAMETER_ENTITY)
             ctxt->hasPErefs = 1;
         // Only a reference of the subset's own text stands in it; one inside a replacement is read again
-        // with the reference to that replacement.
+        // with the reference to that replacement. One that follows a reference to the same entity with
+        // nothing kept between them (a name declared again, say) adds nothing, and libxml2 refuses the two
+        // side by side for an entity that declares.
         xmlDtdPtr dtd = ctxt->myDoc != nullptr ? ctxt->myDoc->intSubset : nullptr;
-        if (dtd != nullptr && ctxt->inputNr == 1)
-            p.guarded([&] { p.m_subset_items.push_back({dtd->last, std::string(sv(name)), true}); });
+        auto& items = p.m_subset_items;
+        if (dtd != nullptr && ctxt->inputNr == 1 &&
+            (items.empty() || !items.back().reference || items.back().after != dtd->last ||
+             items.back().name != sv(name)))
+            p.guarded([&] { items.push_back({dtd->last, std::string(sv(name)), true}); });
         return entity;
     }
 
