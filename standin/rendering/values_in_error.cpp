@@ -8,10 +8,12 @@
 #include "standin/svg/text.h"
 #include "standin/svg/values.h"
 
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 #include <map>
 #include <set>
+#include <string>
 
 namespace pexalo::standin::rendering {
 
@@ -85,9 +87,30 @@ bool valid_extent_pair(std::string_view text) {
             return false;
     return true;
 }
+// A kernel unit length that is zero or below stands for the default, one pixel of the result.
+bool valid_positive_pair(std::string_view text) {
+    if (!valid_number_pair(text))
+        return false;
+    for (float value : svg::parse_number_list(text))
+        if (!(value > 0))
+            return false;
+    return true;
+}
 bool valid_integer(std::string_view text) {
     static const svg::Reflected row{"", "", "", svg::Kind::Integer};
     return parses(text, [](std::string_view t) { return svg::integer_in(t, row); });
+}
+// Each octave of a turbulence adds noise of half the amplitude of the one before, so past this many no
+// channel drawn in eight bits changes, while the engine's time grows with every octave (2^31 of them took
+// hours for a few pixels). More are drawn as this many.
+constexpr std::int64_t kDrawnOctaves = 24;
+bool valid_octaves(std::string_view text) {
+    static const svg::Reflected row{"", "", "", svg::Kind::Integer};
+    try {
+        return svg::integer_in(text, row) <= kDrawnOctaves;
+    } catch (const ManagedError&) {
+        return false;
+    }
 }
 bool valid_integer_pair(std::string_view text) {
     static const svg::Reflected row{"", "", "", svg::Kind::IntegerPart};
@@ -162,8 +185,10 @@ const Checked kChecked[] = {
     {"stdDeviation", {"feDropShadow"}, valid_number_pair}, // written for the engine with its blur's
     {"radius", {"feMorphology"}, valid_extent_pair},
     {"baseFrequency", {"feTurbulence"}, valid_number_pair},
-    {"kernelUnitLength", {"feConvolveMatrix", "feDiffuseLighting", "feSpecularLighting"}, valid_number_pair},
-    {"numOctaves", {"feTurbulence"}, valid_integer},
+    {"kernelUnitLength",
+     {"feConvolveMatrix", "feDiffuseLighting", "feSpecularLighting"},
+     valid_positive_pair},
+    {"numOctaves", {"feTurbulence"}, valid_octaves},
     {"targetX", {"feConvolveMatrix"}, valid_integer},
     {"targetY", {"feConvolveMatrix"}, valid_integer},
     {"order", {"feConvolveMatrix"}, valid_integer_pair},
@@ -275,6 +300,8 @@ bool mend_values_in_error(dom::Document& document) {
             if (check.attribute == "points") {
                 std::string pairs = svg::format_points(svg::parse_points(*value, nullptr));
                 element->set_attribute_ns({}, "points", std::move(pairs));
+            } else if (check.valid == valid_octaves && valid_integer(*value)) {
+                element->set_attribute_ns({}, "numOctaves", std::to_string(kDrawnOctaves));
             } else {
                 element->remove_attribute_ns({}, check.attribute);
             }

@@ -4,7 +4,7 @@
 // for every element under a filter, the numbers, integers and keywords of its primitives and lights),
 // where the SVG standards draw the element with the attribute ignored, or, for points, with the pairs
 // before the error. Before such a document is drawn, those values are written as the object model reads
-// them.
+// them, and a turbulence's octaves past what eight-bit channels show as that many.
 #pragma once
 
 #include <string_view>

@@ -90,6 +90,8 @@ class DocumentRenderingTest(unittest.TestCase):
             '<feGaussianBlur stdDeviation="1 x"/>',
             '<feConvolveMatrix kernelMatrix="0 0 0 0 1 0 0 0 0" order="3.5" divisor="0" preserveAlpha="yes"/>',
             '<feMorphology operator="bogus"/>',
+            '<feConvolveMatrix kernelMatrix="0 0 0 0 1 0 0 0 0" kernelUnitLength="0"/>',  # not positive: one pixel
+            '<feConvolveMatrix kernelMatrix="0 0 0 0 1 0 0 0 0" kernelUnitLength="1 -2"/>',
             '<feGaussianBlur stdDeviation="-1"/><feMorphology radius="2 -1"/>',  # disabled: their input
             '<feDisplacementMap in2="SourceGraphic" scale="1e" xChannelSelector="r"/>',
             # An input that names no result before it in the filter is the result before it.
@@ -111,6 +113,27 @@ class DocumentRenderingTest(unittest.TestCase):
                 row = read_png(buffer.getvalue())[2][5]
                 self.assertEqual({x for x in (3, 10, 17) if row[x] == lime}, drawn)
                 self.assertTrue(all(row[x] == CLEAR for x in {3, 10, 17} - drawn))
+
+    def test_filters_costly_past_what_is_seen_draw_as_what_is_seen(self):
+        # A turbulence's octaves past 24 change no eight-bit channel, and each costs the engine every pixel
+        # (2^31 of them took hours); a lighting's kernel unit length of zero or below is one pixel.
+        def pixels(primitive):
+            doc = SVGDocument('<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10"><filter id="f">%s'
+                              '</filter><rect width="20" height="10" fill="lime" filter="url(#f)"/></svg>'
+                              % primitive, ".")
+            buffer = io.BytesIO()
+            with ImageDevice(buffer) as device:
+                doc.render_to(device)
+            return read_png(buffer.getvalue())
+
+        turbulence = '<feTurbulence baseFrequency="0.1" numOctaves="%s"/>'
+        lighting = '<feDiffuseLighting%s><feDistantLight azimuth="45" elevation="30"/></feDiffuseLighting>'
+        for drawn, seen in [(turbulence % "2147483647", turbulence % "24"),
+                            (lighting % ' kernelUnitLength="0"', lighting % ""),
+                            (lighting % ' kernelUnitLength="-1 1"', lighting % "")]:
+            with self.subTest(drawn=drawn):
+                self.assertEqual(pixels(drawn), pixels(seen))
+        self.assertNotEqual(pixels(turbulence % "24"), pixels(turbulence % "1"))
 
     def test_style_rules_apply_for_the_media_type_of_the_options(self):
         # What the cascade of the document's computed style takes, drawn for the screen and for print.
