@@ -392,7 +392,11 @@ private:
         }
         case NodeType::DocumentType: {
             const auto& dt = static_cast<const DocumentType&>(node);
-            m_writer.doctype(dt.name(), dt.public_id(), dt.system_id(), dt.internal_subset());
+            // With every reference written out as what it holds, the internal subset says nothing more (the
+            // defaults it gives stand in the tree), and a reader would look for a parameter entity that it
+            // refers to and that was never read.
+            m_writer.doctype(dt.name(), dt.public_id(), dt.system_id(),
+                             m_expand_entities ? std::string_view() : std::string_view(dt.internal_subset()));
             return false;
         }
         case NodeType::EntityReference:

@@ -1,5 +1,6 @@
 #include "standin/rendering/for_drawing.h"
 
+#include "standin/dom/character_data.h"
 #include "standin/dom/document.h"
 #include "standin/dom/element.h"
 #include "standin/dom/xml_io.h"
@@ -10,14 +11,59 @@
 #include "standin/rendering/values_in_error.h"
 #include "standin/runtime/errors.h"
 
+#include <array>
+
 namespace pexalo::standin::rendering {
+
+namespace {
+
+// A document whose declarations are not all read (it names an external subset, or its internal subset
+// refers to a parameter entity, neither of which is ever loaded) may refer to entities that nothing read
+// declares. The object model keeps each such reference as one that stands for nothing, where the drawing
+// engine would refuse the whole text: the references are written out as what they hold.
+bool may_refer_to_unread_entities(std::string_view svg) {
+    const std::size_t doctype = svg.find("<!DOCTYPE");
+    if (doctype == std::string_view::npos || (svg.find("SYSTEM", doctype) == std::string_view::npos &&
+                                              svg.find("PUBLIC", doctype) == std::string_view::npos &&
+                                              svg.find('%', doctype) == std::string_view::npos))
+        return false;
+    static constexpr std::array<std::string_view, 5> kPredefined{"amp;", "lt;", "gt;", "apos;", "quot;"};
+    for (std::size_t at = svg.find('&', doctype); at != std::string_view::npos; at = svg.find('&', at + 1)) {
+        const std::string_view rest = svg.substr(at + 1);
+        if (rest.empty() || rest[0] == '#')
+            continue;
+        bool predefined = false;
+        for (std::string_view name : kPredefined)
+            predefined |= rest.starts_with(name);
+        if (!predefined)
+            return true;
+    }
+    return false;
+}
+
+bool reads_every_declaration(const dom::Document& document) {
+    const dom::DocumentType* doctype = document.doctype();
+    return doctype == nullptr || (doctype->public_id().empty() && doctype->system_id().empty() &&
+                                  doctype->internal_subset().find('%') == std::string::npos);
+}
+
+bool holds_entity_references(const dom::Document& document) {
+    for (const dom::Node* node = document.first_child(); node != nullptr;
+         node = node->next_in_tree(&document))
+        if (node->node_type() == dom::NodeType::EntityReference)
+            return true;
+    return false;
+}
+
+} // namespace
 
 std::optional<std::string> text_for_drawing(std::string_view svg, const std::string& base, bool print) {
     if (svg.size() >= 2 && svg[0] == '\x1f' && svg[1] == '\x8b')
         return std::nullopt; // compressed: the drawing engine reads it whole
     const bool media = may_have_media(svg), images = may_name_webp_or_tiff(svg),
-               values = may_have_values_in_error(svg), shadows = may_have_drop_shadows(svg);
-    if (!media && !images && !values && !shadows)
+               values = may_have_values_in_error(svg), shadows = may_have_drop_shadows(svg),
+               unread = may_refer_to_unread_entities(svg);
+    if (!media && !images && !values && !shadows && !unread)
         return std::nullopt;
     const dom::LibraryEdits edits; // what stands inside an entity's replacement is written as any other
     std::shared_ptr<dom::Document> document;
@@ -35,6 +81,8 @@ std::optional<std::string> text_for_drawing(std::string_view svg, const std::str
         changed |= mend_values_in_error(*document);
     if (shadows)
         changed |= drop_shadows_for_drawing(*document);
+    if (unread && !reads_every_declaration(*document))
+        changed |= holds_entity_references(*document);
     if (!changed)
         return std::nullopt;
     // An edit inside an entity reference shows only where the reference's content is written out: the

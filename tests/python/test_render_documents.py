@@ -30,6 +30,16 @@ def px(value):
     return Length.from_pixels(float(value))
 
 
+def drawn_rows(doctype, body):
+    """The pixel rows of a 20 x 10 drawing of `body`, drawn on an image device."""
+    doc = SVGDocument('%s<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10">%s</svg>' % (doctype, body),
+                      ".")
+    buffer = io.BytesIO()
+    with ImageDevice(buffer) as device:
+        doc.render_to(device)
+    return read_png(buffer.getvalue())[2]
+
+
 class DocumentRenderingTest(unittest.TestCase):
     def setUp(self):
         self.dir = tempfile.mkdtemp()
@@ -105,26 +115,29 @@ class DocumentRenderingTest(unittest.TestCase):
         for case in cases:
             doctype, body, drawn = case if len(case) == 3 else ("", *case)
             with self.subTest(doctype=doctype, body=body):
-                doc = SVGDocument('%s<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10">%s</svg>'
-                                  % (doctype, body), ".")
-                buffer = io.BytesIO()
-                with ImageDevice(buffer) as device:
-                    doc.render_to(device)
-                row = read_png(buffer.getvalue())[2][5]
+                row = drawn_rows(doctype, body)[5]
                 self.assertEqual({x for x in (3, 10, 17) if row[x] == lime}, drawn)
                 self.assertTrue(all(row[x] == CLEAR for x in {3, 10, 17} - drawn))
+
+    def test_references_to_entities_that_no_read_declaration_declares_draw_as_nothing(self):
+        # Where a document's declarations are not all read, it may refer to entities that nothing read
+        # declares: the object model reads such a reference as nothing, and so is it drawn.
+        lime = (0, 255, 0, 255)
+        for doctype in ['<!DOCTYPE svg SYSTEM "x.dtd">', '<!DOCTYPE svg PUBLIC "-//W3C//DTD SVG 1.1//EN" "x.dtd">',
+                        '<!DOCTYPE svg [<!ENTITY % x SYSTEM "x.dtd"> %x;]>',
+                        '<!DOCTYPE svg [<!ENTITY e "<rect width=\'20\' height=\'10\' fill=\'lime\'/>"> '
+                        '<!ENTITY % x SYSTEM "x.dtd"> %x;]>']:
+            with self.subTest(doctype=doctype):
+                row = drawn_rows(doctype, '&e;<rect width="10" height="10" fill="lime"/><text>&secret;</text>')[5]
+                self.assertEqual(row[3], lime)
+                self.assertEqual(row[17], lime if "ENTITY e" in doctype else CLEAR)
 
     def test_filters_costly_past_what_is_seen_draw_as_what_is_seen(self):
         # A turbulence's octaves past 24 change no eight-bit channel, and each costs the engine every pixel
         # (2^31 of them took hours); a lighting's kernel unit length of zero or below is one pixel.
         def pixels(primitive):
-            doc = SVGDocument('<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10"><filter id="f">%s'
-                              '</filter><rect width="20" height="10" fill="lime" filter="url(#f)"/></svg>'
-                              % primitive, ".")
-            buffer = io.BytesIO()
-            with ImageDevice(buffer) as device:
-                doc.render_to(device)
-            return read_png(buffer.getvalue())
+            return drawn_rows("", '<filter id="f">%s</filter><rect width="20" height="10" fill="lime" '
+                              'filter="url(#f)"/>' % primitive)
 
         turbulence = '<feTurbulence baseFrequency="0.1" numOctaves="%s"/>'
         lighting = '<feDiffuseLighting%s><feDistantLight azimuth="45" elevation="30"/></feDiffuseLighting>'
