@@ -41,6 +41,17 @@ bool may_refer_to_unread_entities(std::string_view svg) {
     return false;
 }
 
+// Whether the markup the parser reads may be other than the bytes show: compressed, in a two-byte
+// encoding, or in the value of an entity, where a character reference may write a quote or a letter of a
+// name. Every pass then looks at the parsed document.
+bool hides_markup_from_a_look(std::string_view svg) {
+    if (svg.size() >= 2 && ((svg[0] == '\x1f' && svg[1] == '\x8b') || svg[0] == '\0' || svg[1] == '\0' ||
+                            (svg[0] == '\xfe' && svg[1] == '\xff') || (svg[0] == '\xff' && svg[1] == '\xfe')))
+        return true;
+    const std::size_t entity = svg.find("<!ENTITY");
+    return entity != std::string_view::npos && svg.find("&#", entity) != std::string_view::npos;
+}
+
 bool reads_every_declaration(const dom::Document& document) {
     const dom::DocumentType* doctype = document.doctype();
     return doctype == nullptr || (doctype->public_id().empty() && doctype->system_id().empty() &&
@@ -58,11 +69,11 @@ bool holds_entity_references(const dom::Document& document) {
 } // namespace
 
 std::optional<std::string> text_for_drawing(std::string_view svg, const std::string& base, bool print) {
-    if (svg.size() >= 2 && svg[0] == '\x1f' && svg[1] == '\x8b')
-        return std::nullopt; // compressed: the drawing engine reads it whole
-    const bool media = may_have_media(svg), images = may_name_webp_or_tiff(svg),
-               values = may_have_values_in_error(svg), shadows = may_have_drop_shadows(svg),
-               unread = may_refer_to_unread_entities(svg);
+    const bool unseen = hides_markup_from_a_look(svg);
+    const bool media = unseen || may_have_media(svg), images = unseen || may_name_webp_or_tiff(svg),
+               values = unseen || may_have_values_in_error(svg),
+               shadows = unseen || may_have_drop_shadows(svg),
+               unread = unseen || may_refer_to_unread_entities(svg);
     if (!media && !images && !values && !shadows && !unread)
         return std::nullopt;
     const dom::LibraryEdits edits; // what stands inside an entity's replacement is written as any other

@@ -2,6 +2,7 @@
 set-up, resolutions, brushes and matrices of the drawing values."""
 import base64
 import datetime
+import gzip
 import io
 import os
 import re
@@ -118,6 +119,25 @@ class DocumentRenderingTest(unittest.TestCase):
                 row = drawn_rows(doctype, body)[5]
                 self.assertEqual({x for x in (3, 10, 17) if row[x] == lime}, drawn)
                 self.assertTrue(all(row[x] == CLEAR for x in {3, 10, 17} - drawn))
+
+    def test_values_in_error_that_the_bytes_do_not_show_draw_as_the_object_model_reads_them(self):
+        # A blur below zero disables the primitive, so the rect is drawn; the engine would leave it out. The
+        # value is hidden from a look at the bytes: compressed, in UTF-16, or quoted by character references
+        # in an entity's value.
+        blur = "<filter id='f'><feGaussianBlur stdDeviation='-1'/></filter>"
+        rect = '<rect width="20" height="10" fill="lime" filter="url(#f)"/>'
+        plain = '<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10">%s%s</svg>' % (blur, rect)
+        quoted = ('<!DOCTYPE svg [<!ENTITY f "%s">]><svg xmlns="http://www.w3.org/2000/svg" width="20" height="10">'
+                  '&f;%s</svg>' % (blur.replace("'", "&#34;"), rect))
+        for name, data in [("gzip", gzip.compress(plain.encode())), ("utf-16", plain.encode("utf-16")),
+                           ("entity", quoted.encode())]:
+            with self.subTest(name):
+                with open(self.out("h.svg"), "wb") as f:
+                    f.write(data)
+                Converter.convert_svg(self.out("h.svg"), ImageSaveOptions(), self.out("h.png"))
+                with open(self.out("h.png"), "rb") as f:
+                    self.assertEqual(read_png(f.read())[2][5][10], (0, 255, 0, 255))
+        self.assertEqual(drawn_rows(quoted[:quoted.index("<svg")], "&f;" + rect)[5][10], (0, 255, 0, 255))
 
     def test_references_to_entities_that_no_read_declaration_declares_draw_as_nothing(self):
         # Where a document's declarations are not all read, it may refer to entities that nothing read
