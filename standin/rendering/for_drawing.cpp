@@ -58,14 +58,6 @@ bool reads_every_declaration(const dom::Document& document) {
                                   doctype->internal_subset().find('%') == std::string::npos);
 }
 
-bool holds_entity_references(const dom::Document& document) {
-    for (const dom::Node* node = document.first_child(); node != nullptr;
-         node = node->next_in_tree(&document))
-        if (node->node_type() == dom::NodeType::EntityReference)
-            return true;
-    return false;
-}
-
 } // namespace
 
 std::optional<std::string> text_for_drawing(std::string_view svg, const std::string& base, bool print) {
@@ -92,8 +84,10 @@ std::optional<std::string> text_for_drawing(std::string_view svg, const std::str
         changed |= mend_values_in_error(*document);
     if (shadows)
         changed |= drop_shadows_for_drawing(*document);
+    // The look saw a reference to an entity that may be undeclared: in content the tree holds it as a
+    // reference to nothing, in an attribute value as written, and either is written out as the tree reads.
     if (unread && !reads_every_declaration(*document))
-        changed |= holds_entity_references(*document);
+        changed = true;
     if (!changed)
         return std::nullopt;
     // An edit inside an entity reference shows only where the reference's content is written out: the

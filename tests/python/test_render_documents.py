@@ -151,6 +151,13 @@ class DocumentRenderingTest(unittest.TestCase):
                 row = drawn_rows(doctype, '&e;<rect width="10" height="10" fill="lime"/><text>&secret;</text>')[5]
                 self.assertEqual(row[3], lime)
                 self.assertEqual(row[17], lime if "ENTITY e" in doctype else CLEAR)
+                # Read from a file, as written: in an attribute value the object model keeps the reference as text.
+                with open(self.out("u.svg"), "w") as f:
+                    f.write('%s<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10"><rect width="20" '
+                            'height="10" fill="lime" id="&secret;"/></svg>' % doctype)
+                Converter.convert_svg(self.out("u.svg"), ImageSaveOptions(), self.out("u.png"))
+                with open(self.out("u.png"), "rb") as f:
+                    self.assertEqual(read_png(f.read())[2][5][10], lime)
 
     def test_filters_costly_past_what_is_seen_draw_as_what_is_seen(self):
         # A turbulence's octaves past 24 change no eight-bit channel, and each costs the engine every pixel
