@@ -68,6 +68,16 @@ std::vector<double> doubles(const VariantArg* arg, const char* parameter) {
     return *values;
 }
 
+// Progress values, each a fraction of the motion path between 0 and 1, joined by ';'.
+std::string progress_values(const VariantArg* arg, const char* parameter) {
+    std::vector<double> values = doubles(arg, parameter);
+    std::string text = numbers(values, ";", parameter);
+    for (double value : values)
+        if (value < 0 || value > 1)
+            throw ArgumentOutOfRange(std::string("'") + parameter + "' must lie between 0 and 1");
+    return text;
+}
+
 std::string flag(bool value) {
     return value ? "true" : "false";
 }
@@ -234,7 +244,7 @@ PEXALO_SETTER(SVGAnimateMotionElementBuilder, Rotate, 000, (double degrees), "ro
 PEXALO_SETTER(SVGAnimateMotionElementBuilder, Rotate, 001, (std::int32_t value), "rotate",
               keyword(Kw::Rotate, value))
 PEXALO_SETTER(SVGAnimateMotionElementBuilder, KeyPoints, 000, (const VariantArg* key_points), "keyPoints",
-              numbers(doubles(key_points, "key_points"), ";", "key_points"))
+              progress_values(key_points, "key_points"))
 KEYWORD(SVGAnimateTransformElementBuilder, Type, "type", TransformationType)
 STRING(SVGSetElementBuilder, To, "to")
 

@@ -30,12 +30,9 @@ std::string offset_after(std::int32_t has_offset, std::int64_t ticks) {
     return text[0] == '-' ? text : "+" + text;
 }
 
-// An element id as a timing value holds it: an XML name, with the characters that the timing grammar
-// reads as separators ('.', '-', '+') escaped by a backslash.
-std::string timing_id(const PyStringArg* id) {
-    std::string name = py::read_string(id, "id");
-    if (!is_ncname(name))
-        throw ArgumentError("'" + name + "' is not a valid element id");
+// A name as a timing value holds it, with the characters that the timing grammar reads as separators
+// ('.' ends an element id, '+' and '-' start an offset) escaped by a backslash.
+std::string escaped_name(const std::string& name) {
     std::string text;
     for (char c : name) {
         if (c == '.' || c == '-' || c == '+')
@@ -43,6 +40,14 @@ std::string timing_id(const PyStringArg* id) {
         text += c;
     }
     return text;
+}
+
+// An element id: an XML name.
+std::string timing_id(const PyStringArg* id) {
+    std::string name = py::read_string(id, "id");
+    if (!is_ncname(name))
+        throw ArgumentError("'" + name + "' is not a valid element id");
+    return escaped_name(name);
 }
 
 // "id." before an event or a repeat, whose element the grammar lets go unnamed: nothing for a null id,
@@ -95,7 +100,7 @@ ClrHandle hook::TimingValueBuilder_call_000_AddEvent(ClrHandle self, const PyStr
         std::string event = py::read_string(event_name, "event_name");
         if (!is_ncname(event))
             throw ArgumentError("'" + event + "' is not a valid event name");
-        return base + event + offset_after(has_offset, ticks);
+        return base + escaped_name(event) + offset_after(has_offset, ticks);
     });
 }
 

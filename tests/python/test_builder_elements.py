@@ -336,6 +336,14 @@ class RefusedTest(unittest.TestCase):
                     call()
         self.assertEqual(made.build(circle).outer_html, '<circle xmlns="%s" r="5px"/>' % SVG_NS)
 
+    def test_progress_values_lie_between_0_and_1(self):
+        made = b.SVGAnimateMotionElementBuilder().key_points([0.0, 0.25, 1.0])
+        for points in ([0.0, 1.5], [-0.1], [0.5, float("inf")]):
+            with self.subTest(points=points):
+                with proxy_error(self, "ArgumentOutOfRangeException|ArgumentException"):
+                    made.key_points(points)
+        self.assertEqual(made.build(svg.SVGDocument()).get_attribute("keyPoints"), "0;0.25;1")
+
     def test_enumeration_values_that_are_no_member_are_refused(self):
         made = b.SVGFEBlendElementBuilder().mode(b.BlendMode.SCREEN)
         with proxy_error(self, "ArgumentOutOfRangeException"):

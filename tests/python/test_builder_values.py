@@ -59,6 +59,8 @@ class ValueTextTest(unittest.TestCase):
              .add_event(None, "focus", None).add_syncbase("a.b-c", "end", -SECOND).add_repeat("anim", 3, None),
              r"button.click+0.5s;focus;a\.b\-c.end-1s;anim.repeat(3)"),
             (b.TimingValueBuilder().add_repeat(None, 2, SECOND), "repeat(2)+1s"),
+            (b.TimingValueBuilder().add_event("b", "a.b-c", None).add_event(None, "x-y", SECOND),
+             r"b.a\.b\-c;x\-y+1s"),
             (b.TimingValueBuilder().add_access_key("s", SECOND)
              .add_wallclock(datetime.datetime(2026, 12, 28, 22, 5, 7, 250000, tzinfo=utc)),
              "accessKey(s)+1s;wallclock(2026-12-28T22:05:07.25Z)"),
