@@ -293,6 +293,22 @@ class ImageTest(unittest.TestCase):
                 self.assertTrue(href.startswith("data:image/png;base64,"), href)
                 self.assertEqual(base64.b64decode(href.split(",", 1)[1]), data)
 
+    def test_the_content_outweighs_a_name_that_says_otherwise(self):
+        with open(PNG, "rb") as f:
+            png = f.read()
+        drawing = b'<svg xmlns="http://www.w3.org/2000/svg"/>'
+        gzip = bytes.fromhex("1f8b0800000000000003030000000000000000000000")
+        cases = [("png.jpg", png, "image/png"), ("drawing.txt", drawing, "image/svg+xml"),
+                 ("drawing.svgz", gzip, "image/svg+xml-compressed")]  # a name finer than the content counts
+        with tempfile.TemporaryDirectory() as folder:
+            for name, data, media_type in cases:
+                with self.subTest(name=name):
+                    path = os.path.join(folder, name)
+                    with open(path, "wb") as f:
+                        f.write(data)
+                    href = b.SVGImageElementBuilder().href_base_64_from_file(path).build(svg.SVGDocument())
+                    self.assertEqual(href.get_attribute("href").split(";")[0], "data:" + media_type)
+
     def test_unreadable_files_and_bad_media_types_are_refused(self):
         made = b.SVGImageElementBuilder().href("keep.png")
         with tempfile.TemporaryDirectory() as folder:
