@@ -16,12 +16,13 @@ engines::DataUriEngine& engine() {
     return standin::engine<engines::DataUriEngine>("datauri");
 }
 
-// A token of a media type (RFC 2045): printable ASCII but blanks and the separators.
+// A token of a media type (RFC 2045): printable ASCII but blanks and the separators. '#' is refused too:
+// in the URI it would start the fragment, and the data after it would be lost.
 bool is_token(const std::string& text) {
     if (text.empty())
         return false;
     for (unsigned char c : text)
-        if (c <= 0x20 || c >= 0x7F || std::strchr("()<>@,;:\\\"/[]?=", c) != nullptr)
+        if (c <= 0x20 || c >= 0x7F || std::strchr("()<>@,;:\\\"/[]?=#", c) != nullptr)
             return false;
     return true;
 }

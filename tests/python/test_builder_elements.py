@@ -322,6 +322,9 @@ class ImageTest(unittest.TestCase):
                 (lambda: made.href_base_64_from_bytes(b"x", "image/png,evil"), "ArgumentException"),
                 (lambda: made.href_base_64_from_bytes(b"x", "image"), "ArgumentException"),
                 (lambda: made.href_base_64_from_bytes(b"x", "text/plain;base64=1"), "ArgumentException"),
+                # '#' would end the URI, and the data would be read as its fragment
+                (lambda: made.href_base_64_from_bytes(b"x", "text/plain;a=b#c"), "ArgumentException"),
+                (lambda: made.href_base_64_from_file(PNG, "image/p#ng"), "ArgumentException"),
                 (lambda: made.href_base_64_from_bytes(None, "image/png"), "ArgumentNullException"),
             ]
             for call, kind in cases:
