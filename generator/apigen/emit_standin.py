@@ -208,8 +208,18 @@ def managed_name(ref):
     return registry_key(ref.resolved)
 
 
+# The managed interfaces behind the protocol wrappers that may stand among a type's marks.
+PROTOCOL_INTERFACES = {"_IDisposableWrapper": "protocol_disposable", "_IterableWrapper": "protocol_enumerable",
+                       "_IColWrapper": "protocol_collection", "_IListWrapper": "protocol_list"}
+
+
 def type_graph(t):
-    ifaces = ["&%s()" % graph_fn(m.resolved[1]) for m in t.marks if m.resolved[0] == "type"]
+    ifaces = []
+    for m in t.marks:
+        if m.resolved[0] == "type":
+            ifaces.append("&%s()" % graph_fn(m.resolved[1]))
+        elif m.resolved[0] == "builtin":
+            ifaces.append("&%s()" % PROTOCOL_INTERFACES[m.name])
     # A type that iterates as an enumerable of T is one: managed code takes it where IEnumerable<T> is due.
     if t.iter is not None and t.iter.arg is not None:
         ifaces.append("&generic_enumerable(%s)" % c_str(managed_name(t.iter.arg)))

@@ -1,5 +1,7 @@
 #include "standin/api/entries.h"
 
+#include "standin/interop/builtin_support.h"
+#include "standin/interop/collection_objects.h"
 #include "standin/interop/generic/collections.h"
 #include "standin/runtime/errors.h"
 #include "standin/runtime/handles.h"
@@ -207,6 +209,22 @@ std::int32_t unbox_enum(const TypeInfo& type, ClrHandle source, std::int64_t* ou
 
 const TypeInfo& generic_enumerable(const char* element) {
     return generic::generic_types(element).enumerable;
+}
+
+const TypeInfo& protocol_disposable() {
+    return interop::idisposable_type();
+}
+
+const TypeInfo& protocol_enumerable() {
+    return collection_types().enumerable;
+}
+
+const TypeInfo& protocol_collection() {
+    return collection_types().collection;
+}
+
+const TypeInfo& protocol_list() {
+    return collection_types().list;
 }
 
 } // namespace pexalo::standin::api

@@ -74,6 +74,13 @@ std::int32_t builtin_CastFrom(const TypeInfo& type, ClrHandle self, ClrHandle ta
 // elements implements.
 const TypeInfo& generic_enumerable(const char* element);
 
+// The managed interfaces of the protocols that a type marked with their wrappers implements, so that the
+// wrappers' casts and assignability tests take its objects.
+const TypeInfo& protocol_disposable(); // System.IDisposable
+const TypeInfo& protocol_enumerable(); // System.Collections.IEnumerable
+const TypeInfo& protocol_collection(); // System.Collections.ICollection
+const TypeInfo& protocol_list();       // System.Collections.IList
+
 // Enumerations. A value boxed as a managed object is what `_as_uni_enum` hands out and `_reinterpret_obj`
 // takes back; no wrapper object holds one, so the casts find nothing.
 template <class E> std::int32_t builtin_CastTo(const TypeInfo&, const VariantArg*, E* out) {

@@ -6,6 +6,9 @@ import textwrap
 import unittest
 
 import pexalo.introspex as introspex
+import pexalo.svg
+from pexalo.svg import net
+from pexalo.svg.dom.mutations import MutationObserverInit
 
 from builtin_objects import enumerable_from, interop, make, memory_stream
 
@@ -72,6 +75,34 @@ class FrameTest(unittest.TestCase):
         self.assertEqual(tuple(interop._IterWrapper._cast_to(None)), (True, None))
         self.assertFalse(interop._IterWrapper._cast_to(42)[0])
         self.assertFalse(s._cast_from(s)[0])
+
+    def test_generated_objects_stand_for_the_protocols_they_are_marked_with(self):
+        document = pexalo.svg.SVGDocument("<svg xmlns='http://www.w3.org/2000/svg'/>", ".")
+        options = MutationObserverInit()
+        options.add("key", 1)
+        headers = net.RequestMessage("http://example.com/").headers
+        cases = [
+            (document, interop._IDisposableWrapper),
+            (options, interop._IterableWrapper),
+            (headers, interop._IColWrapper),
+            (headers, interop._IterableWrapper),
+        ]
+        for obj, wrapper in cases:
+            with self.subTest(type=type(obj).__name__, wrapper=wrapper.__name__):
+                self.assertIn(wrapper, vars(type(obj))["_additional_interfaces"])
+                self.assertIs(wrapper._is_assignable(obj), True)
+                for cast in (wrapper._cast_to, wrapper._cast_as):
+                    ok, value = cast(obj)
+                    self.assertTrue(ok)
+                    self.assertIs(type(value), wrapper)
+                    self.assertEqual(value, obj)
+        self.assertEqual(len(list(interop._IterableWrapper._cast_to(options)[1])), len(list(options)))
+        self.assertEqual(len(interop._IColWrapper._cast_to(headers)[1]), len(headers))
+        with interop._IDisposableWrapper._cast_to(document)[1]:
+            pass
+        with self.assertRaisesRegex(RuntimeError, r"Proxy error\(ObjectDisposedException\)"):
+            document.root_element
+        self.assertIs(interop._IterableWrapper._is_assignable(document), False)
 
     def test_reinterpret_obj(self):
         with self.assertRaisesRegex(
