@@ -98,6 +98,27 @@ WALK = textwrap.dedent("""
 """)
 
 
+# Edits of one inline style of N declarations, one property at a time: every other one removed, then as
+# many added. The cost per edit is printed, and how it grows from the smallest size to the largest.
+STYLE_EDITS = textwrap.dedent("""
+    import json, sys, time
+    from pexalo.svg import SVGDocument, SVGElement
+    doc = SVGDocument("<svg xmlns='http://www.w3.org/2000/svg'><rect id='r'/></svg>", "x")
+    r = SVGElement._cast_to(doc.query_selector("#r")).value
+    style = r.style
+    out = {}
+    for n in [int(x) for x in sys.argv[1:]]:
+        r.set_attribute("style", "; ".join("--p%d: %d" % (i, i) for i in range(n)))
+        start = time.perf_counter()
+        for i in range(0, n, 2):
+            style.remove_property("--p%d" % i)
+        for i in range(n // 2):
+            style.set_property("--q%d" % i, "1")
+        out[n] = (time.perf_counter() - start) / n
+    print(json.dumps(out))
+""")
+
+
 def make_document(path, target_bytes):
     # Shapes with several attributes, grouped, with some text: a typical large drawing. Returns the count
     # of elements.
@@ -328,6 +349,13 @@ def linearity(folder):
                                                       capture_output=True, text=True, check=True).stdout)
         print("  %6d namespaces: save declared %.2f  save made up %.2f" %
               (count, declared / count * 1e6, made_up / count * 1e6))
+    sizes = (2000, 20000)
+    edits = json.loads(subprocess.run([sys.executable, "-c", STYLE_EDITS] + [str(n) for n in sizes],
+                                      capture_output=True, text=True, check=True).stdout)
+    per = [edits[str(n)] * 1e6 for n in sizes]
+    print("cost per edit of an inline style in microseconds (every other declaration removed, as many added): " +
+          "  ".join("%d declarations %.2f" % (n, p) for n, p in zip(sizes, per)) +
+          "  (growth %.2fx over %dx more declarations)" % (per[-1] / per[0], sizes[-1] // sizes[0]))
     depths = (20000, 200000)
     deep = json.loads(subprocess.run([sys.executable, "-c", DEEP] + [str(n) for n in depths], capture_output=True,
                                      text=True, check=True).stdout)

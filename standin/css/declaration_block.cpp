@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_set>
 
 namespace pexalo::standin::css {
 
@@ -70,6 +71,17 @@ const std::vector<Shorthand>& shorthands() {
         return out;
     }();
     return all;
+}
+
+// Whether some shorthand may write `name` as part of itself.
+bool in_shorthand(std::string_view name) {
+    static const std::unordered_set<std::string_view> members = [] {
+        std::unordered_set<std::string_view> out;
+        for (const Shorthand& s : shorthands())
+            out.insert(s.members.begin(), s.members.end());
+        return out;
+    }();
+    return members.count(name) != 0;
 }
 
 const Shorthand* shorthand(std::string_view name) {
@@ -170,12 +182,10 @@ DeclarationBlock DeclarationBlock::from(const Source& source, const std::vector<
 // is important.
 void DeclarationBlock::add_one(PropertyEntry entry) {
     std::size_t at = position(entry.name);
-    if (at == m_entries.size()) {
+    if (at == m_entries.size())
         append(std::move(entry));
-        return;
-    }
-    if (!(m_entries[at].important && !entry.important))
-        m_entries[at] = std::move(entry);
+    else if (!(m_entries[at].important && !entry.important))
+        change(at, std::move(entry.value), entry.important);
 }
 
 std::size_t DeclarationBlock::position(const std::string& name) const {
@@ -186,13 +196,49 @@ std::size_t DeclarationBlock::position(const std::string& name) const {
 void DeclarationBlock::append(PropertyEntry entry) {
     m_index[entry.name] = m_entries.size();
     m_entries.push_back(std::move(entry));
+    retext(m_entries.size() - 1, false);
 }
 
-void DeclarationBlock::drop_if(const std::function<bool(const PropertyEntry&)>& drop) {
-    std::erase_if(m_entries, drop);
-    m_index.clear();
-    for (std::size_t i = 0; i < m_entries.size(); ++i)
-        m_index[m_entries[i].name] = i;
+void DeclarationBlock::change(std::size_t at, std::string value, bool important) {
+    m_entries[at].value = std::move(value);
+    m_entries[at].important = important;
+    retext(at, false);
+}
+
+void DeclarationBlock::drop(std::size_t at) {
+    retext(at, true);
+    m_index.erase(m_entries[at].name);
+    m_entries[at] = PropertyEntry();
+    ++m_holes;
+    // Holes are closed once they outnumber the declarations, so that removals cost constant time on average.
+    if (m_holes > m_entries.size() / 2 + 8)
+        compact();
+}
+
+void DeclarationBlock::compact() const {
+    if (m_holes == 0)
+        return;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        if (m_entries[i].name.empty())
+            continue;
+        if (kept != i) {
+            m_entries[kept] = std::move(m_entries[i]);
+            if (m_text_valid)
+                m_spans[kept] = m_spans[i];
+        }
+        m_index[m_entries[kept].name] = kept;
+        ++kept;
+    }
+    m_entries.resize(kept);
+    if (m_text_valid)
+        m_spans.resize(kept);
+    m_holes = 0;
+}
+
+const std::vector<PropertyEntry>& DeclarationBlock::entries() const {
+    compact();
+    return m_entries;
 }
 
 // A shorthand whose value fits it stands for its longhands; one whose value does not (a var(), a value this
@@ -209,7 +255,7 @@ void DeclarationBlock::add_parsed(PropertyEntry entry) {
     }
     std::size_t literal = position(entry.name);
     if (literal < m_entries.size() && !(m_entries[literal].important && !entry.important))
-        drop_if([&](const PropertyEntry& e) { return e.name == entry.name; });
+        drop(literal);
     for (auto& [name, value] : longhands)
         add_one({name, value, entry.important});
 }
@@ -243,25 +289,35 @@ std::optional<std::string> DeclarationBlock::shorthand_value(std::string_view na
     return text;
 }
 
-std::string DeclarationBlock::css_text() const {
-    std::string text;
+namespace {
+std::string declaration_text(const std::string& name, const std::string& value, bool important) {
+    return serialize_identifier(name) + ": " + value + (important ? " !important;" : ";");
+}
+} // namespace
+
+void DeclarationBlock::write_text() const {
+    m_text.clear();
+    m_spans.assign(m_entries.size(), Span());
     std::vector<bool> written(m_entries.size(), false);
-    auto index_of = [&](const std::string& name) { return position(name); };
     auto write = [&](const std::string& name, const std::string& value, bool important) {
-        if (!text.empty())
-            text += ' ';
-        text += serialize_identifier(name) + ": " + value + (important ? " !important;" : ";");
+        if (!m_text.empty())
+            m_text += ' ';
+        std::size_t offset = m_text.size();
+        m_text += declaration_text(name, value, important);
+        return Span{offset, m_text.size() - offset};
     };
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
-        if (written[i])
-            continue;
         const PropertyEntry& e = m_entries[i];
+        if (written[i] || e.name.empty())
+            continue;
+        // A declaration that no shorthand takes in is written by itself, without looking at shorthands.
         bool done = false;
-        for (const Shorthand& s : shorthands()) {
+        for (std::size_t k = 0; k < shorthands().size() && !done && in_shorthand(e.name); ++k) {
+            const Shorthand& s = shorthands()[k];
             if (std::find(s.members.begin(), s.members.end(), e.name) == s.members.end())
                 continue;
             bool free = std::all_of(s.members.begin(), s.members.end(), [&](const std::string& m) {
-                std::size_t at = index_of(m);
+                std::size_t at = position(m);
                 return at < m_entries.size() && !written[at];
             });
             bool important = false;
@@ -270,16 +326,56 @@ std::string DeclarationBlock::css_text() const {
                 continue;
             write(s.name, *value, important);
             for (const std::string& m : s.members)
-                written[index_of(m)] = true;
+                written[position(m)] = true;
             done = true;
-            break;
         }
         if (!done) {
-            write(e.name, e.value, e.important);
+            m_spans[i] = write(e.name, e.value, e.important);
             written[i] = true;
         }
     }
-    return text;
+    m_text_valid = true;
+}
+
+void DeclarationBlock::retext(std::size_t at, bool removed) {
+    if (!m_text_valid)
+        return;
+    const PropertyEntry& e = m_entries[at];
+    if (in_shorthand(e.name)) {
+        m_text_valid = false;
+        return;
+    }
+    if (at == m_spans.size()) { // appended: it comes last
+        std::size_t offset = m_text.empty() ? 0 : m_text.size() + 1;
+        if (!m_text.empty())
+            m_text += ' ';
+        m_text += declaration_text(e.name, e.value, e.important);
+        m_spans.push_back({offset, m_text.size() - offset});
+        return;
+    }
+    Span& span = m_spans[at];
+    std::size_t start = span.offset;
+    std::size_t old_end = span.offset + span.length;
+    std::string now;
+    if (!removed) {
+        now = declaration_text(e.name, e.value, e.important);
+    } else if (start > 0) {
+        --start; // with the space before it
+    } else if (old_end < m_text.size()) {
+        ++old_end; // the first: with the space after it
+    }
+    m_text.replace(start, old_end - start, now);
+    std::ptrdiff_t shift = std::ptrdiff_t(now.size()) - std::ptrdiff_t(old_end - start);
+    span = removed ? Span() : Span{span.offset, now.size()};
+    for (std::size_t i = at + 1; i < m_spans.size(); ++i)
+        if (m_spans[i].length != std::string::npos)
+            m_spans[i].offset = std::size_t(std::ptrdiff_t(m_spans[i].offset) + shift);
+}
+
+const std::string& DeclarationBlock::css_text() const {
+    if (!m_text_valid)
+        write_text();
+    return m_text;
 }
 
 const PropertyEntry* DeclarationBlock::find(std::string_view name) const {
@@ -313,17 +409,18 @@ bool DeclarationBlock::set(std::string_view name, std::string_view value, std::s
     bool important = !priority.empty();
     Longhands longhands =
         shorthand(key) && !substitutes(*text) ? expand_shorthand(key, *text) : Longhands{{key, *text}};
-    if ((longhands.size() > 1 || longhands[0].first != key) && position(key) < m_entries.size())
-        drop_if([&](const PropertyEntry& e) { return e.name == key; });
     bool changed = false;
+    if ((longhands.size() > 1 || longhands[0].first != key) && position(key) < m_entries.size()) {
+        drop(position(key));
+        changed = true;
+    }
     for (auto& [property, v] : longhands) {
         std::size_t at = position(property);
         if (at == m_entries.size()) {
             append({property, v, important});
             changed = true;
         } else if (m_entries[at].value != v || m_entries[at].important != important) {
-            m_entries[at].value = v;
-            m_entries[at].important = important;
+            change(at, std::move(v), important);
             changed = true;
         }
     }
@@ -333,13 +430,19 @@ bool DeclarationBlock::set(std::string_view name, std::string_view value, std::s
 std::optional<std::string> DeclarationBlock::remove(std::string_view name) {
     std::string key = normalize_property_name(name);
     std::string old = value(key);
-    const Shorthand* s = shorthand(key);
-    std::size_t before = m_entries.size();
-    drop_if([&](const PropertyEntry& e) {
-        return e.name == key ||
-               (s && std::find(s->members.begin(), s->members.end(), e.name) != s->members.end());
-    });
-    if (m_entries.size() == before)
+    bool removed = false;
+    auto remove_one = [&](const std::string& property) {
+        std::size_t at = position(property);
+        if (at == m_entries.size())
+            return;
+        drop(at);
+        removed = true;
+    };
+    remove_one(key);
+    if (const Shorthand* s = shorthand(key))
+        for (const std::string& member : s->members)
+            remove_one(member);
+    if (!removed)
         return std::nullopt;
     return old;
 }

@@ -50,7 +50,8 @@ void StyleDeclaration::set_css_text(std::string_view text) {
                 kept.add_parsed(e);
         parsed = std::move(kept);
     }
-    store(std::move(parsed));
+    editable() = std::move(parsed);
+    store();
     bump();
 }
 
@@ -130,26 +131,23 @@ void StyleDeclaration::set_property(std::string_view name, std::string_view valu
     }
     if (!priority.empty() && !takes_important())
         return; // ignored, as a priority that is not "important" is
-    DeclarationBlock block = current();
-    if (block.set(name, value, priority)) {
-        store(std::move(block));
+    if (editable().set(name, value, priority)) {
+        store();
         bump();
     }
 }
 
 std::string StyleDeclaration::remove_property(std::string_view name) {
     check_writable();
-    DeclarationBlock block = current();
-    std::optional<std::string> old = block.remove(name);
+    std::optional<std::string> old = editable().remove(name);
     if (!old)
         return std::string();
-    store(std::move(block));
+    store();
     bump();
     return *old;
 }
 
-void RuleStyle::store(DeclarationBlock block) {
-    m_block = std::move(block);
+void RuleStyle::store() {
     ++style_generation();
     if (m_changed)
         m_changed();
@@ -173,11 +171,17 @@ protected:
         }
         return m_block;
     }
-    void store(DeclarationBlock block) override {
-        std::string text = block.css_text();
-        if (!text.empty() || m_element->attribute_ns("", "style"))
-            m_element->set_attribute("style", text);
-        m_block = std::move(block);
+    // The attribute holds the block's text, made again only where the edit changed it, and is not parsed
+    // back. Should the element refuse the text, the block is read from the attribute again.
+    void store() override {
+        const std::string& text = m_block.css_text();
+        try {
+            if (!text.empty() || m_element->attribute_ns("", "style"))
+                m_element->set_attribute("style", text);
+        } catch (...) {
+            m_seen.reset();
+            throw;
+        }
         m_seen = m_element->attributes_version();
     }
     const void* identity() const override { return m_element.get(); }
@@ -191,10 +195,7 @@ private:
 class FreeStyle : public StyleDeclaration {
 protected:
     const DeclarationBlock& current() const override { return m_block; }
-    void store(DeclarationBlock block) override {
-        m_block = std::move(block);
-        ++style_generation();
-    }
+    void store() override { ++style_generation(); }
     const void* identity() const override { return this; }
 
 private:
@@ -219,7 +220,7 @@ protected:
         }
         return m_block;
     }
-    void store(DeclarationBlock) override {}
+    void store() override {}
     bool read_only() const override { return true; }
     const void* identity() const override { return this; }
 

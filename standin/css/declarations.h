@@ -34,10 +34,11 @@ public:
     static DeclarationBlock from(const Source& source, const std::vector<Declaration>& list);
 
     // A shorthand whose longhands all stand with one priority is written as the shorthand, as CSSOM writes
-    // it.
-    std::string css_text() const;
+    // it. The text is kept between edits: an edit of a declaration that no shorthand takes in rewrites its
+    // own part of the text alone.
+    const std::string& css_text() const;
     // The declarations as they are kept: a shorthand whose value fits it as its longhands.
-    const std::vector<PropertyEntry>& entries() const { return m_entries; }
+    const std::vector<PropertyEntry>& entries() const;
     const PropertyEntry* find(std::string_view name) const;
     // The value of a property; of a shorthand kept as its longhands, what they make together ("" when they
     // are not all there with one priority, or make no value of the shorthand).
@@ -52,16 +53,36 @@ public:
     void add_parsed(PropertyEntry entry);
 
 private:
+    // Where the text of a declaration written by itself stands in m_text; `length` is npos for one that
+    // is written as part of a shorthand, or removed.
+    struct Span {
+        std::size_t offset = 0;
+        std::size_t length = std::string::npos;
+    };
     void add_one(PropertyEntry entry);
     std::optional<std::string> shorthand_value(std::string_view name, bool& important) const;
     // Where the declaration of a (normalized) name stands, or the end; the index keeps reading text of
     // many declarations linear.
     std::size_t position(const std::string& name) const;
     void append(PropertyEntry entry);
-    // Drops the declarations that `drop` names, keeping the index.
-    void drop_if(const std::function<bool(const PropertyEntry&)>& drop);
-    std::vector<PropertyEntry> m_entries;
-    std::unordered_map<std::string, std::size_t> m_index;
+    // Gives the declaration at `at` a new value and priority.
+    void change(std::size_t at, std::string value, bool important);
+    // Removes the declaration at `at`, leaving a hole so that no other declaration moves.
+    void drop(std::size_t at);
+    // Closes the holes; the text stays as it is.
+    void compact() const;
+    // Writes the text again from the declarations.
+    void write_text() const;
+    // Puts the new text of the declaration at `at` (none once removed) in place of its old text; a
+    // declaration that a shorthand may take in has the whole text written again when next read.
+    void retext(std::size_t at, bool removed);
+    // Declarations in order; a removed one leaves a hole of an empty name until the next compaction.
+    mutable std::vector<PropertyEntry> m_entries;
+    mutable std::unordered_map<std::string, std::size_t> m_index;
+    mutable std::size_t m_holes = 0;
+    mutable std::string m_text;
+    mutable std::vector<Span> m_spans; // parallel to m_entries while m_text_valid
+    mutable bool m_text_valid = false;
 };
 
 // Moves whenever something that computed styles depend on changes outside the document tree (an override
@@ -104,8 +125,10 @@ protected:
     StyleDeclaration() = default;
     // The block as it now stands (re-read from where it lives when that changed).
     virtual const DeclarationBlock& current() const = 0;
-    // Replaces the block and stores it where it lives.
-    virtual void store(DeclarationBlock block) = 0;
+    // The block as it now stands, to be edited in place and then stored.
+    DeclarationBlock& editable() { return const_cast<DeclarationBlock&>(current()); }
+    // Stores the block, edited in place, where it lives.
+    virtual void store() = 0;
     virtual bool read_only() const { return false; }
     // Whether declarations may be important: not in a keyframe, where CSS Animations ignores them.
     virtual bool takes_important() const { return true; }
@@ -153,7 +176,7 @@ public:
 protected:
     const DeclarationBlock& current() const override { return m_block; }
     bool takes_important() const override { return m_takes_important; }
-    void store(DeclarationBlock block) override;
+    void store() override;
     const void* identity() const override { return this; }
 
 private:

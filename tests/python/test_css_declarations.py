@@ -2,8 +2,11 @@
 as typed CSS values."""
 import unittest
 
+import _pexalo_testctl as testctl
+
 from pexalo.svg import SVGDocument, SVGElement
 from pexalo.svg.dom.css import CSSPrimitiveValue, CSSValue, CSSValueList, ICSSValueList
+from pexalo.svg.dom.mutations import MutationObserver, MutationObserverInit
 
 SVG = "<svg xmlns='http://www.w3.org/2000/svg'><rect id='r' style='%s'/></svg>"
 P = CSSPrimitiveValue
@@ -134,6 +137,71 @@ class InlineStyleTest(unittest.TestCase):
         self.assertEqual(style.remove_property("border-top"), "1px solid blue")
         self.assertEqual(style.css_text, "fill: red; border-right: 2px solid !important; "
                                          "border-bottom: 2px solid !important; border-left: 2px solid !important;")
+
+    def test_each_edit_keeps_the_attribute_as_the_block_writes_it(self):
+        # Edits in turn on one style: (set or remove, name, value, priority, the attribute's text after it).
+        steps = [
+            ("set", "--a", "1", "", "fill: red; stroke: blue; --a: 1;"),
+            ("set", "fill", "green", "important", "fill: green !important; stroke: blue; --a: 1;"),
+            ("remove", "fill", "", "", "stroke: blue; --a: 1;"),
+            ("remove", "stroke", "", "", "--a: 1;"),
+            ("set", "margin-top", "1px", "", "--a: 1; margin-top: 1px;"),
+            ("set", "margin", "2px", "", "--a: 1; margin: 2px;"),
+            ("set", "opacity", "0.5", "", "--a: 1; margin: 2px; opacity: 0.5;"),
+            ("set", "margin-left", "3px", "important", "--a: 1; margin-top: 2px; margin-right: 2px; "
+                                                       "margin-bottom: 2px; margin-left: 3px !important; opacity: 0.5;"),
+            ("set", "--a", "22", "", "--a: 22; margin-top: 2px; margin-right: 2px; margin-bottom: 2px; "
+                                     "margin-left: 3px !important; opacity: 0.5;"),
+            ("remove", "margin", "", "", "--a: 22; opacity: 0.5;"),
+            ("set", "font", "12px serif", "important", "--a: 22; opacity: 0.5; font: 12px serif !important;"),
+            ("remove", "--a", "", "", "opacity: 0.5; font: 12px serif !important;"),
+            ("set", "opacity", "1", "", "opacity: 1; font: 12px serif !important;"),
+            ("remove", "font", "", "", "opacity: 1;"),
+            ("remove", "opacity", "", "", ""),
+            ("set", "x", "1", "", "x: 1;"),
+        ]
+        doc, r = rect("fill: red; stroke: blue")
+        fresh = SVGElement._cast_to(doc.create_element_ns("http://www.w3.org/2000/svg", "rect")).value
+        obs = testctl.make("mutation_observer", "", MutationObserver)
+        init = MutationObserverInit()
+        init.attributes = init.attribute_old_value = True
+        obs.observe(r, init)
+        style = r.style
+        before = r.get_attribute("style")
+        for kind, name, value, priority, text in steps:
+            with self.subTest(step=(kind, name, value)):
+                if kind == "set":
+                    style.set_property(name, value, priority)
+                else:
+                    style.remove_property(name)
+                self.assertEqual(r.get_attribute("style"), text)
+                self.assertIn('style="%s"' % text, doc.document_element.outer_html)
+                fresh.set_attribute("style", text)  # the text as a block read from it writes it whole
+                self.assertEqual(fresh.style.css_text, text)
+                self.assertEqual(style.css_text, text)
+                records = list(obs.take_records())
+                self.assertEqual([(m.attribute_name, m.old_value) for m in records], [("style", before)])
+                before = text
+        r.set_attribute("style", "fill: red; --a: 1")  # undone by setting the attribute: edits go on from it
+        style.set_property("--a", "2")
+        style.remove_property("fill")
+        self.assertEqual((r.get_attribute("style"), style.length), ("--a: 2;", 1))
+
+    def test_many_edits_write_what_a_whole_writing_writes(self):
+        doc, r = rect("; ".join("--p%d: %d" % (i, i) for i in range(60)) + "; margin: 1px; fill: red")
+        fresh = SVGElement._cast_to(doc.create_element_ns("http://www.w3.org/2000/svg", "rect")).value
+        style = r.style
+        for i in range(200):
+            k = (i * 37) % 70
+            name = "--p%d" % k if k < 60 else ["margin-left", "fill", "stroke", "margin"][k % 4]
+            if i % 3 == 0:
+                style.remove_property(name)
+            else:
+                style.set_property(name, "%dpx" % i, "important" if i % 5 == 0 else "")
+            text = r.get_attribute("style")
+            fresh.set_attribute("style", text)
+            self.assertEqual((text, style.length), (fresh.style.css_text, fresh.style.length), i)
+            self.assertEqual(sorted(style), sorted(fresh.style), i)  # a shorthand's longhands read back in its order
 
     def test_text_recovers_as_css_says_and_is_written_as_cssom_writes_it(self):
         cases = [
