@@ -8,8 +8,16 @@ wrapper.
 The baseline module has both entry points resolve to its own functions, which only count, so both sides time
 the whole path up to and including a managed call that returns at once.
 
+Each case runs in several fresh processes, the cases in turns, so that a spell in which the shared machine
+runs slower for a second or two (both sides slow down, and not alike) falls on one process of a case rather
+than on all its runs; within a process the two sides also take turns. Printed are the medians over the
+processes, and the range of their ratios, where such a spell shows.
+
 Run with `make bench`."""
+import json
+import os
 import statistics
+import subprocess
 import sys
 import timeit
 
@@ -19,6 +27,7 @@ import pexalo.svg as svg
 
 NUMBER = 200_000
 REPEAT = 9
+PROCESSES = 5
 
 
 def timed(ours, theirs, env):
@@ -32,7 +41,7 @@ def timed(ours, theirs, env):
     return times
 
 
-def main():
+def setup():
     # Made as a bare handle: making a wrapper would bind the type's entry points before they are replaced.
     shared, _ = testctl.make("plain", "Pexalo.Svg.DataTypes.SVGLength")
     if not base.prepare(svg.datatypes.SVGLength, shared):
@@ -45,35 +54,57 @@ def main():
     class Path(str):
         pass
 
-    env = dict(base=base, t=transform, doc=doc, z=zipped, path="out.svgz", own_path=Path("out.svgz"), n=length,
-               a=animated)
-    cases = [
-        ("float property", "n.value", "base.get_value(n)", 1.08),
-        ("property, new wrapper", "a.base_val", "base.get_base_val(a)", 1.15),
-        ("two floats", "t.set_translate(1.0, 2.0)", "base.set_translate(t, 1.0, 2.0)", 1.15),
-        ("two floats by keyword", "t.set_translate(tx=1.0, ty=2.0)", "base.set_translate_kw(t, tx=1.0, ty=2.0)",
-         1.25),
-        ("twelfth overload", "doc.save(path, z)", "base.save(doc, path, z)", 1.6),
-        ("full trial", "doc.save(own_path, z)", "base.save(doc, own_path, z)", 3.0),
-    ]
-    for _, ours, theirs, _ in cases:  # each reaches its hook once: the calls are what they claim to be
-        before = base.calls()
-        eval(ours, env)
-        eval(theirs, env)
-        if base.calls() != before + 2:
-            sys.exit("a call did not reach its entry point: " + ours)
-    print("python %s, %d runs of %d calls a side, in turns; ns per call (best), ratio of the bests, and the"
-          % (sys.version.split()[0], REPEAT, NUMBER))
-    print("median and range of the ratios of the runs taken in turn")
-    print("%-22s %9s %9s %7s %7s %13s %7s" % ("case", "members", "baseline", "ratio", "median", "range", "target"))
-    for name, ours, theirs, target in cases:
-        t_ours, t_base = timed(ours, theirs, env)
-        ratio = min(t_ours) / min(t_base)
-        ratios = sorted(o / b for o, b in zip(t_ours, t_base))
-        print("%-22s %9.1f %9.1f %7.2f %7.2f %6.2f-%-6.2f %7.2f %s"
-              % (name, min(t_ours), min(t_base), ratio, statistics.median(ratios), ratios[0], ratios[-1], target,
+    return dict(base=base, t=transform, doc=doc, z=zipped, path="out.svgz", own_path=Path("out.svgz"), n=length,
+                a=animated)
+
+
+CASES = [
+    ("float property", "n.value", "base.get_value(n)", 1.08),
+    ("property, new wrapper", "a.base_val", "base.get_base_val(a)", 1.15),
+    ("two floats", "t.set_translate(1.0, 2.0)", "base.set_translate(t, 1.0, 2.0)", 1.15),
+    ("two floats by keyword", "t.set_translate(tx=1.0, ty=2.0)", "base.set_translate_kw(t, tx=1.0, ty=2.0)", 1.25),
+    ("twelfth overload", "doc.save(path, z)", "base.save(doc, path, z)", 1.6),
+    ("full trial", "doc.save(own_path, z)", "base.save(doc, own_path, z)", 3.0),
+]
+
+
+def measure(index):
+    """One case in this process: the times of its runs, a side each, as JSON."""
+    env = setup()
+    _, ours, theirs, _ = CASES[index]
+    before = base.calls()  # each reaches its hook once: the calls are what they claim to be
+    eval(ours, env)
+    eval(theirs, env)
+    if base.calls() != before + 2:
+        sys.exit("a call did not reach its entry point: " + ours)
+    print(json.dumps(timed(ours, theirs, env)))
+
+
+def main():
+    runs = [[] for _ in CASES]
+    for _ in range(PROCESSES):
+        for index in range(len(CASES)):
+            out = subprocess.run([sys.executable, os.path.abspath(__file__), str(index)], capture_output=True,
+                                 text=True)
+            if out.returncode != 0:
+                sys.exit(out.stderr.strip() or "case %d failed" % index)
+            runs[index].append(json.loads(out.stdout))
+    print("python %s, %d fresh processes a case, the cases in turns, %d runs of %d calls a side in each, in turns"
+          % (sys.version.split()[0], PROCESSES, REPEAT, NUMBER))
+    print("ns per call: the median over the processes of each one's best; ratio: the median of the processes' "
+          "ratios of their bests, and their range")
+    print("%-22s %9s %9s %7s %13s %7s" % ("case", "members", "baseline", "ratio", "range", "target"))
+    for (name, _, _, target), seen in zip(CASES, runs):
+        ratios = sorted(min(ours) / min(theirs) for ours, theirs in seen)
+        ratio = statistics.median(ratios)
+        print("%-22s %9.1f %9.1f %7.2f %6.2f-%-6.2f %7.2f %s"
+              % (name, statistics.median(min(ours) for ours, _ in seen),
+                 statistics.median(min(theirs) for _, theirs in seen), ratio, ratios[0], ratios[-1], target,
                  "met" if ratio <= target else "MISSED"))
 
 
 if __name__ == "__main__":
-    main()
+    if len(sys.argv) > 1:
+        measure(int(sys.argv[1]))
+    else:
+        main()
