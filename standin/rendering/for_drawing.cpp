@@ -10,8 +10,10 @@
 #include "standin/rendering/sheet_rules.h"
 #include "standin/rendering/values_in_error.h"
 #include "standin/runtime/errors.h"
+#include "standin/svg/text.h"
 
 #include <array>
+#include <cctype>
 
 namespace pexalo::standin::rendering {
 
@@ -41,12 +43,49 @@ bool may_refer_to_unread_entities(std::string_view svg) {
     return false;
 }
 
-// Whether the markup the parser reads may be other than the bytes show: compressed, in a two-byte
-// encoding, or in the value of an entity, where a character reference may write a quote or a letter of a
-// name. Every pass then looks at the parsed document.
+bool compressed(std::string_view svg) {
+    return svg.size() >= 2 && svg[0] == '\x1f' && svg[1] == '\x8b';
+}
+
+// The encoding that the XML declaration at the start of `svg` names; empty when it names none.
+std::string_view declared_encoding(std::string_view svg) {
+    if (!svg.starts_with("<?xml"))
+        return {};
+    const std::string_view declaration = svg.substr(0, svg.find("?>"));
+    std::size_t at = declaration.find("encoding");
+    if (at == std::string_view::npos)
+        return {};
+    at = declaration.find_first_of("\"'", at);
+    if (at == std::string_view::npos)
+        return {};
+    const std::size_t end = declaration.find(declaration[at], at + 1);
+    return end == std::string_view::npos ? std::string_view() : declaration.substr(at + 1, end - at - 1);
+}
+
+// Whether an encoding writes every character of markup as the ASCII byte it looks like, and no byte that
+// looks like one as part of another character: UTF-8, ASCII, and the ISO and Windows single-byte sets.
+// Any other (UTF-7, EBCDIC, the multi-byte sets of East Asia) may spell a quote or a name otherwise.
+bool shows_markup(std::string_view encoding) {
+    std::string name;
+    for (char c : encoding)
+        name += char(std::toupper(static_cast<unsigned char>(c)));
+    return name.empty() || name == "UTF-8" || name == "UTF8" || name == "US-ASCII" || name == "ASCII" ||
+           name.starts_with("ISO-8859-") || name.starts_with("ISO8859-") || name.starts_with("WINDOWS-125") ||
+           name.starts_with("CP125");
+}
+
+// Whether the markup the parser reads may be other than the bytes show: compressed; in another encoding
+// than one whose bytes are the characters of markup (UTF-16 and UTF-32 hold zero bytes, EBCDIC starts with
+// no '<'); in the value of an entity, where a character reference may write a quote or a letter of a
+// name; or in a default that an attribute list declares, which every element it names takes without
+// writing it. Every pass then looks at the parsed document.
 bool hides_markup_from_a_look(std::string_view svg) {
-    if (svg.size() >= 2 && ((svg[0] == '\x1f' && svg[1] == '\x8b') || svg[0] == '\0' || svg[1] == '\0' ||
-                            (svg[0] == '\xfe' && svg[1] == '\xff') || (svg[0] == '\xff' && svg[1] == '\xfe')))
+    if (compressed(svg) || svg.find('\0') != std::string_view::npos)
+        return true;
+    const std::string_view text = svg.starts_with("\xef\xbb\xbf") ? svg.substr(3) : svg;
+    if (!text.empty() && text[0] != '<' && !svg::is_space(text[0]))
+        return true;
+    if (!shows_markup(declared_encoding(text)) || svg.find("<!ATTLIST") != std::string_view::npos)
         return true;
     const std::size_t entity = svg.find("<!ENTITY");
     return entity != std::string_view::npos && svg.find("&#", entity) != std::string_view::npos;
@@ -72,7 +111,11 @@ std::optional<std::string> text_for_drawing(std::string_view svg, const std::str
     std::shared_ptr<dom::Document> document;
     try {
         document = parse_for_drawing(svg, base);
-    } catch (const ManagedError&) {
+    } catch (const ManagedError& error) {
+        // The drawing engine reports a text that it can't read either, but inflates compressed content
+        // without the parser's bound: 1 MB can ask the drawing host for gigabytes.
+        if (compressed(svg))
+            throw FormatError("The SVG document can't be read: " + error.message());
         return std::nullopt;
     }
     bool changed = false;

@@ -122,15 +122,23 @@ class DocumentRenderingTest(unittest.TestCase):
 
     def test_values_in_error_that_the_bytes_do_not_show_draw_as_the_object_model_reads_them(self):
         # A blur below zero disables the primitive, so the rect is drawn; the engine would leave it out. The
-        # value is hidden from a look at the bytes: compressed, in UTF-16, or quoted by character references
-        # in an entity's value.
+        # value is hidden from a look at the bytes: compressed, in UTF-16, UTF-7 or EBCDIC, quoted by
+        # character references in an entity's value, or the default of an attribute list.
         blur = "<filter id='f'><feGaussianBlur stdDeviation='-1'/></filter>"
         rect = '<rect width="20" height="10" fill="lime" filter="url(#f)"/>'
-        plain = '<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10">%s%s</svg>' % (blur, rect)
-        quoted = ('<!DOCTYPE svg [<!ENTITY f "%s">]><svg xmlns="http://www.w3.org/2000/svg" width="20" height="10">'
-                  '&f;%s</svg>' % (blur.replace("'", "&#34;"), rect))
+        svg = '<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10">%s</svg>'
+        plain = svg % (blur + rect)
+        quoted = ('<!DOCTYPE svg [<!ENTITY f "%s">]>' % blur.replace("'", "&#34;")) + svg % ("&f;" + rect)
+        defaulted = ('<!DOCTYPE svg [<!ATTLIST feGaussianBlur stdDeviation CDATA "-1">]>' +
+                     svg % (blur.replace(" stdDeviation='-1'", "") + rect))
+
+        def declared(encoding):
+            return ('<?xml version="1.0" encoding="%s"?>' % encoding + plain).encode(encoding)
+
         for name, data in [("gzip", gzip.compress(plain.encode())), ("utf-16", plain.encode("utf-16")),
-                           ("entity", quoted.encode())]:
+                           ("utf-7", declared("utf-7").replace(b"stdDeviation", b"std+AEQ-eviation")),
+                           ("ebcdic", declared("cp037")), ("entity", quoted.encode()),
+                           ("default", defaulted.encode())]:
             with self.subTest(name):
                 with open(self.out("h.svg"), "wb") as f:
                     f.write(data)
@@ -138,6 +146,14 @@ class DocumentRenderingTest(unittest.TestCase):
                 with open(self.out("h.png"), "rb") as f:
                     self.assertEqual(read_png(f.read())[2][5][10], (0, 255, 0, 255))
         self.assertEqual(drawn_rows(quoted[:quoted.index("<svg")], "&f;" + rect)[5][10], (0, 255, 0, 255))
+
+    def test_compressed_documents_past_the_bound_are_refused_as_the_object_model_refuses_them(self):
+        # The drawing engine would inflate them without bound: gigabytes from a file of one.
+        markup = b'<svg xmlns="http://www.w3.org/2000/svg"><text>%s</text></svg>' % (b"a" * (65 << 20))
+        with open(self.out("bomb.svgz"), "wb") as f:
+            f.write(gzip.compress(markup, 1))
+        with self.assertRaisesRegex(RuntimeError, r"FormatException\): The SVG document can't be read: .*64 MiB"):
+            Converter.convert_svg(self.out("bomb.svgz"), ImageSaveOptions(), self.out("bomb.png"))
 
     def test_references_to_entities_that_no_read_declaration_declares_draw_as_nothing(self):
         # Where a document's declarations are not all read, it may refer to entities that nothing read
