@@ -91,10 +91,16 @@ bool hides_markup_from_a_look(std::string_view svg) {
     return entity != std::string_view::npos && svg.find("&#", entity) != std::string_view::npos;
 }
 
+// An entity that the internal subset declares as a file (SYSTEM or PUBLIC) is no more read than an
+// external subset: its references hold nothing, and the engine would refuse them as undeclared.
 bool reads_every_declaration(const dom::Document& document) {
     const dom::DocumentType* doctype = document.doctype();
-    return doctype == nullptr || (doctype->public_id().empty() && doctype->system_id().empty() &&
-                                  doctype->internal_subset().find('%') == std::string::npos);
+    if (doctype == nullptr)
+        return true;
+    const std::string& subset = doctype->internal_subset();
+    return doctype->public_id().empty() && doctype->system_id().empty() &&
+           subset.find('%') == std::string::npos && subset.find("SYSTEM") == std::string::npos &&
+           subset.find("PUBLIC") == std::string::npos;
 }
 
 } // namespace

@@ -174,6 +174,17 @@ class DocumentRenderingTest(unittest.TestCase):
                 Converter.convert_svg(self.out("u.svg"), ImageSaveOptions(), self.out("u.png"))
                 with open(self.out("u.png"), "rb") as f:
                     self.assertEqual(read_png(f.read())[2][5][10], lime)
+        # An entity that the internal subset declares as a file is never read either: its reference holds nothing.
+        body = '<rect width="10" height="10" fill="lime"/>&e;'
+        external = '<!DOCTYPE svg [<!ENTITY e SYSTEM "e.svg">]>'
+        with open(self.out("e.svg"), "w") as f:
+            f.write('<rect x="10" width="10" height="10" fill="lime"/>')
+        with open(self.out("x.svg"), "w") as f:
+            f.write('%s<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10">%s</svg>' % (external, body))
+        Converter.convert_svg(self.out("x.svg"), ImageSaveOptions(), self.out("x.png"))
+        with open(self.out("x.png"), "rb") as f:
+            for row in (read_png(f.read())[2][5], drawn_rows(external, body)[5]):
+                self.assertEqual((row[3], row[17]), (lime, CLEAR))
 
     def test_filters_costly_past_what_is_seen_draw_as_what_is_seen(self):
         # A turbulence's octaves past 24 change no eight-bit channel, and each costs the engine every pixel
