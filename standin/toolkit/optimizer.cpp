@@ -81,22 +81,28 @@ std::string trimmed(std::string_view s) {
     return std::string(s.substr(b, e - b));
 }
 
+// A property as the element's style attribute declares it.
+std::optional<std::string> style_property(const Element& e, const std::string& name) {
+    const std::string* style = e.attribute("style");
+    if (style == nullptr)
+        return std::nullopt;
+    std::string_view s = *style;
+    std::optional<std::string> found;
+    while (!s.empty()) {
+        std::size_t end = s.find(';');
+        std::string_view item = s.substr(0, end);
+        std::size_t colon = item.find(':');
+        if (colon != std::string_view::npos && trimmed(item.substr(0, colon)) == name)
+            found = trimmed(item.substr(colon + 1));
+        s = end == std::string_view::npos ? std::string_view() : s.substr(end + 1);
+    }
+    return found;
+}
+
 // A property as the element itself sets it: its style attribute, then its presentation attribute.
 std::optional<std::string> own_property(const Element& e, const std::string& name) {
-    if (const std::string* style = e.attribute("style")) {
-        std::string_view s = *style;
-        std::optional<std::string> found;
-        while (!s.empty()) {
-            std::size_t end = s.find(';');
-            std::string_view item = s.substr(0, end);
-            std::size_t colon = item.find(':');
-            if (colon != std::string_view::npos && trimmed(item.substr(0, colon)) == name)
-                found = trimmed(item.substr(colon + 1));
-            s = end == std::string_view::npos ? std::string_view() : s.substr(end + 1);
-        }
-        if (found)
-            return found;
-    }
+    if (auto found = style_property(e, name))
+        return found;
     if (const std::string* value = e.attribute(name))
         return trimmed(*value);
     return std::nullopt;
@@ -154,6 +160,33 @@ bool has_id(const Element& e) {
     return e.attribute("id") != nullptr;
 }
 
+// Whether the element or one of its ancestors is one of `names` (SVG elements).
+template <class... Names> bool within(const Element& e, Names... names) {
+    for (const Element* p = &e; p != nullptr; p = p->parent_element())
+        if (is_svg_any(*p, names...))
+            return true;
+    return false;
+}
+
+// Whether an ancestor (not the element) sets a filter, mask or clip path: they cover the bounding box of
+// what they apply to, to which invisible shapes count as much as visible ones.
+bool inside_effect(const Element& e) {
+    for (const Element* p = e.parent_element(); p != nullptr; p = p->parent_element())
+        for (const char* name : {"filter", "mask", "clip-path"})
+            if (auto v = own_property(*p, name); v && *v != "none")
+                return true;
+    return false;
+}
+
+// Whether the element may be drawn somewhere else too: it or an ancestor is referred to, by a use element
+// say, where it inherits the properties of the referring element rather than of its own ancestors.
+bool reused(const Element& e, const std::set<std::string>& ids) {
+    for (const Element* p = &e; p != nullptr; p = p->parent_element())
+        if (const std::string* id = p->attribute("id"); id != nullptr && ids.count(*id))
+            return true;
+    return false;
+}
+
 bool subtree_referenced(Element& e, const std::set<std::string>& ids) {
     for (Element* d : elements(e))
         if (const std::string* id = d->attribute("id"); id != nullptr && ids.count(*id))
@@ -173,18 +206,25 @@ bool editable(const Element& e) {
     return !e.read_only();
 }
 
-// Removes an element that is still in the document (its root is the document).
+// Removes an element that is still in the document (its root is the document). A child of a switch stays,
+// whatever it draws: the switch draws its first child whose conditions hold, and without this one that
+// may be another.
 void remove(Element* e) {
     Node* parent = e->parent();
+    const Element* parent_element = e->parent_element();
+    if (parent_element != nullptr && is_svg(*parent_element, "switch"))
+        return;
     if (parent != nullptr && e->root()->node_type() == NodeType::Document)
         parent->remove_child(e);
 }
 
 // ---- the switches -------------------------------------------------------------------------------------
 
+// Removes the SVG elements of a name, but those that hold something referred to.
 void remove_elements(Node& root, std::string_view name) {
+    std::set<std::string> ids = referenced_ids(root);
     for (Element* e : elements(root))
-        if (is_svg(*e, name) && e->parent() != nullptr && editable(*e))
+        if (is_svg(*e, name) && e->parent() != nullptr && editable(*e) && !subtree_referenced(*e, ids))
             remove(e);
 }
 
@@ -195,13 +235,21 @@ bool svg_attributes(const Element& e) {
     return e.namespace_uri() == dom::kSvgNamespace && editable(e);
 }
 
+// An empty attribute stays where another of its local name stands beside it in another namespace: an
+// empty href still outweighs an xlink:href.
 void remove_empty_attributes(Node& root) {
     for (Element* e : elements(root)) {
         if (!svg_attributes(*e))
             continue;
+        auto shadows = [&](const dom::AttributeSlot& empty) {
+            for (const auto& other : e->attributes())
+                if (&other != &empty && other.name().local_name == empty.name().local_name)
+                    return true;
+            return false;
+        };
         std::vector<std::pair<std::string, std::string>> empty;
         for (const auto& attr : e->attributes())
-            if (attr.name().namespace_uri != dom::kXmlnsNamespace && blank(attr.value()))
+            if (attr.name().namespace_uri != dom::kXmlnsNamespace && blank(attr.value()) && !shadows(attr))
                 empty.emplace_back(attr.name().namespace_uri, attr.name().local_name);
         for (const auto& [ns, local] : empty)
             e->remove_attribute_ns(ns, local);
@@ -228,13 +276,17 @@ bool zero_size(const Element& e) {
 }
 
 // Elements that draw nothing: display none, opacity 0, or a zero size. Paint servers, clips, masks,
-// markers, filters, symbols and style or script are used by reference and drawn elsewhere, so they stay.
+// markers, filters, symbols and style or script are used by reference and drawn elsewhere, so they stay,
+// and so does an element that holds one that is referred to. An invisible element still takes its room:
+// in a text (only display none takes a span out of the layout), in a clip path (which ignores opacity),
+// and in the bounding box of an ancestor's filter, mask or clip.
 void remove_hidden(Node& root) {
     if (has_stylesheet(root))
         return; // a style sheet may override any presentation attribute
+    std::set<std::string> ids = referenced_ids(root);
     for (Element* e : elements(root)) {
         if (e->namespace_uri() != dom::kSvgNamespace || e->parent() == nullptr || !editable(*e) ||
-            has_id(*e) || animated(*e))
+            has_id(*e) || animated(*e) || subtree_referenced(*e, ids))
             continue;
         if (is_svg_any(*e, "svg", "linearGradient", "radialGradient", "pattern", "clipPath", "mask", "marker",
                        "filter", "symbol", "style", "script", "defs", "font", "font-face"))
@@ -243,9 +295,10 @@ void remove_hidden(Node& root) {
             continue;
         auto display = own_property(*e, "display");
         auto opacity = own_property(*e, "opacity");
-        bool hidden = (display && *display == "none") || (opacity && (*opacity == "0" || *opacity == "0%")) ||
-                      zero_size(*e);
-        if (hidden)
+        bool transparent = (opacity && (*opacity == "0" || *opacity == "0%")) || zero_size(*e);
+        if (transparent && (within(*e, "text", "clipPath") || inside_effect(*e)))
+            transparent = false;
+        if ((display && *display == "none") || transparent)
             remove(e);
     }
 }
@@ -301,37 +354,73 @@ bool only_blank_text(const Node& n, const Node* except = nullptr) {
     return true;
 }
 
+bool preserves_space(const Node* n) {
+    for (const Node* p = n; p != nullptr; p = p->parent())
+        if (p->node_type() == NodeType::Element) {
+            const auto* e = static_cast<const Element*>(p);
+            if (const std::string* space = e->attribute_ns(dom::kXmlNamespace, "space"))
+                return *space == "preserve";
+        }
+    return false;
+}
+
+// Whether a text element shows nothing. White space shows when it is kept (an underline draws under it);
+// a span or text path inside a text shows its white space, and moves what follows when it is positioned,
+// so only one without characters or positions goes.
+bool empty_text(const Element& e) {
+    std::string text = e.text_content().value_or("");
+    if (!blank(text) || !only_blank_text(e))
+        return false;
+    if (is_svg(e, "text")) {
+        for (const Node* n = &e; n != nullptr; n = n->next_in_tree(&e))
+            if (n->node_type() == NodeType::Text && !n->text_content().value_or("").empty() &&
+                preserves_space(n))
+                return false;
+        return true;
+    }
+    for (const char* name : {"x", "y", "dx", "dy", "rotate"})
+        if (e.attribute(name) != nullptr)
+            return false;
+    return text.empty();
+}
+
 void remove_empty_text(Node& root) {
     for (Element* e : elements(root))
         if (is_svg_any(*e, "text", "tspan", "textPath") && e->parent() != nullptr && editable(*e) &&
-            !has_id(*e) && blank(e->text_content().value_or("")) && only_blank_text(*e))
+            !has_id(*e) && empty_text(*e))
             remove(e);
 }
 
+// Containers without content. One with a filter stays: a filter region in user space draws (a flood, an
+// image) whatever the container holds.
 void remove_empty_containers(Node& root) {
     ElementList all = elements(root);
     // Children before their parents, so that a container emptied by the removals goes too.
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
         Element* e = *it;
+        auto filter = own_property(*e, "filter");
         if (is_svg_any(*e, "g", "defs", "a", "switch", "symbol") && e->parent_element() != nullptr &&
-            editable(*e) && !has_id(*e) && only_blank_text(*e))
+            editable(*e) && !has_id(*e) && (!filter || *filter == "none") && only_blank_text(*e))
             remove(e);
     }
 }
 
-// The attributes of a group that may move to its only child.
+// The attributes of a group that may move to its only child: none that the child sets itself, by an
+// attribute or in its style (which would override what moved).
 bool movable(const Element& group, const Element& child) {
     for (const auto& attr : group.attributes()) {
         const auto& name = attr.name();
         if (!name.namespace_uri.empty())
             return false;
+        if (style_property(child, name.local_name))
+            return false;
         if (name.local_name == "transform")
-            continue;
+            continue; // joined to the child's own
+        if (child.attribute(name.local_name) != nullptr)
+            return false;
         // Clips, masks and filters apply to the group's area, and an id may be referred to.
         if (name.local_name == "id" || name.local_name == "clip-path" || name.local_name == "mask" ||
             name.local_name == "filter" || name.local_name == "class" || name.local_name == "style")
-            return false;
-        if (child.attribute(name.local_name) != nullptr)
             return false;
     }
     return true;
@@ -382,9 +471,10 @@ void remove_useless_stroke_and_fill(Node& root) {
     static const char* kStroke[] = {"stroke-width",     "stroke-opacity",    "stroke-linecap",
                                     "stroke-linejoin",  "stroke-miterlimit", "stroke-dasharray",
                                     "stroke-dashoffset"};
+    std::set<std::string> ids = referenced_ids(root);
     for (Element* e : elements(root)) {
         if (!is_svg_any(*e, "path", "rect", "circle", "ellipse", "line", "polyline", "polygon") ||
-            !editable(*e) || animated(*e))
+            !editable(*e) || animated(*e) || reused(*e, ids))
             continue;
         bool markers = e->attribute("marker-start") || e->attribute("marker-mid") ||
                        e->attribute("marker-end") || own_property(*e, "marker").has_value();
@@ -441,24 +531,15 @@ void remove_unused_namespaces(Node& root) {
     }
 }
 
-bool preserves_space(const Node* n) {
-    for (const Node* p = n; p != nullptr; p = p->parent())
-        if (p->node_type() == NodeType::Element) {
-            const auto* e = static_cast<const Element*>(p);
-            if (const std::string* space = e->attribute_ns(dom::kXmlNamespace, "space"))
-                return *space == "preserve";
-        }
-    return false;
-}
-
 void remove_indents(Node& root) {
     std::vector<Node*> blanks;
     for (Node* n = &root; n != nullptr; n = n->next_in_tree(&root)) {
         if (n->node_type() != NodeType::Text || n->read_only() || !blank(n->text_content().value_or("")))
             continue;
+        // White space anywhere in a text (in a link inside it too) is content, as it is in foreign content.
         Element* parent = n->parent_element();
         if (parent == nullptr ||
-            is_svg_any(*parent, "text", "tspan", "textPath", "title", "desc", "style", "script") ||
+            within(*parent, "text", "title", "desc", "style", "script", "foreignObject") ||
             parent->namespace_uri() != dom::kSvgNamespace || preserves_space(n))
             continue;
         blanks.push_back(n);
@@ -467,11 +548,13 @@ void remove_indents(Node& root) {
         n->parent()->remove_child(n);
 }
 
-// A transform may be baked into a path when nothing else depends on the path's coordinate system.
-std::optional<svg::Matrix> bakeable_transform(const Element& path, bool has_arcs) {
+// A transform may be baked into a path when nothing else depends on the path's coordinate system, and
+// when what it inherits is known: a path that a use element draws inherits the use's stroke.
+std::optional<svg::Matrix> bakeable_transform(const Element& path, bool has_arcs,
+                                              const std::set<std::string>& ids) {
     const std::string* text = path.attribute("transform");
-    if (text == nullptr)
-        return std::nullopt;
+    if (text == nullptr || style_property(path, "transform") || reused(path, ids))
+        return std::nullopt; // a transform in the style overrides the attribute
     for (const char* name :
          {"clip-path", "mask", "filter", "marker-start", "marker-mid", "marker-end", "marker"})
         if (own_property(path, name))
@@ -500,6 +583,7 @@ std::optional<svg::Matrix> bakeable_transform(const Element& path, bool has_arcs
 }
 
 void optimize_paths(Node& root, const PathOptimizationOptions& options, bool apply_transforms) {
+    std::set<std::string> ids = referenced_ids(root);
     for (Element* e : elements(root)) {
         if (!is_svg(*e, "path") || !editable(*e) || animated(*e))
             continue;
@@ -508,7 +592,7 @@ void optimize_paths(Node& root, const PathOptimizationOptions& options, bool app
             continue;
         bool arcs = d->find_first_of("Aa") != std::string::npos;
         std::optional<svg::Matrix> m =
-            apply_transforms && options.apply_transforms ? bakeable_transform(*e, arcs) : std::nullopt;
+            apply_transforms && options.apply_transforms ? bakeable_transform(*e, arcs, ids) : std::nullopt;
         double matrix[6];
         if (m) {
             double values[6] = {m->a, m->b, m->c, m->d, m->e, m->f};

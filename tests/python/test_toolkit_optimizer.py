@@ -59,9 +59,17 @@ class OptimizerTest(unittest.TestCase):
         with open(out, "rb") as f:
             return render_support.read_png(f.read())
 
+    def picture_of_markup(self, text, name):
+        out = os.path.join(self.folder, name)
+        Converter.convert_svg(content=text, base_uri=FIXTURES + "/", options=ImageSaveOptions(), output_path=out)
+        with open(out, "rb") as f:
+            return render_support.read_png(f.read())
+
     def assert_same_picture(self, path, doc):
-        w0, h0, before = self.picture(path, "before.png")
-        w1, h1, after = self.picture(doc, "after.png")
+        self.assert_same_pixels(self.picture(path, "before.png"), self.picture(doc, "after.png"))
+
+    def assert_same_pixels(self, picture_before, picture_after):
+        (w0, h0, before), (w1, h1, after) = picture_before, picture_after
         self.assertEqual((w0, h0), (w1, h1))
         def premultiplied(pixel):
             return [c * pixel[3] / 255 for c in pixel[:3]] + [pixel[3]]
@@ -172,6 +180,60 @@ class OptimizerTest(unittest.TestCase):
                 again = markup(doc)
                 SVGOptimizer.optimize(doc, SVGOptimizationOptions())
                 self.assertEqual(markup(doc), again)  # a second pass finds nothing more
+
+    def test_no_switch_changes_the_picture(self):
+        gradient = ('<linearGradient id="g"><stop offset="0" stop-color="red"/><stop offset="1" stop-color="blue"/>'
+                    '</linearGradient>')
+        flood = '<filter id="f"><feFlood flood-color="red"/></filter>'
+        red = '<rect width="20" height="20" fill="red"/>'
+        text = '<text x="2" y="20" font-size="10">%s</text>'
+        cases = [
+            # What a use element draws inherits from the use.
+            '<defs><path id="p" d="M5 5L30 30" stroke-width="6"/></defs><use href="#p" stroke="red"/>',
+            '<defs><path id="p" d="M5 5L15 15" transform="scale(2)"/></defs><use href="#p" stroke="red"/>',
+            # A switch draws its first child whose conditions hold, whatever that child draws.
+            '<switch><g display="none"><rect width="9" height="9"/></g>%s</switch>' % red,
+            '<switch><rect width="9" height="9" opacity="0"/>%s</switch>' % red,
+            '<switch><g/>%s</switch>' % red,
+            '<switch><defs/>%s</switch>' % red,
+            '<switch><text> </text>%s</switch>' % red,
+            '<switch><desc>d</desc><metadata>m</metadata>%s</switch>' % red,
+            # A hidden element that holds what is referred to.
+            '<g display="none">%s</g><rect width="30" height="30" fill="url(#g)"/>' % gradient,
+            '<g opacity="0"><clipPath id="c"><rect width="9" height="9"/></clipPath></g>'
+            '<rect width="30" height="30" clip-path="url(#c)"/>',
+            # Invisible shapes that take their room: in a clip path, a text, a filtered group's bounding box.
+            '<clipPath id="c"><rect width="9" height="9" opacity="0"/></clipPath>'
+            '<rect width="30" height="30" clip-path="url(#c)"/>',
+            text % 'a<tspan opacity="0">WWW</tspan>b',
+            flood + '<g filter="url(#f)"><rect width="5" height="5"/><rect x="30" y="30" width="5" height="5" '
+            'style="opacity:0"/></g>',
+            flood + '<g filter="url(#f)"><rect width="5" height="5"/><rect x="30" y="30" width="0" height="5"/></g>',
+            # A filter region in user space draws whatever its group holds.
+            '<filter id="u" filterUnits="userSpaceOnUse" x="0" y="0" width="20" height="20">'
+            '<feFlood flood-color="red"/></filter><g filter="url(#u)"/>',
+            # Text: kept white space, positioned spans, white space in a link.
+            text % 'a<tspan xml:space="preserve">    </tspan>b',
+            text % 'a<tspan x="20" y="30"></tspan>b',
+            '<text x="2" y="20" font-size="10" xml:space="preserve" text-decoration="underline">     </text>',
+            text % '<a href="#x"><tspan>a</tspan> <tspan>b</tspan></a>',
+            # What an element's style sets outweighs its attributes.
+            '<g opacity="0.5"><rect width="20" height="20" style="opacity:0.5"/></g>',
+            '<g display="none"><rect width="20" height="20" style="display:inline"/></g>',
+            '<g transform="translate(10 0)"><rect width="10" height="10" style="transform: rotate(20deg)"/></g>',
+            '<path d="M5 5L20 5L20 20Z" style="transform: rotate(20deg)" transform="translate(5 0)"/>',
+            # An empty href outweighs an xlink:href.
+            '<defs><rect id="r" width="10" height="10"/></defs><use href="" xlink:href="#r"/>',
+        ]
+        for body in cases:
+            source = ('<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" '
+                      'width="40" height="40">%s</svg>' % body)
+            before = self.picture_of_markup(source, "before.png")
+            for switch in SWITCHES + ["paths", None]:
+                with self.subTest(body=body, switch=switch):
+                    doc = pexalo.svg.SVGDocument(source, ".")
+                    SVGOptimizer.optimize(doc, only(switch) if switch else SVGOptimizationOptions())
+                    self.assert_same_pixels(before, self.picture_of_markup(markup(doc), "after.png"))
 
     def test_what_an_entity_reference_holds_stays_as_it_shows(self):
         # A saved document writes the reference, not what it holds: no switch edits inside one, takes it
