@@ -196,22 +196,42 @@ Detail detail_of(Profile profile, int coarsening) {
     return d;
 }
 
+// How many times a picture is magnified for tracing. Potrace takes what is a few pixels across for a
+// rounded shape: a 1 x 1 image, a pixel wide line or a dot would come out as a sliver or not at all. A
+// picture whose shorter side is small is traced with each pixel a block of `scale` x `scale`, within
+// 2048 on the longer side, and its coordinates scaled back; larger ones as they are.
+int magnification(int width, int height) {
+    constexpr int kShortest = 64, kLongest = 2048;
+    int shorter = std::min(width, height), longer = std::max(width, height);
+    int scale = (kShortest + shorter - 1) / shorter;
+    return std::clamp(std::min(scale, kLongest / longer), 1, kShortest);
+}
+
+// A bitmap of a picture's pixels, each `scale` x `scale` bits.
 class Bitmap {
 public:
-    Bitmap(int w, int h) : m_dy((w + kBits - 1) / kBits), m_words(std::size_t(m_dy) * std::size_t(h), 0) {
-        m_bm.w = w;
-        m_bm.h = h;
+    Bitmap(int w, int h, int scale)
+        : m_scale(scale), m_dy((w * scale + kBits - 1) / kBits),
+          m_words(std::size_t(m_dy) * std::size_t(h) * std::size_t(scale), 0) {
+        m_bm.w = w * scale;
+        m_bm.h = h * scale;
         m_bm.dy = m_dy;
         m_bm.map = m_words.data();
     }
     void set(int x, int y) {
-        m_words[std::size_t(y) * std::size_t(m_dy) + std::size_t(x / kBits)] |= kTop >> (x % kBits);
+        for (int by = y * m_scale; by < (y + 1) * m_scale; ++by)
+            for (int bx = x * m_scale; bx < (x + 1) * m_scale; ++bx)
+                m_words[std::size_t(by) * std::size_t(m_dy) + std::size_t(bx / kBits)] |=
+                    kTop >> (bx % kBits);
     }
     const potrace_bitmap_t* get() const { return &m_bm; }
+    // The size of a picture's pixel in the bitmap's.
+    int scale() const { return m_scale; }
 
 private:
     static constexpr int kBits = int(sizeof(potrace_word) * 8);
     static constexpr potrace_word kTop = potrace_word(1) << (kBits - 1);
+    int m_scale;
     int m_dy;
     std::vector<potrace_word> m_words;
     potrace_bitmap_t m_bm{};
@@ -238,12 +258,15 @@ Trace densified(const Trace& polygon) {
     return out;
 }
 
-std::string pt(const potrace_dpoint_t& p) {
-    return drawing::format_number(p.x, 2) + " " + drawing::format_number(p.y, 2);
+// A point of the bitmap in the picture's pixels.
+std::string pt(const potrace_dpoint_t& p, double unit) {
+    return drawing::format_number(p.x * unit, 2) + " " + drawing::format_number(p.y * unit, 2);
 }
 
 // The outlines of the set pixels, as path data: potrace's curves, or its polygons through `builder`.
 Outline trace(const Bitmap& bitmap, const Detail& detail, const PathBuilder* builder) {
+    const double unit = 1.0 / bitmap.scale();
+    auto pt = [unit](const potrace_dpoint_t& p) { return vectorize::pt(p, unit); };
     struct Params {
         potrace_param_t* p = potrace_param_default();
         ~Params() { potrace_param_free(p); }
@@ -273,7 +296,7 @@ Outline trace(const Bitmap& bitmap, const Detail& detail, const PathBuilder* bui
             Trace points;
             for (int i = 0; i < c.n; ++i) {
                 const potrace_dpoint_t& v = c.tag[i] == POTRACE_CORNER ? c.c[i][1] : c.c[i][2];
-                points.push_back({float(v.x), float(v.y)});
+                points.push_back({float(v.x * unit), float(v.y * unit)});
             }
             points.push_back(points.front());
             std::string d = builder->build(densified(points));
@@ -349,7 +372,7 @@ Attempt attempt(const Picture& pic, int colors, int coarsening, bool mono, const
                 else if (pic.color[i] != *first)
                     uniform = false;
             }
-        Bitmap bm(pic.width, pic.height);
+        Bitmap bm(pic.width, pic.height, magnification(pic.width, pic.height));
         for (int y = 0; y < pic.height; ++y)
             for (int x = 0; x < pic.width; ++x) {
                 std::size_t i = std::size_t(y) * pic.width + x;
@@ -394,7 +417,7 @@ Attempt attempt(const Picture& pic, int colors, int coarsening, bool mono, const
         for (std::size_t r = 0; r < order.size(); ++r) {
             if (area[std::size_t(order[r])] == 0)
                 continue;
-            Bitmap bm(pic.width, pic.height);
+            Bitmap bm(pic.width, pic.height, magnification(pic.width, pic.height));
             for (int y = 0; y < pic.height; ++y)
                 for (int x = 0; x < pic.width; ++x) {
                     int e = entry[std::size_t(y) * pic.width + x];

@@ -156,6 +156,24 @@ class VectorizerTest(unittest.TestCase):
         self.assertEqual(fills(iv.ImageVectorizer(config).vectorize(io.BytesIO(image))), ["#0000ff"])
         self.assertEqual(len(fills(iv.ImageVectorizer(config).vectorize(io.BytesIO(png(60, 40, three_colours))))), 3)
 
+    def test_small_and_thin_pictures_keep_every_pixel(self):
+        cases = [
+            (1, 1, lambda x, y: RED),
+            (2, 1, lambda x, y: BLUE),
+            (2, 2, lambda x, y: RED if (x + y) % 2 else BLUE),
+            (3, 3, lambda x, y: RED if (x, y) == (1, 1) else WHITE),
+            (8, 8, lambda x, y: RED if x < 4 else CLEAR),
+            (1, 100, lambda x, y: GREEN),
+            (100, 1, lambda x, y: GREEN if x % 10 else CLEAR),
+            (10, 10, lambda x, y: BLACK if x == 5 or (x, y) == (2, 2) else WHITE),
+            (20, 20, lambda x, y: BLACK if (x // 2) % 2 else WHITE),
+        ]
+        for width, height, pixel in cases:
+            with self.subTest(size=(width, height)):
+                doc = iv.ImageVectorizer().vectorize(io.BytesIO(png(width, height, pixel)))
+                self.assertEqual(doc.document_element.get_attribute("viewBox"), "0 0 %d %d" % (width, height))
+                self.assert_same_picture(doc, width, height, pixel, tolerance=0)
+
     def test_large_images_are_traced_smaller(self):
         config = iv.ImageVectorizerConfiguration()
         config.image_size_limit = 30
