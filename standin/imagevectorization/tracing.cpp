@@ -8,6 +8,7 @@
 #include "standin/runtime/errors.h"
 #include "standin_types/svg.imagevectorization.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -16,12 +17,13 @@ namespace {
 
 using Points = generic::TypedCollection<pexalo::abi::generic::PointFForm>;
 
-double distance_to_line(const ShlPointFObject& p, const ShlPointFObject& a, const ShlPointFObject& b) {
-    double dx = b.x - a.x, dy = b.y - a.y;
-    double length = std::hypot(dx, dy);
-    if (length == 0)
-        return std::hypot(p.x - a.x, p.y - a.y);
-    return std::fabs(dy * (p.x - a.x) - dx * (p.y - a.y)) / length;
+// The distance of a point from the segment a-b: a point beside the segment's line but beyond its ends
+// (where a trace turns back) is as far as it is from the nearer end.
+double distance_to_segment(const ShlPointFObject& p, const ShlPointFObject& a, const ShlPointFObject& b) {
+    double dx = double(b.x) - a.x, dy = double(b.y) - a.y;
+    double length2 = dx * dx + dy * dy;
+    double t = length2 == 0 ? 0 : std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length2, 0.0, 1.0);
+    return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
 }
 
 void douglas_peucker(const Trace& t, std::size_t first, std::size_t last, double tolerance,
@@ -34,7 +36,7 @@ void douglas_peucker(const Trace& t, std::size_t first, std::size_t last, double
         double farthest = -1;
         std::size_t index = a;
         for (std::size_t i = a + 1; i < b; ++i) {
-            double d = distance_to_line(t[i], t[a], t[b]);
+            double d = distance_to_segment(t[i], t[a], t[b]);
             if (d > farthest)
                 farthest = d, index = i;
         }
@@ -51,6 +53,23 @@ Trace ring(const Trace& trace) {
     Trace points = trace;
     if (is_closed(points))
         points.pop_back();
+    return points;
+}
+
+bool same(const ShlPointFObject& a, const ShlPointFObject& b) {
+    return a.x == b.x && a.y == b.y;
+}
+
+// The run of points a path is built through: a point repeated at once adds no step (and would give a
+// curve a control point pointing back), so it counts once.
+Trace distinct(const Trace& trace) {
+    Trace points;
+    for (const auto& p : ring(trace))
+        if (points.empty() || !same(points.back(), p))
+            points.push_back(p);
+    if (is_closed(trace))
+        while (points.size() > 1 && same(points.back(), points.front()))
+            points.pop_back();
     return points;
 }
 
@@ -135,20 +154,19 @@ Trace TraceSmoother::smooth(const Trace& trace) const {
     if (m_extent == 0 || n < 3)
         return trace;
     Trace out(n);
-    long k = std::min<long>(m_extent, static_cast<long>(n - 1) / 2);
+    const long ring_extent = std::min<long>(m_extent, static_cast<long>(n - 1) / 2);
     for (std::size_t i = 0; i < n; ++i) {
-        if (!closed && (i == 0 || i + 1 == n)) {
-            out[i] = p[i]; // an open trace keeps its ends
-            continue;
-        }
+        // Near the ends of an open trace the window narrows to as many points on either side, so that
+        // the mean stays centred on the point (an open trace keeps its ends, and a straight, evenly spaced
+        // run stays as it is).
+        long k = closed ? ring_extent
+                        : std::min({long(m_extent), static_cast<long>(i), static_cast<long>(n - 1 - i)});
         double sx = 0, sy = 0;
         int count = 0;
         for (long d = -k; d <= k; ++d) {
             long j = static_cast<long>(i) + d;
             if (closed)
                 j = (j % long(n) + long(n)) % long(n);
-            else if (j < 0 || j >= long(n))
-                continue;
             sx += p[std::size_t(j)].x, sy += p[std::size_t(j)].y, ++count;
         }
         out[i] = {float(sx / count), float(sy / count)};
@@ -221,7 +239,7 @@ void BezierPathBuilder::set_max_iterations(int value) {
 std::string BezierPathBuilder::build(const Trace& input) const {
     Trace trace = smoother ? smoother->smooth(input) : input;
     bool closed = is_closed(trace);
-    Trace p = ring(trace);
+    Trace p = distinct(trace);
     if (p.empty())
         return "";
     if (p.size() == 1)
@@ -277,7 +295,7 @@ std::string SplinePathBuilder::build(const Trace& input) const {
     if (simplifier)
         trace = simplifier->simplify(trace);
     bool closed = is_closed(trace);
-    Trace p = ring(trace);
+    Trace p = distinct(trace);
     std::size_t n = p.size();
     if (n == 0)
         return "";

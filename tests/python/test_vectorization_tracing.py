@@ -63,6 +63,31 @@ class SmootherAndSimplifierTest(unittest.TestCase):
         dense = [P(float(x), 0.0) for x in range(11)] + [P(10.0, 10.0), P(0.0, 10.0), P(0.0, 0.0)]
         self.assertEqual(list(iv.ImageTraceSimplifier().simplify(dense)), square())
 
+    def test_a_simplified_trace_stays_within_the_tolerance(self):
+        def distance(p, a, b):  # from p to the segment a-b
+            dx, dy = b.x - a.x, b.y - a.y
+            t = 0 if dx == dy == 0 else max(0, min(1, ((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy)))
+            return math.hypot(p.x - a.x - t * dx, p.y - a.y - t * dy)
+        traces = [
+            [P(0.0, 0.0), P(10.0, 0.0), P(3.0, 0.0)],  # turns back along its own line
+            [P(0.0, 0.0), P(5.0, 0.0), P(5.0, 0.0), P(-4.0, 0.0), P(8.0, 0.2)],
+            [P(0.0, 0.0), P(4.0, 0.0), P(4.0, 0.3), P(1.0, 0.3), P(9.0, 0.0)],
+            circle(),
+        ]
+        for tolerance in (0.0, 0.25, 2.0):
+            for trace in traces:
+                with self.subTest(tolerance=tolerance, trace=trace[:3]):
+                    kept = list(iv.ImageTraceSimplifier(tolerance).simplify(trace))
+                    self.assertEqual((kept[0], kept[-1]), (trace[0], trace[-1]))
+                    worst = max(min(distance(p, a, b) for a, b in zip(kept, kept[1:])) for p in trace)
+                    self.assertLessEqual(worst, tolerance + 1e-5)
+
+    def test_smoothing_keeps_a_straight_run(self):
+        run = [P(float(x), 2.0 * x) for x in range(9)]
+        for extent in (1, 3, 1000):
+            with self.subTest(extent=extent):
+                self.assertEqual(list(iv.ImageTraceSmoother(extent).smooth(run)), run)
+
     def test_results_chain_in_managed_code(self):
         smoothed = iv.ImageTraceSmoother(2).smooth(circle())
         simplified = iv.ImageTraceSimplifier(0.2).simplify(smoothed)
@@ -103,6 +128,14 @@ class PathBuilderTest(unittest.TestCase):
         few = iv.BezierPathBuilder()
         few.max_iterations = 1
         self.assertLessEqual(few.build(circle()).count("C"), 2)
+
+    def test_repeated_points_add_no_step(self):
+        trace = [P(0.0, 0.0), P(0.0, 0.0), P(5.0, 5.0), P(5.0, 5.0), P(10.0, 0.0)]
+        for builder in (iv.BezierPathBuilder(), iv.SplinePathBuilder(0.0)):
+            with self.subTest(builder=type(builder).__name__):
+                values = numbers(builder.build(trace))
+                self.assertTrue(all(0 <= v <= 10 for v in values), values)  # no control point points back
+                self.assertEqual(builder.build([P(1.0, 2.0), P(1.0, 2.0)]), "M 1 2")
 
     def test_smoother_of_a_builder(self):
         b = iv.BezierPathBuilder()
