@@ -94,12 +94,14 @@ std::string flag(bool value) {
 
 #define LENGTH(C, M, A) PEXALO_SETTER(C, M, 000, (double value, std::int32_t type), A, length(value, type))
 #define NUMBER(C, M, A) PEXALO_SETTER(C, M, 000, (double value), A, number(value))
+#define NUMBER_NAMED(C, M, A, P) PEXALO_SETTER(C, M, 000, (double P), A, number(P, #P))
 #define INTEGER(C, M, A) PEXALO_SETTER(C, M, 000, (std::int32_t value), A, integer(value))
 #define STRING(C, M, A)                                                                                      \
     PEXALO_SETTER(C, M, 000, (const PyStringArg* value), A, py::read_string(value, "value"))
 #define KEYWORD(C, M, A, E) PEXALO_SETTER(C, M, 000, (std::int32_t value), A, keyword(Kw::E, value))
-#define NUMBER_OPTIONAL(C, M, A)                                                                             \
-    PEXALO_SETTER(C, M, 000, (double x, std::int32_t has_y, double y), A, number_optional_number(x, has_y, y))
+#define NUMBER_OPTIONAL(C, M, A, X, Y)                                                                       \
+    PEXALO_SETTER(C, M, 000, (double X, std::int32_t has_y, double Y), A,                                    \
+                  number_optional_number(X, has_y, Y, #X, #Y))
 #define IN2(C)                                                                                               \
     PEXALO_SETTER(C, In2, 000, (const PyStringArg* value), "in2", py::read_string(value, "value"))           \
     PEXALO_SETTER(C, In2, 001, (std::int32_t input), "in2", keyword(Kw::FilterInput, input))
@@ -264,39 +266,39 @@ PEXALO_SETTER(SVGFEConvolveMatrixElementBuilder, Order, 000,
               has_y ? integer(x) + " " + integer(y) : integer(x))
 PEXALO_SETTER(SVGFEConvolveMatrixElementBuilder, KernelMatrix, 000, (const VariantArg* kernel),
               "kernelMatrix", numbers(doubles(kernel, "kernel_matrix"), " ", "kernel_matrix"))
-NUMBER(SVGFEConvolveMatrixElementBuilder, Divisor, "divisor")
-NUMBER(SVGFEConvolveMatrixElementBuilder, Bias, "bias")
+NUMBER_NAMED(SVGFEConvolveMatrixElementBuilder, Divisor, "divisor", divisor)
+NUMBER_NAMED(SVGFEConvolveMatrixElementBuilder, Bias, "bias", bias)
 INTEGER(SVGFEConvolveMatrixElementBuilder, TargetX, "targetX")
 INTEGER(SVGFEConvolveMatrixElementBuilder, TargetY, "targetY")
 KEYWORD(SVGFEConvolveMatrixElementBuilder, EdgeMode, "edgeMode", EdgeMode)
-NUMBER_OPTIONAL(SVGFEConvolveMatrixElementBuilder, KernelUnitLength, "kernelUnitLength")
+NUMBER_OPTIONAL(SVGFEConvolveMatrixElementBuilder, KernelUnitLength, "kernelUnitLength", dx, dy)
 PEXALO_SETTER(SVGFEConvolveMatrixElementBuilder, PreserveAlpha, 000, (bool value), "preserveAlpha",
               flag(value))
 NUMBER(SVGFEDiffuseLightingElementBuilder, SurfaceScale, "surfaceScale")
 NUMBER(SVGFEDiffuseLightingElementBuilder, DiffuseConstant, "diffuseConstant")
-NUMBER_OPTIONAL(SVGFEDiffuseLightingElementBuilder, KernelUnitLength, "kernelUnitLength")
+NUMBER_OPTIONAL(SVGFEDiffuseLightingElementBuilder, KernelUnitLength, "kernelUnitLength", dx, dy)
 IN2(SVGFEDisplacementMapElementBuilder)
 NUMBER(SVGFEDisplacementMapElementBuilder, Scale, "scale")
 KEYWORD(SVGFEDisplacementMapElementBuilder, XChannelSelector, "xChannelSelector", ChannelSelector)
 KEYWORD(SVGFEDisplacementMapElementBuilder, YChannelSelector, "yChannelSelector", ChannelSelector)
 NUMBER(SVGFEDistantLightElementBuilder, Azimuth, "azimuth")
 NUMBER(SVGFEDistantLightElementBuilder, Elevation, "elevation")
-NUMBER_OPTIONAL(SVGFEDropShadowElementBuilder, StdDeviation, "stdDeviation")
+NUMBER_OPTIONAL(SVGFEDropShadowElementBuilder, StdDeviation, "stdDeviation", dx, dy)
 NUMBER(SVGFEDropShadowElementBuilder, Dx, "dx")
 NUMBER(SVGFEDropShadowElementBuilder, Dy, "dy")
-NUMBER_OPTIONAL(SVGFEGaussianBlurElementBuilder, StdDeviation, "stdDeviation")
+NUMBER_OPTIONAL(SVGFEGaussianBlurElementBuilder, StdDeviation, "stdDeviation", dx, dy)
 STRING(SVGFEImageElementBuilder, Href, "href")
 KEYWORD(SVGFEMorphologyElementBuilder, Operator, "operator", MorphologyOperator)
-NUMBER_OPTIONAL(SVGFEMorphologyElementBuilder, Radius, "radius")
+NUMBER_OPTIONAL(SVGFEMorphologyElementBuilder, Radius, "radius", rx, ry)
 NUMBER(SVGFEOffsetElementBuilder, Dx, "dx")
 NUMBER(SVGFEOffsetElementBuilder, Dy, "dy")
 NUMBER(SVGFEPointLightElementBuilder, X, "x")
 NUMBER(SVGFEPointLightElementBuilder, Y, "y")
 NUMBER(SVGFEPointLightElementBuilder, Z, "z")
 NUMBER(SVGFESpecularLightingElementBuilder, SurfaceScale, "surfaceScale")
-NUMBER(SVGFESpecularLightingElementBuilder, SpecularConstant, "specularConstant")
-NUMBER(SVGFESpecularLightingElementBuilder, SpecularExponent, "specularExponent")
-NUMBER_OPTIONAL(SVGFESpecularLightingElementBuilder, KernelUnitLength, "kernelUnitLength")
+NUMBER_NAMED(SVGFESpecularLightingElementBuilder, SpecularConstant, "specularConstant", specular_constant)
+NUMBER_NAMED(SVGFESpecularLightingElementBuilder, SpecularExponent, "specularExponent", specular_exponent)
+NUMBER_OPTIONAL(SVGFESpecularLightingElementBuilder, KernelUnitLength, "kernelUnitLength", dx, dy)
 NUMBER(SVGFESpotLightElementBuilder, X, "x")
 NUMBER(SVGFESpotLightElementBuilder, Y, "y")
 NUMBER(SVGFESpotLightElementBuilder, Z, "z")
@@ -305,9 +307,10 @@ NUMBER(SVGFESpotLightElementBuilder, PointsAtY, "pointsAtY")
 NUMBER(SVGFESpotLightElementBuilder, PointsAtZ, "pointsAtZ")
 NUMBER(SVGFESpotLightElementBuilder, SpecularExponent, "specularExponent")
 NUMBER(SVGFESpotLightElementBuilder, LimitingConeAngle, "limitingConeAngle")
-NUMBER_OPTIONAL(SVGFETurbulenceElementBuilder, BaseFrequency, "baseFrequency")
+NUMBER_OPTIONAL(SVGFETurbulenceElementBuilder, BaseFrequency, "baseFrequency", base_frequency_x,
+                base_frequency_y)
 INTEGER(SVGFETurbulenceElementBuilder, NumOctaves, "numOctaves")
-NUMBER(SVGFETurbulenceElementBuilder, Seed, "seed")
+NUMBER_NAMED(SVGFETurbulenceElementBuilder, Seed, "seed", seed)
 KEYWORD(SVGFETurbulenceElementBuilder, StitchTiles, "stitchTiles", StitchTiles)
 KEYWORD(SVGFETurbulenceElementBuilder, Type, "type", TurbulenceType)
 
@@ -320,7 +323,8 @@ ClrHandle hook::SVGFEColorMatrixElementBuilder_call_000_TypeAndValues(ClrHandle 
         std::vector<double> numbers_given = read_doubles(values).value_or(std::vector<double>{});
         std::size_t wanted = operation == "matrix" ? 20 : operation == "luminanceToAlpha" ? 0 : 1;
         if (numbers_given.size() != wanted)
-            throw ArgumentError("'" + operation + "' takes " + std::to_string(wanted) + " values, not " +
+            throw ArgumentError("'" + operation + "' takes " + std::to_string(wanted) +
+                                (wanted == 1 ? " value, not " : " values, not ") +
                                 std::to_string(numbers_given.size()));
         std::string text = numbers(numbers_given, " ", "values");
         b.set("type", operation);

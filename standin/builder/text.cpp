@@ -73,10 +73,11 @@ std::string numbers(const std::vector<double>& values, std::string_view separato
     return text;
 }
 
-std::string number_optional_number(double first, bool has_second, double second) {
-    std::string text = number(first, "x");
+std::string number_optional_number(double first, bool has_second, double second, const char* first_parameter,
+                                   const char* second_parameter) {
+    std::string text = number(first, first_parameter);
     if (has_second)
-        text += " " + number(second, "y");
+        text += " " + number(second, second_parameter);
     return text;
 }
 

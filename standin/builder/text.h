@@ -25,8 +25,10 @@ const char* length_unit(std::int32_t length_type);
 // Numbers joined by `separator`.
 std::string numbers(const std::vector<double>& values, std::string_view separator,
                     const char* parameter = "values");
-// "x" when `second` is absent, else "x y": the number-optional-number of filter attributes.
-std::string number_optional_number(double first, bool has_second, double second);
+// "x" when `second` is absent, else "x y": the number-optional-number of filter attributes. A refusal names
+// the parameter of the number refused.
+std::string number_optional_number(double first, bool has_second, double second, const char* first_parameter,
+                                   const char* second_parameter);
 
 // A colour: "#rrggbb" when opaque, else "rgba(r, g, b, alpha)" with the shortest alpha that keeps the byte.
 std::string color(const ShlColorObject& value);

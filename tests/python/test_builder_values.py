@@ -147,6 +147,29 @@ class RefusedValueTest(unittest.TestCase):
                     call(made)
                 self.assertEqual(made.build(), before)
 
+    def test_a_number_without_text_is_refused_by_its_parameter(self):
+        nan = float("nan")
+        cases = [
+            (lambda: b.PathBuilder().m(0.0, nan), "y"),
+            (lambda: b.PathBuilder().c(1.0, 2.0, 3.0, nan, 5.0, 6.0), "y2"),
+            (lambda: b.PathBuilder().qr(nan, 0.0, 1.0, 1.0), "x1"),
+            (lambda: b.PathBuilder().s(1.0, nan, 1.0, 1.0), "y2"),
+            (lambda: b.PathBuilder().a(1.0, nan, 0.0, True, True, 1.0, 1.0), "r2"),
+            (lambda: b.PathBuilder().ar(1.0, 1.0, 0.0, True, True, nan, 1.0), "x"),
+            (lambda: b.TransformBuilder().matrix(1.0, 0.0, 0.0, 1.0, nan, 0.0), "e"),
+            (lambda: b.TransformBuilder().rotate(45.0, 0.0, nan), "cy"),
+            (lambda: b.TransformBuilder().translate(nan, 0.0), "tx"),
+            (lambda: b.SVGFEGaussianBlurElementBuilder().std_deviation(1.0, nan), "dy"),
+            (lambda: b.SVGFETurbulenceElementBuilder().base_frequency(nan, None), "base_frequency_x"),
+            (lambda: b.SVGFEConvolveMatrixElementBuilder().divisor(nan), "divisor"),
+            (lambda: b.SVGFESpecularLightingElementBuilder().specular_exponent(nan), "specular_exponent"),
+        ]
+        for call, parameter in cases:
+            with self.subTest(parameter=parameter):
+                with self.assertRaisesRegex(RuntimeError, r"^Proxy error\(ArgumentException\): '%s' must be a finite"
+                                            % parameter):
+                    call()
+
     def test_every_member_has_its_own_keyword_and_no_more(self):
         V = b.VerticalPosition
         cases = [
