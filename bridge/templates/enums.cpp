@@ -84,9 +84,11 @@ bool enum_value(PyObject* obj, long long low, long long high, const char* range,
     if (value == -1 && PyErr_Occurred())
         return false;
     if (overflow != 0 || value < low || value > high) {
-        PyRef text = PyRef::steal(PyObject_Str(obj));
-        PyErr_Format(PyExc_OverflowError, "value '%s' is out of the %s range",
-                     text ? PyUnicode_AsUTF8(text.get()) : "?", range);
+        // The plain integer's digits: the str() of a member names its flags on interpreters before 3.11.
+        PyRef number = PyRef::steal(PyNumber_Long(obj));
+        PyRef text = PyRef::steal(number ? PyObject_Str(number.get()) : nullptr);
+        const char* digits = text ? PyUnicode_AsUTF8(text.get()) : nullptr;
+        PyErr_Format(PyExc_OverflowError, "value '%s' is out of the %s range", digits ? digits : "?", range);
         return false;
     }
     *out = value;

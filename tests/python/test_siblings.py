@@ -341,6 +341,26 @@ class BoxedEnumerationTest(unittest.TestCase):
                 self.assertNotEqual(boxed, cls(int(member) ^ 1)._as_uni_enum())
                 self.assertEqual(str(cls._type_of()), str(member.get_type()))
 
+    def test_a_value_beyond_the_managed_range_is_refused_by_its_number(self):
+        import pexalo.svg as svg
+
+        b = svg.builder
+        cases = [  # the message names the number, not the flags that str() names before 3.11
+            (lambda: b.BlendMode(2**40).get_type(), "value '1099511627776' is out of the INT32 range"),
+            (lambda: b.LengthType(2**32 + 5)._as_uni_enum(), "value '4294967301' is out of the INT32 range"),
+            (lambda: b.ClipPathBuilder().circle(1.0, 1.0, 1.0, b.LengthType(2**32 + 5)),
+             "value '4294967301' is out of the INT32 range"),
+            (lambda: svg.SVGZoomAndPan(2**16).get_type(), "value '65536' is out of the UINT16 range"),
+            (lambda: svg.SVGZoomAndPan(2**70)._as_uni_enum(),
+             "value '1180591620717411303424' is out of the UINT16 range"),
+            (lambda: svg.dom.attributes.Accessors(256).get_type(), "value '256' is out of the UINT8 range"),
+        ]
+        for call, message in cases:
+            with self.subTest(message=message):
+                with self.assertRaises(OverflowError) as caught:
+                    call()
+                self.assertEqual(str(caught.exception), message)
+
     def test_only_a_box_of_the_same_enumeration_reads_back(self):
         import pexalo.svg as svg
 
