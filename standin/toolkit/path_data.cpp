@@ -4,6 +4,7 @@
 #include "standin/toolkit/path_data.h"
 #include "standin/svg/values.h"
 
+#include <charconv>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -23,10 +24,28 @@ struct Seg {
     std::vector<double> v; // points as x, y pairs; for arcs rx, ry, angle, large, sweep, x, y
 };
 
-std::vector<Seg> absolute(const std::vector<svg::PathSeg>& segs) {
+// A parsed number as the decimal it was read from: the shortest one that reads back as the same float,
+// so that the digits kept are those written rather than the float's binary tail (20.987654, not
+// 20.98765373).
+double decimal(float v) {
+    char text[32];
+    auto [end, ec] = std::to_chars(text, text + sizeof text, v);
+    double d = v;
+    if (ec == std::errc())
+        std::from_chars(text, end, d);
+    return d;
+}
+
+std::vector<Seg> absolute(const std::vector<svg::PathSeg>& parsed) {
     std::vector<Seg> out;
     Pt cur, start;
-    for (const auto& s : segs) {
+    for (svg::PathSeg f : parsed) {
+        struct {
+            double x, y, x1, y1, x2, y2, r1, r2, angle;
+            bool large_arc, sweep;
+            std::uint16_t type;
+        } s{decimal(f.x),  decimal(f.y),  decimal(f.x1),    decimal(f.y1), decimal(f.x2), decimal(f.y2),
+            decimal(f.r1), decimal(f.r2), decimal(f.angle), f.large_arc,   f.sweep,       f.type};
         char letter = svg::path_seg_letter(s.type);
         bool rel = letter >= 'a' && letter <= 'z';
         char cmd = char(rel ? letter - 'a' + 'A' : letter);

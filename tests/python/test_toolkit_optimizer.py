@@ -162,6 +162,14 @@ class OptimizerTest(unittest.TestCase):
         self.assertEqual(p[1]["transform"], "translate(20 0) rotate(90 5 5)")
         self.assertEqual(p[2]["d"], "M10 30a5 5 0 1 0 10 0 5 5 0 0 0-10 0Z")
         self.assertIn("c", p[3]["d"])
+        # The digits kept are those written, however many are asked for.
+        for precision, d in [(8, "M10.123456 20.987654L30 40.1"), (3, "M10.123 20.988L30 40.1"), (1, "M10.1 21L30 40.1")]:
+            with self.subTest(precision=precision):
+                opts.float_precision = precision
+                doc = pexalo.svg.SVGDocument('<svg xmlns="http://www.w3.org/2000/svg"><path d="M 10.123456 20.987654 '
+                                             'L 30 40.1"/></svg>', ".")
+                SVGOptimizer.optimize(doc, o)
+                self.assertEqual(paths(doc)[0]["d"], d)
         for name, value in [("float_precision", 9), ("float_precision", -1), ("arc_building_threshold", -1.0),
                             ("arc_building_tolerance", float("nan"))]:
             with self.subTest(name=name, value=value):
