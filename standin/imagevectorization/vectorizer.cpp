@@ -81,14 +81,16 @@ Picture picture_of(const RasterImage& image, const drawing::Color* background) {
     for (std::size_t i = 0; i < n; ++i) {
         const std::uint8_t* px = &image.rgba[i * 4];
         if (background != nullptr) {
-            // Over the background every pixel is opaque.
+            // Each pixel as it shows over the background. Over an opaque one every pixel is opaque; over
+            // one that lets through, the clear pixels are left to the background's own rectangle, and a
+            // clear background is none.
             const auto& bg = background->rgba();
-            double a = px[3] / 255.0;
+            double a = px[3] / 255.0, under = bg.a * (1 - a), shown = a + under;
             auto mix = [&](std::uint8_t c, double b) {
-                return std::uint8_t(std::lround(c * a + b * 255 * (1 - a)));
+                return shown > 0 ? std::uint8_t(std::lround((c * a + b * 255 * under) / shown)) : c;
             };
             p.color[i] = {mix(px[0], bg.r), mix(px[1], bg.g), mix(px[2], bg.b)};
-            p.opaque[i] = true;
+            p.opaque[i] = bg.a >= 1 || px[3] >= 128;
         } else {
             p.color[i] = {px[0], px[1], px[2]};
             p.opaque[i] = px[3] >= 128;
@@ -331,7 +333,12 @@ std::string document(int width, int height, int traced_w, int traced_h, const st
                      const VectorizerConfiguration& config) {
     std::string s = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(width) +
                     "\" height=\"" + std::to_string(height) + "\" viewBox=\"0 0 " + std::to_string(traced_w) +
-                    " " + std::to_string(traced_h) + "\">";
+                    " " + std::to_string(traced_h) + "\"";
+    // A picture traced smaller has whole pixels, whose sides need not keep the image's proportions
+    // exactly: it is stretched to cover the image rather than centred in it.
+    if (double(traced_w) * height != double(traced_h) * width)
+        s += " preserveAspectRatio=\"none\"";
+    s += ">";
     if (config.background_color && config.background_color->rgba().a > 0) {
         const auto& bg = config.background_color->rgba();
         s += "<rect width=\"100%\" height=\"100%\" fill=\"" + drawing::rgb_hex(bg) + "\"";

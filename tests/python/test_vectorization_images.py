@@ -114,6 +114,10 @@ class VectorizerTest(unittest.TestCase):
         doc = iv.ImageVectorizer(config).vectorize(io.BytesIO(image))
         self.assertEqual(doc.document_element.outer_html.count("<rect"), 1)
         self.assert_same_picture(doc, 40, 40, lambda x, y: square(x, y) if square(x, y) != CLEAR else WHITE)
+        config.background_color = d.Color(0, 0, 0, 0)  # a clear background is none
+        doc = iv.ImageVectorizer(config).vectorize(io.BytesIO(image))
+        self.assertEqual(fills(doc), ["#ff0000"])
+        self.assert_same_picture(doc, 40, 40, square)
 
     def test_tiff_colours_under_alpha_are_read_straight(self):
         from pexalo.svg.rendering.image import Compression, ImageFormat
@@ -181,6 +185,11 @@ class VectorizerTest(unittest.TestCase):
         root = doc.document_element
         self.assertEqual((root.get_attribute("width"), root.get_attribute("viewBox")), ("60", "0 0 30 20"))
         self.assert_same_picture(doc, 60, 40, three_colours, tolerance=0.08)
+        # Traced to whole pixels, a picture need not keep the image's proportions; it still covers it.
+        config.image_size_limit = 2
+        doc = iv.ImageVectorizer(config).vectorize(io.BytesIO(png(90, 30, lambda x, y: RED)))
+        self.assertEqual(doc.document_element.get_attribute("viewBox"), "0 0 2 1")
+        self.assert_same_picture(doc, 90, 30, lambda x, y: RED, tolerance=0)
 
     def test_limits_of_the_result(self):
         image = png(60, 40, three_colours)
