@@ -160,6 +160,11 @@ bool has_id(const Element& e) {
     return e.attribute("id") != nullptr;
 }
 
+bool referenced(const Element& e, const std::set<std::string>& ids) {
+    const std::string* id = e.attribute("id");
+    return id != nullptr && ids.count(*id) > 0;
+}
+
 // Whether the element or one of its ancestors is one of `names` (SVG elements).
 template <class... Names> bool within(const Element& e, Names... names) {
     for (const Element* p = &e; p != nullptr; p = p->parent_element())
@@ -182,14 +187,22 @@ bool inside_effect(const Element& e) {
 // say, where it inherits the properties of the referring element rather than of its own ancestors.
 bool reused(const Element& e, const std::set<std::string>& ids) {
     for (const Element* p = &e; p != nullptr; p = p->parent_element())
-        if (const std::string* id = p->attribute("id"); id != nullptr && ids.count(*id))
+        if (referenced(*p, ids))
+            return true;
+    return false;
+}
+
+// Whether the element is or holds a style sheet or script, which applies wherever it stands.
+bool holds_sheet(Element& e) {
+    for (Element* d : elements(e))
+        if (is_svg_any(*d, "style", "script"))
             return true;
     return false;
 }
 
 bool subtree_referenced(Element& e, const std::set<std::string>& ids) {
     for (Element* d : elements(e))
-        if (const std::string* id = d->attribute("id"); id != nullptr && ids.count(*id))
+        if (referenced(*d, ids))
             return true;
     return false;
 }
@@ -220,11 +233,12 @@ void remove(Element* e) {
 
 // ---- the switches -------------------------------------------------------------------------------------
 
-// Removes the SVG elements of a name, but those that hold something referred to.
+// Removes the SVG elements of a name, but those that hold something referred to or a style sheet.
 void remove_elements(Node& root, std::string_view name) {
     std::set<std::string> ids = referenced_ids(root);
     for (Element* e : elements(root))
-        if (is_svg(*e, name) && e->parent() != nullptr && editable(*e) && !subtree_referenced(*e, ids))
+        if (is_svg(*e, name) && e->parent() != nullptr && editable(*e) && !subtree_referenced(*e, ids) &&
+            !holds_sheet(*e))
             remove(e);
 }
 
@@ -313,7 +327,7 @@ void remove_unused_defs(Node& root) {
             std::vector<Element*> unused;
             for (Node* n = defs->first_child(); n != nullptr; n = n->next_sibling())
                 if (Element* e = as_element(n);
-                    e != nullptr && !is_svg_any(*e, "style", "script") && !subtree_referenced(*e, ids))
+                    e != nullptr && !holds_sheet(*e) && !subtree_referenced(*e, ids))
                     unused.push_back(e);
             for (Element* e : unused)
                 remove(e);
@@ -429,6 +443,7 @@ bool movable(const Element& group, const Element& child) {
 void collapse_groups(Node& root) {
     if (has_stylesheet(root))
         return; // selectors may match on the groups
+    std::set<std::string> ids = referenced_ids(root);
     ElementList all = elements(root);
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
         Element* g = *it;
@@ -446,7 +461,9 @@ void collapse_groups(Node& root) {
                 only = e, ++element_children;
         }
         if (g->attribute_count() > 0) {
-            if (element_children != 1 || !only_blank_text(*g, only) || !movable(*g, *only))
+            // A child that is referred to is drawn elsewhere too, without the group's attributes.
+            if (element_children != 1 || !only_blank_text(*g, only) || !movable(*g, *only) ||
+                referenced(*only, ids))
                 continue;
             const std::span<const dom::AttributeSlot> moved = g->attributes();
             for (const auto& attr : std::vector<dom::AttributeSlot>(moved.begin(), moved.end())) {

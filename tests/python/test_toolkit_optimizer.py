@@ -230,6 +230,12 @@ class OptimizerTest(unittest.TestCase):
             '<g display="none"><rect width="20" height="20" style="display:inline"/></g>',
             '<g transform="translate(10 0)"><rect width="10" height="10" style="transform: rotate(20deg)"/></g>',
             '<path d="M5 5L20 5L20 20Z" style="transform: rotate(20deg)" transform="translate(5 0)"/>',
+            # A style sheet applies wherever it stands; a group's child that is used elsewhere is drawn there
+            # without the group's attributes.
+            '<defs><g><style>rect{fill:red}</style></g></defs><rect width="20" height="20"/>',
+            '<metadata><style>rect{fill:red}</style></metadata><desc><style>circle{fill:red}</style></desc>'
+            '<rect width="20" height="20"/><circle cx="30" cy="30" r="5"/>',
+            '<g opacity="0"><rect id="r" width="10" height="10"/></g><use href="#r"/>',
             # An empty href outweighs an xlink:href.
             '<defs><rect id="r" width="10" height="10"/></defs><use href="" xlink:href="#r"/>',
         ]
