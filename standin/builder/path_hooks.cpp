@@ -17,6 +17,10 @@ struct Named {
     double value;
 };
 
+Named named(const char* parameter, double value) {
+    return {parameter, value};
+}
+
 // Numbers separated by blanks.
 std::string joined(std::initializer_list<Named> values) {
     std::string text;
@@ -66,10 +70,8 @@ using namespace pexalo::standin;
 using namespace pexalo::standin::builder;
 namespace hook = pexalo::hooks::svg_builder;
 
-#define PEXALO_NAMED(parameter)                                                                              \
-    Named {                                                                                                  \
-#parameter, parameter                                                                                \
-    }
+// A parameter's value with its name.
+#define PEXALO_NAMED(parameter) named(#parameter, parameter)
 #define PEXALO_PATH_XY(Member, Letter)                                                                       \
     ClrHandle hook::PathBuilder_call_000_##Member(ClrHandle self, double x, double y) {                      \
         return path_with(self, [&] { return command(Letter, {PEXALO_NAMED(x), PEXALO_NAMED(y)}); });         \
