@@ -4,6 +4,7 @@
 #include "standin/runtime/decimal.h"
 #include "standin/svg/values.h"
 #include "standin/toolkit/number_list.h"
+#include "standin/toolkit/sheet_reach.h"
 #include "standin_types/svg.toolkit.optimizers.h"
 
 #include <algorithm>
@@ -249,9 +250,9 @@ bool svg_attributes(const Element& e) {
     return e.namespace_uri() == dom::kSvgNamespace && editable(e);
 }
 
-// An empty attribute stays where another of its local name stands beside it in another namespace: an
-// empty href still outweighs an xlink:href.
-void remove_empty_attributes(Node& root) {
+// An empty attribute stays where another of its local name stands beside it in another namespace (an
+// empty href still outweighs an xlink:href), and where a selector tests an attribute of its name.
+void remove_empty_attributes(Node& root, const std::set<std::string>& tested) {
     for (Element* e : elements(root)) {
         if (!svg_attributes(*e))
             continue;
@@ -263,7 +264,8 @@ void remove_empty_attributes(Node& root) {
         };
         std::vector<std::pair<std::string, std::string>> empty;
         for (const auto& attr : e->attributes())
-            if (attr.name().namespace_uri != dom::kXmlnsNamespace && blank(attr.value()) && !shadows(attr))
+            if (attr.name().namespace_uri != dom::kXmlnsNamespace && blank(attr.value()) && !shadows(attr) &&
+                !tested.count(attr.name().local_name))
                 empty.emplace_back(attr.name().namespace_uri, attr.name().local_name);
         for (const auto& [ns, local] : empty)
             e->remove_attribute_ns(ns, local);
@@ -511,13 +513,13 @@ void remove_useless_stroke_and_fill(Node& root) {
     }
 }
 
-void clean_lists(Node& root, int precision) {
+void clean_lists(Node& root, int precision, const std::set<std::string>& tested) {
     for (Element* e : elements(root)) {
         if (!svg_attributes(*e))
             continue;
         for (const char* name : {"viewBox", "points", "stroke-dasharray"}) {
             const std::string* v = e->attribute(name);
-            if (v == nullptr || trimmed(*v) == "none")
+            if (v == nullptr || trimmed(*v) == "none" || tested.count(name))
                 continue;
             // viewBox and dash lengths keep their full precision; only separators are cleaned there.
             int digits = std::string_view(name) == "points" ? precision : 8;
@@ -630,19 +632,23 @@ void optimize_paths(Node& root, const PathOptimizationOptions& options, bool app
 
 void optimize(dom::Document& document, const OptimizationOptions& o) {
     Node& root = document;
-    if (o.remove_metadata)
+    // Where a selector counts siblings or children, no pass takes nodes out; where it tests an
+    // attribute, that attribute stays as written.
+    const SheetReach reach = sheet_reach(document);
+    const bool may_take_out = !reach.structure;
+    if (o.remove_metadata && may_take_out)
         remove_elements(root, "metadata");
-    if (o.remove_descriptions)
+    if (o.remove_descriptions && may_take_out)
         remove_elements(root, "desc");
     if (o.remove_empty_attributes)
-        remove_empty_attributes(root);
+        remove_empty_attributes(root, reach.attributes);
     if (o.remove_hidden_elements)
         remove_hidden(root);
-    if (o.remove_unused_defs)
+    if (o.remove_unused_defs && may_take_out)
         remove_unused_defs(root);
-    if (o.remove_empty_text)
+    if (o.remove_empty_text && may_take_out)
         remove_empty_text(root);
-    if (o.remove_empty_containers)
+    if (o.remove_empty_containers && may_take_out)
         remove_empty_containers(root);
     if (o.collapse_groups)
         collapse_groups(root);
@@ -650,12 +656,12 @@ void optimize(dom::Document& document, const OptimizationOptions& o) {
         remove_useless_stroke_and_fill(root);
     int precision = o.paths ? o.paths->float_precision : 3;
     if (o.clean_list_of_values)
-        clean_lists(root, precision);
-    if (o.paths)
+        clean_lists(root, precision, reach.attributes);
+    if (o.paths && !reach.attributes.count("d"))
         optimize_paths(root, *o.paths, !has_stylesheet(root));
     if (o.remove_unused_namespaces)
         remove_unused_namespaces(root);
-    if (o.remove_indents_and_line_breaks)
+    if (o.remove_indents_and_line_breaks && may_take_out)
         remove_indents(root);
 }
 

@@ -236,6 +236,12 @@ class OptimizerTest(unittest.TestCase):
             '<metadata><style>rect{fill:red}</style></metadata><desc><style>circle{fill:red}</style></desc>'
             '<rect width="20" height="20"/><circle cx="30" cy="30" r="5"/>',
             '<g opacity="0"><rect id="r" width="10" height="10"/></g><use href="#r"/>',
+            # Selectors that count siblings or children, or test attributes, match as they did.
+            '<style>desc + rect {fill: lime}</style><desc>x</desc>' + red,
+            '<style>@media all { :is(rect:nth-child(3)) {fill: lime} }</style><metadata>m</metadata><title>t</title>' + red,
+            '<style>text:empty ~ rect, g:empty + circle {fill: lime}</style><text></text>%s<g> </g><circle r="5"/>' % red,
+            '<style>[class=""], [points="1,1 19,1 19,9"], [d="M 1 1 L 9 9 Z"] {fill: lime}</style><rect width="9" '
+            'height="9" class=""/><polygon points="1,1 19,1 19,9"/><path d="M 1 1 L 9 9 Z" stroke="red"/>',
             # An empty href outweighs an xlink:href.
             '<defs><rect id="r" width="10" height="10"/></defs><use href="" xlink:href="#r"/>',
         ]
