@@ -4,8 +4,6 @@
 #include "standin/dom/document.h"
 #include "standin/dom/element.h"
 
-#include <algorithm>
-
 namespace pexalo::standin::builder {
 
 namespace {
@@ -27,16 +25,11 @@ const char* namespace_of(const std::string& name) {
 } // namespace
 
 void ElementBuilder::set(const std::string& name, std::string value) {
-    auto found = std::find_if(m_attributes.begin(), m_attributes.end(),
-                              [&](const auto& attribute) { return attribute.first == name; });
-    if (found != m_attributes.end())
-        found->second = std::move(value);
-    else
-        m_attributes.emplace_back(name, std::move(value));
+    m_attributes.set(name, std::move(value));
 }
 
 void ElementBuilder::remove(const std::string& name) {
-    std::erase_if(m_attributes, [&](const auto& attribute) { return attribute.first == name; });
+    m_attributes.remove(name);
 }
 
 void ElementBuilder::put_attribute(const std::string& name, std::optional<std::string> value) {
@@ -66,7 +59,7 @@ void ElementBuilder::apply(dom::Element& element) const {
     dom::Document* document = element.owner_document();
     if (document == nullptr && !m_text.empty())
         throw ObjectDisposed("The element's document is gone.");
-    for (const auto& [name, value] : m_attributes) {
+    for (const auto& [name, value] : m_attributes.items()) {
         if (const char* ns = namespace_of(name))
             element.set_attribute_ns(ns, name, value);
         else

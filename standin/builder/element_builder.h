@@ -4,6 +4,7 @@
 #pragma once
 
 #include "standin/builder/attribute_target.h"
+#include "standin/builder/named_values.h"
 #include "standin/runtime/object.h"
 
 #include <memory>
@@ -31,7 +32,7 @@ public:
     void set(const std::string& name, std::string value);
     void remove(const std::string& name);
     void put_attribute(const std::string& name, std::optional<std::string> value) override;
-    const std::vector<std::pair<std::string, std::string>>& attributes() const { return m_attributes; }
+    const std::vector<NamedValues::Item>& attributes() const { return m_attributes.items(); }
 
     void append_text(const std::string& text) { m_text += text; }
     const std::string& text() const { return m_text; }
@@ -45,7 +46,7 @@ public:
 private:
     const TypeInfo& m_type;
     std::string m_tag;
-    std::vector<std::pair<std::string, std::string>> m_attributes;
+    NamedValues m_attributes;
     std::string m_text;
 };
 

@@ -26,23 +26,17 @@ bool is_property_name(const std::string& name) {
 void RuleBuilder::put_attribute(const std::string& name, std::optional<std::string> value) {
     if (!is_property_name(name))
         throw ArgumentError("'" + name + "' is not a valid property name");
-    if (value)
+    if (value) {
         check_css_text(*value, CssPlace::Value, "value");
-    auto found =
-        std::find_if(m_rules.begin(), m_rules.end(), [&](const auto& rule) { return rule.first == name; });
-    if (!value) {
-        if (found != m_rules.end())
-            m_rules.erase(found);
-    } else if (found != m_rules.end()) {
-        found->second = std::move(*value);
+        m_rules.set(name, std::move(*value));
     } else {
-        m_rules.emplace_back(name, std::move(*value));
+        m_rules.remove(name);
     }
 }
 
 std::string RuleBuilder::text() const {
     std::string text;
-    for (const auto& [name, value] : m_rules)
+    for (const auto& [name, value] : m_rules.items())
         text += (text.empty() ? "" : ";") + name + ":" + value;
     return text;
 }

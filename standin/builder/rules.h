@@ -2,13 +2,12 @@
 #pragma once
 
 #include "standin/builder/attribute_target.h"
+#include "standin/builder/named_values.h"
 #include "standin/runtime/object.h"
 #include "standin_types/svg.builder.h"
 
 #include <optional>
 #include <string>
-#include <utility>
-#include <vector>
 
 namespace pexalo::standin::builder {
 
@@ -21,7 +20,7 @@ public:
     std::string text() const;
 
 private:
-    std::vector<std::pair<std::string, std::string>> m_rules;
+    NamedValues m_rules;
 };
 
 } // namespace pexalo::standin::builder

@@ -231,6 +231,17 @@ class SetterTest(unittest.TestCase):
         made.rx(1.0, L.PX).attribute("y", "3")
         self.assertEqual(made.build(svg.SVGDocument()).outer_html, '<rect xmlns="%s" y="3" x="2" rx="1px"/>' % SVG_NS)
 
+    def test_a_removed_name_leaves_the_others_in_order_and_comes_back_last(self):
+        steps = [("a", "1"), ("b", "2"), ("c", "3"), ("b", None), ("d", "4"), ("a", "5"), ("b", "6"), ("c", None),
+                 ("e", "7"), ("z", None)]
+        element, rules = b.SVGGElementBuilder(), b.RuleBuilder()
+        for name, value in steps:
+            element.attribute(name, value)
+            rules.attribute(name, value)
+        self.assertEqual(element.build(svg.SVGDocument()).outer_html,
+                         '<g xmlns="%s" a="5" d="4" b="6" e="7"/>' % SVG_NS)
+        self.assertEqual(rules.build(), "a:5;d:4;b:6;e:7")
+
     def test_prefixed_names_take_their_namespace(self):
         made = b.SVGSVGElementBuilder().with_xlink()
         made.attribute("xlink:title", "t")
