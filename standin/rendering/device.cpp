@@ -217,12 +217,12 @@ void Device::stroke_text(const std::string& text, double x, double y) {
 
 void Device::render_page(const SvgSource& source) {
     const bool print = m_options->css->media_type == kPrintMedia;
-    std::optional<std::string> text = text_for_drawing(source.data, source.base, print);
+    std::optional<std::string> text = text_for_drawing(source.data, source.base, source.text, print);
     std::unique_ptr<render::SvgImage> image =
         render_engine().load_svg(text ? *text : source.data, source.base, source.font_folders);
     PageBox box = m_options->page_setup->page_for(m_pages);
     if (m_options->page_setup->at_page_priority == kCssPagePriority)
-        box = with_page_rules(box, source.data, source.base, m_pages, print);
+        box = with_page_rules(box, source.data, source.base, source.text, m_pages, print);
     const double dw = image->width(), dh = image->height();
     const Sizing sizing = m_options->page_setup->sizing;
     for (double margin : {box.left, box.top, box.right, box.bottom})

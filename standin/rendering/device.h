@@ -45,6 +45,8 @@ struct SvgSource {
     std::string data;
     std::string base;
     std::string name = "document";
+    // Whether `data` is text already (a Python str, as UTF-8), read whatever encoding its declaration names.
+    bool text = false;
     // The folders of the fonts settings of the document's configuration.
     std::vector<std::string> font_folders;
 };

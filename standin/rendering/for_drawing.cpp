@@ -47,6 +47,10 @@ bool compressed(std::string_view svg) {
     return svg.size() >= 2 && svg[0] == '\x1f' && svg[1] == '\x8b';
 }
 
+std::string_view without_bom(std::string_view svg) {
+    return svg.starts_with("\xef\xbb\xbf") ? svg.substr(3) : svg;
+}
+
 // The encoding that the XML declaration at the start of `svg` names; empty when it names none.
 std::string_view declared_encoding(std::string_view svg) {
     if (!svg.starts_with("<?xml"))
@@ -62,16 +66,25 @@ std::string_view declared_encoding(std::string_view svg) {
     return end == std::string_view::npos ? std::string_view() : declaration.substr(at + 1, end - at - 1);
 }
 
+std::string upper(std::string_view text) {
+    std::string out;
+    for (char c : text)
+        out += char(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+bool is_utf8(std::string_view encoding) {
+    const std::string name = upper(encoding);
+    return name.empty() || name == "UTF-8" || name == "UTF8";
+}
+
 // Whether an encoding writes every character of markup as the ASCII byte it looks like, and no byte that
 // looks like one as part of another character: UTF-8, ASCII, and the ISO and Windows single-byte sets.
 // Any other (UTF-7, EBCDIC, the multi-byte sets of East Asia) may spell a quote or a name otherwise.
 bool shows_markup(std::string_view encoding) {
-    std::string name;
-    for (char c : encoding)
-        name += char(std::toupper(static_cast<unsigned char>(c)));
-    return name.empty() || name == "UTF-8" || name == "UTF8" || name == "US-ASCII" || name == "ASCII" ||
-           name.starts_with("ISO-8859-") || name.starts_with("ISO8859-") || name.starts_with("WINDOWS-125") ||
-           name.starts_with("CP125");
+    const std::string name = upper(encoding);
+    return is_utf8(name) || name == "US-ASCII" || name == "ASCII" || name.starts_with("ISO-8859-") ||
+           name.starts_with("ISO8859-") || name.starts_with("WINDOWS-125") || name.starts_with("CP125");
 }
 
 // Whether the markup the parser reads may be other than the bytes show: compressed; in another encoding
@@ -82,7 +95,7 @@ bool shows_markup(std::string_view encoding) {
 bool hides_markup_from_a_look(std::string_view svg) {
     if (compressed(svg) || svg.find('\0') != std::string_view::npos)
         return true;
-    const std::string_view text = svg.starts_with("\xef\xbb\xbf") ? svg.substr(3) : svg;
+    const std::string_view text = without_bom(svg);
     if (!text.empty() && text[0] != '<' && !svg::is_space(text[0]))
         return true;
     if (!shows_markup(declared_encoding(text)) || svg.find("<!ATTLIST") != std::string_view::npos)
@@ -105,8 +118,11 @@ bool reads_every_declaration(const dom::Document& document) {
 
 } // namespace
 
-std::optional<std::string> text_for_drawing(std::string_view svg, const std::string& base, bool print) {
-    const bool unseen = hides_markup_from_a_look(svg);
+std::optional<std::string> text_for_drawing(std::string_view svg, const std::string& base, bool text,
+                                            bool print) {
+    // Characters whose declaration names another encoding: the engine would decode their bytes as that.
+    const bool redeclared = text && !is_utf8(declared_encoding(without_bom(svg)));
+    const bool unseen = redeclared || hides_markup_from_a_look(svg);
     const bool media = unseen || may_have_media(svg), images = unseen || may_name_webp_or_tiff(svg),
                values = unseen || may_have_values_in_error(svg),
                shadows = unseen || may_have_drop_shadows(svg),
@@ -116,7 +132,7 @@ std::optional<std::string> text_for_drawing(std::string_view svg, const std::str
     const dom::LibraryEdits edits; // what stands inside an entity's replacement is written as any other
     std::shared_ptr<dom::Document> document;
     try {
-        document = parse_for_drawing(svg, base);
+        document = parse_for_drawing(svg, base, text);
     } catch (const ManagedError& error) {
         // The drawing engine reports a text that it can't read either, but inflates compressed content
         // without the parser's bound: 1 MB can ask the drawing host for gigabytes.
@@ -124,7 +140,7 @@ std::optional<std::string> text_for_drawing(std::string_view svg, const std::str
             throw FormatError("The SVG document can't be read: " + error.message());
         return std::nullopt;
     }
-    bool changed = false;
+    bool changed = redeclared;
     if (media)
         changed |= styles_for_media(*document, print);
     if (images)

@@ -11,8 +11,10 @@
 
 namespace pexalo::standin::rendering {
 
-// The text to draw in place of `svg`; nothing when it is drawn as it is (no pass changed it, or it is no
-// document the parser reads, which the drawing engine then reports).
-std::optional<std::string> text_for_drawing(std::string_view svg, const std::string& base, bool print);
+// The text to draw in place of `svg` (characters already when `text`, see SvgSource); nothing when it is
+// drawn as it is (no pass changed it, or it is no document the parser reads, which the drawing engine then
+// reports).
+std::optional<std::string> text_for_drawing(std::string_view svg, const std::string& base, bool text,
+                                            bool print);
 
 } // namespace pexalo::standin::rendering

@@ -163,10 +163,11 @@ void apply_margin(PageBox& box, const std::string& name, const std::string& valu
 
 } // namespace
 
-PageBox with_page_rules(PageBox box, std::string_view svg, const std::string& base, int index, bool print) {
+PageBox with_page_rules(PageBox box, std::string_view svg, const std::string& base, bool text, int index,
+                        bool print) {
     std::shared_ptr<dom::Document> document;
     try {
-        document = parse_for_drawing(svg, base);
+        document = parse_for_drawing(svg, base, text);
     } catch (const ManagedError&) {
         return box;
     }

@@ -12,6 +12,7 @@ namespace pexalo::standin::rendering {
 // style sheets say of that page: `size` (lengths, a page size keyword and an orientation) and the margins.
 // Rules for named pages, and values in units the page context can't resolve, are left out, as is text the
 // parser can't read.
-PageBox with_page_rules(PageBox box, std::string_view svg, const std::string& base, int index, bool print);
+PageBox with_page_rules(PageBox box, std::string_view svg, const std::string& base, bool text, int index,
+                        bool print);
 
 } // namespace pexalo::standin::rendering

@@ -46,9 +46,10 @@ void walk(const std::vector<css::RulePtr>& rules, const css::MediaEnvironment& m
 
 } // namespace
 
-std::shared_ptr<dom::Document> parse_for_drawing(std::string_view svg, const std::string& base) {
+std::shared_ptr<dom::Document> parse_for_drawing(std::string_view svg, const std::string& base, bool text) {
     const std::string path = url::local_path(base);
-    return dom::parse_document(svg, path.empty() || base.rfind("file:", 0) == 0 ? base : url::file_url(path));
+    const std::string url = path.empty() || base.rfind("file:", 0) == 0 ? base : url::file_url(path);
+    return text ? dom::parse_text(svg, url) : dom::parse_document(svg, url);
 }
 
 bool sheet_applies(const css::StyleSheet& sheet, const css::MediaEnvironment& media) {

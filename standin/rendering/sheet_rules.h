@@ -12,9 +12,9 @@
 namespace pexalo::standin::rendering {
 
 // The SVG text parsed as a document whose sheets are read as the drawing engine reads them: its base is a
-// file: URL where it names a local file, so that the sheets it links and imports are found. Throws what the
-// parser throws.
-std::shared_ptr<dom::Document> parse_for_drawing(std::string_view svg, const std::string& base);
+// file: URL where it names a local file, so that the sheets it links and imports are found; `text` when it
+// is characters already (see SvgSource). Throws what the parser throws.
+std::shared_ptr<dom::Document> parse_for_drawing(std::string_view svg, const std::string& base, bool text);
 
 // Whether a sheet's rules apply for the media: it is enabled and its own media match.
 bool sheet_applies(const css::StyleSheet& sheet, const css::MediaEnvironment& media);

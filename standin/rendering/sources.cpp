@@ -94,6 +94,7 @@ SvgSource content_source(const PyStringArg& content, const PyStringArg& base_uri
     std::vector<std::string> folders = check_configuration(configuration);
     SvgSource source = source_from_content(py::read_string(content, "content"),
                                            py::read_optional_string(base_uri).value_or(std::string()));
+    source.text = true;
     source.font_folders = std::move(folders);
     return source;
 }

@@ -147,6 +147,28 @@ class DocumentRenderingTest(unittest.TestCase):
                     self.assertEqual(read_png(f.read())[2][5][10], (0, 255, 0, 255))
         self.assertEqual(drawn_rows(quoted[:quoted.index("<svg")], "&f;" + rect)[5][10], (0, 255, 0, 255))
 
+    def test_text_given_as_characters_draws_whatever_encoding_its_declaration_names(self):
+        # A str is read as the characters it holds, as the object model reads it, its page rules too; the
+        # engine would decode its bytes as the declared encoding, refusing them or drawing other letters.
+        from pexalo.svg.rendering import AtPagePriority
+
+        body = ('<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10"><style>@page { size: 40px 20px }'
+                '</style><text y="15" font-size="14">\u00e9\u20ac</text></svg>')
+        options = ImageSaveOptions()
+        options.page_setup.at_page_priority = AtPagePriority.CSS_PRIORITY
+        with ImageDevice(options, self.out("m.png")) as device:
+            SVGDocument(body, ".").render_to(device)
+        with open(self.out("m.png"), "rb") as f:
+            drawn = read_png(f.read())
+        self.assertEqual(drawn[:2], (40, 20))
+        self.assertTrue(any(pixel != CLEAR for row in drawn[2] for pixel in row))
+        for encoding in ("UTF-7", "UTF-16", "ISO-8859-1", "IBM037", "Shift_JIS"):
+            with self.subTest(encoding):
+                text = '<?xml version="1.0" encoding="%s"?>%s' % (encoding, body)
+                Converter.convert_svg(text, ".", options, self.out("t.png"))
+                with open(self.out("t.png"), "rb") as f:
+                    self.assertEqual(read_png(f.read()), drawn)
+
     def test_compressed_documents_past_the_bound_are_refused_as_the_object_model_refuses_them(self):
         # The drawing engine would inflate them without bound: gigabytes from a file of one.
         markup = b'<svg xmlns="http://www.w3.org/2000/svg"><text>%s</text></svg>' % (b"a" * (65 << 20))
