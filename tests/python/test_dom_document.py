@@ -831,6 +831,46 @@ class RoundTripTest(unittest.TestCase):
         doc.document_element.append_child(doc.create_processing_instruction("xml-stylesheet", "href='a.css'"))
         self.assertIn("<?xml-stylesheet href='a.css'?>", doc.document_element.outer_html)
 
+    def test_what_markup_cannot_hold_is_refused_when_written(self):
+        # Characters that XML allows nowhere and identifiers that no literal can hold: written, they would
+        # make a file that reads back as nothing.
+        def doctype(public_id, system_id):
+            return lambda doc: doc.insert_before(doc.implementation.create_document_type("svg", public_id, system_id),
+                                                 doc.document_element)
+
+        refused = [
+            ("U+FFFF in an attribute", lambda doc: doc.document_element.set_attribute("title", "a\uffffb")),
+            ("U+FFFE in a text", lambda doc: doc.document_element.append_child(doc.create_text_node("x\ufffe"))),
+            ("U+FFFE in a comment", lambda doc: doc.document_element.append_child(doc.create_comment("\ufffe"))),
+            ("U+FFFF in an instruction",
+             lambda doc: doc.document_element.append_child(doc.create_processing_instruction("t", "\uffff"))),
+            ("U+FFFF in a section", lambda doc: doc.document_element.append_child(doc.create_cdata_section("\uffff"))),
+            ("a quote in a public id", doctype('-//a"b', "s.dtd")),
+            ("U+FFFF in a public id", doctype("p\uffff", "s.dtd")),
+            ("both quotes in a system id", doctype("", "a\"b'c")),
+            ("a control in a system id", doctype("p", "x\x01y")),
+        ]
+        for name, make in refused:
+            with self.subTest(name):
+                doc = SVGDocument()
+                make(doc)
+                with tempfile.TemporaryDirectory() as folder:
+                    with self.assertRaisesRegex(RuntimeError, r"^Proxy error\(DOMException\): InvalidStateError"):
+                        doc.save(os.path.join(folder, "out.svg"))
+                    self.assertEqual(os.listdir(folder), [])
+        # Their neighbours in UTF-8 and every mark that a public id may hold read back as they were.
+        doc = SVGDocument()
+        text = "\uefbf\uef00\ufffd\uffef\U0010fffd"
+        doc.document_element.set_attribute("title", text)
+        doc.document_element.append_child(doc.create_text_node(text))
+        doctype(" -'()+,./:=?;!*#@$_%Az09", "a'b")(doc)
+        with tempfile.TemporaryDirectory() as folder:
+            doc.save(os.path.join(folder, "out.svg"))
+            back = SVGDocument(os.path.join(folder, "out.svg"))
+        self.assertEqual((back.document_element.get_attribute("title"), back.document_element.text_content),
+                         (text, text))
+        self.assertEqual((back.doctype.public_id, back.doctype.system_id), (" -'()+,./:=?;!*#@$_%Az09", "a'b"))
+
     def test_a_prefix_declared_to_no_namespace_looks_up_none_and_is_not_written(self):
         # The object model takes the declaration, which markup can't hold: it is left out, and the names
         # beneath declare the namespaces they need, so the markup reads back.

@@ -1150,6 +1150,7 @@ public:
     void doctype(std::string_view name, std::string_view public_id, std::string_view system_id,
                  std::string_view subset) override {
         close_start_tag();
+        check_identifiers(public_id, system_id);
         m_out += "<!DOCTYPE ";
         m_out += name;
         if (!public_id.empty()) {
@@ -1260,23 +1261,50 @@ private:
         }
     }
 
-    // Characters that XML 1.0 does not allow anywhere, not even as references.
+    // Characters that XML 1.0 does not allow anywhere, not even as references: the C0 controls but tab and
+    // the line ends, and the non-characters U+FFFE and U+FFFF (EF BF BE and EF BF BF in UTF-8, whose lead
+    // byte 0xEF starts other characters too). Surrogates never reach here: strings are read as UTF-8.
     static bool forbidden(unsigned char c) { return c < 0x20 && c != '\t' && c != '\n' && c != '\r'; }
+    static bool noncharacter_at(std::string_view data, std::size_t i) {
+        return i + 2 < data.size() && static_cast<unsigned char>(data[i + 1]) == 0xBF &&
+               (static_cast<unsigned char>(data[i + 2]) | 1) == 0xBF;
+    }
+    [[noreturn]] static void refuse_noncharacter() {
+        throw DomError("InvalidStateError", 11, "The data holds a non-character that XML does not allow.");
+    }
 
     static void check_chars(std::string_view data) {
-        for (unsigned char c : data)
+        for (std::size_t i = 0; i < data.size(); ++i) {
+            const unsigned char c = static_cast<unsigned char>(data[i]);
             if (forbidden(c))
                 throw DomError("InvalidStateError", 11,
                                "The data holds a control character that XML does not allow.");
+            if (c == 0xEF && noncharacter_at(data, i))
+                refuse_noncharacter();
+        }
     }
 
-    // What each byte becomes: 0 as it is, 1 an error, else the index of its reference in kReferences.
+    // A public identifier holds only the characters that XML's PubidChar allows, and a system identifier,
+    // which has no way to escape a quote, can't hold both kinds.
+    static void check_identifiers(std::string_view public_id, std::string_view system_id) {
+        for (char c : public_id)
+            if (!xmlIsPubidChar_ch(static_cast<unsigned char>(c)))
+                throw DomError("InvalidStateError", 11,
+                               "The public identifier holds a character that XML does not allow there.");
+        if (system_id.find('"') != std::string_view::npos && system_id.find('\'') != std::string_view::npos)
+            throw DomError("InvalidStateError", 11, "The system identifier holds both kinds of quote.");
+        check_chars(system_id);
+    }
+
+    // What each byte becomes: 0 as it is, 1 an error, 9 the lead byte of what may be a non-character, else
+    // the index of its reference in kReferences.
     struct EscapeTable {
         unsigned char text[256] = {};
         unsigned char attribute[256] = {};
         EscapeTable() {
             for (int c = 0; c < 0x20; ++c)
                 text[c] = attribute[c] = 1;
+            text[0xEF] = attribute[0xEF] = 9;
             auto both = [&](unsigned char c, unsigned char reference) { text[c] = attribute[c] = reference; };
             both('&', 2);
             both('<', 3);
@@ -1304,6 +1332,11 @@ private:
             if (kind == 1)
                 throw DomError("InvalidStateError", 11,
                                "The text holds a control character that XML does not allow.");
+            if (kind == 9) {
+                if (noncharacter_at(data, i))
+                    refuse_noncharacter();
+                continue;
+            }
             m_out.append(data, plain, i - plain);
             m_out += kReferences[kind];
             plain = i + 1;
