@@ -12,6 +12,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace pexalo::standin::toolkit {
@@ -125,35 +126,40 @@ bool has_stylesheet(Node& root) {
     return false;
 }
 
-// Every id the document refers to: "#id" in any attribute or style sheet, and the ids that timing
-// attributes name ("id.end").
-std::set<std::string> referenced_ids(Node& root) {
-    std::set<std::string> ids;
+// The ids an element refers to: "#id" in any of its attributes or, for a style sheet, in its text, and
+// the ids that its timing attributes name ("id.end").
+template <class Found> void references_of(const Element& e, Found&& found) {
     auto scan = [&](std::string_view text) {
         for (std::size_t at = text.find('#'); at != std::string_view::npos; at = text.find('#', at + 1)) {
             std::size_t end = at + 1;
             while (end < text.size() && text[end] != ')' && text[end] != '"' && text[end] != '\'' &&
                    text[end] != ' ' && text[end] != ';' && text[end] != ',')
                 ++end;
-            ids.insert(std::string(text.substr(at + 1, end - at - 1)));
+            found(std::string(text.substr(at + 1, end - at - 1)));
         }
     };
-    for (Element* e : elements(root)) {
-        for (const auto& attr : e->attributes()) {
-            scan(attr.value());
-            const std::string& name = attr.name().local_name;
-            if (name == "begin" || name == "end")
-                for (std::size_t dot = attr.value().find('.'); dot != std::string::npos;
-                     dot = std::string::npos) {
-                    std::size_t start = attr.value().find_last_of(" ;+", dot);
-                    ids.insert(attr.value().substr(start == std::string::npos ? 0 : start + 1,
-                                                   dot - (start == std::string::npos ? 0 : start + 1)));
-                }
-        }
-        if (is_svg(*e, "style"))
-            if (auto text = e->text_content())
-                scan(*text);
+    for (const auto& attr : e.attributes()) {
+        const std::string& value = attr.value();
+        scan(value);
+        const std::string& name = attr.name().local_name;
+        if (name == "begin" || name == "end")
+            for (std::size_t dot = value.find('.'); dot != std::string::npos;
+                 dot = value.find('.', dot + 1)) {
+                std::size_t start = value.find_last_of(" ;+", dot);
+                start = start == std::string::npos ? 0 : start + 1;
+                found(value.substr(start, dot - start));
+            }
     }
+    if (is_svg(e, "style"))
+        if (auto text = e.text_content())
+            scan(*text);
+}
+
+// Every id the document refers to.
+std::set<std::string> referenced_ids(Node& root) {
+    std::set<std::string> ids;
+    for (Element* e : elements(root))
+        references_of(*e, [&](std::string id) { ids.insert(std::move(id)); });
     return ids;
 }
 
@@ -319,23 +325,50 @@ void remove_hidden(Node& root) {
     }
 }
 
+// The children of defs that nothing drawn refers to, directly or through others: the references are
+// followed once from what stands outside them, so that a long chain costs its length, and a cycle that
+// nothing else reaches goes too. A child of defs inside another belongs to its own.
 void remove_unused_defs(Node& root) {
-    for (bool changed = true; changed;) {
-        changed = false;
-        std::set<std::string> ids = referenced_ids(root);
-        for (Element* defs : elements(root)) {
-            if (!is_svg(*defs, "defs") || defs->parent() == nullptr || !editable(*defs))
-                continue;
-            std::vector<Element*> unused;
-            for (Node* n = defs->first_child(); n != nullptr; n = n->next_sibling())
-                if (Element* e = as_element(n);
-                    e != nullptr && !holds_sheet(*e) && !subtree_referenced(*e, ids))
-                    unused.push_back(e);
-            for (Element* e : unused)
-                remove(e);
-            changed = changed || !unused.empty();
+    ElementList all = elements(root);
+    std::vector<Element*> candidates;
+    std::vector<int> enclosing;                    // per candidate: the candidate it stands in, or -1
+    std::unordered_map<const Element*, int> owner; // per element: the innermost candidate it is in
+    std::unordered_map<std::string, int> holder;   // per id: the innermost candidate that holds it
+    std::vector<std::vector<Element*>> members(1); // per candidate + 1: the elements it owns; [0] outside
+    for (Element* e : all) {
+        const Element* parent = e->parent_element();
+        int in = parent != nullptr && owner.count(parent) ? owner[parent] : -1;
+        if (parent != nullptr && e->parent() == parent && is_svg(*parent, "defs") && editable(*e) &&
+            !holds_sheet(*e)) {
+            enclosing.push_back(in);
+            in = int(candidates.size());
+            candidates.push_back(e);
+            members.emplace_back();
         }
+        owner[e] = in;
+        members[std::size_t(in + 1)].push_back(e);
+        if (const std::string* id = e->attribute("id"); id != nullptr && in >= 0)
+            holder.try_emplace(*id, in);
     }
+    std::vector<bool> live(candidates.size(), false);
+    std::vector<int> pending{-1}; // the elements outside every candidate are drawn
+    while (!pending.empty()) {
+        int c = pending.back();
+        pending.pop_back();
+        for (Element* e : members[std::size_t(c + 1)])
+            references_of(*e, [&](const std::string& id) {
+                auto it = holder.find(id);
+                // What holds the id is drawn where it is referred to, and with it what it stands in.
+                for (int h = it == holder.end() ? -1 : it->second; h >= 0 && !live[std::size_t(h)];
+                     h = enclosing[std::size_t(h)]) {
+                    live[std::size_t(h)] = true;
+                    pending.push_back(h);
+                }
+            });
+    }
+    for (std::size_t i = 0; i < candidates.size(); ++i)
+        if (!live[i])
+            remove(candidates[i]);
 }
 
 // Whether the children of `n` (but `except`) show nothing: no element, no text but white space. An entity

@@ -292,6 +292,17 @@ class OptimizerTest(unittest.TestCase):
                     SVGOptimizer.optimize(doc, only(switch) if switch else SVGOptimizationOptions())
                     self.assertEqual(references(doc), before)
 
+    def test_unused_defs_are_followed_through_references(self):
+        chain = "".join('<linearGradient id="%s%d" href="#%s%d"/>' % (name, i, name, i + 1)
+                        for name in ("used", "unused") for i in range(2000))
+        cycle = '<linearGradient id="a" href="#b"/><linearGradient id="b" href="#a"/>'
+        doc = pexalo.svg.SVGDocument('<svg xmlns="http://www.w3.org/2000/svg"><defs>%s%s<defs><pattern id="in">'
+                                     '<rect fill="url(#used1999)"/></pattern></defs></defs><rect fill="url(#used0)"/>'
+                                     '<rect fill="url(#in)"/></svg>' % (chain, cycle), ".")
+        SVGOptimizer.optimize(doc, only("remove_unused_defs"))
+        ids = re.findall(r'id="([^"]*)"', markup(doc))
+        self.assertEqual(ids, ["used%d" % i for i in range(2000)] + ["in"])
+
     def test_what_is_kept(self):
         doc = self.optimised("text.svg", SVGOptimizationOptions())
         text = markup(doc)
