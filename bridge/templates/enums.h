@@ -52,6 +52,25 @@ template <class E> [[nodiscard]] bool enum_value_of(PyObject* obj, E* out) {
     return true;
 }
 
+// The value of an enumeration object cut to the width of E, for an entry that asks only which managed type
+// the value is of: every value, a combination that the width cannot hold included, is of the enumeration's
+// type. Only a value that a C long (unsigned for the unsigned widths) cannot hold fails, with the
+// interpreter's OverflowError.
+template <class E> [[nodiscard]] bool enum_value_cut(PyObject* obj, E* out) {
+    if constexpr (std::numeric_limits<E>::is_signed) {
+        long value = PyLong_AsLong(obj);
+        if (value == -1 && PyErr_Occurred())
+            return false;
+        *out = static_cast<E>(value);
+    } else {
+        unsigned long value = PyLong_AsUnsignedLong(obj);
+        if (value == static_cast<unsigned long>(-1) && PyErr_Occurred())
+            return false;
+        *out = static_cast<E>(value);
+    }
+    return true;
+}
+
 // Argument converter: only members of the class (or of a subclass).
 [[nodiscard]] int enum_refused(PyObject* obj, const char* name);
 template <class E>
@@ -124,7 +143,7 @@ template <class T> struct EnumBuiltins {
         if (!T::ready())
             return nullptr;
         E value{};
-        if (!enum_value_of<E>(self, &value))
+        if (!enum_value_cut<E>(self, &value))
             return nullptr;
         ClrHandle out = nullptr;
         std::int32_t status = T::host().btp_GetType(value, &out);

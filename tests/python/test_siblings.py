@@ -346,14 +346,14 @@ class BoxedEnumerationTest(unittest.TestCase):
 
         b = svg.builder
         cases = [  # the message names the number, not the flags that str() names before 3.11
-            (lambda: b.BlendMode(2**40).get_type(), "value '1099511627776' is out of the INT32 range"),
+            (lambda: b.BlendMode(2**40)._as_uni_enum(), "value '1099511627776' is out of the INT32 range"),
             (lambda: b.LengthType(2**32 + 5)._as_uni_enum(), "value '4294967301' is out of the INT32 range"),
             (lambda: b.ClipPathBuilder().circle(1.0, 1.0, 1.0, b.LengthType(2**32 + 5)),
              "value '4294967301' is out of the INT32 range"),
-            (lambda: svg.SVGZoomAndPan(2**16).get_type(), "value '65536' is out of the UINT16 range"),
+            (lambda: svg.SVGZoomAndPan(2**16)._as_uni_enum(), "value '65536' is out of the UINT16 range"),
             (lambda: svg.SVGZoomAndPan(2**70)._as_uni_enum(),
              "value '1180591620717411303424' is out of the UINT16 range"),
-            (lambda: svg.dom.attributes.Accessors(256).get_type(), "value '256' is out of the UINT8 range"),
+            (lambda: svg.dom.attributes.Accessors(256)._as_uni_enum(), "value '256' is out of the UINT8 range"),
         ]
         for call, message in cases:
             with self.subTest(message=message):

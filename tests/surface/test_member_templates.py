@@ -242,12 +242,22 @@ class ConverterTest(unittest.TestCase):
         with self.assertRaises(OverflowError):
             config.security = svg.Sandbox(2**40)
         with self.assertRaises(OverflowError):
-            svg.SVGZoomAndPan(70000).get_type()
+            svg.SVGZoomAndPan(70000)._as_uni_enum()
         with self.assertRaises(TypeError):
             config.security = 128
         with Calls() as r:
             self.assertTrue(refused(lambda: setattr(config, "security", svg.Sandbox.SCRIPTS | svg.Sandbox.FORMS)))
         self.assertEqual(r.names, ["Configuration.set_Security(<Pexalo.Svg.Configuration>, 160)"])
+
+    def test_the_type_of_a_value_beyond_its_width_is_the_enumerations_type(self):
+        # The value is cut to the width: whatever a combination holds, it is of the enumeration's type.
+        cases = [(svg.SVGZoomAndPan, 70000), (svg.SVGZoomAndPan, 65536 | 1), (svg.dom.attributes.Accessors, 300),
+                 (svg.Sandbox, 2**40), (svg.Sandbox, 2**32 | 32), (svg.builder.FillRule, 2**33)]
+        for cls, value in cases:
+            with self.subTest(cls=cls.__name__, value=value):
+                self.assertEqual(repr(cls(value).get_type()), repr(cls._type_of()))
+        with self.assertRaises(OverflowError):  # beyond what the interpreter reads as a C long
+            svg.Sandbox(2**70).get_type()
 
     def test_unsigned_16_bit_property(self):
         zoom = testctl.make("plain", "Pexalo.Svg.ISVGZoomAndPan", svg.ISVGZoomAndPan)
