@@ -45,7 +45,18 @@ bool webp_or_tiff(const std::string& bytes) {
                                  bytes.compare(0, 4, std::string("MM\0*", 4)) == 0);
 }
 
-// The picture an image reference names, when it is one the drawing engine may read.
+// The first bytes of a local file, as many as tell a WebP or TIFF picture.
+std::string head_of(const std::string& path) {
+    LocalFileReader reader(path);
+    std::string head(12, '\0');
+    std::size_t n = 0;
+    for (std::size_t got = 1; n < head.size() && got > 0; n += got)
+        got = reader.read(head.data() + n, head.size() - n);
+    head.resize(n);
+    return head;
+}
+
+// The picture an image reference names, when it is one the drawing engine may read and would read wrong.
 std::optional<std::string> picture(const std::string& href, const std::optional<url::UrlRecord>& base,
                                    const std::string& folder) {
     std::optional<url::UrlRecord> target = url::parse(href, base ? &*base : nullptr);
@@ -58,6 +69,8 @@ std::optional<std::string> picture(const std::string& href, const std::optional<
         std::string path = real_path(url::local_path_of(*target));
         if (folder.empty() || path.compare(0, folder.size() + 1, folder + "/") != 0)
             return std::nullopt; // what the drawing engine wouldn't read either
+        if (!webp_or_tiff(head_of(path)))
+            return std::nullopt; // read whole only when it is to be given anew
         return read_local_file(path);
     } catch (const ManagedError&) {
         return std::nullopt;
@@ -66,8 +79,8 @@ std::optional<std::string> picture(const std::string& href, const std::optional<
 
 } // namespace
 
-bool may_name_webp_or_tiff(std::string_view svg) {
-    return mentions(svg, "webp") || mentions(svg, "tif");
+bool may_have_images(std::string_view svg) {
+    return mentions(svg, "image");
 }
 
 bool images_for_drawing(dom::Document& document, const std::string& base) {

@@ -12,8 +12,9 @@ class Document;
 
 namespace pexalo::standin::rendering {
 
-// Whether a reference of the text may name such a picture: the text names "webp" or "tif".
-bool may_name_webp_or_tiff(std::string_view svg);
+// Whether the text may draw such a picture: it names an image or feImage element. A picture is told by its
+// bytes, whatever its name or media type says (a WebP file named x.png, a data URL without a type).
+bool may_have_images(std::string_view svg);
 
 // Points each image and feImage element whose WebP or TIFF picture is readable (a data: URL, or a file the
 // drawing engine would read: below the folder of `base`, the source's own base) at a PNG of it instead.

@@ -123,7 +123,7 @@ std::optional<std::string> text_for_drawing(std::string_view svg, const std::str
     // Characters whose declaration names another encoding: the engine would decode their bytes as that.
     const bool redeclared = text && !is_utf8(declared_encoding(without_bom(svg)));
     const bool unseen = redeclared || hides_markup_from_a_look(svg);
-    const bool media = unseen || may_have_media(svg), images = unseen || may_name_webp_or_tiff(svg),
+    const bool media = unseen || may_have_media(svg), images = unseen || may_have_images(svg),
                values = unseen || may_have_values_in_error(svg),
                shadows = unseen || may_have_drop_shadows(svg),
                unread = unseen || may_refer_to_unread_entities(svg);

@@ -301,19 +301,25 @@ class DocumentRenderingTest(unittest.TestCase):
         os.makedirs(site)
         tiff = ImageSaveOptions(ImageFormat.TIFF)
         tiff.compression = Compression.NONE
-        for name, options in (("a.tiff", tiff), ("a.webp", ImageSaveOptions(ImageFormat.WEBP)),
-                              ("outside.webp", ImageSaveOptions(ImageFormat.WEBP))):
+        # A picture is told by its bytes, whatever its name or its data URL's type says.
+        webp = ImageSaveOptions(ImageFormat.WEBP)
+        for name, options in (("a.tiff", tiff), ("a.webp", webp), ("outside.webp", webp), ("b.png", webp),
+                              ("c", tiff)):
             Converter.convert_svg(picture, options, os.path.join(self.dir if name == "outside.webp" else site, name))
         with open(os.path.join(site, "a.webp"), "rb") as f:
-            inline = "data:image/webp;base64," + base64.b64encode(f.read()).decode()
-        images = [("a.tiff", True), ("a.webp", True), (inline, True), ("../outside.webp", False)]
-        svg = ('<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="40" '
-               'height="10">%s</svg>' % "".join('<image xlink:href="%s" x="%d" width="10" height="10"/>'
-                                                % (href, 10 * i) for i, (href, _) in enumerate(images)))
-        with open(os.path.join(site, "doc.svg"), "w") as f:
-            f.write(svg)
-        for source in (os.path.join(site, "doc.svg"), SVGDocument(os.path.join(site, "doc.svg"))):
-            with self.subTest(source=type(source).__name__):
+            encoded = base64.b64encode(f.read()).decode()
+        named = [("a.tiff", True), ("a.webp", True), ("data:image/webp;base64," + encoded, True),
+                 ("../outside.webp", False)]
+        unnamed = [("b.png", True), ("c", True), ("data:image/png;base64," + encoded, True),
+                   ("data:;base64," + encoded, True)]
+        for images, by_path in [(named, True), (named, False), (unnamed, True), (unnamed, False)]:
+            svg = ('<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="40" '
+                   'height="10">%s</svg>' % "".join('<image xlink:href="%s" x="%d" width="10" height="10"/>'
+                                                    % (href, 10 * i) for i, (href, _) in enumerate(images)))
+            with open(os.path.join(site, "doc.svg"), "w") as f:
+                f.write(svg)
+            source = os.path.join(site, "doc.svg") if by_path else SVGDocument(os.path.join(site, "doc.svg"))
+            with self.subTest(source=type(source).__name__, images=images[0][0]):
                 Converter.convert_svg(source, ImageSaveOptions(), self.out("i.png"))
                 with open(self.out("i.png"), "rb") as f:
                     rows = read_png(f.read())[2]
