@@ -201,12 +201,14 @@ Detail detail_of(Profile profile, int coarsening) {
 // How many times a picture is magnified for tracing. Potrace takes what is a few pixels across for a
 // rounded shape: a 1 x 1 image, a pixel wide line or a dot would come out as a sliver or not at all. A
 // picture whose shorter side is small is traced with each pixel a block of `scale` x `scale`, within
-// 2048 on the longer side, and its coordinates scaled back; larger ones as they are.
+// 2048 x 2048 traced pixels, and its coordinates scaled back; larger ones as they are.
 int magnification(int width, int height) {
-    constexpr int kShortest = 64, kLongest = 2048;
-    int shorter = std::min(width, height), longer = std::max(width, height);
+    constexpr int kShortest = 64;
+    constexpr double kMostPixels = 2048.0 * 2048.0;
+    int shorter = std::min(width, height);
     int scale = (kShortest + shorter - 1) / shorter;
-    return std::clamp(std::min(scale, kLongest / longer), 1, kShortest);
+    int room = int(std::sqrt(kMostPixels / (double(width) * height)));
+    return std::clamp(std::min(scale, room), 1, kShortest);
 }
 
 // A bitmap of a picture's pixels, each `scale` x `scale` bits.

@@ -169,13 +169,15 @@ class VectorizerTest(unittest.TestCase):
             (8, 8, lambda x, y: RED if x < 4 else CLEAR),
             (1, 100, lambda x, y: GREEN),
             (100, 1, lambda x, y: GREEN if x % 10 else CLEAR),
+            (1, 3000, lambda x, y: GREEN),  # traced smaller first, to 1 x 2048
             (10, 10, lambda x, y: BLACK if x == 5 or (x, y) == (2, 2) else WHITE),
             (20, 20, lambda x, y: BLACK if (x // 2) % 2 else WHITE),
         ]
         for width, height, pixel in cases:
             with self.subTest(size=(width, height)):
                 doc = iv.ImageVectorizer().vectorize(io.BytesIO(png(width, height, pixel)))
-                self.assertEqual(doc.document_element.get_attribute("viewBox"), "0 0 %d %d" % (width, height))
+                traced = (width, height) if max(width, height) <= 2048 else (1, 2048)
+                self.assertEqual(doc.document_element.get_attribute("viewBox"), "0 0 %d %d" % traced)
                 self.assert_same_picture(doc, width, height, pixel, tolerance=0)
 
     def test_large_images_are_traced_smaller(self):
