@@ -119,6 +119,14 @@ std::string inherited(const Element& e, const std::string& name, const std::stri
     return initial;
 }
 
+// Whether the element draws markers: the marker properties are inherited.
+bool has_markers(const Element& e) {
+    for (const char* name : {"marker-start", "marker-mid", "marker-end", "marker"})
+        if (inherited(e, name, "none") != "none")
+            return true;
+    return false;
+}
+
 bool has_stylesheet(Node& root) {
     for (Element* e : elements(root))
         if (is_svg(*e, "style"))
@@ -178,6 +186,12 @@ template <class... Names> bool within(const Element& e, Names... names) {
         if (is_svg_any(*p, names...))
             return true;
     return false;
+}
+
+// Whether the element is a part of a text (not the text itself), whose characters take their room in
+// its layout even when they are not drawn.
+bool inside_text(const Element& e) {
+    return e.parent_element() != nullptr && within(*e.parent_element(), "text");
 }
 
 // Whether an ancestor (not the element) sets a filter, mask or clip path: they cover the bounding box of
@@ -300,15 +314,15 @@ bool zero_size(const Element& e) {
 // Elements that draw nothing: display none, opacity 0, or a zero size. Paint servers, clips, masks,
 // markers, filters, symbols and style or script are used by reference and drawn elsewhere, so they stay,
 // and so does an element that holds one that is referred to. An invisible element still takes its room:
-// in a text (only display none takes a span out of the layout), in a clip path (which ignores opacity),
-// and in the bounding box of an ancestor's filter, mask or clip.
+// in a text, in a clip path (which ignores opacity), and in the bounding box of an ancestor's filter, mask
+// or clip.
 void remove_hidden(Node& root) {
     if (has_stylesheet(root))
         return; // a style sheet may override any presentation attribute
     std::set<std::string> ids = referenced_ids(root);
     for (Element* e : elements(root)) {
         if (e->namespace_uri() != dom::kSvgNamespace || e->parent() == nullptr || !editable(*e) ||
-            has_id(*e) || animated(*e) || subtree_referenced(*e, ids))
+            has_id(*e) || animated(*e) || subtree_referenced(*e, ids) || inside_text(*e))
             continue;
         if (is_svg_any(*e, "svg", "linearGradient", "radialGradient", "pattern", "clipPath", "mask", "marker",
                        "filter", "symbol", "style", "script", "defs", "font", "font-face"))
@@ -318,7 +332,7 @@ void remove_hidden(Node& root) {
         auto display = own_property(*e, "display");
         auto opacity = own_property(*e, "opacity");
         bool transparent = (opacity && (*opacity == "0" || *opacity == "0%")) || zero_size(*e);
-        if (transparent && (within(*e, "text", "clipPath") || inside_effect(*e)))
+        if (transparent && (within(*e, "clipPath") || inside_effect(*e)))
             transparent = false;
         if ((display && *display == "none") || transparent)
             remove(e);
@@ -528,8 +542,7 @@ void remove_useless_stroke_and_fill(Node& root) {
         if (!is_svg_any(*e, "path", "rect", "circle", "ellipse", "line", "polyline", "polygon") ||
             !editable(*e) || animated(*e) || reused(*e, ids))
             continue;
-        bool markers = e->attribute("marker-start") || e->attribute("marker-mid") ||
-                       e->attribute("marker-end") || own_property(*e, "marker").has_value();
+        bool markers = has_markers(*e);
         if (inherited(*e, "stroke", "none") == "none") {
             if (!markers) // markers scale with the stroke width
                 for (const char* name : kStroke)
@@ -607,10 +620,11 @@ std::optional<svg::Matrix> bakeable_transform(const Element& path, bool has_arcs
     const std::string* text = path.attribute("transform");
     if (text == nullptr || style_property(path, "transform") || reused(path, ids))
         return std::nullopt; // a transform in the style overrides the attribute
-    for (const char* name :
-         {"clip-path", "mask", "filter", "marker-start", "marker-mid", "marker-end", "marker"})
+    for (const char* name : {"clip-path", "mask", "filter"})
         if (own_property(path, name))
             return std::nullopt;
+    if (has_markers(path))
+        return std::nullopt; // drawn in the path's coordinate system
     for (const char* name : {"fill", "stroke"}) {
         std::string paint = inherited(path, name, name[0] == 'f' ? "black" : "none");
         if (paint.find("url(") != std::string::npos)

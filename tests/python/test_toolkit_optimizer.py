@@ -220,7 +220,12 @@ class OptimizerTest(unittest.TestCase):
             # A filter region in user space draws whatever its group holds.
             '<filter id="u" filterUnits="userSpaceOnUse" x="0" y="0" width="20" height="20">'
             '<feFlood flood-color="red"/></filter><g filter="url(#u)"/>',
-            # Text: kept white space, positioned spans, white space in a link.
+            # Markers are inherited, drawn in the path's coordinates and scaled by its stroke width.
+            '<marker id="m" markerWidth="6" markerHeight="6"><rect width="6" height="2" fill="orange"/></marker>'
+            '<g style="marker:url(#m)"><path d="M5 20L25 20" transform="rotate(40 15 20)" stroke="black"/>'
+            '<path d="M5 30L25 30" stroke-width="4"/></g>',
+            # Text: kept white space, positioned spans, white space in a link, hidden spans.
+            text % 'x<tspan display="none"> </tspan>y',
             text % 'a<tspan xml:space="preserve">    </tspan>b',
             text % 'a<tspan x="20" y="30"></tspan>b',
             '<text x="2" y="20" font-size="10" xml:space="preserve" text-decoration="underline">     </text>',
