@@ -267,8 +267,10 @@ std::optional<std::string> DeclarationBlock::shorthand_value(std::string_view na
     std::vector<std::string> values;
     std::map<std::string, std::string> expected;
     for (const std::string& member : s->members) {
+        // A longhand that refers to a variable has its value only once computed: no shorthand says it, and
+        // one written for it would read back as a single value pending substitution, the longhands lost.
         const PropertyEntry* e = find(member);
-        if (!e || (!values.empty() && e->important != important))
+        if (!e || (!values.empty() && e->important != important) || substitutes(e->value))
             return std::nullopt;
         important = e->important;
         values.push_back(e->value);

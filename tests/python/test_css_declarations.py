@@ -138,6 +138,32 @@ class InlineStyleTest(unittest.TestCase):
         self.assertEqual(style.css_text, "fill: red; border-right: 2px solid !important; "
                                          "border-bottom: 2px solid !important; border-left: 2px solid !important;")
 
+    def test_a_longhand_that_refers_to_a_variable_keeps_its_shorthand_as_longhands(self):
+        # (style, longhand set to a var(), the attribute's text after it)
+        cases = [
+            ("padding: 1px 2px", "padding-top", "var(--x)",
+             "padding-top: var(--x); padding-right: 2px; padding-bottom: 1px; padding-left: 2px;"),
+            ("margin: 1px", "margin-left", "var(--m, 2px)",
+             "margin-top: 1px; margin-right: 1px; margin-bottom: 1px; margin-left: var(--m, 2px);"),
+            ("marker: url(#a)", "marker-mid", "var(--k)",
+             'marker-start: url("#a"); marker-mid: var(--k); marker-end: url("#a");'),
+            ("font: 12px serif", "font-family", "var(--f)",
+             "font-style: normal; font-variant: normal; font-weight: normal; font-stretch: normal; font-size: 12px; "
+             "line-height: normal; font-family: var(--f);"),
+            ("border: 1px solid", "border-left-width", "var(--w)",
+             "border-top: 1px solid; border-right: 1px solid; border-bottom: 1px solid; border-left-width: var(--w); "
+             "border-left-style: solid; border-left-color: currentcolor;"),
+        ]
+        for style, longhand, value, text in cases:
+            with self.subTest(style=style):
+                _, r = rect(style)
+                count = r.style.length
+                r.style.set_property(longhand, value)
+                self.assertEqual(r.get_attribute("style"), text)
+                shorthand = style.split(":")[0]
+                self.assertEqual((r.style.length, r.style.get_property_value(shorthand),
+                                  r.style.get_property_value(longhand)), (count, "", value))
+
     def test_each_edit_keeps_the_attribute_as_the_block_writes_it(self):
         # Edits in turn on one style: (set or remove, name, value, priority, the attribute's text after it).
         steps = [
