@@ -427,30 +427,22 @@ bool preserves_space(const Node* n) {
     return false;
 }
 
-// Whether a text element shows nothing. White space shows when it is kept (an underline draws under it);
-// a span or text path inside a text shows its white space, and moves what follows when it is positioned,
-// so only one without characters or positions goes.
+// Text elements that show nothing. White space shows where it is kept (an underline draws under it). A
+// span or text path inside a text stays, even an empty one: it ends a run of the layout, which the
+// renderer shapes on its own.
 bool empty_text(const Element& e) {
     std::string text = e.text_content().value_or("");
     if (!blank(text) || !only_blank_text(e))
         return false;
-    if (is_svg(e, "text")) {
-        for (const Node* n = &e; n != nullptr; n = n->next_in_tree(&e))
-            if (n->node_type() == NodeType::Text && !n->text_content().value_or("").empty() &&
-                preserves_space(n))
-                return false;
-        return true;
-    }
-    for (const char* name : {"x", "y", "dx", "dy", "rotate"})
-        if (e.attribute(name) != nullptr)
+    for (const Node* n = &e; n != nullptr; n = n->next_in_tree(&e))
+        if (n->node_type() == NodeType::Text && !n->text_content().value_or("").empty() && preserves_space(n))
             return false;
-    return text.empty();
+    return true;
 }
 
 void remove_empty_text(Node& root) {
     for (Element* e : elements(root))
-        if (is_svg_any(*e, "text", "tspan", "textPath") && e->parent() != nullptr && editable(*e) &&
-            !has_id(*e) && empty_text(*e))
+        if (is_svg(*e, "text") && e->parent() != nullptr && editable(*e) && !has_id(*e) && empty_text(*e))
             remove(e);
 }
 

@@ -226,6 +226,7 @@ class OptimizerTest(unittest.TestCase):
             '<path d="M5 30L25 30" stroke-width="4"/></g>',
             # Text: kept white space, positioned spans, white space in a link, hidden spans.
             text % 'x<tspan display="none"> </tspan>y',
+            '<text y="30" font-size="30">A<tspan></tspan>V</text>',  # a kerned pair, kerned in one run only
             text % 'a<tspan xml:space="preserve">    </tspan>b',
             text % 'a<tspan x="20" y="30"></tspan>b',
             '<text x="2" y="20" font-size="10" xml:space="preserve" text-decoration="underline">     </text>',
