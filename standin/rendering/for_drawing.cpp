@@ -51,12 +51,13 @@ std::string_view without_bom(std::string_view svg) {
     return svg.starts_with("\xef\xbb\xbf") ? svg.substr(3) : svg;
 }
 
-// The encoding that the XML declaration at the start of `svg` names; empty when it names none.
-std::string_view declared_encoding(std::string_view svg) {
+// The value that the XML declaration at the start of `svg` gives `name` (version, encoding); empty when it
+// gives none.
+std::string_view declared(std::string_view svg, std::string_view name) {
     if (!svg.starts_with("<?xml"))
         return {};
     const std::string_view declaration = svg.substr(0, svg.find("?>"));
-    std::size_t at = declaration.find("encoding");
+    std::size_t at = declaration.find(name);
     if (at == std::string_view::npos)
         return {};
     at = declaration.find_first_of("\"'", at);
@@ -87,18 +88,25 @@ bool shows_markup(std::string_view encoding) {
            name.starts_with("ISO8859-") || name.starts_with("WINDOWS-125") || name.starts_with("CP125");
 }
 
+// The object model reads a document declared XML 1.1 as 1.0 (libxml2 knows no other), where the drawing
+// engine refuses it.
+bool is_xml_10(std::string_view version) {
+    return version.empty() || version == "1.0";
+}
+
 // Whether the markup the parser reads may be other than the bytes show: compressed; in another encoding
 // than one whose bytes are the characters of markup (UTF-16 and UTF-32 hold zero bytes, EBCDIC starts with
 // no '<'); in the value of an entity, where a character reference may write a quote or a letter of a
 // name; or in a default that an attribute list declares, which every element it names takes without
-// writing it. Every pass then looks at the parsed document.
+// writing it; or declared XML 1.1. Every pass then looks at the parsed document.
 bool hides_markup_from_a_look(std::string_view svg) {
     if (compressed(svg) || svg.find('\0') != std::string_view::npos)
         return true;
     const std::string_view text = without_bom(svg);
     if (!text.empty() && text[0] != '<' && !svg::is_space(text[0]))
         return true;
-    if (!shows_markup(declared_encoding(text)) || svg.find("<!ATTLIST") != std::string_view::npos)
+    if (!shows_markup(declared(text, "encoding")) || svg.find("<!ATTLIST") != std::string_view::npos ||
+        !is_xml_10(declared(text, "version")))
         return true;
     const std::size_t entity = svg.find("<!ENTITY");
     return entity != std::string_view::npos && svg.find("&#", entity) != std::string_view::npos;
@@ -121,7 +129,7 @@ bool reads_every_declaration(const dom::Document& document) {
 std::optional<std::string> text_for_drawing(std::string_view svg, const std::string& base, bool text,
                                             bool print) {
     // Characters whose declaration names another encoding: the engine would decode their bytes as that.
-    const bool redeclared = text && !is_utf8(declared_encoding(without_bom(svg)));
+    const bool redeclared = text && !is_utf8(declared(without_bom(svg), "encoding"));
     const bool unseen = redeclared || hides_markup_from_a_look(svg);
     const bool media = unseen || may_have_media(svg), images = unseen || may_have_images(svg),
                values = unseen || may_have_values_in_error(svg),
@@ -140,7 +148,7 @@ std::optional<std::string> text_for_drawing(std::string_view svg, const std::str
             throw FormatError("The SVG document can't be read: " + error.message());
         return std::nullopt;
     }
-    bool changed = redeclared;
+    bool changed = redeclared || !is_xml_10(document->xml_version());
     if (media)
         changed |= styles_for_media(*document, print);
     if (images)
@@ -156,8 +164,8 @@ std::optional<std::string> text_for_drawing(std::string_view svg, const std::str
     if (!changed)
         return std::nullopt;
     // An edit inside an entity reference shows only where the reference's content is written out: the
-    // engine would read the entity's unchanged declaration again.
-    return dom::serialize(*document, true, true);
+    // engine would read the entity's unchanged declaration again. A declaration of XML 1.1 is left out.
+    return dom::serialize(*document, is_xml_10(document->xml_version()), true);
 }
 
 } // namespace pexalo::standin::rendering

@@ -169,6 +169,23 @@ class DocumentRenderingTest(unittest.TestCase):
                 with open(self.out("t.png"), "rb") as f:
                     self.assertEqual(read_png(f.read()), drawn)
 
+    def test_documents_declared_xml_1_1_draw_as_the_object_model_reads_them(self):
+        # The object model reads them as XML 1.0; the engine refuses the version, from a file, a str and a
+        # saved document alike.
+        text = ('<?xml version="1.1" encoding="UTF-8"?><svg xmlns="http://www.w3.org/2000/svg" width="20" '
+                'height="10"><rect width="20" height="10" fill="lime"/></svg>')
+        with open(self.out("v.svg"), "w") as f:
+            f.write(text)
+        SVGDocument(self.out("v.svg")).save(self.out("saved.svg"))
+        for name, convert in [("path", lambda: Converter.convert_svg(self.out("v.svg"), ImageSaveOptions(), self.out("v.png"))),
+                              ("str", lambda: Converter.convert_svg(text, ".", ImageSaveOptions(), self.out("v.png"))),
+                              ("saved", lambda: Converter.convert_svg(self.out("saved.svg"), ImageSaveOptions(),
+                                                                     self.out("v.png")))]:
+            with self.subTest(name):
+                convert()
+                with open(self.out("v.png"), "rb") as f:
+                    self.assertEqual(read_png(f.read())[2][5][10], (0, 255, 0, 255))
+
     def test_compressed_documents_past_the_bound_are_refused_as_the_object_model_refuses_them(self):
         # The drawing engine would inflate them without bound: gigabytes from a file of one.
         markup = b'<svg xmlns="http://www.w3.org/2000/svg"><text>%s</text></svg>' % (b"a" * (65 << 20))
