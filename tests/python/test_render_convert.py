@@ -150,6 +150,25 @@ class ConvertTest(unittest.TestCase):
         with open(self.out("v.png"), "rb") as f:
             self.assertEqual(read_png(f.read())[:2], (40, 30))
 
+    def test_one_side_given_takes_the_other_from_the_viewbox(self):
+        for size, expected in [
+            ('width="50"', (50, 25)),
+            ('height="40"', (80, 40)),
+            ('width="50" height="100%"', (50, 25)),
+            ('width="50%" height="40"', (80, 40)),
+            ('width="2in"', (192, 96)),
+            ('width="10em"', (120, 60)),
+            ('width="50%" height="50%"', (100, 50)),
+        ]:
+            with self.subTest(size):
+                content = ('<svg xmlns="http://www.w3.org/2000/svg" %s viewBox="0 0 100 50">'
+                           '<rect width="100" height="50" fill="orange"/></svg>' % size)
+                Converter.convert_svg(content, "", ImageSaveOptions(), self.out("s.png"))
+                with open(self.out("s.png"), "rb") as f:
+                    width, height, rows = read_png(f.read())
+                self.assertEqual((width, height), expected)
+                self.assertEqual(rows[height - 1][width - 1], ORANGE)  # the viewBox fills the image
+
     def test_content_with_a_base_reads_images_only_below_its_folder(self):
         inside = os.path.join(self.dir, "doc")
         os.mkdir(inside)

@@ -30,6 +30,31 @@ bool usable(double v) {
     return std::isfinite(v) && v > 0;
 }
 
+// A length of the root's width or height in pixels at 96 per inch, its font the engine's default of 12 px;
+// zero for a percentage, which names no size of its own.
+double absolute_pixels(const RsvgLength& length) {
+    switch (length.unit) {
+    case RSVG_UNIT_PX:
+        return length.length;
+    case RSVG_UNIT_EM:
+        return length.length * 12;
+    case RSVG_UNIT_EX:
+        return length.length * 6;
+    case RSVG_UNIT_IN:
+        return length.length * 96;
+    case RSVG_UNIT_CM:
+        return length.length * 96 / 2.54;
+    case RSVG_UNIT_MM:
+        return length.length * 96 / 25.4;
+    case RSVG_UNIT_PT:
+        return length.length * 96 / 72;
+    case RSVG_UNIT_PC:
+        return length.length * 16;
+    default:
+        return 0;
+    }
+}
+
 } // namespace
 
 void RsvgImage::make_crisp() const {
@@ -69,8 +94,16 @@ std::unique_ptr<RsvgImage> parse_svg(std::string_view data, const std::string& b
     if (!rsvg_handle_get_intrinsic_size_in_pixels(raw, &width, &height) || !usable(width) ||
         !usable(height)) {
         if (has_viewbox && usable(viewbox.width) && usable(viewbox.height)) {
-            width = viewbox.width;
-            height = viewbox.height;
+            // One side given, the other a percentage or left out: the viewBox's proportions give the other.
+            const double ratio = viewbox.width / viewbox.height;
+            const double given_width = has_width ? absolute_pixels(w) : 0;
+            const double given_height = has_height ? absolute_pixels(h) : 0;
+            width = usable(given_width)    ? given_width
+                    : usable(given_height) ? given_height * ratio
+                                           : viewbox.width;
+            height = usable(given_width)    ? given_width / ratio
+                     : usable(given_height) ? given_height
+                                            : viewbox.height;
         } else {
             RsvgRectangle ink, logical;
             RsvgRectangle viewport{0, 0, 0, 0};
