@@ -4,6 +4,7 @@
 #include "standin/dom/document.h"
 #include "standin/dom/element.h"
 #include "standin/dom/xml_io.h"
+#include "standin/engines/xml/xml_engine.h"
 #include "standin/rendering/document_images.h"
 #include "standin/rendering/drop_shadows.h"
 #include "standin/rendering/media_styles.h"
@@ -114,6 +115,20 @@ bool hides_markup_from_a_look(std::string_view svg) {
 
 // An entity that the internal subset declares as a file (SYSTEM or PUBLIC) is no more read than an
 // external subset: its references hold nothing, and the engine would refuse them as undeclared.
+// Whether a run of the text without markup is longer than the parser takes in one text, comment or
+// attribute value: it then refuses the text, where the engine would lay out all of it first (50 MB of text
+// cost the drawing host 9.5 GB before it gave up).
+bool runs_past_a_limit(std::string_view svg) {
+    const std::size_t longest = xml::ParseLimits{}.max_text;
+    for (std::size_t at = 0; at < svg.size();) {
+        const std::size_t next = std::min(svg.find('<', at), svg.size());
+        if (next - at > longest)
+            return true;
+        at = next + 1;
+    }
+    return false;
+}
+
 bool reads_every_declaration(const dom::Document& document) {
     const dom::DocumentType* doctype = document.doctype();
     if (doctype == nullptr)
@@ -130,7 +145,8 @@ std::optional<std::string> text_for_drawing(std::string_view svg, const std::str
                                             bool print) {
     // Characters whose declaration names another encoding: the engine would decode their bytes as that.
     const bool redeclared = text && !is_utf8(declared(without_bom(svg), "encoding"));
-    const bool unseen = redeclared || hides_markup_from_a_look(svg);
+    const bool long_run = runs_past_a_limit(svg);
+    const bool unseen = redeclared || long_run || hides_markup_from_a_look(svg);
     const bool media = unseen || may_have_media(svg), images = unseen || may_have_images(svg),
                values = unseen || may_have_values_in_error(svg),
                shadows = unseen || may_have_drop_shadows(svg),
@@ -143,8 +159,8 @@ std::optional<std::string> text_for_drawing(std::string_view svg, const std::str
         document = parse_for_drawing(svg, base, text);
     } catch (const ManagedError& error) {
         // The drawing engine reports a text that it can't read either, but inflates compressed content
-        // without the parser's bound: 1 MB can ask the drawing host for gigabytes.
-        if (compressed(svg))
+        // and takes long texts without the parser's bounds: 1 MB can ask the drawing host for gigabytes.
+        if (compressed(svg) || long_run)
             throw FormatError("The SVG document can't be read: " + error.message());
         return std::nullopt;
     }

@@ -186,13 +186,24 @@ class DocumentRenderingTest(unittest.TestCase):
                 with open(self.out("v.png"), "rb") as f:
                     self.assertEqual(read_png(f.read())[2][5][10], (0, 255, 0, 255))
 
-    def test_compressed_documents_past_the_bound_are_refused_as_the_object_model_refuses_them(self):
-        # The drawing engine would inflate them without bound: gigabytes from a file of one.
-        markup = b'<svg xmlns="http://www.w3.org/2000/svg"><text>%s</text></svg>' % (b"a" * (65 << 20))
-        with open(self.out("bomb.svgz"), "wb") as f:
-            f.write(gzip.compress(markup, 1))
-        with self.assertRaisesRegex(RuntimeError, r"FormatException\): The SVG document can't be read: .*64 MiB"):
-            Converter.convert_svg(self.out("bomb.svgz"), ImageSaveOptions(), self.out("bomb.png"))
+    def test_documents_past_the_parsers_bounds_are_refused_as_the_object_model_refuses_them(self):
+        # The drawing engine would inflate them, or lay out their text, without bound: gigabytes from a file of
+        # one, or of ten.
+        def markup(size):
+            return b'<svg xmlns="http://www.w3.org/2000/svg" width="2" height="2"><text>%s</text></svg>' % (b"a" * size)
+
+        cases = [("bomb.svgz", gzip.compress(markup(65 << 20), 1), "the compressed content expands beyond 64 MiB"),
+                 ("long.svg", markup(10000001), "a text is longer than 10000000 bytes")]
+        for name, data, reason in cases:
+            with self.subTest(name):
+                with open(self.out(name), "wb") as f:
+                    f.write(data)
+                with self.assertRaisesRegex(RuntimeError, r"FormatException\): The SVG document can't be read: " + reason):
+                    Converter.convert_svg(self.out(name), ImageSaveOptions(), self.out("bomb.png"))
+                with self.assertRaisesRegex(RuntimeError, r"XmlException\): " + reason):
+                    SVGDocument(self.out(name))
+        with self.assertRaisesRegex(RuntimeError, r"FormatException\): The SVG document can't be read: a text"):
+            Converter.convert_svg(markup(10000001).decode(), ".", ImageSaveOptions(), self.out("bomb.png"))
 
     def test_references_to_entities_that_no_read_declaration_declares_draw_as_nothing(self):
         # Where a document's declarations are not all read, it may refer to entities that nothing read
