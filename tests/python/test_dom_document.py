@@ -529,6 +529,46 @@ class MakeDocumentTest(unittest.TestCase):
                     SVGDocument(text, "x")
 
 
+    def test_the_attributes_of_one_element_are_bounded(self):
+        # Each attribute of a start tag costs the parser a look at every one before it: past the limit the
+        # element is refused, however far past, before that cost is paid for the rest of the tag.
+        def attributes(count, quote='"'):
+            return " ".join("a%d=%s%d%s" % (i, quote, i, quote) for i in range(count))
+
+        def declarations(count):
+            return " ".join('xmlns:p%d="urn:%d"' % (i, i) for i in range(count))
+
+        def entity(count):
+            return '<!DOCTYPE svg [<!ENTITY e "<rect %s/>">]><svg xmlns="%s">&e;&e;</svg>' % (attributes(count, "'"), SVG_NS)
+
+        def of_every_kind(count):  # six declarations, one default, and the rest written
+            return ('<!DOCTYPE svg [<!ATTLIST rect b CDATA "x">]><svg xmlns="%s"><rect %s %s/></svg>'
+                    % (SVG_NS, declarations(6), attributes(count - 7)))
+
+        loaded = [
+            ("the limit", '<svg xmlns="%s"><rect %s/></svg>' % (SVG_NS, attributes(65536)), 65536),
+            ("of every kind", of_every_kind(65536), 65536),
+            ("in a replacement", entity(65536), 65536),
+        ]
+        for name, text, count in loaded:
+            with self.subTest(name):
+                self.assertEqual(SVGDocument(text, "x").get_elements_by_tag_name("rect")[0].attributes.length, count)
+        line = r"an element has more than 65536 attributes \(line 1\)$"
+        refused = [
+            ("one past", of_every_kind(65537), line),
+            ("far past", '<svg xmlns="%s"><rect %s/></svg>' % (SVG_NS, attributes(1000000)), line),
+            ("declarations far past", '<svg xmlns="%s"><g %s/></svg>' % (SVG_NS, declarations(200000)),
+             r"more than 65536 namespace declarations are in scope$"),
+            ("in a replacement", entity(65537), line),
+            ("declared", '<!DOCTYPE svg [<!ATTLIST rect %s>]><svg xmlns="%s"/>'
+             % (" ".join("a%d CDATA #IMPLIED" % i for i in range(65537)), SVG_NS),
+             r"the document type declares more than 65536 attributes of one element$"),
+        ]
+        for name, text, message in refused:
+            with self.subTest(name):
+                with self.assertRaisesRegex(RuntimeError, r"^Proxy error\(XmlException\): " + message):
+                    SVGDocument(text, "x")
+
     def test_references_of_modest_expansion_load_and_amplification_is_refused(self):
         # A replacement is weighed by what it expands to, not by the references it holds against the markup
         # read before it: sound documents of modest expansion load, in content and in values alike, while

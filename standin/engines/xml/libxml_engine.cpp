@@ -38,6 +38,45 @@ bool too_deep(const xmlError* error) {
            std::strncmp(error->message, "Excessive depth in document", 27) == 0;
 }
 
+// libxml2 2.9 compares each attribute of a start tag with every one before it, and each namespace
+// declaration with every one in scope, once the tag is read: a tag of a million attributes takes hours. It
+// gathers them in arrays that it grows only when they are full (`atts`, five slots an attribute, and
+// `nsTab`, two a declaration). Made at the outset with room for one more than the limit, they grow only
+// once a tag holds more than the limit allows, which the next read of the input sees, before the tag is
+// compared. Their pages are touched only as they fill.
+void reserve_attribute_room(xmlParserCtxtPtr ctxt, std::size_t limit) {
+    const int attributes = static_cast<int>(5 * (limit + 1));
+    const int bindings = static_cast<int>(2 * (limit + 1));
+    if (ctxt->atts == nullptr) {
+        ctxt->atts = static_cast<const xmlChar**>(xmlMalloc(sizeof(xmlChar*) * std::size_t(attributes)));
+        ctxt->attallocs = static_cast<int*>(xmlMalloc(sizeof(int) * (limit + 1)));
+        if (ctxt->atts == nullptr || ctxt->attallocs == nullptr)
+            throw std::bad_alloc();
+        ctxt->maxatts = attributes;
+    }
+    if (ctxt->nsMax < bindings) {
+        auto* table = static_cast<const xmlChar**>(
+            xmlRealloc(static_cast<void*>(ctxt->nsTab), sizeof(xmlChar*) * std::size_t(bindings)));
+        if (table == nullptr)
+            throw std::bad_alloc();
+        ctxt->nsTab = table;
+        ctxt->nsMax = bindings;
+    }
+}
+
+std::string too_many_attributes(std::size_t limit, int line) {
+    return "an element has more than " + std::to_string(limit) + " attributes (line " + std::to_string(line) +
+           ")";
+}
+
+// Whether a start tag has made libxml2 grow its arrays past the room reserved (see above).
+void check_attribute_room(xmlParserCtxtPtr ctxt, std::size_t limit) {
+    if (static_cast<std::size_t>(ctxt->maxatts) > 5 * (limit + 1))
+        throw XmlError(too_many_attributes(limit, ctxt->input != nullptr ? ctxt->input->line : 0));
+    if (static_cast<std::size_t>(ctxt->nsMax) > 2 * (limit + 1))
+        throw XmlError("more than " + std::to_string(limit) + " namespace declarations are in scope");
+}
+
 std::string error_text(const xmlError* error) {
     if (error == nullptr || error->message == nullptr)
         return "the content is not well-formed XML";
@@ -251,16 +290,60 @@ void start_element_ns(void* context, const xmlChar* local_name, const xmlChar* p
     }
 }
 
+// The replacement of an entity as the input of its own parse, read through a callback so that the room its
+// start tags take is checked as it is read (see check_attribute_room()).
+struct ReplacementInput {
+    std::string_view rest;
+    std::size_t max_attributes;
+    xmlParserCtxtPtr ctxt = nullptr;
+    std::exception_ptr failure;
+
+    static int read(void* context, char* buffer, int length) {
+        auto& self = *static_cast<ReplacementInput*>(context);
+        if (self.failure)
+            return -1;
+        try {
+            if (self.ctxt != nullptr)
+                check_attribute_room(self.ctxt, self.max_attributes);
+        } catch (const XmlError&) {
+            self.failure = std::current_exception();
+            return -1;
+        }
+        const std::size_t count = std::min(self.rest.size(), static_cast<std::size_t>(std::max(length, 0)));
+        std::memcpy(buffer, self.rest.data(), count);
+        self.rest.remove_prefix(count);
+        return static_cast<int>(count);
+    }
+};
+
 // Parses the replacement of an internal entity into the tree that libxml2 keeps for it, as libxml2 does on
 // the entity's first reference in content: in the scope of that reference, through the same handlers.
-// Returns whether the replacement parsed; the entity is then marked read.
-bool parse_replacement(xmlParserCtxtPtr outer, xmlEntityPtr entity) {
+// Returns whether the replacement parsed; the entity is then marked read. A start tag past the limit of
+// attributes is raised once the parse has been undone.
+bool parse_replacement(xmlParserCtxtPtr outer, xmlEntityPtr entity, std::size_t max_attributes) {
     const int size = xmlStrlen(entity->content);
     if (size == 0 || outer->myDoc == nullptr)
         return false;
-    xmlParserCtxtPtr ctxt = xmlCreateMemoryParserCtxt(reinterpret_cast<const char*>(entity->content), size);
+    check_attribute_room(outer, max_attributes); // the bindings in scope fit the room reserved below
+    // Each attribute and declaration is written with a '='; a replacement with no more of them than the
+    // limit allows is parsed from memory, as libxml2 would.
+    const std::string_view content(reinterpret_cast<const char*>(entity->content),
+                                   static_cast<std::size_t>(size));
+    const bool watched =
+        static_cast<std::size_t>(std::count(content.begin(), content.end(), '=')) > max_attributes;
+    ReplacementInput input{content, max_attributes};
+    xmlParserCtxtPtr ctxt = watched ? xmlCreateIOParserCtxt(nullptr, nullptr, ReplacementInput::read, nullptr,
+                                                            &input, XML_CHAR_ENCODING_NONE)
+                                    : xmlCreateMemoryParserCtxt(content.data(), size);
     if (ctxt == nullptr)
         return false;
+    input.ctxt = ctxt;
+    try {
+        reserve_attribute_room(ctxt, max_attributes);
+    } catch (...) {
+        xmlFreeParserCtxt(ctxt);
+        throw;
+    }
     xmlSAXHandlerPtr own_sax = ctxt->sax;
     ctxt->sax = outer->sax;
     xmlDictFree(ctxt->dict);
@@ -283,13 +366,10 @@ bool parse_replacement(xmlParserCtxtPtr outer, xmlEntityPtr entity) {
     bool built = false;
     // The namespaces in scope at the reference, as libxml2 hands them down.
     const int bindings = outer->nsNr;
-    ctxt->nsTab =
-        static_cast<const xmlChar**>(xmlMalloc(sizeof(xmlChar*) * static_cast<std::size_t>(bindings + 10)));
     xmlNodePtr root = xmlNewDocNode(ctxt->myDoc, nullptr, BAD_CAST "pseudoroot", nullptr);
-    if (ctxt->nsTab != nullptr && root != nullptr && nodePush(ctxt, root) >= 0) {
+    if (root != nullptr && nodePush(ctxt, root) >= 0) {
         std::copy(outer->nsTab, outer->nsTab + bindings, ctxt->nsTab);
         ctxt->nsNr = bindings;
-        ctxt->nsMax = bindings + 10;
         ctxt->instate = XML_PARSER_CONTENT;
         xmlParseContent(ctxt);
         built = ctxt->wellFormed && ctxt->input->cur[0] == 0 && ctxt->node == root &&
@@ -310,6 +390,8 @@ bool parse_replacement(xmlParserCtxtPtr outer, xmlEntityPtr entity) {
     ctxt->attsSpecial = nullptr;
     ctxt->myDoc = nullptr;
     xmlFreeParserCtxt(ctxt);
+    if (input.failure)
+        std::rethrow_exception(input.failure);
     return built;
 }
 
@@ -464,6 +546,11 @@ private:
         if (static_cast<xmlParserCtxtPtr>(context)->inSubset == 1) {
             EventParser& p = *of(context);
             p.guarded([&] {
+                if (++p.m_declared_attributes[std::string(sv(element))] > p.m_limits.max_attributes) {
+                    p.m_stopped = true;
+                    throw XmlError("the document type declares more than " +
+                                   std::to_string(p.m_limits.max_attributes) + " attributes of one element");
+                }
                 p.m_unread_defaults.declared(element, name);
                 const std::string_view attribute = sv(name);
                 if (default_value != nullptr && (attribute == "xmlns" || attribute.starts_with("xmlns:")))
@@ -524,6 +611,16 @@ private:
                               const xmlChar* uri, int namespace_count, const xmlChar** namespaces,
                               int attribute_count, int defaulted, const xmlChar** attributes) {
         if (building_entity(context)) {
+            EventParser& p = *of(context);
+            bool refused = false;
+            p.guarded([&] {
+                refused = true;
+                p.check_attribute_count(static_cast<xmlParserCtxtPtr>(context), namespace_count,
+                                        attribute_count);
+                refused = false;
+            });
+            if (refused)
+                return;
             start_element_ns(context, local_name, prefix, uri, namespace_count, namespaces, attribute_count,
                              defaulted, attributes, of(context)->m_outer, of(context)->m_unread_defaults);
             return;
@@ -532,6 +629,7 @@ private:
         auto* ctxt = static_cast<xmlParserCtxtPtr>(context);
         p.guarded([&] {
             p.flush();
+            p.check_attribute_count(ctxt, namespace_count, attribute_count);
             p.enter_element(line(ctxt));
             p.m_attributes.clear();
             p.m_values.clear();
@@ -667,7 +765,13 @@ private:
         if (ctxt->instate == XML_PARSER_CONTENT && entity->children == nullptr &&
             ctxt->depth < kMaxReplacementNesting) {
             m_reading.insert(entity);
-            parse_replacement(ctxt, entity);
+            try {
+                parse_replacement(ctxt, entity, m_limits.max_attributes);
+            } catch (...) {
+                m_reading.erase(entity);
+                m_stopped = true; // what follows would cost the same again
+                throw;
+            }
             m_reading.erase(entity);
         } else if (ctxt->instate == XML_PARSER_ATTRIBUTE_VALUE && sound_in_value(ctxt->myDoc, entity, 0)) {
             entity->checked = 2; // read already: no markup
@@ -925,6 +1029,20 @@ private:
         return found != m_declaration_defaults.end() ? &found->second : nullptr;
     }
 
+    // The exact count, once libxml2 hands the element over; the room its arrays take bounded the time before.
+    void check_attribute_count(xmlParserCtxtPtr ctxt, int namespace_count, int attribute_count) {
+        if (static_cast<std::size_t>(namespace_count) + static_cast<std::size_t>(attribute_count) >
+            m_limits.max_attributes) {
+            m_stopped = true;
+            throw XmlError(too_many_attributes(m_limits.max_attributes, line(ctxt)));
+        }
+        if (static_cast<std::size_t>(ctxt->nsNr / 2) > m_limits.max_attributes) {
+            m_stopped = true;
+            throw XmlError("more than " + std::to_string(m_limits.max_attributes) +
+                           " namespace declarations are in scope");
+        }
+    }
+
     void check_expansion() {
         if (m_expanded > m_limits.max_expansion)
             amplified("entity references");
@@ -1117,6 +1235,7 @@ private:
     UnreadDefaults m_unread_defaults;
     // By element name, the prefixes of the namespace declarations that the document type defaults.
     std::unordered_map<std::string, std::unordered_set<std::string>> m_declaration_defaults;
+    std::unordered_map<std::string, std::size_t> m_declared_attributes; // by element name, in the subset
 };
 
 struct DocOwner {
@@ -1463,7 +1582,8 @@ private:
 // first failure of the input is kept for the parse to raise; libxml2 then sees a failed read.
 class ParserInput {
 public:
-    ParserInput(XmlInput& input, const ParseLimits& limits) : m_input(input), m_limits(limits) {}
+    ParserInput(XmlInput& input, const ParseLimits& limits, xmlParserCtxtPtr ctxt)
+        : m_input(input), m_limits(limits), m_ctxt(ctxt) {}
 
     static int read(void* context, char* buffer, int length) {
         auto& self = *static_cast<ParserInput*>(context);
@@ -1502,6 +1622,7 @@ public:
 
 private:
     std::size_t next(char* buffer, std::size_t size) {
+        check_attribute_room(m_ctxt, m_limits.max_attributes);
         if (!m_started) {
             m_started = true;
             const std::string_view head =
@@ -1541,6 +1662,7 @@ private:
 
     XmlInput& m_input;
     const ParseLimits& m_limits;
+    xmlParserCtxtPtr m_ctxt;
     bool m_started = false;
     Lookahead m_raw_head; // of the input, for the gzip header
     Lookahead m_head;     // of the content, for a byte-order mark
@@ -1570,7 +1692,8 @@ public:
         // Read through a callback: libxml2 then lets go of what it has parsed as it goes. Over a buffer in
         // memory it would keep the whole input in view and refuse content of more than 10,000,000 bytes as
         // "Huge input lookup", depending on the markup that stands near its end.
-        ParserInput source(input, limits);
+        reserve_attribute_room(context.ctxt, limits.max_attributes);
+        ParserInput source(input, limits, context.ctxt);
         DocOwner doc{xmlCtxtReadIO(context.ctxt, ParserInput::read, nullptr, &source, nullptr,
                                    limits.utf8_text ? "UTF-8" : nullptr, options)};
         if (events.stopped()) {
