@@ -200,7 +200,9 @@ RulePtr build_rule(const Source& source, const Rule& rule, const NamespaceMap* n
         if (!selectors)
             return nullptr;
         std::string head = serialize_selectors(*selectors);
-        return StyleRule::make(head, std::move(selectors), std::move(block));
+        std::string written =
+            serialize(source, rule.prelude) + " { " + serialize_contents(source, rule.block) + " }";
+        return StyleRule::make(head, std::move(selectors), std::move(block), std::move(written));
     }
     std::string name = ascii_lower(rule.name);
     std::string prelude = serialize(source, rule.prelude);
@@ -594,14 +596,17 @@ std::string StyleRule::css_text() const {
 }
 
 std::shared_ptr<StyleRule> StyleRule::make(std::string selector_text, std::unique_ptr<SelectorList> selectors,
-                                           DeclarationBlock block) {
+                                           DeclarationBlock block, std::string written) {
     auto rule = std::make_shared<StyleRule>();
     rule->m_selector_text = std::move(selector_text);
     rule->m_selectors = std::move(selectors);
+    rule->m_written = std::move(written);
     std::weak_ptr<StyleRule> weak = rule;
     rule->m_style = make_rule_style(std::move(block), weak, [weak] {
-        if (auto r = weak.lock())
+        if (auto r = weak.lock()) {
+            r->m_written.clear();
             r->changed();
+        }
     });
     return rule;
 }
@@ -611,6 +616,7 @@ void StyleRule::assign(CssRule& from) {
     m_selector_text = other.m_selector_text;
     m_selectors = std::move(other.m_selectors);
     m_style->reset(other.m_style->block());
+    m_written = other.m_written;
 }
 
 const TypeInfo& BlockRule::type() const {

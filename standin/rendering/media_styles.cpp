@@ -47,6 +47,12 @@ SheetText rules_for_media(const std::vector<css::RulePtr>& rules, const css::Med
     for_each_rule(
         rules, media, [inline_imports](const css::ImportRule&) { return inline_imports; },
         [&out](const css::CssRule& rule) {
+            if (rule.kind() == css::rule_type::Style) {
+                // As written: the engine reads each declaration itself, where the object model keeps one
+                // of each property (fill: red; fill: lab(...) falls back to red where lab is unknown).
+                out.rules += static_cast<const css::StyleRule&>(rule).written_text() + "\n";
+                return;
+            }
             if (rule.kind() != css::rule_type::Import) {
                 out.rules += rule.css_text() + "\n";
                 return;

@@ -287,6 +287,22 @@ class DocumentRenderingTest(unittest.TestCase):
                     self.assertEqual(read_png(buffer.getvalue())[2][5][5],
                                      (0, 255, 0, 255) if case[styled] else (255, 0, 0, 255))
 
+    def test_sheets_written_for_the_media_keep_every_declaration(self):
+        # The engine falls back to an earlier declaration of a property where it can't read a later one;
+        # a sheet written again for the media keeps both, as the sheet without conditional rules draws.
+        lime, other = (0, 255, 0, 255), "@media print { circle { fill: red } }"
+        for rule in ["rect { fill: lime; fill: nonsense }", "rect { fill: lime; fill: lab(50% 40 30) }",
+                     "@media screen { rect { fill: lime; fill: nonsense } }",
+                     "rect { fill: lime; fill: bogus !important }"]:
+            for sheet in (rule, other + " " + rule):
+                with self.subTest(sheet=sheet):
+                    body = '<style>%s</style><rect width="20" height="10"/>' % sheet
+                    self.assertEqual(drawn_rows("", body)[5][5], lime)
+                    svg = '<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10">%s</svg>' % body
+                    Converter.convert_svg(svg, ".", ImageSaveOptions(), self.out("s.png"))
+                    with open(self.out("s.png"), "rb") as f:
+                        self.assertEqual(read_png(f.read())[2][5][5], lime)
+
     def test_linked_and_imported_sheets_apply_as_the_computed_style_reads_them(self):
         from pexalo.svg.dom.css import IViewCSS
         from pexalo.svg.rendering import MediaType
