@@ -13,6 +13,7 @@
 #include "standin/runtime/errors.h"
 #include "standin/svg/text.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 
@@ -115,14 +116,18 @@ bool hides_markup_from_a_look(std::string_view svg) {
 
 // An entity that the internal subset declares as a file (SYSTEM or PUBLIC) is no more read than an
 // external subset: its references hold nothing, and the engine would refuse them as undeclared.
-// Whether a run of the text without markup is longer than the parser takes in one text, comment or
-// attribute value: it then refuses the text, where the engine would lay out all of it first (50 MB of text
-// cost the drawing host 9.5 GB before it gave up).
+// Whether a run of the text without markup passes a limit of the parser: longer than it takes in one text,
+// comment or attribute value, or with more '=' than it takes attributes in one tag. It then refuses the
+// text, where the engine would take all of it first (50 MB of text cost the drawing host 9.5 GB before it
+// gave up; a million attributes, compared with each other, hours).
 bool runs_past_a_limit(std::string_view svg) {
-    const std::size_t longest = xml::ParseLimits{}.max_text;
+    const xml::ParseLimits limits;
     for (std::size_t at = 0; at < svg.size();) {
         const std::size_t next = std::min(svg.find('<', at), svg.size());
-        if (next - at > longest)
+        const std::string_view run = svg.substr(at, next - at);
+        if (run.size() > limits.max_text ||
+            (run.size() > limits.max_attributes &&
+             std::size_t(std::count(run.begin(), run.end(), '=')) > limits.max_attributes))
             return true;
         at = next + 1;
     }

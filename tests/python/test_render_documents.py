@@ -193,7 +193,9 @@ class DocumentRenderingTest(unittest.TestCase):
             return b'<svg xmlns="http://www.w3.org/2000/svg" width="2" height="2"><text>%s</text></svg>' % (b"a" * size)
 
         cases = [("bomb.svgz", gzip.compress(markup(65 << 20), 1), "the compressed content expands beyond 64 MiB"),
-                 ("long.svg", markup(10000001), "a text is longer than 10000000 bytes")]
+                 ("long.svg", markup(10000001), "a text is longer than 10000000 bytes"),
+                 ("attributes.svg", b'<svg xmlns="http://www.w3.org/2000/svg" width="2" height="2"><rect %s/></svg>'
+                  % b" ".join(b'a%d="1"' % i for i in range(65537)), "an element has more than 65536 attributes")]
         for name, data, reason in cases:
             with self.subTest(name):
                 with open(self.out(name), "wb") as f:
