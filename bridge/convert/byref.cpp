@@ -10,12 +10,11 @@ int fn_conv_py_parbyref_to_clr_parbyref(PyObject* obj, PyParamByRef* ref) {
     ref->list = obj;
     if (PyList_GET_SIZE(obj) == 0 || PyList_GET_ITEM(obj, 0) == Py_None)
         return 1;
-    // The converter may run Python code that empties the list: hold the item while it converts.
-    PyObject* item = PyList_GET_ITEM(obj, 0);
-    Py_INCREF(item);
-    const int result = ref->converter(item, ref->target) == 1 ? 1 : 0;
-    Py_DECREF(item);
-    return result;
+    // The converter may run Python code that empties the list; what it wrote may point at the item, so the
+    // record holds the item until the call is over.
+    PyObject* item = Py_NewRef(PyList_GET_ITEM(obj, 0));
+    Py_XSETREF(ref->held, item);
+    return ref->converter(item, ref->target) == 1 ? 1 : 0;
 }
 
 int fn_push_parbyref_outvalue(PyObject* list, PyObject* value) {

@@ -10,6 +10,11 @@ struct PyParamByRef {
     PyObject* list;           // borrowed; filled by the parser
     PyArgConverter converter; // converts item 0 into target
     void* target;
+    // Item 0 as converted, kept for the call: the list is all that holds it, and the Python code that its
+    // conversion may run can empty the list while `target` still points at the item.
+    PyObject* held = nullptr;
+
+    ~PyParamByRef() { Py_XDECREF(held); }
 };
 
 // Argument converter: an exact list, whose item 0 (when present and not None) is the in-value.

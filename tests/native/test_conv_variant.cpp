@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "bridge/convert/byref.h"
+#include "bridge/convert/decimal.h"
 #include "bridge/convert/interim_arg_builder.h"
 #include "bridge/convert/nullable.h"
 #include "bridge/convert/scalars.h"
@@ -75,6 +76,34 @@ TEST(ConvByRef, ListCarriesTheValue) {
                               "not '") +
                       name + "'");
     }
+}
+
+// An in-value whose own conversion empties the list (here by its type test) is held by the record for the
+// call: the variant managed code reads points at it.
+TEST(ConvByRef, InValueOutlivesTheListThatHeldIt) {
+    exec("import decimal, weakref\n"
+         "class Emptying:\n"
+         "    sign, digits, exponent = 0, (1,), 0\n"
+         "    @property\n"
+         "    def __class__(self):\n"
+         "        box.clear()\n"
+         "        return decimal.DecimalTuple\n"
+         "box = [Emptying()]\n"
+         "watch = weakref.ref(box[0])");
+    Ref box = eval("box");
+    {
+        VariantArg in{-1, nullptr};
+        PyParamByRef ref{nullptr, reinterpret_cast<PyArgConverter>(fn_conv_py_variant_to_clr_variant), &in};
+        ASSERT_EQ(fn_conv_py_parbyref_to_clr_parbyref(box.get(), &ref), 1);
+        EXPECT_EQ(repr(box.get()), "[]");
+        EXPECT_EQ(in.kind, VariantDecimalTuple);
+        Ref alive = eval("watch()");
+        EXPECT_EQ(alive.get(), in.value);
+        uint32_t words[4] = {};
+        EXPECT_EQ(fn_read_py_decimal_tuple(static_cast<PyObject*>(in.value), words), 1);
+        EXPECT_EQ(words[0], 1u);
+    }
+    EXPECT_EQ(eval("watch()").get(), Py_None); // released with the record
 }
 
 TEST(ConvByRef, OutValueReplacesItemZeroOrIsAppended) {
