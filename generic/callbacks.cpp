@@ -33,12 +33,19 @@ template <class E> int32_t iter_next(PyObject* iterator, PyObject** item, typena
     return 0;
 }
 
-// A list item, borrowed from the list (which keeps it alive); no counting from the end.
+// A list item, kept alive as the untyped list callback keeps it: its conversion may run Python code that
+// takes it out of the list. No counting from the end.
 template <class E> int32_t list_get_item(PyObject* list, int32_t index, typename E::In* element) {
     PyObject* item = PyList_GetItem(list, index);
     if (item == nullptr)
         return index_failure();
-    return convert_into<E>(item, element) ? 0 : -1;
+    Py_INCREF(item);
+    if (!convert_into<E>(item, element)) {
+        Py_DECREF(item);
+        return -1;
+    }
+    fn_keep_fetched_item(item);
+    return 0;
 }
 
 // A sequence item: its new reference goes to managed code with the element.

@@ -34,9 +34,10 @@ PyObject* call_with_item(PyObject* list, PyObject* name, PyObject* item) {
     return result;
 }
 
-// A sequence item handed to managed code stays alive until the next one is fetched on this thread: managed
-// code reads the value it describes at once, and the sequence itself may make a new object per access.
-thread_local PyObject* kept_sequence_item = nullptr;
+// An item handed to managed code stays alive until the next one is fetched on this thread: managed code
+// reads the value it describes at once, a sequence may make a new object per access, and the Python code
+// that converting a list item may run can take the item out of its list.
+thread_local PyObject* kept_fetched_item = nullptr;
 
 // Item i of a sequence, with IndexError "item is null" when the access failed without an error.
 PyObject* sequence_item(PyObject* sequence, Py_ssize_t i) {
@@ -57,6 +58,10 @@ PyObject* sequence_item(PyObject* sequence, Py_ssize_t i) {
 }
 
 } // namespace
+
+void fn_keep_fetched_item(PyObject* item) {
+    Py_XDECREF(std::exchange(kept_fetched_item, item));
+}
 
 extern "C" {
 
@@ -173,7 +178,13 @@ int32_t fn_clbk_olist_get_item(PyObject* list, int32_t index, VariantArg* value)
     PyObject* item = PyList_GetItem(list, index); // borrowed; a negative index is out of range
     if (item == nullptr)
         return index_failure();
-    return fn_conv_py_variant_to_clr_variant(item, value) ? 0 : -1;
+    Py_INCREF(item);
+    if (!fn_conv_py_variant_to_clr_variant(item, value)) {
+        Py_DECREF(item);
+        return -1;
+    }
+    fn_keep_fetched_item(item);
+    return 0;
 }
 
 int32_t fn_clbk_olist_set_item(PyObject* list, int32_t index, PyObject* item) {
@@ -257,7 +268,7 @@ int32_t fn_clbk_oseq_get_item(PyObject* sequence, int32_t index, VariantArg* val
         Py_DECREF(item);
         return -1;
     }
-    Py_XDECREF(std::exchange(kept_sequence_item, item));
+    fn_keep_fetched_item(item);
     return 0;
 }
 

@@ -5,6 +5,10 @@
 #include "bridge/abi/builtin_tables.h"
 #include "bridge/py_compat.h"
 
+// Keeps `item` (a reference it takes over) alive until the next item fetched for managed code on this thread,
+// releasing the one kept before.
+void fn_keep_fetched_item(PyObject* item);
+
 extern "C" {
 
 int32_t fn_clbk_iter_next(PyObject* iterator, PyObject** item, VariantArg* value);

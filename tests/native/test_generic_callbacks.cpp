@@ -2,6 +2,7 @@
 // handed over, what is refused, and who owns which reference afterwards.
 #include "bridge/abi/generic_tables.h"
 #include "bridge/builtins/interop_module.h"
+#include "bridge/callbacks/collections.h"
 #include "generic/units.h"
 
 #include "tests/native/builtin_support.h"
@@ -78,6 +79,32 @@ TEST(GenericCallbacks, TableOrder) {
     EXPECT_EQ(double_list.get_item(list.get(), -1, &value), -2); // no counting from the end
     EXPECT_TRUE(pending(PyExc_IndexError));
     EXPECT_NE(all[tables::PySeq_String], nullptr);
+}
+
+// A list item whose conversion takes it out of its list (here its type test) stays alive for managed code,
+// through the untyped and the typed list callbacks alike, until the next item is fetched.
+TEST(GenericCallbacks, ListItemsOutliveTheirConversion) {
+    exec("import decimal, weakref\n"
+         "class Leaving:\n"
+         "    sign, digits, exponent = 0, (1,), 0\n"
+         "    @property\n"
+         "    def __class__(self):\n"
+         "        box.clear()\n"
+         "        return decimal.DecimalTuple\n");
+    const auto& typed = table<tables::PyListTable<tables::ObjectForm>>(tables::PyList_Object);
+    using GetItem = int32_t (*)(PyObject*, int32_t, VariantArg*);
+    for (GetItem get_item : {GetItem(fn_clbk_olist_get_item), GetItem(typed.get_item)}) {
+        exec("box = [Leaving()]\nwatch = weakref.ref(box[0])");
+        PyRef box = eval("box");
+        VariantArg value{};
+        ASSERT_EQ(get_item(box.get(), 0, &value), 0);
+        EXPECT_EQ(PyList_GET_SIZE(box.get()), 0);
+        EXPECT_EQ(value.kind, VariantDecimalTuple);
+        EXPECT_EQ(eval("watch()").get(), value.value);
+        PyRef next = eval("['next']");
+        ASSERT_EQ(get_item(next.get(), 0, &value), 0);
+        EXPECT_EQ(eval("watch()").get(), Py_None); // let go once the next item is fetched
+    }
 }
 
 TEST(GenericCallbacks, StringList) {
