@@ -150,24 +150,29 @@ class ConvertTest(unittest.TestCase):
         with open(self.out("v.png"), "rb") as f:
             self.assertEqual(read_png(f.read())[:2], (40, 30))
 
-    def test_one_side_given_takes_the_other_from_the_viewbox(self):
+    def test_one_side_given_keeps_its_length(self):
+        # The other side comes from the viewBox's proportions, or without one from what is drawn.
+        box = ' viewBox="0 0 100 50"'
         for size, expected in [
-            ('width="50"', (50, 25)),
-            ('height="40"', (80, 40)),
-            ('width="50" height="100%"', (50, 25)),
-            ('width="50%" height="40"', (80, 40)),
-            ('width="2in"', (192, 96)),
-            ('width="10em"', (120, 60)),
-            ('width="50%" height="50%"', (100, 50)),
+            ('width="50"' + box, (50, 25)),
+            ('height="40"' + box, (80, 40)),
+            ('width="50" height="100%"' + box, (50, 25)),
+            ('width="50%" height="40"' + box, (80, 40)),
+            ('width="2in"' + box, (192, 96)),
+            ('width="10em"' + box, (120, 60)),
+            ('width="50%" height="50%"' + box, (100, 50)),
+            ('width="60"', (60, 50)),
+            ('height="2in" width="100%"', (100, 192)),
+            ("", (100, 50)),
         ]:
             with self.subTest(size):
-                content = ('<svg xmlns="http://www.w3.org/2000/svg" %s viewBox="0 0 100 50">'
+                content = ('<svg xmlns="http://www.w3.org/2000/svg" %s>'
                            '<rect width="100" height="50" fill="orange"/></svg>' % size)
                 Converter.convert_svg(content, "", ImageSaveOptions(), self.out("s.png"))
                 with open(self.out("s.png"), "rb") as f:
                     width, height, rows = read_png(f.read())
                 self.assertEqual((width, height), expected)
-                self.assertEqual(rows[height - 1][width - 1], ORANGE)  # the viewBox fills the image
+                self.assertEqual(rows[min(height, 50) - 1][min(width, 100) - 1], ORANGE)
 
     def test_content_with_a_base_reads_images_only_below_its_folder(self):
         inside = os.path.join(self.dir, "doc")

@@ -93,11 +93,12 @@ std::unique_ptr<RsvgImage> parse_svg(std::string_view data, const std::string& b
     double width = 0, height = 0;
     if (!rsvg_handle_get_intrinsic_size_in_pixels(raw, &width, &height) || !usable(width) ||
         !usable(height)) {
+        // A side given while the other is a percentage or left out keeps its length; the viewBox's
+        // proportions give the other, or without one, the extent of what is drawn.
+        const double given_width = has_width ? absolute_pixels(w) : 0;
+        const double given_height = has_height ? absolute_pixels(h) : 0;
         if (has_viewbox && usable(viewbox.width) && usable(viewbox.height)) {
-            // One side given, the other a percentage or left out: the viewBox's proportions give the other.
             const double ratio = viewbox.width / viewbox.height;
-            const double given_width = has_width ? absolute_pixels(w) : 0;
-            const double given_height = has_height ? absolute_pixels(h) : 0;
             width = usable(given_width)    ? given_width
                     : usable(given_height) ? given_height * ratio
                                            : viewbox.width;
@@ -109,8 +110,8 @@ std::unique_ptr<RsvgImage> parse_svg(std::string_view data, const std::string& b
             RsvgRectangle viewport{0, 0, 0, 0};
             fonts::FontFolderScope fonts(font_folders); // the extent of text depends on its fonts
             if (rsvg_handle_get_geometry_for_layer(raw, nullptr, &viewport, &ink, &logical, nullptr)) {
-                width = ink.x + ink.width;
-                height = ink.y + ink.height;
+                width = usable(given_width) ? given_width : ink.x + ink.width;
+                height = usable(given_height) ? given_height : ink.y + ink.height;
             }
         }
     }
