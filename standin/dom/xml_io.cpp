@@ -536,16 +536,36 @@ private:
     unsigned m_generated = 0;
 };
 
+xml::ParseLimits document_limits(bool utf8_text) {
+    xml::ParseLimits limits;
+    limits.utf8_text = utf8_text;
+    limits.max_decompressed = kMaxLocalFileBytes; // no more than a plain file may hold
+    return limits;
+}
+
+// Takes every event and keeps none.
+class DiscardingSink : public xml::XmlSink {
+public:
+    void doctype(std::string_view, std::string_view, std::string_view, std::string_view) override {}
+    void start_element(std::string_view, std::string_view, std::string_view,
+                       const std::vector<xml::XmlAttribute>&) override {}
+    void end_element() override {}
+    void text(std::string_view) override {}
+    void cdata(std::string_view) override {}
+    void comment(std::string_view) override {}
+    void processing_instruction(std::string_view, std::string_view) override {}
+    void start_entity(std::string_view) override {}
+    void end_entity() override {}
+    void declaration(std::string_view, std::string_view, int) override {}
+};
+
 std::shared_ptr<Document> parse(xml::XmlInput& input, const std::string& base_uri,
                                 const TypeInfo& document_type, bool utf8_text) {
     std::shared_ptr<Document> document = Document::create(document_type);
     document->set_base_uri(base_uri);
     document->set_document_uri(base_uri);
     TreeBuilder builder(*document, *document);
-    xml::ParseLimits limits;
-    limits.utf8_text = utf8_text;
-    limits.max_decompressed = kMaxLocalFileBytes; // no more than a plain file may hold
-    xml_engine().parse(input, builder, limits);
+    xml_engine().parse(input, builder, document_limits(utf8_text));
     if (document->document_element() == nullptr)
         throw XmlError("the document has no root element (line 1)");
     return document;
@@ -617,6 +637,11 @@ std::shared_ptr<Document> parse_document(std::string_view bytes, const std::stri
 
 std::shared_ptr<Document> parse_text(std::string_view utf8, const std::string& base_uri) {
     return parse(utf8, base_uri, api::pexalo_ti_01F2D329_SVGDocument(), true);
+}
+
+void read_through(std::string_view bytes, bool utf8_text) {
+    DiscardingSink sink;
+    xml_engine().parse(bytes, sink, document_limits(utf8_text));
 }
 
 std::shared_ptr<DocumentFragment> parse_fragment(std::string_view markup, const Element& context) {

@@ -22,6 +22,10 @@ std::shared_ptr<Document> parse_document(std::string_view bytes, const std::stri
 // Parses markup that is text already (a Python str, as UTF-8): the encoding its declaration names, if any,
 // is ignored.
 std::shared_ptr<Document> parse_text(std::string_view utf8, const std::string& base_uri);
+// Reads `bytes` as parse_document() (or, for text, parse_text()) does, keeping nothing: raises what that
+// parse raises for the markup, the same error where it passes a limit (nesting, the length of a text or
+// value, what entities and compressed content expand to).
+void read_through(std::string_view bytes, bool utf8_text);
 // Parses `markup` as the children of `context` would be (namespaces in scope at `context` apply) and
 // returns them in a fragment of `context`'s document.
 std::shared_ptr<DocumentFragment> parse_fragment(std::string_view markup, const Element& context);

@@ -114,26 +114,29 @@ bool hides_markup_from_a_look(std::string_view svg) {
     return entity != std::string_view::npos && svg.find("&#", entity) != std::string_view::npos;
 }
 
-// An entity that the internal subset declares as a file (SYSTEM or PUBLIC) is no more read than an
-// external subset: its references hold nothing, and the engine would refuse them as undeclared.
-// Whether a run of the text without markup passes a limit of the parser: longer than it takes in one text,
-// comment or attribute value, or with more '=' than it takes attributes in one tag. It then refuses the
-// text, where the engine would take all of it first (50 MB of text cost the drawing host 9.5 GB before it
-// gave up; a million attributes, compared with each other, hours).
-bool runs_past_a_limit(std::string_view svg) {
-    const xml::ParseLimits limits;
-    for (std::size_t at = 0; at < svg.size();) {
-        const std::size_t next = std::min(svg.find('<', at), svg.size());
-        const std::string_view run = svg.substr(at, next - at);
-        if (run.size() > limits.max_text ||
-            (run.size() > limits.max_attributes &&
-             std::size_t(std::count(run.begin(), run.end(), '=')) > limits.max_attributes))
-            return true;
-        at = next + 1;
-    }
-    return false;
+// Whether a look at `svg` can tell that the object model reads it inside every limit of its parser, so
+// that the drawing engine may have it without a parse. Its bytes are few enough that no text or value
+// can pass 10,000,000 bytes even decoded (a byte is at most three of UTF-8), nor an element hold more
+// than 65,536 attributes (each takes at least five, as in ` a=""`); it holds no more '<' than the levels
+// that elements may nest; and it declares no entity (a few bytes can expand to gigabytes). Its bytes show its
+// markup, so that the look sees every tag and declaration: it is not compressed, and it declares no
+// attribute defaults, which each element of the name takes again.
+// Any other text is read by the model's parser first, and drawn only if that reads it.
+bool inside_the_limits(std::string_view svg) {
+    static constexpr xml::ParseLimits kLimits{};
+    static_assert(5 * kLimits.max_attributes * 3 <= kLimits.max_text);
+    if (svg.size() > 5 * kLimits.max_attributes || hides_markup_from_a_look(svg) ||
+        svg.find("<!ENTITY") != std::string_view::npos)
+        return false;
+    std::size_t tags = 0;
+    for (std::size_t at = svg.find('<'); at != std::string_view::npos; at = svg.find('<', at + 1))
+        if (++tags > kLimits.max_depth)
+            return false;
+    return true;
 }
 
+// An entity that the internal subset declares as a file (SYSTEM or PUBLIC) is no more read than an
+// external subset: its references hold nothing, and the engine would refuse them as undeclared.
 bool reads_every_declaration(const dom::Document& document) {
     const dom::DocumentType* doctype = document.doctype();
     if (doctype == nullptr)
@@ -150,22 +153,26 @@ std::optional<std::string> text_for_drawing(std::string_view svg, const std::str
                                             bool print) {
     // Characters whose declaration names another encoding: the engine would decode their bytes as that.
     const bool redeclared = text && !is_utf8(declared(without_bom(svg), "encoding"));
-    const bool long_run = runs_past_a_limit(svg);
-    const bool unseen = redeclared || long_run || hides_markup_from_a_look(svg);
+    const bool unseen = redeclared || hides_markup_from_a_look(svg);
     const bool media = unseen || may_have_media(svg), images = unseen || may_have_images(svg),
                values = unseen || may_have_values_in_error(svg),
                shadows = unseen || may_have_drop_shadows(svg),
                unread = unseen || may_refer_to_unread_entities(svg);
-    if (!media && !images && !values && !shadows && !unread)
-        return std::nullopt;
+    const bool inside = inside_the_limits(svg);
     const dom::LibraryEdits edits; // what stands inside an entity's replacement is written as any other
     std::shared_ptr<dom::Document> document;
     try {
+        if (!media && !images && !values && !shadows && !unread) {
+            if (!inside)
+                dom::read_through(svg, text);
+            return std::nullopt;
+        }
         document = parse_for_drawing(svg, base, text);
     } catch (const ManagedError& error) {
-        // The drawing engine reports a text that it can't read either, but inflates compressed content
-        // and takes long texts without the parser's bounds: 1 MB can ask the drawing host for gigabytes.
-        if (compressed(svg) || long_run)
+        // The drawing engine reports a text that it can't read either, but without the parser's limits: it
+        // inflates compressed content without bound (1 MB can ask the drawing host for gigabytes) and
+        // works for a minute on a text node of 50 MB before it fails.
+        if (!inside)
             throw FormatError("The SVG document can't be read: " + error.message());
         return std::nullopt;
     }

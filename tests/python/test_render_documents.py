@@ -12,7 +12,7 @@ import unittest
 
 import pexalo.svg
 from pexalo.graphix import Color, RectangleF, SizeF
-from pexalo.svg import SVGDocument
+from pexalo.svg import SVGDocument, Url
 from pexalo.svg.converters import Converter
 from pexalo.svg.drawing import FillRule, IDrawingFactory, Length, Margin, Page, Resolution, Size
 from pexalo.svg.rendering import RenderingOptions, SizingType, SvgRenderer
@@ -206,6 +206,79 @@ class DocumentRenderingTest(unittest.TestCase):
                     SVGDocument(self.out(name))
         with self.assertRaisesRegex(RuntimeError, r"FormatException\): The SVG document can't be read: a text"):
             Converter.convert_svg(markup(10000001).decode(), ".", ImageSaveOptions(), self.out("bomb.png"))
+
+    def test_texts_past_a_limit_of_the_object_model_are_refused_as_it_refuses_them(self):
+        # The drawing engine has none of the parser's limits: it worked for a minute on a text node of 50 MB.
+        # Each way in refuses what the object model refuses, with its reason, before anything is drawn.
+        svg = '<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10">%s</svg>'
+        laughs = "".join('<!ENTITY e%d "%s">' % (i, ("&e%d;" % (i - 1)) * 10 if i else "x" * 10) for i in range(9))
+        texts = [
+            ("text", svg % ("<text>%s</text>" % ("a" * 10_000_001))),
+            ("value", svg % ('<rect width="1" height="1" data-v="%s"/>' % ("a" * 10_000_001))),
+            ("nesting", svg % ("<g>" * 256 + "</g>" * 256)),
+            ("entities", "<!DOCTYPE svg [%s]>" % laughs + svg % "<text>&e8;</text>"),
+            ("comment", svg % ("<!--%s-->" % ("a" * 10_000_001))),
+            ("attributes", svg % ("<rect %s/>" % " ".join('a%d=""' % i for i in range(65_537)))),
+        ]
+        bomb = svg.encode() % (b"<text>%s</text>" % (b"a" * (65 << 20)))
+
+        def read(path):
+            with open(path) as f:
+                return f.read()
+
+        ways = [
+            ("path", lambda path: Converter.convert_svg(path, ImageSaveOptions(), self.out("o.png"))),
+            ("url", lambda path: Converter.convert_svg(Url("file://" + path), ImageSaveOptions(), self.out("o.png"))),
+            ("content", lambda path: Converter.convert_svg(read(path), ".", ImageSaveOptions(), self.out("o.png"))),
+        ]
+        for name, data in texts + [("compressed", gzip.compress(bomb, 1))]:
+            path = self.out(name + ".svg")
+            with open(path, "wb") as f:
+                f.write(data if isinstance(data, bytes) else data.encode())
+            with self.assertRaises(RuntimeError) as loaded:
+                SVGDocument(path)
+            reason = re.match(r"Proxy error\(XmlException\): (.*)$", str(loaded.exception)).group(1)
+            for way, convert in ways[:2] if isinstance(data, bytes) else ways:
+                with self.subTest(name, way=way):
+                    with self.assertRaises(RuntimeError) as refused:
+                        convert(path)
+                    self.assertEqual(str(refused.exception),
+                                     "Proxy error(FormatException): The SVG document can't be read: " + reason)
+                    self.assertFalse(os.path.exists(self.out("o.png")))
+
+    def test_documents_edited_past_a_limit_of_the_object_model_are_refused_as_their_text_would_be(self):
+        def deep(doc):
+            parent = doc.document_element
+            for _ in range(257):
+                parent = parent.append_child(doc.create_element_ns("http://www.w3.org/2000/svg", "g"))
+
+        edits = [
+            ("text", lambda doc: doc.document_element.append_child(doc.create_text_node("a" * 10_000_001)),
+             "a text is longer than 10000000 bytes"),
+            ("nesting", deep, "elements nest deeper than 256 levels"),
+            ("attributes", lambda doc: [doc.document_element.set_attribute("a%d" % i, "") for i in range(65_537)],
+             "an element has more than 65536 attributes"),
+        ]
+        def on_a_device(draw):
+            def drawn(doc):
+                with ImageDevice(io.BytesIO()) as device:
+                    draw(doc, device)
+            return drawn
+
+        ways = [
+            ("render_to", on_a_device(lambda doc, device: doc.render_to(device))),
+            ("renderer", on_a_device(lambda doc, device: SvgRenderer().render(device, doc))),
+            ("converter", lambda doc: Converter.convert_svg(doc, ImageSaveOptions(), self.out("e.png"))),
+        ]
+        for name, edit, reason in edits:
+            doc = SVGDocument(SHAPES)
+            edit(doc)
+            for way, draw in ways:
+                with self.subTest(name, way=way):
+                    with self.assertRaisesRegex(RuntimeError, r"^Proxy error\(FormatException\): The SVG document "
+                                                              r"can't be read: %s \(line \d+\)$" % reason):
+                        draw(doc)
+        self.assertFalse(os.path.exists(self.out("e.png")))
 
     def test_references_to_entities_that_no_read_declaration_declares_draw_as_nothing(self):
         # Where a document's declarations are not all read, it may refer to entities that nothing read
