@@ -181,6 +181,17 @@ std::optional<std::vector<double>> keyframe_positions(std::string_view key) {
     return keyframe_positions(Parser(key).component_values());
 }
 
+// A style rule as written, each declaration that parses kept in order, its property's name in lower case as
+// CSS reads names in any case.
+std::string written_rule(const Source& source, const Components& prelude,
+                         const std::vector<Declaration>& list) {
+    std::string text = serialize(source, prelude) + " {";
+    for (const Declaration& d : list)
+        text += " " + normalize_property_name(d.name) + ": " + serialize(source, d.value) +
+                (d.important ? " !important;" : ";");
+    return text + " }";
+}
+
 RulePtr build_rule(const Source& source, const Rule& rule, const NamespaceMap* ns, bool in_keyframes) {
     if (!rule.at) {
         if (in_keyframes) {
@@ -195,14 +206,14 @@ RulePtr build_rule(const Source& source, const Rule& rule, const NamespaceMap* n
                 rule_type::Keyframe, "", key,
                 DeclarationBlock::from(source, without_important(parse_declaration_list(rule.block))));
         }
-        DeclarationBlock block = DeclarationBlock::from(source, parse_declaration_list(rule.block));
+        const std::vector<Declaration> declarations = parse_declaration_list(rule.block);
+        DeclarationBlock block = DeclarationBlock::from(source, declarations);
         std::unique_ptr<SelectorList> selectors = parse_selectors(source, rule.prelude, ns);
         if (!selectors)
             return nullptr;
         std::string head = serialize_selectors(*selectors);
-        std::string written =
-            serialize(source, rule.prelude) + " { " + serialize_contents(source, rule.block) + " }";
-        return StyleRule::make(head, std::move(selectors), std::move(block), std::move(written));
+        return StyleRule::make(head, std::move(selectors), std::move(block),
+                               written_rule(source, rule.prelude, declarations));
     }
     std::string name = ascii_lower(rule.name);
     std::string prelude = serialize(source, rule.prelude);

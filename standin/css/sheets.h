@@ -212,8 +212,9 @@ public:
     const std::string& selector_text() const { return m_selector_text; }
     const SelectorList& selectors() const { return *m_selectors; }
     const std::shared_ptr<RuleStyle>& style() const { return m_style; }
-    // The rule as its sheet's text wrote it, every declaration kept, a later one of a property beside an
-    // earlier one that a reader may fall back to; its CSS text once its style is edited.
+    // The rule as its sheet's text wrote it, every declaration that parses kept (a later one of a property
+    // beside an earlier one that a reader may fall back to), names in lower case; its CSS text once its
+    // style is edited.
     std::string written_text() const { return m_written.empty() ? css_text() : m_written; }
 
     static std::shared_ptr<StyleRule> make(std::string selector_text, std::unique_ptr<SelectorList> selectors,

@@ -365,11 +365,12 @@ class DocumentRenderingTest(unittest.TestCase):
     def test_sheets_written_for_the_media_keep_every_declaration(self):
         # The engine falls back to an earlier declaration of a property where it can't read a later one;
         # a sheet written again for the media keeps both, as the sheet without conditional rules draws.
+        # Names are read in any case, as CSS reads them, where the engine alone would skip FILL.
         lime, other = (0, 255, 0, 255), "@media print { circle { fill: red } }"
         for rule in ["rect { fill: lime; fill: nonsense }", "rect { fill: lime; fill: lab(50% 40 30) }",
                      "@media screen { rect { fill: lime; fill: nonsense } }",
-                     "rect { fill: lime; fill: bogus !important }"]:
-            for sheet in (rule, other + " " + rule):
+                     "rect { fill: lime; fill: bogus !important }", "@media screen { rect { FILL: lime } }"]:
+            for sheet in (rule, other + " " + rule) if rule[0] != "@" else (rule,):
                 with self.subTest(sheet=sheet):
                     body = '<style>%s</style><rect width="20" height="10"/>' % sheet
                     self.assertEqual(drawn_rows("", body)[5][5], lime)
