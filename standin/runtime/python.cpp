@@ -123,11 +123,13 @@ void raise_exception(const std::string& type, const std::string& message) {
     Callbacks& c = callbacks();
     if (c.exception == nullptr || !interpreter_alive())
         return;
-    // Texts that cannot be built become null, which the callback shows as "<unknown>".
+    // A text may quote bytes that are no UTF-8 (a file's, a library's): each invalid sequence is written as
+    // U+FFFD, as text of this runtime is wherever it has no UTF-8 form, so that the rest of the message
+    // stays. Only a text that cannot be built at all becomes null, which the callback shows as "<unknown>".
     auto build = [&](const std::string& text) -> PyObj* {
         if (c.unraisable_string == nullptr)
             return nullptr;
-        std::u16string u = escaped_controls(to_u16(text));
+        std::u16string u = escaped_controls(to_u16(valid_utf8(text)));
         return c.unraisable_string(u.data(),
                                    static_cast<std::int32_t>(std::min<std::size_t>(u.size(), INT32_MAX)));
     };
@@ -137,7 +139,7 @@ void raise_exception(const std::string& type, const std::string& message) {
         first = build(type);
         second = build(message);
     } catch (const std::exception&) {
-        // an undecodable text: leave it null
+        // no memory for the text: leave it null
     }
     c.exception(first, second); // takes both
 }

@@ -4,6 +4,8 @@
 // ICU's UTS #46.
 #pragma once
 
+#include "standin/runtime/object.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -71,7 +73,7 @@ std::string serialize_form(const FormList& list);
 // Percent-decodes `text` into bytes (invalid escapes stay as they are).
 std::string percent_decode(std::string_view text);
 // The text as valid UTF-8: every invalid sequence becomes U+FFFD.
-std::string valid_utf8(std::string_view bytes);
+using standin::valid_utf8;
 
 // Local files. The file: URL of a path, made absolute and normal, every byte that a path segment can't
 // hold as it is percent-encoded.

@@ -99,4 +99,32 @@ TEST(CoreStandIn, HandlesAreChecked) {
     xh->free_instance(object);
 }
 
+// A message that quotes bytes which are no UTF-8 keeps its text: each invalid sequence reads as U+FFFD.
+TEST(CoreStandIn, MessagesThatAreNoUtf8KeepTheirText) {
+    ASSERT_NE(started_root(), nullptr);
+    if (pexalo::handover::py_unraisable_string_builder() == nullptr)
+        GTEST_SKIP() << "the string builders are not handed over";
+    auto make = reinterpret_cast<int (*)(const char*, const char*, void**, long long*)>(
+        control("pexalo_testctl_make"));
+    struct Case {
+        const char* name;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"a\xFF", "a\uFFFD"},                     // a byte that starts nothing
+        {"a\xC3", "a\uFFFD"},                     // a sequence cut short
+        {"a\xED\xA0\x80", "a\uFFFD\uFFFD\uFFFD"}, // a surrogate, which UTF-16 can't carry alone
+        {"a\xC0\xAF", "a\uFFFD\uFFFD"},           // an overlong form
+        {"a\xC3\xA9\xFF\xF0\x9F\x98\x80", "a\u00E9\uFFFD\U0001F600"}, // valid text around it stays
+    };
+    for (const Case& c : cases) {
+        void* handle = nullptr;
+        long long key = 0;
+        EXPECT_EQ(make("qualified_name", (std::string(c.name) + " b").c_str(), &handle, &key), -2);
+        EXPECT_EQ(take_error(), "RuntimeError: Proxy error(DOMException): InvalidCharacterError: '" +
+                                    std::string(c.shown) + " b' is not a valid qualified name.")
+            << c.name;
+    }
+}
+
 } // namespace
