@@ -49,7 +49,8 @@
 #include "standin_api/svg/SVGUseElement.h"
 #include "standin_api/svg/SVGViewElement.h"
 
-#include <map>
+#include <algorithm>
+#include <unordered_map>
 
 using namespace pexalo::standin;
 using namespace pexalo::standin::svg;
@@ -100,15 +101,29 @@ public:
     std::shared_ptr<PointObject> translate = make_value(Point{});
 };
 
+// Kept by the element's address, beside a weak owner that tells a gone element from a new one at the same
+// address. The states of gone elements are swept once the table has doubled since the last sweep, so it
+// holds at most twice the states of the elements alive, at a constant cost a state.
 std::shared_ptr<ViewState> view_state(const Element& e) {
-    static std::map<const Element*, std::pair<std::weak_ptr<const Object>, std::shared_ptr<ViewState>>>
-        states;
-    auto& slot = states[&e];
-    if (slot.first.expired() || !slot.second) { // a new element at this address
-        slot.first = e.shared();
-        slot.second = std::make_shared<ViewState>();
+    struct Entry {
+        std::weak_ptr<const Object> element;
+        std::shared_ptr<ViewState> state;
+    };
+    struct States {
+        std::unordered_map<const Element*, Entry> entries;
+        std::size_t sweep_at = 64;
+    };
+    static auto* states = new States; // never destroyed: elements may go while the process exits
+    auto found = states->entries.find(&e);
+    if (found != states->entries.end() && !found->second.element.expired())
+        return found->second.state;
+    if (states->entries.size() >= states->sweep_at) {
+        std::erase_if(states->entries, [](const auto& entry) { return entry.second.element.expired(); });
+        states->sweep_at = std::max<std::size_t>(64, states->entries.size() * 2);
     }
-    return slot.second;
+    Entry& entry = states->entries[&e]; // a new element, maybe at the address of a gone one
+    entry = Entry{e.shared(), std::make_shared<ViewState>()};
+    return entry.state;
 }
 
 } // namespace

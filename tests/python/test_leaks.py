@@ -219,5 +219,39 @@ class LeakTest(unittest.TestCase):
         self.assertLess(grown, 1 << 20, "%d bytes more after 100 more rounds" % grown)
 
 
+    @unittest.skipIf("libasan" in os.environ.get("LD_PRELOAD", ""),
+                     "the address sanitizer holds freed memory in its quarantine")
+    def test_states_kept_beside_an_element_go_with_it(self):
+        """What the runtime keeps for an element outside its tree (an svg element's zoom and pan, an
+        override style, listeners) goes once the element does: made and dropped in a loop, it costs no
+        memory for ever."""
+        doc = svg.SVGDocument(SVG, ".")
+        listener = testctl.make("event_listener", "leak/state", svg.dom.events.IEventListener)
+
+        def svg_element():
+            return svg.SVGSVGElement._cast_to(doc.create_element_ns("http://www.w3.org/2000/svg", "svg")).value
+
+        def view(e):
+            e.current_scale = 2.0
+            return e.current_translate
+
+        cases = [
+            ("zoom and pan", view),
+            ("override style", lambda e: doc.get_override_style(e, None).set_property("fill", "red", "")),
+            ("listeners", lambda e: e.add_event_listener("ping", listener)),
+        ]
+        for name, keep in cases:
+            with self.subTest(state=name):
+                def made(count):
+                    for _ in range(count):
+                        keep(svg_element())
+                    settled()
+                    return resident_bytes()
+
+                made(20000)
+                warm = made(20000)
+                grown = made(60000) - warm
+                self.assertLess(grown, 2 << 20, "%d bytes more after 60,000 more elements" % grown)
+
 if __name__ == "__main__":
     unittest.main()
