@@ -46,29 +46,40 @@ int32_t builtin_type_of(const TypeInfo& target, void** out) {
     return 1;
 }
 
-int32_t builtin_cast(const TypeInfo& target, const VariantArg* source, void** out, bool as) {
+namespace {
+
+bool castable(const Object& object, const TypeInfo& target, Serves serves) {
+    return object.type().is_assignable_to(target) && serves(object);
+}
+
+[[noreturn]] void refuse_cast(const Object& object, const TypeInfo& target) {
+    throw InvalidCast("Unable to cast object of type '" + object.type().full_name + "' to type '" +
+                      target.full_name + "'.");
+}
+
+} // namespace
+
+int32_t builtin_cast(const TypeInfo& target, Serves serves, const VariantArg* source, void** out, bool as) {
     require_out(out);
     if (source == nullptr || source->value == nullptr) {
         *out = nullptr; // a null reference casts to any reference type
         return 1;
     }
     std::shared_ptr<Object> object = checked_object(source->value, true);
-    if (!object->type().is_assignable_to(target)) {
+    if (!castable(*object, target, serves)) {
         if (as)
             return 0;
-        throw InvalidCast("Unable to cast object of type '" + object->type().full_name + "' to type '" +
-                          target.full_name + "'.");
+        refuse_cast(*object, target);
     }
     *out = make_handle(std::move(object));
     return 1;
 }
 
-int32_t builtin_reinterpret(const TypeInfo& target, void* object_handle, void** out) {
+int32_t builtin_reinterpret(const TypeInfo& target, Serves serves, void* object_handle, void** out) {
     require_out(out);
     std::shared_ptr<Object> object = checked_object(object_handle, true);
-    if (!object->type().is_assignable_to(target))
-        throw InvalidCast("Unable to cast object of type '" + object->type().full_name + "' to type '" +
-                          target.full_name + "'.");
+    if (!castable(*object, target, serves))
+        refuse_cast(*object, target);
     *out = make_handle(std::move(object));
     return 1;
 }

@@ -15,14 +15,27 @@ const TypeInfo& ienumerable_type(); // System.Collections.IEnumerable
 const TypeInfo& ienumerator_type(); // System.Collections.IEnumerator
 const TypeInfo& stream_type();      // System.IO.Stream
 
+// Whether a wrapper kind's entry points serve an object: a cast gives a wrapper of the kind only an object
+// that its members can work on, not every object whose managed type is assignable (a string array is an
+// IList, but the plain list's members serve the non-generic collections alone).
+using Serves = bool (*)(const Object&);
+inline bool serves_any(const Object&) {
+    return true;
+}
+template <class T> bool serves_as(const Object& object) {
+    return dynamic_cast<const T*>(&object) != nullptr;
+}
+
 namespace detail {
-template <TypeGetter Target> struct Builtins;
+template <TypeGetter Target, Serves Served> struct Builtins;
 }
 
 // "btp_IsAssignable" (with a tagged value), "btp_TypeOf", "btp_CastTo", "btp_CastAs".
-template <TypeGetter Target> void add_interface_builtins(EntryPoints& e, const char* support);
+template <TypeGetter Target, Serves Served = serves_any>
+void add_interface_builtins(EntryPoints& e, const char* support);
 // The same with "btp_IsAssignable" over a bare handle and "btp_ReInterpretObj".
-template <TypeGetter Target> void add_class_builtins(EntryPoints& e, const char* support);
+template <TypeGetter Target, Serves Served = serves_any>
+void add_class_builtins(EntryPoints& e, const char* support);
 
 } // namespace pexalo::standin::interop
 

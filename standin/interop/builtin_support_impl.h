@@ -10,41 +10,42 @@ namespace pexalo::standin::interop {
 // Shared bodies, plain behaviour run under the guard of the entry points below.
 int32_t builtin_is_assignable(const TypeInfo& target, void* handle);
 int32_t builtin_type_of(const TypeInfo& target, void** out);
-// `as`: a refused cast gives 0; otherwise it throws InvalidCastException.
-int32_t builtin_cast(const TypeInfo& target, const VariantArg* source, void** out, bool as);
-int32_t builtin_reinterpret(const TypeInfo& target, void* object, void** out);
+// A cast refuses an object whose type is not assignable to `target` or that `serves` does not take. `as`:
+// a refused cast gives 0; otherwise it throws InvalidCastException.
+int32_t builtin_cast(const TypeInfo& target, Serves serves, const VariantArg* source, void** out, bool as);
+int32_t builtin_reinterpret(const TypeInfo& target, Serves serves, void* object, void** out);
 
 namespace detail {
 
-template <TypeGetter Target> struct Builtins {
+template <TypeGetter Target, Serves Served> struct Builtins {
     static int32_t is_assignable_ifc(VariantArg* value) {
         return builtin_is_assignable(Target(), value != nullptr ? value->value : nullptr);
     }
     static int32_t is_assignable_cls(void* handle) { return builtin_is_assignable(Target(), handle); }
     static int32_t type_of(void** out) { return builtin_type_of(Target(), out); }
     static int32_t cast_to(const VariantArg* source, void** out) {
-        return builtin_cast(Target(), source, out, false);
+        return builtin_cast(Target(), Served, source, out, false);
     }
     static int32_t cast_as(const VariantArg* source, void** out) {
-        return builtin_cast(Target(), source, out, true);
+        return builtin_cast(Target(), Served, source, out, true);
     }
     static int32_t reinterpret(void* object, void** out) {
-        return builtin_reinterpret(Target(), object, out);
+        return builtin_reinterpret(Target(), Served, object, out);
     }
 };
 
 } // namespace detail
 
-template <TypeGetter Target> void add_interface_builtins(EntryPoints& e, const char* support) {
-    using B = detail::Builtins<Target>;
+template <TypeGetter Target, Serves Served> void add_interface_builtins(EntryPoints& e, const char* support) {
+    using B = detail::Builtins<Target, Served>;
     add_entry<abi::BtpIsAssignableIfcFn, "btp_IsAssignable", &B::is_assignable_ifc, 0>(e, support);
     add_entry<abi::BtpTypeOfFn, "btp_TypeOf", &B::type_of, 0>(e, support);
     add_entry<abi::BtpCastFn, "btp_CastTo", &B::cast_to, -1>(e, support);
     add_entry<abi::BtpCastFn, "btp_CastAs", &B::cast_as, -1>(e, support);
 }
 
-template <TypeGetter Target> void add_class_builtins(EntryPoints& e, const char* support) {
-    using B = detail::Builtins<Target>;
+template <TypeGetter Target, Serves Served> void add_class_builtins(EntryPoints& e, const char* support) {
+    using B = detail::Builtins<Target, Served>;
     add_entry<abi::BtpIsAssignableClsFn, "btp_IsAssignable", &B::is_assignable_cls, 0>(e, support);
     add_entry<abi::BtpTypeOfFn, "btp_TypeOf", &B::type_of, 0>(e, support);
     add_entry<abi::BtpCastFn, "btp_CastTo", &B::cast_to, -1>(e, support);

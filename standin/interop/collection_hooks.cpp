@@ -310,24 +310,28 @@ void add_list_protocol(EntryPoints& e, const char* type, const char* nocheck_sto
     add_creation(e, type, "CreateInstanceFromPySequence");
 }
 
+// What the non-generic collection kinds serve: the collections of this runtime, not every object whose type
+// is assignable (a typed array, whose members are the generic kinds').
+constexpr interop::Serves serves = interop::serves_as<ManagedCollection>;
+
 const EntryPoints::Registrar registrar{[](EntryPoints& e) {
     const char* c = abi::CollectionSupportType;
     add_entry<abi::CollLengthFn, "SqLength", &sq_length, kFailed>(e, c);
     add_entry<abi::CollValueFn, "SqContains", &sq_contains, 0>(e, c);
     add_entry<abi::CollValueFn, "CountOf", &count_of, 0>(e, c);
     add_creation(e, c, "CreateInstanceFromPyIterable");
-    add_interface_builtins<collection_type>(e, c);
+    add_interface_builtins<collection_type, serves>(e, c);
 
     add_list_protocol(e, abi::ListSupportType, "SqSetItemNoCheck",
                       guarded_entry<"MpRemoveItems", &list_remove_items, kFailed>);
-    add_interface_builtins<list_type>(e, abi::ListSupportType);
+    add_interface_builtins<list_type, serves>(e, abi::ListSupportType);
 
     const char* al = abi::ArrayListSupportType;
     add_list_protocol(e, al, "SqSetItemNoChek",
                       guarded_entry<"MpRemoveItems", &arrlist_remove_items, kFailed>);
     add_entry<abi::CollLengthFn, "SqLength", &sq_length, kFailed>(e, al);
     add_entry<abi::CollIntFn, "EnsureCapacity", &ensure_capacity, kFailed>(e, al);
-    add_class_builtins<array_list_type>(e, al);
+    add_class_builtins<array_list_type, serves>(e, al);
 
     const char* a = abi::ArraySupportType;
     add_entry<abi::CollLengthFn, "SqLength", &sq_length, kFailed>(e, a);
@@ -342,12 +346,12 @@ const EntryPoints::Registrar registrar{[](EntryPoints& e) {
     add_entry<abi::CollIndexByFn, "IndexBy", &index_by, kFailed>(e, a);
     add_entry<abi::CollValueFn, "CountOf", &count_of, 0>(e, a);
     add_creation(e, a, "CreateInstanceFromPySequence");
-    add_class_builtins<array_type>(e, a);
+    add_class_builtins<array_type, serves>(e, a);
 
     add_creation(e, abi::CollectionBaseSupportType, "CreateInstanceFromPySequence");
-    add_class_builtins<base_type>(e, abi::CollectionBaseSupportType);
+    add_class_builtins<base_type, serves>(e, abi::CollectionBaseSupportType);
     add_creation(e, abi::ReadOnlyCollectionBaseSupportType, "CreateInstanceFromPySequence");
-    add_class_builtins<ro_base_type>(e, abi::ReadOnlyCollectionBaseSupportType);
+    add_class_builtins<ro_base_type, serves>(e, abi::ReadOnlyCollectionBaseSupportType);
 }};
 
 } // namespace

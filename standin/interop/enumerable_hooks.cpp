@@ -1,6 +1,7 @@
 // Entry points of the support types of disposables, enumerables and enumerators.
 #include "standin/interop/builtin_support.h"
 #include "standin/interop/collection_enumeration.h"
+#include "standin/interop/collection_objects.h"
 #include "standin/interop/enumerables.h"
 #include "standin/runtime/guarded_entry.h"
 #include "standin/runtime/handles.h"
@@ -38,15 +39,21 @@ int32_t move_next(void* handle, py::PyObj** item) {
     return 0;
 }
 
+// What get_enumerator walks: the non-generic collections, their snapshots and the enumerable objects.
+bool serves_enumeration(const Object& object) {
+    return serves_as<ObjectList>(object) || serves_as<ManagedCollection>(object) ||
+           serves_as<Enumerable>(object);
+}
+
 const EntryPoints::Registrar registrar{[](EntryPoints& e) {
     add_interface_builtins<idisposable_type>(e, kDisposable);
     add_entry<abi::EnumerableGetEnumeratorFn, "SiApiEnumerable.GetEnumerator", &get_enumerator, -1>(
         e, kEnumerable);
     add_entry<abi::EnumerableCreateFromPyIterableFn, "SiApiEnumerable.CreateInstanceFromPyIterable",
               &create_instance_from_py_iterable, -1>(e, kEnumerable);
-    add_interface_builtins<ienumerable_type>(e, kEnumerable);
+    add_interface_builtins<ienumerable_type, serves_enumeration>(e, kEnumerable);
     add_entry<abi::EnumeratorMoveNextFn, "SiApiEnumerator.MoveNext", &move_next, -1>(e, kEnumerator);
-    add_interface_builtins<ienumerator_type>(e, kEnumerator);
+    add_interface_builtins<ienumerator_type, serves_as<ObjectListEnumerator>>(e, kEnumerator);
 }};
 
 } // namespace

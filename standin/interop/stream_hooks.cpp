@@ -76,7 +76,7 @@ const EntryPoints::Registrar registrar{[](EntryPoints& e) {
     add_entry<abi::StreamSeekFn, "SiApiStream.Seek", &seek, -1>(e, kStream);
     add_entry<abi::StreamSetLengthFn, "SiApiStream.SetLength", &set_length, -1>(e, kStream);
     add_entry<abi::StreamWriteFn, "SiApiStream.Write", &write, 0>(e, kStream);
-    add_class_builtins<stream_type>(e, kStream);
+    add_class_builtins<stream_type, serves_as<Stream>>(e, kStream);
 }};
 
 } // namespace

@@ -7,7 +7,8 @@ import unittest
 
 import _pexalo_testctl as testctl
 import pexalo.introspex as introspex
-from generic_objects import generic, interop, string_array, string_list
+import collection_controls as collections
+from generic_objects import float_array, generic, interop, string_array, string_list
 
 ITER_HASHES = ("AC2AC90B 9435ED09 CBE911FC 82851B48 92872728 3F5AD091 59B69C43 0756D689 D700C56F B029803F "
                "456588AB B3AEA51D A3E0FC97 951D0259 568CC616 2A1D6ECF FCB07591 872CD734 D625BA66 7C29B40F "
@@ -99,6 +100,37 @@ class BuiltinMembers(unittest.TestCase):
         # A list of strings is no string array: the class shape refuses without raising.
         self.assertFalse(generic._ArrayWrapper_CBE911FC._cast_as(string_list(["a"])))
         self.assertFalse(string_list([])._cast_from(source))
+
+    def test_casts_give_only_what_the_kind_serves(self):
+        """A cast between collection kinds, generic or plain, gives a wrapper only of an object whose members
+        that kind serves: a typed array is an IList, ICollection and IEnumerable by type, but only the typed
+        kinds read it. A refused `_cast_to` raises, a refused `_cast_as` fails."""
+        cases = [
+            # (source, kind, what the kind reads of it, or None where the cast is refused)
+            (lambda: string_array(["a", "b"]), interop._IListWrapper, None),
+            (lambda: string_array(["a", "b"]), interop._IColWrapper, None),
+            (lambda: string_array(["a", "b"]), interop._IterableWrapper, None),
+            (lambda: string_array(["a", "b"]), interop._ArrayWrapper, None),
+            (lambda: string_list(["a", "b"]), interop._IListWrapper, None),
+            (lambda: string_list(["a", "b"]), interop._IterableWrapper, None),
+            (lambda: float_array([1.5]), interop._IColWrapper, None),
+            (lambda: collections.ilist([1, 2]), generic._IColWrapper_F372CE9B, None),
+            (lambda: string_array(["a", "b"]), generic._IListWrapper_CBE911FC, ["a", "b"]),
+            (lambda: string_array(["a", "b"]), generic._IterableWrapper_CBE911FC, ["a", "b"]),
+            (lambda: string_list(["a", "b"]), generic._IColWrapper_CBE911FC, ["a", "b"]),
+            (lambda: collections.object_array(["x", 2]), interop._IListWrapper, ["x", 2]),
+            (lambda: collections.array_list([1]), interop._IterableWrapper, [1]),
+        ]
+        for make_source, kind, read in cases:
+            source = make_source()
+            with self.subTest(source=type(source).__name__, kind=kind.__name__):
+                if read is not None:
+                    self.assertEqual(list(kind._cast_to(source).value), read)
+                    self.assertEqual(list(kind._cast_as(source).value), read)
+                    continue
+                with self.assertRaisesRegex(RuntimeError, r"Proxy error\(InvalidCastException\): Unable to cast"):
+                    kind._cast_to(source)
+                self.assertFalse(kind._cast_as(source))
 
     def test_class_shape_tests_reference_wrappers_only(self):
         t = generic._ArrayWrapper_CBE911FC

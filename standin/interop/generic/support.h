@@ -198,16 +198,16 @@ template <class F, const char* Element> struct Support {
 };
 
 // "btp_*" over the managed type the support type stands for: those of the builtin support types, and a
-// btp_CastAs of classes that takes a bare handle.
-template <interop::TypeGetter Target> struct GenericBuiltins {
-    using B = interop::detail::Builtins<Target>;
+// btp_CastAs of classes that takes a bare handle. Casts give only objects that the kind's entry points serve.
+template <interop::TypeGetter Target, interop::Serves Served> struct GenericBuiltins {
+    using B = interop::detail::Builtins<Target, Served>;
     static int32_t cast_as_cls(void* object, void** out) {
         VariantArg source{VariantHandleRef, object};
         return B::cast_as(&source, out);
     }
 
     static void add_interface(EntryPoints& e, const std::string& support) {
-        interop::add_interface_builtins<Target>(e, support.c_str());
+        interop::add_interface_builtins<Target, Served>(e, support.c_str());
     }
     static void add_class(EntryPoints& e, const std::string& support) {
         const char* type = support.c_str();
@@ -300,35 +300,38 @@ template <class F, const char* Element> void register_element(EntryPoints& e, co
     using E = typename S::Entry;
     std::string enumerable = support_name(form::EnumerableStem, hash);
     add_entry<form::GetEnumeratorFn, "GetEnumerator", &S::get_enumerator, kFailed>(e, enumerable.c_str());
-    GenericBuiltins<enumerable_of<Element>>::add_interface(e, enumerable);
+    GenericBuiltins<enumerable_of<Element>, interop::serves_as<TypedSource<F>>>::add_interface(e, enumerable);
 
     std::string enumerator = support_name(form::EnumeratorStem, hash);
     add_entry_keeping_deferred<typename E::MoveNext, "MoveNext", &S::move_next, kFailed>(e,
                                                                                          enumerator.c_str());
-    GenericBuiltins<enumerator_of<Element>>::add_interface(e, enumerator);
+    GenericBuiltins<enumerator_of<Element>, interop::serves_as<TypedEnumerator<F>>>::add_interface(
+        e, enumerator);
 
     std::string array = support_name(form::ArrayStem, hash);
     R::length(e, array.c_str());
     R::contains(e, array.c_str());
     R::indexed(e, array.c_str());
-    GenericBuiltins<array_of<Element>>::add_class(e, array);
+    GenericBuiltins<array_of<Element>, interop::serves_as<TypedCollection<F>>>::add_class(e, array);
 
     std::string list = support_name(form::ListStem, hash);
     R::indexed(e, list.c_str());
     R::positional(e, list.c_str());
-    GenericBuiltins<list_of<Element>>::add_interface(e, list);
+    GenericBuiltins<list_of<Element>, interop::serves_as<TypedCollection<F>>>::add_interface(e, list);
 
     std::string collection = support_name(form::CollectionStem, hash);
     R::by_value(e, collection.c_str());
     R::growth(e, collection.c_str());
     R::count_of(e, collection.c_str());
-    GenericBuiltins<collection_of<Element>>::add_interface(e, collection);
+    GenericBuiltins<collection_of<Element>, interop::serves_as<TypedCollection<F>>>::add_interface(
+        e, collection);
 
     std::string klass = support_name(form::ClassCollectionStem, hash);
     R::by_value(e, klass.c_str());
     R::indexed(e, klass.c_str());
     R::positional(e, klass.c_str());
-    GenericBuiltins<collection_class_of<Element>>::add_class(e, klass);
+    GenericBuiltins<collection_class_of<Element>, interop::serves_as<TypedCollection<F>>>::add_class(e,
+                                                                                                     klass);
 }
 
 } // namespace pexalo::standin::generic
