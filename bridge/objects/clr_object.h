@@ -38,39 +38,55 @@ private:
 // The calls, on every thread, that are converting their arguments. While a conversion runs Python, that
 // Python may let the interpreter lock go, and another thread may re-initialise a wrapper whose handle the
 // call has read and make a new object, which the freed handle's box could go to before the call enters
-// managed code. So a handle that a wrapper lets go of while any call converts waits, and is freed when a
-// call ends with none converting: by then every call that read it has entered managed code, which finds it
-// stale if it reads it late. Counted under the interpreter lock.
+// managed code. So a handle that a wrapper lets go of while any call converts waits, and is freed once every
+// call that was converting then has entered managed code, which finds it stale if it reads it late.
+//
+// Conversions are counted by the epoch they began in, of which at most two have conversions going on: the
+// current one and the one before. When a call returns with none of the one before left, the epoch moves on
+// and the handles let go of two epochs back are freed; so they are freed under a steady stream of
+// overlapping calls on several threads too, where none converting is never seen. A conversion that takes its
+// time in Python keeps a bounded number waiting (see release_wrapper_handle). Counted under the interpreter
+// lock.
 inline int converting_calls = 0;
+inline int converting_by_epoch[2] = {0, 0}; // by the parity of the epoch a conversion began in
+inline unsigned conversion_epoch = 0;
 inline bool handles_waiting = false;
 // Those of them on this thread: all that go on in a child process forked from it.
-inline thread_local int converting_here __attribute__((tls_model("initial-exec"))) = 0;
+inline thread_local int converting_here[2] __attribute__((tls_model("initial-exec"))) = {0, 0};
 
-// Frees the handle a wrapper let go of (a value type's with `value`), or keeps it until no call converts.
+// Frees the handle a wrapper let go of (a value type's with `value`), or keeps it while calls that may have
+// read it convert.
 void release_wrapper_handle(ClrHandle handle, bool value);
+// Moves to the next epoch, freeing the handles that no conversion going on may have read.
 [[gnu::cold]] void free_waiting_handles();
 
 // A call with more than one argument, from the start of its conversions to its return. Ended explicitly
 // on every path (see CallScope for why nothing happens in a destructor).
 class Conversions {
 public:
-    Conversions() noexcept {
+    Conversions() noexcept : m_epoch(conversion_epoch & 1) {
         ++converting_calls;
-        ++converting_here;
+        ++converting_by_epoch[m_epoch];
+        ++converting_here[m_epoch];
     }
     Conversions(const Conversions&) = delete;
     Conversions& operator=(const Conversions&) = delete;
     // The arguments are converted: managed code is entered next, with no Python in between.
     void converted() noexcept {
         --converting_calls;
-        --converting_here;
+        --converting_by_epoch[m_epoch];
+        --converting_here[m_epoch];
     }
-    // The call returned `result`: what waited is freed once no call converts (a pending error is kept).
+    // The call returned `result`: what waited is freed once no conversion that may have read it goes on (a
+    // pending error is kept).
     template <class R> R returned(R result) {
-        if (handles_waiting && converting_calls == 0) [[unlikely]]
+        if (handles_waiting && converting_by_epoch[(conversion_epoch + 1) & 1] == 0) [[unlikely]]
             free_waiting_handles();
         return result;
     }
+
+private:
+    unsigned m_epoch; // the parity of the epoch the conversion began in
 };
 
 } // namespace pexalo

@@ -6,8 +6,8 @@
 
 #include <pthread.h>
 
+#include <deque>
 #include <utility>
-#include <vector>
 
 bool fn_is_this_module_clr_instance(PyObject* obj, int* kind) {
     destructor dealloc = Py_TYPE(obj)->tp_dealloc;
@@ -54,9 +54,19 @@ bool pexalo::ArgumentHandles::refuse_released() {
 
 namespace {
 
-// The handles let go of while calls converted, each with whether it is a value type's.
-std::vector<std::pair<ClrHandle, bool>>& waiting_handles() {
-    static auto* waiting = new std::vector<std::pair<ClrHandle, bool>>; // never destroyed: freed at exit
+// At most this many handles wait: past it the longest waiting is freed at once. A conversion that never ends
+// (one blocked in Python) keeps no more objects alive than these; a handle freed early that such a call
+// reads later is stale to the runtime rather than another object (see the stand-in's handles).
+constexpr std::size_t kMaxWaitingHandles = 256;
+
+// A handle let go of while calls converted, with whether it is a value type's.
+using Waiting = std::deque<std::pair<ClrHandle, bool>>;
+// Let go of in the epoch before the current one, and in this one.
+struct WaitingHandles {
+    Waiting before, now;
+};
+WaitingHandles& waiting_handles() {
+    static auto* waiting = new WaitingHandles; // never destroyed: freed at exit
     return *waiting;
 }
 
@@ -65,10 +75,22 @@ void free_now(ClrHandle handle, bool value) {
     value ? host->free_struct(handle) : host->free_instance(handle);
 }
 
+// Frees each in turn. Freeing may run Python (a managed object letting go of what it held), which may make
+// calls and let go of handles of its own: those join the current epoch's, and none of them is one of these.
+void free_all(Waiting handles) {
+    for (const auto& [handle, value] : handles) {
+        free_now(handle, value);
+        if (PyErr_Occurred())
+            PyErr_WriteUnraisable(nullptr);
+    }
+}
+
 // A child process forked while other threads converted has those threads no more: the calls that go on
 // converting in it are the forking thread's own, and handles let go of there are freed when they end.
 void forked_child() {
-    pexalo::converting_calls = pexalo::converting_here;
+    pexalo::converting_by_epoch[0] = pexalo::converting_here[0];
+    pexalo::converting_by_epoch[1] = pexalo::converting_here[1];
+    pexalo::converting_calls = pexalo::converting_here[0] + pexalo::converting_here[1];
 }
 [[maybe_unused]] const int follows_forks = pthread_atfork(nullptr, nullptr, forked_child);
 
@@ -79,23 +101,36 @@ void pexalo::release_wrapper_handle(ClrHandle handle, bool value) {
         free_now(handle, value);
         return;
     }
-    waiting_handles().emplace_back(handle, value);
+    WaitingHandles& waiting = waiting_handles();
+    waiting.now.emplace_back(handle, value);
     handles_waiting = true;
+    if (waiting.before.size() + waiting.now.size() > kMaxWaitingHandles) {
+        Waiting& oldest = waiting.before.empty() ? waiting.now : waiting.before;
+        auto [first, first_value] = oldest.front();
+        oldest.pop_front();
+        PendingError pending = PendingError::fetch();
+        free_now(first, first_value);
+        if (PyErr_Occurred())
+            PyErr_WriteUnraisable(nullptr);
+        if (!pending.empty())
+            pending.restore();
+    }
 }
 
 void pexalo::free_waiting_handles() {
-    // Freeing may run Python (a managed object letting go of what it held), which may make calls of its own:
-    // each handle leaves the list before it is freed, and a call that begins converting stops the rest.
+    // No conversion of the epoch before is left: the handles let go of before it began were read by none
+    // that goes on, and those of this epoch too once none converts.
     PendingError pending = PendingError::fetch();
-    std::vector<std::pair<ClrHandle, bool>>& waiting = waiting_handles();
-    while (!waiting.empty() && converting_calls == 0) {
-        auto [handle, value] = waiting.back();
-        waiting.pop_back();
-        free_now(handle, value);
-        if (PyErr_Occurred())
-            PyErr_WriteUnraisable(nullptr);
-    }
-    handles_waiting = !waiting.empty();
+    WaitingHandles& waiting = waiting_handles();
+    Waiting ready = std::exchange(waiting.before, Waiting());
+    Waiting now = std::exchange(waiting.now, Waiting());
+    if (converting_calls == 0)
+        ready.insert(ready.end(), now.begin(), now.end());
+    else
+        waiting.before = std::move(now);
+    ++conversion_epoch;
+    free_all(std::move(ready));
+    handles_waiting = !waiting.before.empty() || !waiting.now.empty();
     if (!pending.empty())
         pending.restore();
 }

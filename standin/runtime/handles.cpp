@@ -8,6 +8,7 @@
 #include <exception>
 #include <new>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace pexalo::standin {
@@ -60,21 +61,26 @@ constexpr unsigned kGenerationShift = kHandleShift + kNumberBits;
 constexpr std::uintptr_t kNumberMask = (std::uintptr_t{1} << kNumberBits) - 1;
 static_assert(sizeof(std::uintptr_t) == 8, "a handle holds a box number and a generation");
 
-// Boxes freed while calls were in progress wait for the calls to end (see free_handle), as long as no more
+// Boxes freed while calls were in progress wait for those calls to end (see free_handle), as long as no more
 // than this many wait; past it the longest waiting goes back into use, its old handles stale by generation.
 // So a call that never ends (one blocked on a Python stream, or one of a thread that a fork left behind)
 // costs at most this many boxes, and an old handle could only name a new object after its box was taken
 // again 2^28 times, each after this many others.
 constexpr std::size_t kMaxWaitingBoxes = std::size_t{1} << 16;
 
+// Boxes in the order they were freed, chained through next_free.
+struct BoxQueue {
+    std::size_t first = kNoSlot;
+    std::size_t last = kNoSlot;
+    std::size_t count = 0;
+};
+
 // Never destroyed: handles may be freed while the process exits.
 struct Boxes {
     std::vector<Slot*> slabs; // kSlabSlots each
     std::size_t free = kNoSlot;
-    // The boxes freed while calls were in progress, chained through next_free from the longest waiting.
-    std::size_t freed_first = kNoSlot;
-    std::size_t freed_last = kNoSlot;
-    std::size_t freed_count = 0;
+    // The boxes freed while calls were in progress: in the epoch before the current one, and in this one.
+    BoxQueue freed_before, freed_now;
     std::int64_t count = 0;
     // Objects whose last handle was freed while a call used them (see CallScope), with the handle_freed()
     // calls that wait for the last such call to end. Found by address: a call may hold many at once.
@@ -113,12 +119,35 @@ std::size_t number_of(ClrHandle handle) {
     return slot.live && same_generation ? &slot : nullptr;
 }
 
+void push(Boxes& b, BoxQueue& queue, std::size_t number) {
+    b.at(number).next_free = kNoSlot;
+    if (queue.count++ == 0)
+        queue.first = number;
+    else
+        b.at(queue.last).next_free = number;
+    queue.last = number;
+}
+
+// Puts the boxes of `queue` back into use and empties it.
+void reuse(Boxes& b, BoxQueue& queue) {
+    if (queue.count > 0) {
+        b.at(queue.last).next_free = b.free;
+        b.free = queue.first;
+    }
+    queue = BoxQueue{};
+}
+
+std::size_t waiting_count(const Boxes& b) {
+    return b.freed_before.count + b.freed_now.count;
+}
+
 // The box that has waited longest for the calls in progress to end, taken out of the wait.
 std::size_t take_waiting(Boxes& b) {
-    const std::size_t number = b.freed_first;
-    b.freed_first = b.at(number).next_free;
-    if (--b.freed_count == 0)
-        b.freed_first = b.freed_last = kNoSlot;
+    BoxQueue& queue = b.freed_before.count > 0 ? b.freed_before : b.freed_now;
+    const std::size_t number = queue.first;
+    queue.first = b.at(number).next_free;
+    if (--queue.count == 0)
+        queue = BoxQueue{};
     return number;
 }
 
@@ -136,7 +165,7 @@ bool ended_by_source(Boxes& b, const Slot& slot) {
 }
 
 [[gnu::hot]] std::size_t take_slot(Boxes& b) {
-    if (b.free == kNoSlot && b.freed_count >= kMaxWaitingBoxes) [[unlikely]] {
+    if (b.free == kNoSlot && waiting_count(b) >= kMaxWaitingBoxes) [[unlikely]] {
         b.free = take_waiting(b);
         b.at(b.free).next_free = kNoSlot;
     }
@@ -167,15 +196,14 @@ bool ended_by_source(Boxes& b, const Slot& slot) {
 
 } // namespace
 
-void detail::reuse_freed_boxes() {
+void detail::next_epoch() {
     Boxes& b = boxes();
-    if (b.freed_count > 0) {
-        b.at(b.freed_last).next_free = b.free;
-        b.free = b.freed_first;
-    }
-    b.freed_first = b.freed_last = kNoSlot;
-    b.freed_count = 0;
-    g_calls.freed_meanwhile = false;
+    reuse(b, b.freed_before); // freed before every call now in progress began
+    if (g_calls.in_progress == 0)
+        reuse(b, b.freed_now);
+    b.freed_before = std::exchange(b.freed_now, BoxQueue{});
+    ++g_calls.epoch;
+    g_calls.freed_meanwhile = b.freed_before.count > 0;
 }
 
 PyObjectOutArg object_out(std::shared_ptr<Object> object) {
@@ -252,12 +280,7 @@ void end_handle(ClrHandle handle) {
         slot->next_free = b.free;
         b.free = number;
     } else { // another call may still read the handle: it must find it stale
-        slot->next_free = kNoSlot;
-        if (b.freed_count++ == 0)
-            b.freed_first = number;
-        else
-            b.at(b.freed_last).next_free = number;
-        b.freed_last = number;
+        push(b, b.freed_now, number);
         detail::g_calls.freed_meanwhile = true;
     }
     --b.count;

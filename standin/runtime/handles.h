@@ -63,19 +63,28 @@ struct CallUses {
 extern thread_local CallUses* t_call_uses __attribute__((tls_model("initial-exec")));
 CallUses& first_call_uses();
 
-// The calls in progress on every thread. A box freed while any is in progress is kept out of use until none
-// is, or until a great many boxes wait (see free_handle): a member may run Python (read a sequence, call a
-// listener) before it reads a handle argument, and that Python, or another thread while it lets the
-// interpreter lock go, may free the handle and make a new object. The handle must then be stale when it is
-// read, not name the new object; its generation keeps it so once its box is taken again. Counted for all
-// threads, since the boxes are shared; calls run under the interpreter lock, so a plain count.
+// The calls in progress on every thread. A box freed while any is in progress is kept out of use until every
+// call that was in progress then has ended, or until a great many boxes wait (see free_handle): a member may
+// run Python (read a sequence, call a listener) before it reads a handle argument, and that Python, or
+// another thread while it lets the interpreter lock go, may free the handle and make a new object. The handle
+// must then be stale when it is read, not name the new object; its generation keeps it so once its box is
+// taken again. Counted for all threads, since the boxes are shared; calls run under the interpreter lock, so
+// plain counts.
+//
+// Calls are counted by the epoch they began in, of which at most two have calls in progress: the current
+// one and the one before. Once none of the one before is left, the epoch moves on, and the boxes freed two
+// epochs back go back into use, since every call that began before they were freed has ended. So boxes come
+// back under a steady stream of overlapping calls on several threads, none of which ever sees all calls end.
 struct Calls {
     int in_progress = 0;
+    int by_epoch[2] = {0, 0}; // by the parity of the epoch a call began in
+    unsigned epoch = 0;
     bool freed_meanwhile = false; // some boxes wait for the calls to end
 };
 extern Calls g_calls __attribute__((visibility("hidden")));
-// Puts the boxes freed while calls were in progress back into use.
-void reuse_freed_boxes();
+// Moves to the next epoch, putting the boxes that no call in progress may read back into use; all of them
+// when no call is in progress.
+void next_epoch();
 
 } // namespace detail
 
@@ -92,6 +101,8 @@ public:
         m_mark = m_uses->held.size();
         ++m_uses->depth;
         ++detail::g_calls.in_progress;
+        m_epoch = detail::g_calls.epoch & 1;
+        ++detail::g_calls.by_epoch[m_epoch];
     }
     CallScope(const CallScope&) = delete;
     CallScope& operator=(const CallScope&) = delete;
@@ -130,8 +141,11 @@ private:
         m_open = false;
         detail::CallUses& uses = *m_uses;
         --uses.depth;
-        if (--detail::g_calls.in_progress == 0 && detail::g_calls.freed_meanwhile) [[unlikely]]
-            detail::reuse_freed_boxes();
+        detail::Calls& calls = detail::g_calls;
+        --calls.in_progress;
+        --calls.by_epoch[m_epoch];
+        if (calls.freed_meanwhile && calls.by_epoch[(calls.epoch + 1) & 1] == 0) [[unlikely]]
+            detail::next_epoch(); // no call of the epoch before is left
         while (uses.held.size() > m_mark) {
             Object* object = uses.held.back();
             uses.held.pop_back();
@@ -147,6 +161,7 @@ private:
     static void make_room(std::vector<Object*>& held);
     detail::CallUses* m_uses;
     std::size_t m_mark;
+    unsigned m_epoch; // the parity of the epoch the call began in
     bool m_open = true;
 };
 

@@ -5,6 +5,7 @@ already name a new object), so the call refuses instead of acting on whatever to
 the wrapper meanwhile, the handle the call read stays its own until the call has entered managed code, so
 the call acts on the object the wrapper held when its turn came."""
 
+import contextlib
 import io
 import os
 import threading
@@ -53,6 +54,26 @@ def key(name, on_compare):
             return str.__eq__(name, other)
 
     return Key("zz")
+
+
+@contextlib.contextmanager
+def conversion_waiting():
+    """A call on another thread whose conversion of its arguments waits in Python until the block ends."""
+    inside, release = threading.Event(), threading.Event()
+
+    def blocked():
+        inside.set()
+        release.wait()
+
+    source = {key("source", blocked): svg.SVGDocument(SOURCE, ".")}
+    thread = threading.Thread(target=lambda: SvgRenderer().render(ImageDevice(Sink()), **source))
+    thread.start()
+    inside.wait()
+    try:
+        yield
+    finally:
+        release.set()
+        thread.join()
 
 
 class Renewal(unittest.TestCase):
@@ -149,17 +170,7 @@ class Renewal(unittest.TestCase):
     def test_a_child_forked_while_another_thread_converts_frees_what_it_lets_go_of(self):
         # The converting thread is not in the child: its call never ends there, and must not keep the child's
         # handles waiting for it.
-        inside, release = threading.Event(), threading.Event()
-
-        def blocked():
-            inside.set()
-            release.wait()
-
-        source = {key("source", blocked): svg.SVGDocument(SOURCE, ".")}
-        thread = threading.Thread(target=lambda: SvgRenderer().render(ImageDevice(Sink()), **source))
-        thread.start()
-        inside.wait()
-        try:
+        with conversion_waiting():
             reader, writer = os.pipe()
             pid = os.fork()
             if pid == 0:
@@ -172,9 +183,6 @@ class Renewal(unittest.TestCase):
             os.waitpid(pid, 0)
             self.assertEqual(os.read(reader, 32), b"0")
             os.close(reader)
-        finally:
-            release.set()
-            thread.join()
 
 
 def box(obj):
@@ -269,6 +277,102 @@ class FreedDuringCall(unittest.TestCase):
     def test_a_listener_freeing_a_wrapper_leaves_the_call_on_its_object(self):
         self.assertEqual(self.draw(), (True, False, False))
 
+
+class Turns:
+    """Calls on two threads, each of which waits inside, in Python, until the test lets it go on: `place`
+    makes the call of a thread and calls its `wait` where it is to wait (a conversion, or managed code reading a
+    stream). The test decides the order in which they begin and end, so that they overlap as it asks."""
+
+    def __init__(self, place, rounds):
+        self.gates = [tuple(threading.Semaphore(0) for _ in range(4)) for _ in range(2)]
+        self.threads = [threading.Thread(target=self.run, args=(place, rounds[i], i)) for i in range(2)]
+        for thread in self.threads:
+            thread.start()
+
+    def run(self, place, rounds, i):
+        begin, entered, go, done = self.gates[i]
+
+        def wait():
+            entered.release()
+            go.acquire()
+
+        for _ in range(rounds):
+            begin.acquire()
+            place(wait)
+            done.release()
+
+    def begin(self, i):
+        self.gates[i][0].release()
+        self.gates[i][1].acquire()
+
+    def end(self, i):
+        self.gates[i][2].release()
+        self.gates[i][3].acquire()
+
+    def join(self):
+        for thread in self.threads:
+            thread.join()
+
+
+def overlapping(place, churn, steps=8):
+    """Calls of `place` on two threads that overlap without a pause, each beginning before the other ends,
+    while this thread runs `churn` between each two: what `churn` gave at each step."""
+    turns, seen = Turns(place, (steps + 1, steps)), []
+    turns.begin(0)
+    for step in range(steps):
+        seen.append(churn())
+        turns.begin(1)
+        turns.end(0)
+        turns.begin(0)
+        seen.append(churn())
+        turns.end(1)
+    turns.end(0)
+    turns.join()
+    return seen
+
+
+def dropped_documents(count=50):
+    """Makes and drops `count` documents of 200 elements: the boxes their handles took."""
+    source = SOURCE.replace("<rect", "<rect/>" * 199 + "<rect")
+    return {box(svg.SVGDocument(source, ".")) for _ in range(count)}
+
+
+class WaitsAreBounded(unittest.TestCase):
+    """What is let go of while calls on other threads may still read it waits only for those calls: under a
+    steady stream of overlapping calls it is freed, and a call that waits in Python for ever keeps only a
+    bounded number of handles."""
+
+    def test_a_conversion_that_waits_for_ever_keeps_a_bounded_number(self):
+        before = testctl.live_handles()
+        with conversion_waiting():
+            dropped_documents(3000)
+            self.assertLess(testctl.live_handles() - before, 300)
+        self.assertLessEqual(testctl.live_handles(), before)
+
+    def test_overlapping_conversions_free_what_waits(self):
+        def converting(wait):
+            SvgRenderer().render(ImageDevice(Sink()), **{key("source", wait): svg.SVGDocument(SOURCE, ".")})
+
+        before = testctl.live_handles()
+        grown = overlapping(converting, lambda: (dropped_documents(), testctl.live_handles() - before)[1])
+        self.assertLess(max(grown), 200, grown)  # without the stream's pauses: 50 more at each step
+
+    def test_overlapping_calls_give_their_boxes_back(self):
+        class Waiting(io.RawIOBase):
+            def __init__(self, wait):
+                self.wait, self.data = wait, io.BytesIO(SOURCE.encode())
+
+            def readable(self):
+                return True
+
+            def readinto(self, b):
+                if self.wait:
+                    self.wait, wait = None, self.wait
+                    wait()
+                return self.data.readinto(b)
+
+        boxes = overlapping(lambda wait: svg.SVGDocument(Waiting(wait), "."), dropped_documents)
+        self.assertLess(len(set().union(*boxes)), 4 * 50, "boxes are not taken again")
 
 if __name__ == "__main__":
     unittest.main()
