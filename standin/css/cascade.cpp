@@ -33,7 +33,11 @@ using Candidates = std::map<std::string, Candidate>;
 
 void offer(Candidates& c, const std::string& name, const std::string& value, bool important, int level,
            const Specificity& spec, std::size_t order) {
-    for (auto& [n, v] : expand_shorthand(name, value)) {
+    Longhands longhands = expand_shorthand(name, value);
+    for (const auto& [n, v] : longhands)
+        if (!in_range(n, v))
+            return; // invalid: the whole declaration is dropped, as if it were not written
+    for (auto& [n, v] : longhands) {
         Candidate cand{important, level, spec, order, v};
         auto it = c.find(n);
         if (it == c.end())

@@ -37,7 +37,7 @@ void StyleDeclaration::check_writable() const {
 }
 
 std::string StyleDeclaration::css_text() const {
-    return current().css_text();
+    return computed() ? std::string() : current().css_text();
 }
 
 void StyleDeclaration::set_css_text(std::string_view text) {
@@ -222,6 +222,7 @@ protected:
     }
     void store() override {}
     bool read_only() const override { return true; }
+    bool computed() const override { return true; }
     const void* identity() const override { return this; }
 
 private:

@@ -130,6 +130,8 @@ protected:
     // Stores the block, edited in place, where it lives.
     virtual void store() = 0;
     virtual bool read_only() const { return false; }
+    // A computed style: CSSOM gives its text as empty, its declarations being read one by one.
+    virtual bool computed() const { return false; }
     // Whether declarations may be important: not in a keyframe, where CSS Animations ignores them.
     virtual bool takes_important() const { return true; }
     // What equality compares: the place the block lives.

@@ -2,7 +2,9 @@
 
 #include "standin/css/import_paths.h"
 #include "standin/css/sheets.h"
+#include "standin/css/tokenizer.h"
 #include "standin/dom/document.h"
+#include "standin/net/addresses.h"
 #include "standin/runtime/errors.h"
 #include "standin/runtime/local_files.h"
 
@@ -25,6 +27,28 @@ std::string base_of(const std::shared_ptr<StyleSheet>& sheet) {
     return {};
 }
 
+bool is_data_address(const std::string& address) {
+    return address.size() >= 5 && iequals(std::string_view(address).substr(0, 5), "data:");
+}
+
+// The text a data: address holds, which comes from nowhere but the address itself, so any sheet may import
+// one. Nothing for an address that is no valid data address, holds more than a sheet may, or is of a type
+// other than text/css, which CSS Cascade does not import (nor does the drawing).
+std::optional<std::string> data_sheet(const std::string& address) {
+    try {
+        net::DataAddress data = net::parse_data_address(address);
+        std::string_view type = data.mime_type;
+        type = type.substr(0, type.find(';'));
+        while (!type.empty() && (type.back() == ' ' || type.back() == '\t'))
+            type.remove_suffix(1);
+        if (!iequals(type, "text/css") || data.body.size() > kMaxSheetBytes)
+            return std::nullopt;
+        return std::string(data.body.begin(), data.body.end());
+    } catch (const ManagedError&) {
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 std::string resolve_sheet(const std::string& base, const std::string& href,
@@ -33,6 +57,10 @@ std::string resolve_sheet(const std::string& base, const std::string& href,
     text.reset();
     std::optional<std::filesystem::path> base_path = file_path(base);
     std::string resolved = sheet_address(base, href);
+    if (depth < kMaxImportDepth && is_data_address(resolved)) {
+        text = data_sheet(resolved);
+        return resolved;
+    }
     std::optional<std::filesystem::path> path = file_path(resolved);
     if (!path || !base_path || depth >= kMaxImportDepth)
         return resolved;

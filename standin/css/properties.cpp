@@ -1,5 +1,9 @@
 #include "standin/css/properties.h"
 
+#include "standin/css/tokenizer.h"
+
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <unordered_map>
 
@@ -80,7 +84,71 @@ std::vector<PropertyInfo> build() {
     return all;
 }
 
+// The least value that a number, length or percentage standing at the top of a property's value may take.
+struct Least {
+    std::string_view name;
+    double least;
+};
+constexpr Least kLeast[] = {
+    {"width", 0},
+    {"height", 0},
+    {"min-width", 0},
+    {"min-height", 0},
+    {"max-width", 0},
+    {"max-height", 0},
+    {"padding-top", 0},
+    {"padding-right", 0},
+    {"padding-bottom", 0},
+    {"padding-left", 0},
+    {"border-top-width", 0},
+    {"border-right-width", 0},
+    {"border-bottom-width", 0},
+    {"border-left-width", 0},
+    {"outline-width", 0},
+    {"border-spacing", 0},
+    {"font-size", 0},
+    {"font-size-adjust", 0},
+    {"line-height", 0},
+    {"orphans", 1},
+    {"widows", 1},
+    {"stroke-width", 0},
+    {"stroke-dasharray", 0},
+    {"stroke-miterlimit", 1},
+};
+
 } // namespace
+
+bool in_range(std::string_view property, std::string_view value) {
+    const Least* row = std::find_if(std::begin(kLeast), std::end(kLeast),
+                                    [&](const Least& r) { return r.name == property; });
+    if (row == std::end(kLeast))
+        return true;
+    int depth = 0;
+    for (const Token& t : tokenize(preprocess(value))) {
+        switch (t.type) {
+        case TokenType::Function:
+        case TokenType::LeftParen:
+        case TokenType::LeftBracket:
+        case TokenType::LeftBrace:
+            ++depth;
+            break;
+        case TokenType::RightParen:
+        case TokenType::RightBracket:
+        case TokenType::RightBrace:
+            depth = depth > 0 ? depth - 1 : 0;
+            break;
+        case TokenType::Number:
+        case TokenType::Percentage:
+        case TokenType::Dimension:
+            if (depth == 0 && t.number < row->least)
+                return false;
+            break;
+        default:
+            break;
+        }
+    }
+    return true;
+}
 
 const std::vector<PropertyInfo>& known_properties() {
     static const std::vector<PropertyInfo> all = build();

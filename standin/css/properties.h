@@ -147,5 +147,9 @@ struct PropertyInfo {
 const std::vector<PropertyInfo>& known_properties();
 // The longhands a shorthand sets, in order; empty for a longhand.
 std::vector<std::string_view> longhands_of(std::string_view shorthand);
+// Whether a longhand takes the value as far as its range goes: a number, length or percentage below the
+// least the property allows (a negative width, a stroke miter limit under 1) makes the declaration invalid,
+// so the cascade drops it. Values inside functions (calc()) are clamped instead, and are taken.
+bool in_range(std::string_view property, std::string_view value);
 
 } // namespace pexalo::standin::css

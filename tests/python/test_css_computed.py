@@ -275,5 +275,51 @@ class SupportsTest(unittest.TestCase):
                 self.assertEqual(style.get_property_value("fill"), "rgb(0, 255, 0)" if applies else "rgb(0, 0, 0)")
 
 
+    def computed(self, markup, name, selector="#x"):
+        doc = SVGDocument('<svg xmlns="http://www.w3.org/2000/svg">%s</svg>' % markup, "x")
+        return IViewCSS._cast_to(doc.default_view).value.get_computed_style(doc.query_selector(selector))
+
+    def test_values_a_property_refuses_are_dropped(self):
+        # An invalid declaration counts as not written: the property takes the inherited or initial value.
+        cases = [  # (markup, property, computed value)
+            ('<g stroke-width="3"><rect id="x" style="stroke-width: -1"/></g>', "stroke-width", "3px"),
+            ('<g stroke-width="3"><rect id="x" stroke-width="-2"/></g>', "stroke-width", "3px"),
+            ('<rect id="x" style="width: -5px"/>', "width", "auto"),
+            ('<rect id="x" style="stroke-miterlimit: 0.5"/>', "stroke-miterlimit", "4"),
+            ('<rect id="x" style="stroke-dasharray: 1 -2"/>', "stroke-dasharray", "none"),
+            ('<style>rect { font-size: 20px } #x { font-size: -1em }</style><rect id="x"/>', "font-size", "20px"),
+            ('<rect id="x" style="padding-left: -1px"/>', "padding-left", "0px"),
+            # what the property takes stays, at its least too
+            ('<rect id="x" style="stroke-width: 0"/>', "stroke-width", "0px"),
+            ('<rect id="x" style="stroke-miterlimit: 1"/>', "stroke-miterlimit", "1"),
+            ('<rect id="x" style="letter-spacing: -1px"/>', "letter-spacing", "-1px"),
+            ('<rect id="x" style="margin-left: -3px"/>', "margin-left", "-3px"),
+        ]
+        for markup, name, expected in cases:
+            with self.subTest(markup=markup):
+                self.assertEqual(self.computed(markup, name).get_property_value(name), expected)
+
+    def test_text_of_a_computed_style_is_empty(self):
+        # CSSOM reads a computed declaration block's text as empty; its declarations are read one by one.
+        style = self.computed('<rect id="x" style="stroke-width: 3"/>', "stroke-width")
+        self.assertEqual((style.css_text, str(style)), ("", ""))
+        self.assertEqual(style.get_property_value("stroke-width"), "3px")
+        self.assertIn("voice-family", list(style))
+
+    def test_sheets_imported_from_data_addresses_apply(self):
+        # A data: address holds its sheet itself, so any document's sheet may import one, as the drawing does;
+        # embedded sheets of a saved document are such imports.
+        cases = [
+            ('@import url("data:text/css,rect%7Bfill:lime%7D");', "rgb(0, 255, 0)"),
+            ('@import "data:text/css;base64,cmVjdCB7IGZpbGw6IGxpbWUgfQ==";', "rgb(0, 255, 0)"),
+            ('@import "data:text/css,@import%20%22data:text/css,rect%257Bfill:lime%257D%22;";', "rgb(0, 255, 0)"),
+            ('@import "data:text/css;base64,!!";', "rgb(0, 0, 0)"),  # no valid data address
+            ('@import "data:,rect%7Bfill:lime%7D";', "rgb(0, 0, 0)"),  # text/plain: no sheet
+        ]
+        for sheet, fill in cases:
+            with self.subTest(sheet=sheet):
+                style = self.computed("<style>%s</style><rect id=\"x\"/>" % sheet, "fill")
+                self.assertEqual(style.get_property_value("fill"), fill)
+
 if __name__ == "__main__":
     unittest.main()

@@ -342,6 +342,7 @@ class DocumentRenderingTest(unittest.TestCase):
             ("@supports (fill: red) { %s }" % lime, True, True),
             (imported + " print;", False, True),
             (imported + ";", True, True),
+            ('@import url("data:,rect{fill:lime}") screen;', False, False),  # text/plain: no sheet, taken in or not
             ("@media screen { @supports (fill: red) { %s } }" % lime, True, False),
             ("@supports (no-such-property: 1) { %s }" % lime, False, False),
         ]
