@@ -10,7 +10,8 @@ icons laid out on one sheet. Then the cost per element at 1, 3, 10 and 50 MB, an
 attribute of one element with 5,000 to 40,000 attributes (load; each looked up, set and removed by name;
 save; lxml's load and lookup beside ours; saving as many namespaces, declared each with its prefix or given a
 made-up one), and per node of a chain of nested groups 20,000 and 200,000 deep
-(copied, imported, built at the bottom), and per element of a walk by class that edits a class at each step:
+(copied, imported, built at the bottom), and per element of a walk by class that edits a class at each step,
+and per edit of an inline style and of a style sheet's rules at two sizes:
 a figure that rises with the size is a step that is not linear.
 Walking many children four ways follows.
 
@@ -115,6 +116,28 @@ STYLE_EDITS = textwrap.dedent("""
         for i in range(n // 2):
             style.set_property("--q%d" % i, "1")
         out[n] = (time.perf_counter() - start) / n
+    print(json.dumps(out))
+""")
+
+
+# Edits of the rules of one style element's sheet of N rules: each rule's style given a property, then every
+# other rule deleted and another inserted in its place. The cost per edit is printed at each size.
+SHEET_EDITS = textwrap.dedent("""
+    import json, sys, time
+    from pexalo.svg import SVGDocument
+    out = {}
+    for n in [int(x) for x in sys.argv[1:]]:
+        rules_text = " ".join(".c%d { fill: red }" % i for i in range(n))
+        doc = SVGDocument("<svg xmlns='http://www.w3.org/2000/svg'><style>%s</style></svg>" % rules_text, "x")
+        sheet = doc.style_sheets[0]
+        rules = sheet.css_rules
+        start = time.perf_counter()
+        for i in range(n):
+            rules[i].style.set_property("stroke", "blue")
+        for i in range(0, n, 2):
+            sheet.delete_rule(i)
+            sheet.insert_rule(".d%d { fill: green }" % i, i)
+        out[n] = (time.perf_counter() - start) / (2 * n)
     print(json.dumps(out))
 """)
 
@@ -314,6 +337,16 @@ CLASS_WALK = textwrap.dedent("""
 """)
 
 
+def print_cost_per_edit(subject, script, unit, how, sizes=(2000, 20000)):
+    # The cost per edit at each size, measured by `script` in a fresh process, and how it grows.
+    edits = json.loads(subprocess.run([sys.executable, "-c", script] + [str(n) for n in sizes],
+                                      capture_output=True, text=True, check=True).stdout)
+    per = [edits[str(n)] * 1e6 for n in sizes]
+    print("cost per edit of %s in microseconds (%s): " % (subject, how) +
+          "  ".join("%d %s %.2f" % (n, unit, p) for n, p in zip(sizes, per)) +
+          "  (growth %.2fx over %dx more %s)" % (per[-1] / per[0], sizes[-1] // sizes[0], unit))
+
+
 def linearity(folder):
     # Costs per node for growing documents, and per attribute for one element with growing attributes:
     # a cost that rises with the size is a step that is not linear.
@@ -349,13 +382,10 @@ def linearity(folder):
                                                       capture_output=True, text=True, check=True).stdout)
         print("  %6d namespaces: save declared %.2f  save made up %.2f" %
               (count, declared / count * 1e6, made_up / count * 1e6))
-    sizes = (2000, 20000)
-    edits = json.loads(subprocess.run([sys.executable, "-c", STYLE_EDITS] + [str(n) for n in sizes],
-                                      capture_output=True, text=True, check=True).stdout)
-    per = [edits[str(n)] * 1e6 for n in sizes]
-    print("cost per edit of an inline style in microseconds (every other declaration removed, as many added): " +
-          "  ".join("%d declarations %.2f" % (n, p) for n, p in zip(sizes, per)) +
-          "  (growth %.2fx over %dx more declarations)" % (per[-1] / per[0], sizes[-1] // sizes[0]))
+    print_cost_per_edit("an inline style", STYLE_EDITS, "declarations",
+                        "every other declaration removed, as many added")
+    print_cost_per_edit("a style sheet's rule", SHEET_EDITS, "rules",
+                        "each rule's style set, every other rule deleted and inserted")
     depths = (20000, 200000)
     deep = json.loads(subprocess.run([sys.executable, "-c", DEEP] + [str(n) for n in depths], capture_output=True,
                                      text=True, check=True).stdout)

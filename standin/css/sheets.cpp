@@ -584,7 +584,7 @@ bool CssRule::disposed() const {
 
 void CssRule::changed() const {
     if (auto sheet = m_sheet.lock())
-        sheet->rules_changed();
+        sheet->rule_changed(*this);
 }
 
 void CssRule::set_css_text(std::string_view text) {
@@ -937,8 +937,8 @@ void StyleSheet::refresh_namespaces() {
 
 std::string StyleSheet::css_text() const {
     std::string text;
-    for (const RulePtr& r : m_rules)
-        text += (text.empty() ? "" : "\n") + r->css_text();
+    for (std::size_t i = 0; i < m_rules.size(); ++i)
+        text += (i == 0 ? "" : "\n") + m_rules[i]->css_text();
     return text;
 }
 
@@ -966,37 +966,43 @@ std::int64_t StyleSheet::insert_rule(std::string_view text, std::int64_t index) 
     auto kind_at = [&](std::size_t i) { return m_rules[i]->kind(); };
     if (k == rule_type::Charset)
         throw_dom("HierarchyRequestError", "A @charset rule cannot be inserted.");
-    // @import rules come first, then @namespace rules, then the rest.
-    for (std::size_t i = std::size_t(index); i < m_rules.size(); ++i)
+    // @import rules come first, then @namespace rules, then the rest. They all stand in the sheet's leading
+    // run of @charset, @import and @namespace rules, so only that run is looked at.
+    const std::size_t at = std::size_t(index);
+    std::size_t lead = 0;
+    while (lead < m_rules.size() &&
+           (kind_at(lead) == rule_type::Charset || kind_at(lead) == rule_type::Import ||
+            kind_at(lead) == rule_type::Namespace))
+        ++lead;
+    for (std::size_t i = at; i < lead; ++i)
         if ((k != rule_type::Import && kind_at(i) == rule_type::Import) ||
             (k != rule_type::Import && k != rule_type::Namespace && kind_at(i) == rule_type::Namespace))
             throw_dom("HierarchyRequestError",
                       "That rule cannot stand before an @import or @namespace rule.");
-    for (std::size_t i = 0; i < std::size_t(index); ++i)
-        if ((k == rule_type::Import && kind_at(i) != rule_type::Import && kind_at(i) != rule_type::Charset) ||
-            (k == rule_type::Namespace && kind_at(i) != rule_type::Import &&
-             kind_at(i) != rule_type::Namespace && kind_at(i) != rule_type::Charset))
+    const bool leading = k == rule_type::Import || k == rule_type::Namespace;
+    if (leading && at > lead)
+        throw_dom("HierarchyRequestError", "That rule must come before the other rules.");
+    for (std::size_t i = 0; i < std::min(at, lead); ++i)
+        if (k == rule_type::Import && kind_at(i) == rule_type::Namespace)
             throw_dom("HierarchyRequestError", "That rule must come before the other rules.");
-    if (k == rule_type::Namespace)
-        for (std::size_t i = 0; i < m_rules.size(); ++i)
-            if (kind_at(i) != rule_type::Import && kind_at(i) != rule_type::Namespace &&
-                kind_at(i) != rule_type::Charset)
-                throw_dom("InvalidStateError",
-                          "A @namespace rule cannot be added to a sheet with other rules.");
+    if (k == rule_type::Namespace && lead < m_rules.size())
+        throw_dom("InvalidStateError", "A @namespace rule cannot be added to a sheet with other rules.");
     m_rules.insert(m_rules.begin() + index, rule);
     ++m_rules_version;
     std::shared_ptr<StyleSheet> self = std::static_pointer_cast<StyleSheet>(shared_from_this());
     rule->attach(self, {});
     if (auto* import = dynamic_cast<ImportRule*>(rule.get()))
         import->load(self);
-    refresh_namespaces();
-    rules_changed();
+    if (k == rule_type::Namespace)
+        refresh_namespaces();
+    store_edit(Edit::Inserted, std::size_t(index));
     return index;
 }
 
 void StyleSheet::delete_rule(std::int64_t index) {
     check_delete_position(m_rules, index);
-    if (m_rules[std::size_t(index)]->kind() == rule_type::Namespace)
+    const bool name_space = m_rules[std::size_t(index)]->kind() == rule_type::Namespace;
+    if (name_space)
         for (const RulePtr& r : m_rules)
             if (r->kind() != rule_type::Import && r->kind() != rule_type::Namespace &&
                 r->kind() != rule_type::Charset)
@@ -1005,17 +1011,100 @@ void StyleSheet::delete_rule(std::int64_t index) {
     m_rules[std::size_t(index)]->detach();
     m_rules.erase(m_rules.begin() + index);
     ++m_rules_version;
-    refresh_namespaces();
-    rules_changed();
+    if (name_space)
+        refresh_namespaces();
+    store_edit(Edit::Removed, std::size_t(index));
 }
 
-void StyleSheet::rules_changed() {
+void StyleSheet::rule_changed(const CssRule& rule) {
+    // The sheet's own rule that holds `rule`, looked for first where the last edit was.
+    std::shared_ptr<CssRule> outer;
+    for (std::shared_ptr<CssRule> p = rule.parent_rule(); p; p = p->parent_rule())
+        outer = p;
+    const CssRule* top = outer ? outer.get() : &rule;
+    std::size_t index = m_rules.size();
+    for (std::size_t guess : {m_last_changed, m_last_changed + 1})
+        if (guess < m_rules.size() && m_rules[guess].get() == top)
+            index = guess;
+    if (index == m_rules.size())
+        index = std::size_t(
+            std::find_if(m_rules.begin(), m_rules.end(), [&](const RulePtr& r) { return r.get() == top; }) -
+            m_rules.begin());
+    store_edit(Edit::Changed, index);
+}
+
+bool StyleSheet::spans_fit(Edit edit, std::size_t index) const {
+    if (!m_spans_valid)
+        return false;
+    switch (edit) {
+    case Edit::Inserted:
+        return m_spans.size() + 1 == m_rules.size() && index <= m_spans.size();
+    case Edit::Changed:
+        return m_spans.size() == m_rules.size() && index < m_spans.size();
+    case Edit::Removed:
+        return m_spans.size() == m_rules.size() + 1 && index < m_spans.size();
+    }
+    return false;
+}
+
+void StyleSheet::store_edit(Edit edit, std::size_t index) {
     ++style_generation();
     std::shared_ptr<dom::Element> owner = owner_element();
-    if (!owner)
+    if (!owner) {
+        m_spans_valid = false;
+        m_spans.clear();
         return;
-    m_stored = css_text();
+    }
+    if (!spans_fit(edit, index)) {
+        write_spans();
+    } else if (edit == Edit::Changed) {
+        std::string text = m_rules[index]->css_text();
+        splice(m_spans[index].offset, m_spans[index].length, text, index + 1);
+        m_spans[index].length = text.size();
+    } else if (edit == Edit::Inserted) {
+        std::string text = m_rules[index]->css_text();
+        const std::size_t length = text.size();
+        std::size_t at = m_stored.size();
+        if (index < m_spans.size()) { // before the rule that now follows it
+            at = m_spans[index].offset;
+            splice(at, 0, text + "\n", index);
+        } else if (!m_spans.empty()) {
+            splice(at++, 0, "\n" + text, index);
+        } else {
+            splice(at, 0, text, index);
+        }
+        m_spans.insert(m_spans.begin() + std::ptrdiff_t(index), Span{at, length});
+    } else {
+        // The rule's text and the line break after it, or before it for the last rule.
+        std::size_t begin = m_spans[index].offset, end = begin + m_spans[index].length;
+        if (index + 1 < m_spans.size())
+            end = m_spans[index + 1].offset;
+        else if (index > 0)
+            begin = m_spans[index - 1].offset + m_spans[index - 1].length;
+        splice(begin, end - begin, {}, index + 1);
+        m_spans.erase(m_spans.begin() + std::ptrdiff_t(index));
+    }
+    m_last_changed = index;
     owner->set_text_content(m_stored);
+}
+
+void StyleSheet::write_spans() {
+    m_stored.clear();
+    m_spans.clear();
+    for (const RulePtr& r : m_rules) {
+        if (!m_spans.empty())
+            m_stored += '\n';
+        std::string text = r->css_text();
+        m_spans.push_back(Span{m_stored.size(), text.size()});
+        m_stored += text;
+    }
+    m_spans_valid = true;
+}
+
+void StyleSheet::splice(std::size_t offset, std::size_t length, std::string_view text, std::size_t from) {
+    m_stored.replace(offset, length, text);
+    for (std::size_t i = from; i < m_spans.size(); ++i)
+        m_spans[i].offset = m_spans[i].offset - length + text.size();
 }
 
 void StyleSheet::set_parent(std::weak_ptr<StyleSheet> parent, std::weak_ptr<CssRule> owner_rule) {

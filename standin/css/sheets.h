@@ -1,5 +1,6 @@
 // Style sheets, their rules and media lists. A sheet of a style element writes its text back into the
-// element whenever it is edited, so the saved document and anything drawn from it show the edit.
+// element whenever it is edited, so the saved document and anything drawn from it show the edit. It keeps
+// that text between edits and writes again only the part of the rule that an edit touched.
 #pragma once
 
 #include "standin/css/declarations.h"
@@ -182,14 +183,28 @@ public:
     // The text this sheet was made from or last wrote into its element.
     const std::string& stored_text() const { return m_stored; }
 
-    // Stores the sheet's text in its element, if it has one.
-    void rules_changed();
+    // Stores the sheet's text in its element, if it has one: the text of `rule` (one of this sheet's rules,
+    // or one inside one of them) written again in place of its old text.
+    void rule_changed(const CssRule& rule);
     void set_parent(std::weak_ptr<StyleSheet> parent, std::weak_ptr<CssRule> owner_rule);
     int import_depth() const { return m_import_depth; }
 
 private:
+    // Where the text of one of the sheet's own rules stands in m_stored.
+    struct Span {
+        std::size_t offset = 0;
+        std::size_t length = 0;
+    };
     void adopt_rules();
     void refresh_namespaces();
+    // The rule at `index` was inserted, changed or removed: its part of m_stored is written again, or all
+    // of it when the parts are not known, and the text is stored in the element.
+    enum class Edit { Inserted, Changed, Removed };
+    void store_edit(Edit edit, std::size_t index);
+    bool spans_fit(Edit edit, std::size_t index) const;
+    void write_spans();
+    // Puts `text` in place of `length` bytes at `offset` and moves the spans from `from` on.
+    void splice(std::size_t offset, std::size_t length, std::string_view text, std::size_t from);
 
     std::weak_ptr<dom::Node> m_owner;
     std::weak_ptr<dom::Document> m_document;
@@ -201,6 +216,11 @@ private:
     std::shared_ptr<MediaList> m_media;
     NamespaceMap m_namespaces;
     std::string m_stored;
+    // Parallel to m_rules while m_stored is the rules' texts one a line, as css_text() writes them; empty
+    // and not valid while m_stored is the text the sheet was read from.
+    std::vector<Span> m_spans;
+    bool m_spans_valid = false;
+    std::size_t m_last_changed = 0; // where the last edited rule stood, looked at first
     int m_import_depth = 0;
 };
 

@@ -1,11 +1,14 @@
 """Style sheets of style elements: rules, media lists and parent links, and edits that show in the saved
 document."""
 import os
+import random
 import tempfile
 import unittest
 
+import _pexalo_testctl as testctl
 from disposal import check_refused_once_disposed
 from pexalo.svg import SVGDocument
+from pexalo.svg.dom.mutations import MutationObserver, MutationObserverInit
 from pexalo.svg.dom.css import (ICSSImportRule, ICSSKeyframeRule, ICSSKeyframesRule, ICSSMediaRule, ICSSPageRule,
                                 ICSSStyleRule, ICSSStyleSheet)
 
@@ -20,6 +23,20 @@ def sheet_of(text):
 
 def style_text(doc):
     return doc.query_selector("style").text_content
+
+
+def written(sheet):
+    # What a sheet writes into its element: its rules' texts, one a line.
+    return "\n".join(rule.css_text for rule in sheet.css_rules)
+
+
+def child_list_observer(node):
+    obs = testctl.make("mutation_observer", "", MutationObserver)
+    init = MutationObserverInit()
+    init.child_list = True
+    init.subtree = True
+    obs.observe(node, init)
+    return obs
 
 
 class SheetTest(unittest.TestCase):
@@ -201,6 +218,107 @@ class SheetTest(unittest.TestCase):
         self.assertEqual(style_text(doc), "b { c: d; }\nrect { stroke: blue; }")
         # the sheet stays the same object while the element's text is its own
         self.assertEqual(doc.style_sheets[0], sheet)
+
+    def test_each_edit_of_a_rule_writes_the_sheet_as_its_rules_write_it(self):
+        # Edits in turn of one sheet, each of them in one part of its text: first, middle and last rules,
+        # rules inside @media, @import rules, a rule's whole text, down to no rule and back.
+        rules = lambda sheet: sheet.css_rules
+        steps = [
+            ("a style of the sheet read", lambda s: rules(s)[1].style.set_property("fill", "green")),
+            ("the last rule's style", lambda s: rules(s)[3].style.set_property("opacity", "0.5", "important")),
+            ("appended", lambda s: s.insert_rule("c { x: y }", 4)),
+            ("inserted after the import", lambda s: s.insert_rule("d { }", 1)),
+            ("an import before the first", lambda s: s.insert_rule("@import url(y.css) screen;", 0)),
+            ("a medium of @media", lambda s: rules(s)[4].media.append_medium("screen")),
+            ("a rule inserted in @media", lambda s: rules(s)[4].insert_rule("circle { r: 1 }", 1)),
+            ("a style inside @media", lambda s: rules(s)[4].css_rules[0].style.remove_property("x")),
+            ("a medium of an import", lambda s: rules(s)[1].media.append_medium("tv")),
+            ("the first deleted", lambda s: s.delete_rule(0)),
+            ("a middle one deleted", lambda s: s.delete_rule(2)),
+            ("the last deleted", lambda s: s.delete_rule(rules(s).length - 1)),
+            ("an import's text", lambda s: setattr(rules(s)[0], "css_text", "@import url(z.css);")),
+            ("a rule's text", lambda s: setattr(rules(s)[1], "css_text", "e { f: g }")),
+            ("a page rule", lambda s: s.insert_rule("@page { margin: 1in }", 2)),
+            ("its selector", lambda s: setattr(rules(s)[2], "selector_text", ":first")),
+            ("keyframes", lambda s: s.insert_rule("@keyframes k { from { a: 1 } }", 1)),
+            ("a keyframe appended", lambda s: rules(s)[1].append_rule("to { a: 2 }")),
+            ("a keyframe's style", lambda s: rules(s)[1].css_rules[1].style.set_property("a", "3")),
+        ] + [("emptied", lambda s: s.delete_rule(0))] * 6 + [
+            ("one into none", lambda s: s.insert_rule("f { }", 0)),
+            ("one after it", lambda s: s.insert_rule("g { h: i }", 1)),
+            ("one before it", lambda s: s.insert_rule("@media print { j { } }", 0)),
+        ]
+        doc, sheet = sheet_of("@import url(x.css);\na { fill: red }  @media print { g { x: 1 } }\tb { stroke: blue }")
+        element = doc.query_selector("style")
+        obs = child_list_observer(element)
+        before = style_text(doc)
+        for name, edit in steps:
+            with self.subTest(step=name):
+                edit(sheet)
+                text = written(sheet)
+                self.assertEqual(style_text(doc), text)
+                self.assertEqual(element.first_child.node_value if text else None, text or None)
+                self.assertIn("<style>%s</style>" % text.replace(">", "&gt;") if text else "<style/>",
+                              doc.document_element.outer_html)
+                records = list(obs.take_records())  # the old text node out, one of the new text in
+                self.assertEqual([([n.node_value for n in r.removed_nodes], [n.node_value for n in r.added_nodes])
+                                  for r in records], [([before] if before else [], [text] if text else [])])
+                self.assertEqual(doc.style_sheets[0], sheet)  # the element's text is still the sheet's own
+                again = SVGDocument(doc.document_element.outer_html, "x").style_sheets[0]
+                self.assertEqual(written(again), text)
+                before = text
+        self.assertEqual(style_text(doc), "@media print {\n  j { }\n}\nf { }\ng { h: i; }")
+
+    def test_many_edits_write_what_a_whole_writing_writes(self):
+        doc, sheet = sheet_of(" ".join("r%d { x: %d }" % (i, i) for i in range(40)) + " @media print { m { y: 1 } }")
+        pick = random.Random(7)
+        for i in range(300):
+            rules = sheet.css_rules
+            n = rules.length
+            at = pick.randrange(n) if n else 0
+            kind = pick.randrange(4) if n else 0
+            if kind == 0:
+                sheet.insert_rule("n%d { z: %d }" % (i, i) if i % 7 else "@media screen { k { } }", pick.randrange(n + 1))
+            elif kind == 1:
+                sheet.delete_rule(at)
+            elif rules[at].type == 4:
+                inner = rules[at]
+                if kind == 2:
+                    inner.insert_rule("q%d { }" % i, pick.randrange(inner.css_rules.length + 1))
+                else:
+                    inner.media.append_medium("m%d" % i)
+            else:
+                rules[at].style.set_property("p%d" % (i % 3), str(i), "important" if kind == 3 else "")
+            self.assertEqual(style_text(doc), written(sheet), i)
+        again = SVGDocument(doc.document_element.outer_html, "x").style_sheets[0]
+        self.assertEqual(written(again), written(sheet))
+
+    def test_a_sheet_goes_on_writing_its_own_text_after_the_element_s_was_set(self):
+        doc, sheet = sheet_of("a { } b { }")
+        element = doc.query_selector("style")
+        sheet.css_rules[1].style.set_property("c", "d")
+        element.text_content = "x { }  y { }"
+        new = doc.style_sheets[0]
+        self.assertNotEqual(new, sheet)
+        new.css_rules[1].style.set_property("z", "1")
+        new.insert_rule("w { }", 0)
+        self.assertEqual(style_text(doc), "w { }\nx { }\ny { z: 1; }")
+        sheet.css_rules[0].style.set_property("e", "f")  # the old sheet writes its own text, as it stands
+        self.assertEqual(style_text(doc), "a { e: f; }\nb { c: d; }")
+        new.delete_rule(0)
+        self.assertEqual(style_text(doc), "x { }\ny { z: 1; }")
+
+    def test_edits_of_linked_and_imported_sheets_leave_the_document_as_it_is(self):
+        for name in ("doc.svg", "linked.svg"):
+            with self.subTest(document=name):
+                doc = SVGDocument(os.path.join(FIXTURES, "imports", name))
+                saved = doc.document_element.outer_html
+                sheet = doc.style_sheets[0]
+                sheet = sheet.css_rules[0].style_sheet if name == "doc.svg" else sheet
+                sheet.insert_rule("q { r: s }", sheet.css_rules.length)
+                sheet.css_rules[sheet.css_rules.length - 1].style.set_property("t", "u")
+                self.assertEqual(sheet.css_rules[sheet.css_rules.length - 1].css_text, "q { r: s; t: u; }")
+                self.assertEqual(doc.document_element.outer_html, saved)
 
     def test_text_changed_from_outside_makes_a_new_sheet(self):
         doc, sheet = sheet_of("a { }")
