@@ -348,6 +348,41 @@ class SheetTest(unittest.TestCase):
                     call()
         self.assertEqual(style_text(doc), '@import "a.css"; a { b: c }')
 
+    def test_inserted_rules_keep_imports_then_namespaces_first(self):
+        # (rule, index, the error or None) on '@charset; @import; @namespace; a'
+        cases = [
+            ('@import "b.css";', 0, None),
+            ('@import "b.css";', 2, None),
+            ('@import "b.css";', 3, "HierarchyRequestError"),
+            ('@import "b.css";', 4, "HierarchyRequestError"),
+            ("@namespace t url(v);", 1, "HierarchyRequestError"),
+            ("@namespace t url(v);", 3, "InvalidStateError"),
+            ("@namespace t url(v);", 4, "HierarchyRequestError"),
+            ("b { }", 0, "HierarchyRequestError"),
+            ("b { }", 2, "HierarchyRequestError"),
+            ("b { }", 3, None),
+            ("b { }", 4, None),
+        ]
+        source = '@charset "x"; @import "a.css"; @namespace s url(u); a { }'
+        for text, index, error in cases:
+            with self.subTest(rule=text, index=index):
+                doc, sheet = sheet_of(source)
+                if error:
+                    with self.assertRaisesRegex(RuntimeError, r"DOMException\): " + error):
+                        sheet.insert_rule(text, index)
+                    self.assertEqual(style_text(doc), source)
+                else:
+                    sheet.insert_rule(text, index)
+                    self.assertEqual(sheet.css_rules[index].css_text, text.replace('"b.css"', 'url("b.css")'))
+        _, sheet = sheet_of('@import "a.css";')
+        sheet.insert_rule("@namespace t url(http://www.w3.org/2000/svg);", 1)
+        sheet.insert_rule("t|rect { fill: red }", 2)  # the prefix is known once its rule is in
+        self.assertEqual(sheet.css_rules[2].selector_text, "t|rect")
+        sheet.delete_rule(2)
+        sheet.delete_rule(1)
+        with self.assertRaisesRegex(RuntimeError, r"DOMException\): SyntaxError"):
+            sheet.insert_rule("t|rect { }", 1)  # and unknown once it is out
+
     def test_items_come_back_as_their_own_kind(self):
         doc, sheet = sheet_of("@media print { a { } } @page { }")
         self.assertIsInstance(doc.style_sheets[0], ICSSStyleSheet)
