@@ -631,6 +631,10 @@ class MakeDocumentTest(unittest.TestCase):
         nothing = [
             ('<!ATTLIST g %s>' % many.replace("=''", ' CDATA ""'), "<g/>" * 1000, "attribute defaults and entity"),
             ('<!ATTLIST g %s>' % declarations.replace("='u'", ' CDATA "u"'), "<g/>" * 1000, "attribute defaults and entity"),
+            # Declared after a reference to a parameter entity that is not read, they are left out of every
+            # element, which the parser makes them for all the same.
+            ('<!ENTITY %% x SYSTEM "x.dtd">%%x;<!ATTLIST g %s>' % many.replace("=''", ' CDATA ""'), "<g/>" * 1000,
+             "attribute defaults and entity"),
             ('<!ENTITY r "<g %s/>">' % many, "&r;" * 1000, "entity"),
             ('<!ENTITY r "<g %s/>">' % declarations, "&r;" * 1000, "entity"),
             ('<!ENTITY e0 "">' + empty, '<g v="&e7;"/>', "entity"),

@@ -619,8 +619,10 @@ private:
                                         attribute_count);
                 refused = false;
             });
-            if (refused)
+            if (refused) {
+                xmlStopParser(static_cast<xmlParserCtxtPtr>(context)); // the rest of the replacement too
                 return;
+            }
             start_element_ns(context, local_name, prefix, uri, namespace_count, namespaces, attribute_count,
                              defaulted, attributes, of(context)->m_outer, of(context)->m_unread_defaults);
             return;
@@ -648,8 +650,11 @@ private:
             for (int i = 0; i < attribute_count; ++i) {
                 const xmlChar* const* a = attributes + 5 * i; // local name, prefix, URI, value, end of value
                 const bool default_value = i >= attribute_count - defaulted;
-                if (default_value && p.m_unread_defaults.left_out(local_name, prefix, a))
+                if (default_value && p.m_unread_defaults.left_out(local_name, prefix, a)) {
+                    // libxml2 has made it all the same, as at every element that lacks it
+                    p.count_default(cost(a));
                     continue;
+                }
                 const std::string_view value = p.attribute_value(ctxt->myDoc, a[3], a[4]);
                 p.m_attributes.push_back(p.name_of(ctxt->myDoc, a[0], a[1], a[2], value, p.m_values));
                 if (default_value) // given to every element that lacks it, held once by the input
@@ -998,8 +1003,9 @@ private:
 
     // Counts an attribute (or declaration) that the document type gives to an element that lacks it: the
     // input holds it once, whatever the number of elements.
-    void count_default(const XmlAttribute& attribute) {
-        m_expanded += cost(attribute);
+    void count_default(const XmlAttribute& attribute) { count_default(cost(attribute)); }
+    void count_default(std::size_t cost) {
+        m_expanded += cost;
         if (m_expanded > m_limits.max_expansion)
             amplified("attribute defaults and entity references");
     }
@@ -1013,6 +1019,11 @@ private:
     // What an attribute costs the sink, as a node of a replacement does: its text, and a node's cost.
     static std::size_t cost(const XmlAttribute& a) {
         return kNodeCost + a.prefix.size() + a.local_name.size() + a.value.size();
+    }
+    // The same of an attribute as libxml2 hands it over (local name, prefix, URI, value, end of value).
+    static std::size_t cost(const xmlChar* const* a) {
+        return kNodeCost + static_cast<std::size_t>(a[1] != nullptr ? xmlStrlen(a[1]) : 0) +
+               static_cast<std::size_t>(xmlStrlen(a[0])) + static_cast<std::size_t>(a[4] - a[3]);
     }
 
     // The prefixes ("" for the default namespace) of the declarations that the document type defaults for an
