@@ -195,6 +195,25 @@ class HostileDocumentTest(unittest.TestCase):
         self.assertEqual(run.stdout.splitlines()[1:], ["drawn", "drawn"])
 
     @unittest.skipIf("libasan" in os.environ.get("LD_PRELOAD", ""),
+                     "the address sanitizer reserves address space as it goes: its builds bound no host")
+    def test_the_host_takes_at_most_half_the_machines_memory_beyond_what_it_was_forked_with(self):
+        # A document the object model reads may still lay out gigabytes (a long text split by comments): the
+        # host's allocations fail past the bound rather than take the machine's memory from everything else.
+        def kib(path, field):
+            with open(path) as f:
+                return next(int(line.split()[1]) for line in f if line.startswith(field + ":")) * 1024
+
+        self.assert_still_draws()
+        machine = kib("/proc/meminfo", "MemTotal")
+        held = kib("/proc/self/status", "VmData")
+        for pid in host_pids():
+            with open(f"/proc/{pid}/limits") as f:
+                soft = next(line.split()[3] for line in f if line.startswith("Max data size"))
+            self.assertNotEqual(soft, "unlimited")
+            self.assertGreaterEqual(int(soft), machine // 2)
+            self.assertLessEqual(int(soft), held + machine // 2 + (1 << 30))
+
+    @unittest.skipIf("libasan" in os.environ.get("LD_PRELOAD", ""),
                      "the address sanitizer reserves more address space than the limit")
     def test_running_out_of_memory(self):
         # 20 MiB of text under a 2 GiB address space: measured in this process, drawn by the host, which

@@ -14,11 +14,14 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 
@@ -63,6 +66,36 @@ std::optional<std::vector<std::uint8_t>> receive_message(int fd, std::uint64_t l
 
 namespace {
 
+// The memory that the host may take beyond what it holds of the caller's process when it starts: half of
+// the machine's. librsvg lays out whatever a document holds (a text of 30 MB took 7.5 GB before it
+// failed), and the machine's memory is shared with everything else on it; past the bound an allocation
+// fails in the host at once, which fails the drawing, and the next document starts a new host. The
+// sanitizers reserve address space of their own as they go, so their builds set no bound.
+void bound_memory() {
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    const long pages = sysconf(_SC_PHYS_PAGES), page = sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || page <= 0)
+        return;
+    rlim_t held = 0; // the data of the caller's process, in kB as /proc writes it
+    if (FILE* status = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        unsigned long long kb = 0;
+        while (std::fgets(line, sizeof line, status) != nullptr)
+            if (std::sscanf(line, "VmData: %llu kB", &kb) == 1)
+                held = rlim_t(kb) * 1024;
+        std::fclose(status);
+    }
+    rlimit limit{};
+    if (getrlimit(RLIMIT_DATA, &limit) != 0)
+        return;
+    const rlim_t bound = held + rlim_t(pages) / 2 * rlim_t(page);
+    if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur > bound) {
+        limit.rlim_cur = limit.rlim_max == RLIM_INFINITY ? bound : std::min(bound, limit.rlim_max);
+        setrlimit(RLIMIT_DATA, &limit);
+    }
+#endif
+}
+
 // The child's start: nothing of the caller's process is left open in it but its socket and stderr, where
 // the libraries' warnings go as before.
 [[noreturn]] void start_child(int fd) {
@@ -83,6 +116,7 @@ namespace {
     for (int s : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP, SIGTERM})
         signal(s, SIG_DFL);      // the caller's fault handlers report on a process that isn't this one
     set_svg_pixbuf_loader(true); // librsvg reads SVG images inside documents through it
+    bound_memory();
     serve_host(kept);
 }
 
