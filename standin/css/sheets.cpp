@@ -24,11 +24,60 @@ std::string indent(const std::string& text) {
     return out;
 }
 
-std::string block_text(const std::string& head, const std::vector<RulePtr>& rules) {
-    std::string text = head + " {";
-    for (const RulePtr& r : rules)
-        text += "\n" + indent(r->css_text());
-    return text + (rules.empty() ? " }" : "\n}");
+// Puts `with` in place of `length` bytes of `text` at `offset` and moves the spans from `from` on.
+void splice_text(std::string& text, std::vector<TextSpan>& spans, std::size_t offset, std::size_t length,
+                 std::string_view with, std::size_t from) {
+    text.replace(offset, length, with);
+    for (std::size_t i = from; i < spans.size(); ++i)
+        spans[i].offset = spans[i].offset - length + with.size();
+}
+
+// The texts of rules that stand one a line, and where each stands: `piece` put in place of the text of the
+// rule at `index`, put in as the text of a new rule at `index`, or the text of the rule at `index` taken out
+// with its line break. False when there is no other rule, and so no line break to go by: then the whole
+// text is written again.
+void replace_piece(std::string& text, std::vector<TextSpan>& spans, std::size_t index,
+                   const std::string& piece) {
+    splice_text(text, spans, spans[index].offset, spans[index].length, piece, index + 1);
+    spans[index].length = piece.size();
+}
+
+bool insert_piece(std::string& text, std::vector<TextSpan>& spans, std::size_t index,
+                  const std::string& piece) {
+    if (spans.empty())
+        return false;
+    std::size_t at = index < spans.size() ? spans[index].offset : spans.back().offset + spans.back().length;
+    if (index < spans.size()) {
+        splice_text(text, spans, at, 0, piece + "\n", index);
+    } else {
+        splice_text(text, spans, at++, 0, "\n" + piece, index);
+    }
+    spans.insert(spans.begin() + std::ptrdiff_t(index), TextSpan{at, piece.size()});
+    return true;
+}
+
+bool remove_piece(std::string& text, std::vector<TextSpan>& spans, std::size_t index) {
+    if (spans.size() < 2)
+        return false;
+    std::size_t begin = spans[index].offset, end = begin + spans[index].length;
+    if (index + 1 < spans.size())
+        end = spans[index + 1].offset;
+    else
+        begin = spans[index - 1].offset + spans[index - 1].length;
+    splice_text(text, spans, begin, end - begin, {}, index + 1);
+    spans.erase(spans.begin() + std::ptrdiff_t(index));
+    return true;
+}
+
+// Where `rule` stands among `rules`, looked for first at `hint` and after it; rules.size() when it is not
+// there.
+std::size_t rule_index(const std::vector<RulePtr>& rules, const CssRule* rule, std::size_t hint) {
+    for (std::size_t guess : {hint, hint + 1})
+        if (guess < rules.size() && rules[guess].get() == rule)
+            return guess;
+    return std::size_t(
+        std::find_if(rules.begin(), rules.end(), [&](const RulePtr& r) { return r.get() == rule; }) -
+        rules.begin());
 }
 
 std::string declarations_text(const std::string& head, const RuleStyle& style) {
@@ -583,6 +632,12 @@ bool CssRule::disposed() const {
 }
 
 void CssRule::changed() const {
+    const CssRule* inner = this;
+    for (std::shared_ptr<CssRule> p = parent_rule(); p; p = p->parent_rule()) {
+        if (auto* group = dynamic_cast<GroupRule*>(p.get()))
+            group->child_changed(*inner);
+        inner = p.get();
+    }
     if (auto sheet = m_sheet.lock())
         sheet->rule_changed(*this);
 }
@@ -697,12 +752,62 @@ const TypeInfo& GroupRule::type() const {
     return api::pexalo_ti_C5365398_ICSSRule();
 }
 
-std::string GroupRule::css_text() const {
+std::string GroupRule::head_text() const {
     const char* keyword = m_kind == rule_type::Media       ? "@media"
                           : m_kind == rule_type::Keyframes ? "@keyframes"
                                                            : "@supports";
     std::string head = m_kind == rule_type::Media ? m_media->media_text() : m_head;
-    return block_text(std::string(keyword) + (head.empty() ? "" : " " + head), m_rules);
+    return std::string(keyword) + (head.empty() ? "" : " " + head);
+}
+
+std::string GroupRule::css_text() const {
+    if (!m_text_valid)
+        write_text();
+    return m_text;
+}
+
+void GroupRule::write_text() const {
+    m_text = head_text() + " {";
+    m_spans.clear();
+    for (const RulePtr& r : m_rules) {
+        m_text += '\n';
+        std::string text = indent(r->css_text());
+        m_spans.push_back(TextSpan{m_text.size(), text.size()});
+        m_text += text;
+    }
+    m_text += m_rules.empty() ? " }" : "\n}";
+    m_text_valid = true;
+}
+
+void GroupRule::child_changed(const CssRule& child) {
+    if (!m_text_valid)
+        return;
+    std::size_t at =
+        m_spans.size() == m_rules.size() ? rule_index(m_rules, &child, m_last_changed) : m_rules.size();
+    if (at == m_rules.size()) {
+        m_text_valid = false;
+        return;
+    }
+    replace_piece(m_text, m_spans, at, indent(child.css_text()));
+    m_last_changed = at;
+}
+
+void GroupRule::own_change() {
+    m_text_valid = false;
+    changed();
+}
+
+void GroupRule::child_inserted(std::size_t index) {
+    if (!m_text_valid || m_spans.size() + 1 != m_rules.size() ||
+        !insert_piece(m_text, m_spans, index, indent(m_rules[index]->css_text())))
+        m_text_valid = false;
+    changed();
+}
+
+void GroupRule::child_removed(std::size_t index) {
+    if (!m_text_valid || m_spans.size() != m_rules.size() + 1 || !remove_piece(m_text, m_spans, index))
+        m_text_valid = false;
+    changed();
 }
 
 std::shared_ptr<RuleList> GroupRule::rule_list() {
@@ -714,7 +819,7 @@ std::shared_ptr<GroupRule> GroupRule::make(std::int16_t kind, std::string head, 
     std::weak_ptr<GroupRule> weak = rule;
     rule->m_media = std::make_shared<MediaList>(weak, [weak] {
         if (auto r = weak.lock())
-            r->changed();
+            r->own_change();
     });
     if (kind == rule_type::Media)
         rule->m_media->set_media_text(rule->m_head);
@@ -739,6 +844,7 @@ void GroupRule::assign(CssRule& from) {
         r->detach();
     m_rules = other.m_rules;
     ++m_rules_version;
+    m_text_valid = false;
 }
 
 std::int64_t GroupRule::insert_rule(std::string_view text, std::int64_t index) {
@@ -752,7 +858,7 @@ std::int64_t GroupRule::insert_rule(std::string_view text, std::int64_t index) {
     m_rules.insert(m_rules.begin() + index, rule);
     ++m_rules_version;
     rule->attach(sheet, std::static_pointer_cast<CssRule>(shared_from_this()));
-    changed();
+    child_inserted(std::size_t(index));
     return index;
 }
 
@@ -761,7 +867,7 @@ void GroupRule::delete_rule(std::int64_t index) {
     m_rules[std::size_t(index)]->detach();
     m_rules.erase(m_rules.begin() + index);
     ++m_rules_version;
-    changed();
+    child_removed(std::size_t(index));
 }
 
 void GroupRule::append_keyframe(std::string_view text) {
@@ -771,7 +877,7 @@ void GroupRule::append_keyframe(std::string_view text) {
     m_rules.push_back(rule);
     ++m_rules_version;
     rule->attach(parent_sheet(), std::static_pointer_cast<CssRule>(shared_from_this()));
-    changed();
+    child_inserted(m_rules.size() - 1);
 }
 
 void GroupRule::delete_keyframe(std::string_view key) {
@@ -781,9 +887,10 @@ void GroupRule::delete_keyframe(std::string_view key) {
     for (auto it = m_rules.rbegin(); it != m_rules.rend(); ++it)
         if (keyframe_positions(static_cast<BlockRule&>(**it).head()) == k) {
             (*it)->detach();
-            m_rules.erase(std::next(it).base());
+            const std::size_t at = std::size_t(std::next(it).base() - m_rules.begin());
+            m_rules.erase(m_rules.begin() + std::ptrdiff_t(at));
             ++m_rules_version;
-            changed();
+            child_removed(at);
             return;
         }
 }
@@ -1017,20 +1124,11 @@ void StyleSheet::delete_rule(std::int64_t index) {
 }
 
 void StyleSheet::rule_changed(const CssRule& rule) {
-    // The sheet's own rule that holds `rule`, looked for first where the last edit was.
+    // The sheet's own rule that holds `rule`.
     std::shared_ptr<CssRule> outer;
     for (std::shared_ptr<CssRule> p = rule.parent_rule(); p; p = p->parent_rule())
         outer = p;
-    const CssRule* top = outer ? outer.get() : &rule;
-    std::size_t index = m_rules.size();
-    for (std::size_t guess : {m_last_changed, m_last_changed + 1})
-        if (guess < m_rules.size() && m_rules[guess].get() == top)
-            index = guess;
-    if (index == m_rules.size())
-        index = std::size_t(
-            std::find_if(m_rules.begin(), m_rules.end(), [&](const RulePtr& r) { return r.get() == top; }) -
-            m_rules.begin());
-    store_edit(Edit::Changed, index);
+    store_edit(Edit::Changed, rule_index(m_rules, outer ? outer.get() : &rule, m_last_changed));
 }
 
 bool StyleSheet::spans_fit(Edit edit, std::size_t index) const {
@@ -1055,35 +1153,15 @@ void StyleSheet::store_edit(Edit edit, std::size_t index) {
         m_spans.clear();
         return;
     }
-    if (!spans_fit(edit, index)) {
+    bool kept = spans_fit(edit, index);
+    if (kept && edit == Edit::Changed)
+        replace_piece(m_stored, m_spans, index, m_rules[index]->css_text());
+    else if (kept && edit == Edit::Inserted)
+        kept = insert_piece(m_stored, m_spans, index, m_rules[index]->css_text());
+    else if (kept)
+        kept = remove_piece(m_stored, m_spans, index);
+    if (!kept)
         write_spans();
-    } else if (edit == Edit::Changed) {
-        std::string text = m_rules[index]->css_text();
-        splice(m_spans[index].offset, m_spans[index].length, text, index + 1);
-        m_spans[index].length = text.size();
-    } else if (edit == Edit::Inserted) {
-        std::string text = m_rules[index]->css_text();
-        const std::size_t length = text.size();
-        std::size_t at = m_stored.size();
-        if (index < m_spans.size()) { // before the rule that now follows it
-            at = m_spans[index].offset;
-            splice(at, 0, text + "\n", index);
-        } else if (!m_spans.empty()) {
-            splice(at++, 0, "\n" + text, index);
-        } else {
-            splice(at, 0, text, index);
-        }
-        m_spans.insert(m_spans.begin() + std::ptrdiff_t(index), Span{at, length});
-    } else {
-        // The rule's text and the line break after it, or before it for the last rule.
-        std::size_t begin = m_spans[index].offset, end = begin + m_spans[index].length;
-        if (index + 1 < m_spans.size())
-            end = m_spans[index + 1].offset;
-        else if (index > 0)
-            begin = m_spans[index - 1].offset + m_spans[index - 1].length;
-        splice(begin, end - begin, {}, index + 1);
-        m_spans.erase(m_spans.begin() + std::ptrdiff_t(index));
-    }
     m_last_changed = index;
     owner->set_text_content(m_stored);
 }
@@ -1095,16 +1173,10 @@ void StyleSheet::write_spans() {
         if (!m_spans.empty())
             m_stored += '\n';
         std::string text = r->css_text();
-        m_spans.push_back(Span{m_stored.size(), text.size()});
+        m_spans.push_back(TextSpan{m_stored.size(), text.size()});
         m_stored += text;
     }
     m_spans_valid = true;
-}
-
-void StyleSheet::splice(std::size_t offset, std::size_t length, std::string_view text, std::size_t from) {
-    m_stored.replace(offset, length, text);
-    for (std::size_t i = from; i < m_spans.size(); ++i)
-        m_spans[i].offset = m_spans[i].offset - length + text.size();
 }
 
 void StyleSheet::set_parent(std::weak_ptr<StyleSheet> parent, std::weak_ptr<CssRule> owner_rule) {

@@ -28,6 +28,12 @@ class StyleSheet;
 class CssRule;
 using RulePtr = std::shared_ptr<CssRule>;
 
+// Where the text of one rule stands in the text of what holds it.
+struct TextSpan {
+    std::size_t offset = 0;
+    std::size_t length = 0;
+};
+
 class MediaList : public Object, public generic::TypedSource<generic::form::StringForm> {
 public:
     MediaList() = default;
@@ -127,7 +133,8 @@ public:
     void detach();
     std::shared_ptr<Object> keepalive() const override;
 
-    // Tells the sheet that this rule changed, so it stores its new text.
+    // Tells the grouping rules that hold this rule, then the sheet, that it changed, so that they store its
+    // new text.
     void changed() const;
 
 protected:
@@ -190,11 +197,6 @@ public:
     int import_depth() const { return m_import_depth; }
 
 private:
-    // Where the text of one of the sheet's own rules stands in m_stored.
-    struct Span {
-        std::size_t offset = 0;
-        std::size_t length = 0;
-    };
     void adopt_rules();
     void refresh_namespaces();
     // The rule at `index` was inserted, changed or removed: its part of m_stored is written again, or all
@@ -203,8 +205,6 @@ private:
     void store_edit(Edit edit, std::size_t index);
     bool spans_fit(Edit edit, std::size_t index) const;
     void write_spans();
-    // Puts `text` in place of `length` bytes at `offset` and moves the spans from `from` on.
-    void splice(std::size_t offset, std::size_t length, std::string_view text, std::size_t from);
 
     std::weak_ptr<dom::Node> m_owner;
     std::weak_ptr<dom::Document> m_document;
@@ -218,7 +218,7 @@ private:
     std::string m_stored;
     // Parallel to m_rules while m_stored is the rules' texts one a line, as css_text() writes them; empty
     // and not valid while m_stored is the text the sheet was read from.
-    std::vector<Span> m_spans;
+    std::vector<TextSpan> m_spans;
     bool m_spans_valid = false;
     std::size_t m_last_changed = 0; // where the last edited rule stood, looked at first
     int m_import_depth = 0;
@@ -305,16 +305,30 @@ public:
     std::shared_ptr<CssRule> find_keyframe(std::string_view key) const;
 
     static std::shared_ptr<GroupRule> make(std::int16_t kind, std::string head, std::vector<RulePtr> rules);
+    // Writes the new text of `child`, one of its rules, in place of its old text.
+    void child_changed(const CssRule& child);
 
 protected:
     void assign(CssRule& from) override;
     void attach_children() override;
 
 private:
+    // Its own head or rules changed: the text is written whole when next read, and the sheet told.
+    void own_change();
+    // The rule at `index` was put in or taken out: its part of the text is written or taken out.
+    void child_inserted(std::size_t index);
+    void child_removed(std::size_t index);
+    std::string head_text() const;
+    void write_text() const;
     std::int16_t m_kind;
     std::string m_head; // media text, supports condition or keyframes name
     std::shared_ptr<MediaList> m_media;
     bool m_supported = true;
+    // The text kept between edits, with where each rule's (indented) text stands in it while valid.
+    mutable std::string m_text;
+    mutable std::vector<TextSpan> m_spans;
+    mutable bool m_text_valid = false;
+    std::size_t m_last_changed = 0;
 };
 
 class ImportRule : public CssRule {

@@ -26,8 +26,15 @@ def style_text(doc):
 
 
 def written(sheet):
-    # What a sheet writes into its element: its rules' texts, one a line.
-    return "\n".join(rule.css_text for rule in sheet.css_rules)
+    # What a sheet writes into its element: its rules' texts, one a line, those of @media and @keyframes
+    # made here from their heads and rules.
+    def text(rule):
+        if rule.type not in (4, 7):
+            return rule.css_text
+        head = "@media " + rule.media.media_text if rule.type == 4 else "@keyframes " + rule.name
+        inner = ["  " + text(r).replace("\n", "\n  ") for r in rule.css_rules]
+        return head + (" {\n" + "\n".join(inner) + "\n}" if inner else " { }")
+    return "\n".join(text(rule) for rule in sheet.css_rules)
 
 
 def child_list_observer(node):
@@ -243,6 +250,9 @@ class SheetTest(unittest.TestCase):
             ("keyframes", lambda s: s.insert_rule("@keyframes k { from { a: 1 } }", 1)),
             ("a keyframe appended", lambda s: rules(s)[1].append_rule("to { a: 2 }")),
             ("a keyframe's style", lambda s: rules(s)[1].css_rules[1].style.set_property("a", "3")),
+            ("a keyframe deleted", lambda s: rules(s)[1].delete_rule("from")),
+            ("the last keyframe deleted", lambda s: rules(s)[1].delete_rule("100%")),
+            ("a keyframe into none", lambda s: rules(s)[1].append_rule("50% { a: 4 }")),
         ] + [("emptied", lambda s: s.delete_rule(0))] * 6 + [
             ("one into none", lambda s: s.insert_rule("f { }", 0)),
             ("one after it", lambda s: s.insert_rule("g { h: i }", 1)),
@@ -272,26 +282,31 @@ class SheetTest(unittest.TestCase):
     def test_many_edits_write_what_a_whole_writing_writes(self):
         doc, sheet = sheet_of(" ".join("r%d { x: %d }" % (i, i) for i in range(40)) + " @media print { m { y: 1 } }")
         pick = random.Random(7)
-        for i in range(300):
-            rules = sheet.css_rules
+
+        def groups(rules):
+            for rule in rules:
+                if rule.type == 4:
+                    yield rule
+                    yield from groups(rule.css_rules)
+
+        for i in range(400):
+            target = pick.choice([sheet] + list(groups(sheet.css_rules)))
+            rules = target.css_rules
             n = rules.length
-            at = pick.randrange(n) if n else 0
             kind = pick.randrange(4) if n else 0
+            at = pick.randrange(n) if n else 0
             if kind == 0:
-                sheet.insert_rule("n%d { z: %d }" % (i, i) if i % 7 else "@media screen { k { } }", pick.randrange(n + 1))
+                target.insert_rule("n%d { z: %d }" % (i, i) if i % 5 else "@media screen { k { } }", pick.randrange(n + 1))
             elif kind == 1:
-                sheet.delete_rule(at)
-            elif rules[at].type == 4:
-                inner = rules[at]
-                if kind == 2:
-                    inner.insert_rule("q%d { }" % i, pick.randrange(inner.css_rules.length + 1))
-                else:
-                    inner.media.append_medium("m%d" % i)
-            else:
+                target.delete_rule(at)
+            elif kind == 2 and target is not sheet:
+                target.media.append_medium("m%d" % i)
+            elif rules[at].type == 1:
                 rules[at].style.set_property("p%d" % (i % 3), str(i), "important" if kind == 3 else "")
             self.assertEqual(style_text(doc), written(sheet), i)
         again = SVGDocument(doc.document_element.outer_html, "x").style_sheets[0]
         self.assertEqual(written(again), written(sheet))
+        self.assertGreater(len(list(groups(sheet.css_rules))), 3)
 
     def test_a_sheet_goes_on_writing_its_own_text_after_the_element_s_was_set(self):
         doc, sheet = sheet_of("a { } b { }")
