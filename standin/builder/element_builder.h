@@ -32,7 +32,7 @@ public:
     void set(const std::string& name, std::string value);
     void remove(const std::string& name);
     void put_attribute(const std::string& name, std::optional<std::string> value) override;
-    const std::vector<NamedValues::Item>& attributes() const { return m_attributes.items(); }
+    const NamedValues::Items& attributes() const { return m_attributes.items(); }
 
     void append_text(const std::string& text) { m_text += text; }
     const std::string& text() const { return m_text; }

@@ -242,6 +242,36 @@ class SetterTest(unittest.TestCase):
                          '<g xmlns="%s" a="5" d="4" b="6" e="7"/>' % SVG_NS)
         self.assertEqual(rules.build(), "a:5;d:4;b:6;e:7")
 
+    def test_order_after_sets_replacements_and_removals(self):
+        # A dict keeps names as the builders must: in the order first set, a replaced value in its place, a
+        # removed name back at the end when set again. The long runs cross any point where removed places
+        # are reclaimed, and each step there must still find its name where it is.
+        many = ["n%d" % i for i in range(200)]
+        cases = {
+            "remove the first and set it again": [("a", "1"), ("b", "2"), ("a", None), ("a", "3")],
+            "replace after a removal before it": [("a", "1"), ("b", "2"), ("c", "3"), ("a", None), ("c", "4")],
+            "remove every name, then set them again": [(n, "1") for n in many] + [(n, None) for n in many]
+            + [(n, "2") for n in reversed(many)],
+            "remove every other, then replace the rest": [(n, "1") for n in many] + [(n, None) for n in many[::2]]
+            + [(n, "2") for n in many[1::2]] + [("last", "3")],
+            "remove from the end, set again between": [(n, "1") for n in many]
+            + [s for n in reversed(many[50:]) for s in ((n, None), ("n0", n))] + [(n, "4") for n in many[100:120]],
+            "remove what was never set": [("a", "1"), ("z", None), ("b", "2"), ("z", None), ("a", None)],
+        }
+        for label, steps in cases.items():
+            with self.subTest(label):
+                element, rules, expected = b.SVGGElementBuilder(), b.RuleBuilder(), {}
+                for name, value in steps:
+                    element.attribute(name, value)
+                    rules.attribute(name, value)
+                    if value is None:
+                        expected.pop(name, None)
+                    else:
+                        expected[name] = value
+                built = element.build(svg.SVGDocument())
+                self.assertEqual([(a.name, a.value) for a in built.attributes], list(expected.items()))
+                self.assertEqual(rules.build(), ";".join("%s:%s" % kv for kv in expected.items()))
+
     def test_prefixed_names_take_their_namespace(self):
         made = b.SVGSVGElementBuilder().with_xlink()
         made.attribute("xlink:title", "t")
