@@ -127,25 +127,10 @@ bool has_markers(const Element& e) {
     return false;
 }
 
-bool has_stylesheet(Node& root) {
-    for (Element* e : elements(root))
-        if (is_svg(*e, "style"))
-            return true;
-    return false;
-}
-
-// The ids an element refers to: "#id" in any of its attributes or, for a style sheet, in its text, and
-// the ids that its timing attributes name ("id.end").
+// The ids an element refers to: "#id" in any of its attributes, and the ids that its timing attributes
+// name ("id.end"). What style sheets refer to is in their reach.
 template <class Found> void references_of(const Element& e, Found&& found) {
-    auto scan = [&](std::string_view text) {
-        for (std::size_t at = text.find('#'); at != std::string_view::npos; at = text.find('#', at + 1)) {
-            std::size_t end = at + 1;
-            while (end < text.size() && text[end] != ')' && text[end] != '"' && text[end] != '\'' &&
-                   text[end] != ' ' && text[end] != ';' && text[end] != ',')
-                ++end;
-            found(std::string(text.substr(at + 1, end - at - 1)));
-        }
-    };
+    auto scan = [&](std::string_view text) { ids_in(text, found); };
     for (const auto& attr : e.attributes()) {
         const std::string& value = attr.value();
         scan(value);
@@ -158,14 +143,11 @@ template <class Found> void references_of(const Element& e, Found&& found) {
                 found(value.substr(start, dot - start));
             }
     }
-    if (is_svg(e, "style"))
-        if (auto text = e.text_content())
-            scan(*text);
 }
 
-// Every id the document refers to.
-std::set<std::string> referenced_ids(Node& root) {
-    std::set<std::string> ids;
+// Every id the document and its style sheets refer to.
+std::set<std::string> referenced_ids(Node& root, const SheetReach& reach) {
+    std::set<std::string> ids = reach.ids;
     for (Element* e : elements(root))
         references_of(*e, [&](std::string id) { ids.insert(std::move(id)); });
     return ids;
@@ -255,8 +237,8 @@ void remove(Element* e) {
 // ---- the switches -------------------------------------------------------------------------------------
 
 // Removes the SVG elements of a name, but those that hold something referred to or a style sheet.
-void remove_elements(Node& root, std::string_view name) {
-    std::set<std::string> ids = referenced_ids(root);
+void remove_elements(Node& root, std::string_view name, const SheetReach& reach) {
+    std::set<std::string> ids = referenced_ids(root, reach);
     for (Element* e : elements(root))
         if (is_svg(*e, name) && e->parent() != nullptr && editable(*e) && !subtree_referenced(*e, ids) &&
             !holds_sheet(*e))
@@ -316,10 +298,10 @@ bool zero_size(const Element& e) {
 // and so does an element that holds one that is referred to. An invisible element still takes its room:
 // in a text, in a clip path (which ignores opacity), and in the bounding box of an ancestor's filter, mask
 // or clip.
-void remove_hidden(Node& root) {
-    if (has_stylesheet(root))
+void remove_hidden(Node& root, const SheetReach& reach) {
+    if (reach.any)
         return; // a style sheet may override any presentation attribute
-    std::set<std::string> ids = referenced_ids(root);
+    std::set<std::string> ids = referenced_ids(root, reach);
     for (Element* e : elements(root)) {
         if (e->namespace_uri() != dom::kSvgNamespace || e->parent() == nullptr || !editable(*e) ||
             has_id(*e) || animated(*e) || subtree_referenced(*e, ids) || inside_text(*e))
@@ -342,7 +324,7 @@ void remove_hidden(Node& root) {
 // The children of defs that nothing drawn refers to, directly or through others: the references are
 // followed once from what stands outside them, so that a long chain costs its length, and a cycle that
 // nothing else reaches goes too. A child of defs inside another belongs to its own.
-void remove_unused_defs(Node& root) {
+void remove_unused_defs(Node& root, const SheetReach& reach) {
     ElementList all = elements(root);
     std::vector<Element*> candidates;
     std::vector<int> enclosing;                    // per candidate: the candidate it stands in, or -1
@@ -366,19 +348,22 @@ void remove_unused_defs(Node& root) {
     }
     std::vector<bool> live(candidates.size(), false);
     std::vector<int> pending{-1}; // the elements outside every candidate are drawn
+    auto refer = [&](const std::string& id) {
+        auto it = holder.find(id);
+        // What holds the id is drawn where it is referred to, and with it what it stands in.
+        for (int h = it == holder.end() ? -1 : it->second; h >= 0 && !live[std::size_t(h)];
+             h = enclosing[std::size_t(h)]) {
+            live[std::size_t(h)] = true;
+            pending.push_back(h);
+        }
+    };
+    for (const std::string& id : reach.ids) // style sheets apply wherever they stand
+        refer(id);
     while (!pending.empty()) {
         int c = pending.back();
         pending.pop_back();
         for (Element* e : members[std::size_t(c + 1)])
-            references_of(*e, [&](const std::string& id) {
-                auto it = holder.find(id);
-                // What holds the id is drawn where it is referred to, and with it what it stands in.
-                for (int h = it == holder.end() ? -1 : it->second; h >= 0 && !live[std::size_t(h)];
-                     h = enclosing[std::size_t(h)]) {
-                    live[std::size_t(h)] = true;
-                    pending.push_back(h);
-                }
-            });
+            references_of(*e, refer);
     }
     for (std::size_t i = 0; i < candidates.size(); ++i)
         if (!live[i])
@@ -481,10 +466,10 @@ bool movable(const Element& group, const Element& child) {
     return true;
 }
 
-void collapse_groups(Node& root) {
-    if (has_stylesheet(root))
+void collapse_groups(Node& root, const SheetReach& reach) {
+    if (reach.any)
         return; // selectors may match on the groups
-    std::set<std::string> ids = referenced_ids(root);
+    std::set<std::string> ids = referenced_ids(root, reach);
     ElementList all = elements(root);
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
         Element* g = *it;
@@ -523,13 +508,13 @@ void collapse_groups(Node& root) {
     }
 }
 
-void remove_useless_stroke_and_fill(Node& root) {
-    if (has_stylesheet(root))
+void remove_useless_stroke_and_fill(Node& root, const SheetReach& reach) {
+    if (reach.any)
         return;
     static const char* kStroke[] = {"stroke-width",     "stroke-opacity",    "stroke-linecap",
                                     "stroke-linejoin",  "stroke-miterlimit", "stroke-dasharray",
                                     "stroke-dashoffset"};
-    std::set<std::string> ids = referenced_ids(root);
+    std::set<std::string> ids = referenced_ids(root, reach);
     for (Element* e : elements(root)) {
         if (!is_svg_any(*e, "path", "rect", "circle", "ellipse", "line", "polyline", "polygon") ||
             !editable(*e) || animated(*e) || reused(*e, ids))
@@ -640,8 +625,8 @@ std::optional<svg::Matrix> bakeable_transform(const Element& path, bool has_arcs
     return m;
 }
 
-void optimize_paths(Node& root, const PathOptimizationOptions& options, bool apply_transforms) {
-    std::set<std::string> ids = referenced_ids(root);
+void optimize_paths(Node& root, const PathOptimizationOptions& options, const SheetReach& reach) {
+    std::set<std::string> ids = referenced_ids(root, reach);
     for (Element* e : elements(root)) {
         if (!is_svg(*e, "path") || !editable(*e) || animated(*e))
             continue;
@@ -650,7 +635,7 @@ void optimize_paths(Node& root, const PathOptimizationOptions& options, bool app
             continue;
         bool arcs = d->find_first_of("Aa") != std::string::npos;
         std::optional<svg::Matrix> m =
-            apply_transforms && options.apply_transforms ? bakeable_transform(*e, arcs, ids) : std::nullopt;
+            !reach.any && options.apply_transforms ? bakeable_transform(*e, arcs, ids) : std::nullopt;
         double matrix[6];
         if (m) {
             double values[6] = {m->a, m->b, m->c, m->d, m->e, m->f};
@@ -676,28 +661,28 @@ void optimize(dom::Document& document, const OptimizationOptions& o) {
     const SheetReach reach = sheet_reach(document);
     const bool may_take_out = !reach.structure;
     if (o.remove_metadata && may_take_out)
-        remove_elements(root, "metadata");
+        remove_elements(root, "metadata", reach);
     if (o.remove_descriptions && may_take_out)
-        remove_elements(root, "desc");
+        remove_elements(root, "desc", reach);
     if (o.remove_empty_attributes)
         remove_empty_attributes(root, reach.attributes);
     if (o.remove_hidden_elements)
-        remove_hidden(root);
+        remove_hidden(root, reach);
     if (o.remove_unused_defs && may_take_out)
-        remove_unused_defs(root);
+        remove_unused_defs(root, reach);
     if (o.remove_empty_text && may_take_out)
         remove_empty_text(root);
     if (o.remove_empty_containers && may_take_out)
         remove_empty_containers(root);
     if (o.collapse_groups)
-        collapse_groups(root);
+        collapse_groups(root, reach);
     if (o.remove_useless_stroke_and_fill)
-        remove_useless_stroke_and_fill(root);
+        remove_useless_stroke_and_fill(root, reach);
     int precision = o.paths ? o.paths->float_precision : 3;
     if (o.clean_list_of_values)
         clean_lists(root, precision, reach.attributes);
     if (o.paths && !reach.attributes.count("d"))
-        optimize_paths(root, *o.paths, !has_stylesheet(root));
+        optimize_paths(root, *o.paths, reach);
     if (o.remove_unused_namespaces)
         remove_unused_namespaces(root);
     if (o.remove_indents_and_line_breaks && may_take_out)

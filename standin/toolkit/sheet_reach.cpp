@@ -30,6 +30,8 @@ void read(const css::ComplexSelector& selector, SheetReach& reach) {
         }
 }
 
+void read(const css::StyleSheet& sheet, SheetReach& reach, int depth);
+
 // The rules of a sheet, those in groups (@media, @supports) and imported sheets included; `depth` bounds
 // the imports, as loading them does.
 void read(const std::vector<css::RulePtr>& rules, SheetReach& reach, int depth) {
@@ -41,16 +43,23 @@ void read(const std::vector<css::RulePtr>& rules, SheetReach& reach, int depth) 
             read(group->rules(), reach, depth);
         else if (const auto* import = dynamic_cast<const css::ImportRule*>(rule.get()))
             if (import->style_sheet() && depth < 16)
-                read(import->style_sheet()->rules(), reach, depth + 1);
+                read(*import->style_sheet(), reach, depth + 1);
     }
+}
+
+void read(const css::StyleSheet& sheet, SheetReach& reach, int depth) {
+    ids_in(sheet.css_text(), [&](std::string id) { reach.ids.insert(std::move(id)); });
+    read(sheet.rules(), reach, depth);
 }
 
 } // namespace
 
 SheetReach sheet_reach(const dom::Document& document) {
     SheetReach reach;
-    for (const auto& sheet : css::document_sheets(document))
-        read(sheet->rules(), reach, 0);
+    for (const auto& sheet : css::document_sheets(document)) {
+        reach.any = true;
+        read(*sheet, reach, 0);
+    }
     return reach;
 }
 

@@ -1,14 +1,17 @@
 """The SVG optimizer: each switch makes its own change, and the picture drawn before and after is the
 same."""
+import io
 import os
 import re
 import shutil
 import tempfile
 import unittest
+import urllib.parse
 
 import pexalo.svg
 from pexalo.svg.dom import Element
 from pexalo.svg.converters import Converter
+from pexalo.svg.rendering.image import ImageDevice
 from pexalo.svg.saving import ImageSaveOptions
 from pexalo.svg.toolkit.optimizers import SVGOptimizationOptions, SVGOptimizer, SVGPathOptimizationOptions
 
@@ -260,6 +263,40 @@ class OptimizerTest(unittest.TestCase):
                     doc = pexalo.svg.SVGDocument(source, ".")
                     SVGOptimizer.optimize(doc, only(switch) if switch else SVGOptimizationOptions())
                     self.assert_same_pixels(before, self.picture_of_markup(markup(doc), "after.png"))
+
+    def test_imported_and_linked_sheets_count_as_the_document_s_own(self):
+        # Each sheet would change the picture if the switch ignored it: it selects by siblings, paints with a
+        # gradient nothing else refers to, shows a hidden element, strokes a shape, or matches on a group.
+        cases = [
+            ("remove_descriptions", "desc + rect{fill:lime}", "<desc>d</desc><rect width=\"20\" height=\"10\"/>"),
+            ("remove_unused_defs", "rect{fill:url(#p)}", '<defs><linearGradient id="p"><stop stop-color="lime"/>'
+             '</linearGradient></defs><rect width="20" height="10"/>'),
+            ("remove_hidden_elements", "rect{display:inline}", '<rect width="20" height="10" display="none"/>'),
+            ("remove_useless_stroke_and_fill", "rect{stroke:blue}", '<rect width="20" height="10" stroke-width="4"/>'),
+            ("collapse_groups", "g > rect{fill:lime}", '<g><rect width="20" height="10"/></g>'),
+        ]
+        svg = '<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10">%s</svg>'
+
+        def picture(doc):
+            out = io.BytesIO()
+            with ImageDevice(out) as device:
+                doc.render_to(device)
+            return render_support.read_png(out.getvalue())
+
+        for n, (switch, sheet, body) in enumerate(cases):
+            with open(os.path.join(self.folder, "s%d.css" % n), "w") as f:
+                f.write(sheet)
+            for by, href in (("data", "data:text/css," + urllib.parse.quote(sheet)), ("file", "s%d.css" % n)):
+                for how, text in (("imported", svg % ('<style>@import url("%s");</style>' % href + body)),
+                                  ("linked", '<?xml-stylesheet type="text/css" href="%s"?>' % href + svg % body)):
+                    with self.subTest(switch=switch, by=by, how=how):
+                        path = os.path.join(self.folder, "d.svg")  # read from a file, as its sheets are
+                        with open(path, "w") as f:
+                            f.write(text)
+                        doc = pexalo.svg.SVGDocument(path)
+                        before = picture(doc)
+                        SVGOptimizer.optimize(doc, only(switch))
+                        self.assert_same_pixels(before, picture(doc))
 
     def test_what_an_entity_reference_holds_stays_as_it_shows(self):
         # A saved document writes the reference, not what it holds: no switch edits inside one, takes it
