@@ -17,6 +17,13 @@ public:
     using Item = std::pair<std::string, std::string>;
     using Items = std::list<Item>;
 
+    NamedValues() = default;
+    // A copy's index would look into the original's list; a move takes the list's nodes along.
+    NamedValues(const NamedValues&) = delete;
+    NamedValues& operator=(const NamedValues&) = delete;
+    NamedValues(NamedValues&&) = default;
+    NamedValues& operator=(NamedValues&&) = default;
+
     // A failed allocation leaves the names as they were: the pair is appended before its name is indexed,
     // and taken back out if indexing it fails.
     void set(const std::string& name, std::string value) {
