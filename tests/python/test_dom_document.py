@@ -541,13 +541,15 @@ class MakeDocumentTest(unittest.TestCase):
         def entity(count):
             return '<!DOCTYPE svg [<!ENTITY e "<rect %s/>">]><svg xmlns="%s">&e;&e;</svg>' % (attributes(count, "'"), SVG_NS)
 
-        def of_every_kind(count):  # six declarations, one default, and the rest written
+        def of_every_kind(count):  # one default and the rest written, beside six declarations counted apart
             return ('<!DOCTYPE svg [<!ATTLIST rect b CDATA "x">]><svg xmlns="%s"><rect %s %s/></svg>'
-                    % (SVG_NS, declarations(6), attributes(count - 7)))
+                    % (SVG_NS, declarations(6), attributes(count - 1)))
 
         loaded = [
             ("the limit", '<svg xmlns="%s"><rect %s/></svg>' % (SVG_NS, attributes(65536)), 65536),
-            ("of every kind", of_every_kind(65536), 65536),
+            ("of every kind", of_every_kind(65536), 65536 + 6),
+            ("as many declarations beside", '<svg xmlns="%s"><rect %s %s/></svg>'
+             % (SVG_NS, declarations(65535), attributes(65536)), 65535 + 65536),
             ("in a replacement", entity(65536), 65536),
         ]
         for name, text, count in loaded:

@@ -615,8 +615,7 @@ private:
             bool refused = false;
             p.guarded([&] {
                 refused = true;
-                p.check_attribute_count(static_cast<xmlParserCtxtPtr>(context), namespace_count,
-                                        attribute_count);
+                p.check_attribute_count(static_cast<xmlParserCtxtPtr>(context), attribute_count);
                 refused = false;
             });
             if (refused) {
@@ -631,7 +630,7 @@ private:
         auto* ctxt = static_cast<xmlParserCtxtPtr>(context);
         p.guarded([&] {
             p.flush();
-            p.check_attribute_count(ctxt, namespace_count, attribute_count);
+            p.check_attribute_count(ctxt, attribute_count);
             p.enter_element(line(ctxt));
             p.m_attributes.clear();
             p.m_values.clear();
@@ -1041,9 +1040,9 @@ private:
     }
 
     // The exact count, once libxml2 hands the element over; the room its arrays take bounded the time before.
-    void check_attribute_count(xmlParserCtxtPtr ctxt, int namespace_count, int attribute_count) {
-        if (static_cast<std::size_t>(namespace_count) + static_cast<std::size_t>(attribute_count) >
-            m_limits.max_attributes) {
+    // Namespace declarations are counted apart, as libxml2 compares them apart: with those in scope.
+    void check_attribute_count(xmlParserCtxtPtr ctxt, int attribute_count) {
+        if (static_cast<std::size_t>(attribute_count) > m_limits.max_attributes) {
             m_stopped = true;
             throw XmlError(too_many_attributes(m_limits.max_attributes, line(ctxt)));
         }

@@ -48,8 +48,8 @@ struct ParseLimits {
     std::size_t max_expansion = 1u << 24;
     std::size_t max_decompressed = std::size_t(64) << 20; // bytes of gzip content inflated; whole MiB
     std::size_t max_text = 10000000; // bytes of one text node or CDATA section, as of an attribute's value
-    // Attributes of one element, namespace declarations and defaults among them, as of the namespace
-    // declarations in scope and the attributes the document type declares for one element.
+    // Attributes of one element, defaults among them; as many namespace declarations in scope, and as many
+    // attributes that the document type declares for one element.
     std::size_t max_attributes = std::size_t(1) << 16;
     // The bytes are text already decoded (UTF-8): an encoding the declaration names is ignored.
     bool utf8_text = false;
