@@ -1,6 +1,7 @@
 // Entry points of the image, PDF and XPS devices and of the device protocol: one set of bodies, stamped out
 // for each device type, since every device repeats the protocol under its own entries.
 #include "standin/rendering/device.h"
+#include "standin/rendering/for_drawing.h"
 
 #include "standin/interop/streams.h"
 #include "standin/runtime/marshal.h"
@@ -98,6 +99,8 @@ void draw_image(Device& d, const PyBytesArg* data, std::int32_t format, const Sh
     checked_enum(format, 0, 14, "imageFormat"); // BMP to UNKNOWN
     check_rect(rect);
     py::Bytes bytes = py::read_bytes(*data, "data");
+    if (render_engine().takes_for_svg(bytes)) // drawn by the drawing host, which knows no limit of the parser
+        refuse_past_the_limits({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
     d.apply_matrix();
     d.canvas().draw_image(bytes, {rect->x, rect->y, rect->width, rect->height});
 }

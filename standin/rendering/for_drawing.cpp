@@ -149,6 +149,16 @@ bool reads_every_declaration(const dom::Document& document) {
 
 } // namespace
 
+void refuse_past_the_limits(std::string_view svg) {
+    if (inside_the_limits(svg))
+        return;
+    try {
+        dom::read_through(svg, false);
+    } catch (const ManagedError& error) {
+        throw FormatError("The SVG document can't be read: " + error.message());
+    }
+}
+
 std::optional<std::string> text_for_drawing(std::string_view svg, const std::string& base, bool text,
                                             bool print) {
     // Characters whose declaration names another encoding: the engine would decode their bytes as that.

@@ -17,4 +17,9 @@ namespace pexalo::standin::rendering {
 std::optional<std::string> text_for_drawing(std::string_view svg, const std::string& base, bool text,
                                             bool print);
 
+// Refuses an SVG text that the object model refuses for a limit of its parser, as text_for_drawing does,
+// with FormatError "The SVG document can't be read: " and the parser's reason: for SVG bytes that go to
+// the drawing engine by another way (an image drawn on a device).
+void refuse_past_the_limits(std::string_view svg);
+
 } // namespace pexalo::standin::rendering

@@ -118,6 +118,12 @@ class HostileDocumentTest(unittest.TestCase):
             ("an SVG image the engine fails on", HOSTILE[0][1].encode(), REFUSED),
             ("a PNG of 20000 x 20000 pixels", png_header(20000, 20000),
              r"^Proxy error\(ArgumentOutOfRangeException\): The image is larger than the limit of 268435456 pixels"),
+            # What the object model refuses for a limit of its parser, the drawing host is not handed.
+            ("an SVG image of too many attributes",
+             ('<svg %s width="4" height="4"><rect %s/></svg>' % (NS, " ".join('a%d="1"' % i for i in range(65537)))).encode(),
+             r"^Proxy error\(FormatException\): The SVG document can't be read: an element has more than 65536 attributes"),
+            ("an SVG image nested too deep", ("<svg %s>%s%s</svg>" % (NS, "<g>" * 300, "</g>" * 300)).encode(),
+             r"^Proxy error\(FormatException\): The SVG document can't be read: elements nest deeper than 256 levels"),
         ]
         for name, data, refusal in cases:
             with self.subTest(image=name):

@@ -685,6 +685,7 @@ public:
     std::unique_ptr<Canvas> open(const OutputSettings& settings) override {
         return std::make_unique<CairoCanvas>(settings);
     }
+    bool takes_for_svg(const Bytes& image) const override { return looks_like_svg(image); }
     Bytes png_of(const Bytes& image) override {
         Surface surface = decode_raster(image);
         return encode_raster(surface.get(), OutputSettings{});

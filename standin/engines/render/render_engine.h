@@ -185,6 +185,8 @@ public:
     virtual std::unique_ptr<Canvas> open(const OutputSettings& settings) = 0;
     // An encoded raster image (any format the engine reads) as PNG; FormatError when it can't be read.
     virtual Bytes png_of(const Bytes& image) = 0;
+    // Whether a canvas's draw_image takes `image` for an SVG document, which it has the drawing host draw.
+    virtual bool takes_for_svg(const Bytes& image) const = 0;
 };
 
 } // namespace pexalo::standin::render
