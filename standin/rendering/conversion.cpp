@@ -3,10 +3,12 @@
 #include "standin/runtime/errors.h"
 #include "standin/runtime/handles.h"
 #include "standin/runtime/local_files.h"
+#include "standin/url/url.h"
 #include "standin_types/svg.saving.h"
 
 #include <climits>
 #include <cstdlib>
+#include <sys/stat.h>
 
 namespace pexalo::standin::rendering {
 
@@ -43,6 +45,12 @@ SvgSource source_from_content(std::string content, const std::string& base_uri) 
     SvgSource source;
     source.data = std::move(content);
     source.base = base_uri;
+    // A plain path that names a folder is that folder, as if written with its final slash; an address
+    // resolves as URLs do, "file:///a/b" against the folder /a.
+    struct stat info {};
+    if (!base_uri.empty() && !base_uri.ends_with('/') && url::local_path(base_uri) == base_uri &&
+        ::stat(base_uri.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+        source.base += '/';
     return source;
 }
 

@@ -5,38 +5,17 @@
 #include "standin/dom/element.h"
 #include "standin/net/fetch.h"
 #include "standin/rendering/device.h"
+#include "standin/rendering/engine_files.h"
 #include "standin/rendering/media_styles.h"
 #include "standin/runtime/errors.h"
 #include "standin/runtime/local_files.h"
 #include "standin/url/url.h"
-
-#include <climits>
-#include <cstdlib>
-#include <cstring>
-#include <sys/stat.h>
 
 namespace pexalo::standin::rendering {
 
 namespace {
 
 constexpr std::string_view kXlink = "http://www.w3.org/1999/xlink";
-
-std::string real_path(const std::string& path) {
-    char buffer[PATH_MAX];
-    return ::realpath(path.c_str(), buffer) != nullptr ? std::string(buffer) : std::string();
-}
-
-// The folder whose files the drawing engine reads: the base's own when it is one, else the folder of the
-// base's file. Empty when the base is no local path.
-std::string readable_folder(const std::string& base) {
-    std::string path = real_path(url::local_path(base));
-    if (path.empty())
-        return {};
-    struct stat info {};
-    if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
-        return path;
-    return path.substr(0, path.rfind('/'));
-}
 
 bool webp_or_tiff(const std::string& bytes) {
     if (bytes.size() >= 12 && bytes.compare(0, 4, "RIFF") == 0 && bytes.compare(8, 4, "WEBP") == 0)
@@ -66,8 +45,8 @@ std::optional<std::string> picture(const std::string& href, const std::optional<
         if (target->scheme == "data")
             return std::string(
                 net::fetch(static_cast<const net::NetworkService*>(nullptr), target->href()).body_chars());
-        std::string path = real_path(url::local_path_of(*target));
-        if (folder.empty() || path.compare(0, folder.size() + 1, folder + "/") != 0)
+        const std::string path = real_path(url::local_path_of(*target));
+        if (!engine_reads(path, folder))
             return std::nullopt; // what the drawing engine wouldn't read either
         if (!webp_or_tiff(head_of(path)))
             return std::nullopt; // read whole only when it is to be given anew
@@ -84,13 +63,13 @@ bool may_have_images(std::string_view svg) {
 }
 
 bool images_for_drawing(dom::Document& document, const std::string& base) {
-    const std::string folder = readable_folder(base);
+    const std::string folder = engine_folder(base);
+    // A local base, a path too, as the file: URL of its folder, where its references resolve.
     std::optional<url::UrlRecord> base_url;
     if (url::local_path(base).empty())
         base_url = url::parse(base);
     else if (!folder.empty())
-        base_url = url::parse(url::file_url(real_path(url::local_path(base))) +
-                              (real_path(url::local_path(base)) == folder ? "/" : ""));
+        base_url = url::parse(url::file_url(folder) + (folder.ends_with('/') ? "" : "/"));
     bool changed = false;
     for (dom::Node* node = document.first_child(); node != nullptr; node = node->next_in_tree(&document)) {
         auto* element = dynamic_cast<dom::Element*>(node);

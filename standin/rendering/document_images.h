@@ -17,7 +17,7 @@ namespace pexalo::standin::rendering {
 bool may_have_images(std::string_view svg);
 
 // Points each image and feImage element whose WebP or TIFF picture is readable (a data: URL, or a file the
-// drawing engine would read: below the folder of `base`, the source's own base) at a PNG of it instead.
+// drawing engine would read, see engine_files.h) at a PNG of it instead.
 // True when any changed.
 bool images_for_drawing(dom::Document& document, const std::string& base);
 

@@ -1,10 +1,12 @@
 #include "standin/rendering/media_styles.h"
 
+#include "standin/css/import_paths.h"
 #include "standin/css/sheets.h"
 #include "standin/css/tokenizer.h"
 #include "standin/dom/character_data.h"
 #include "standin/dom/document.h"
 #include "standin/dom/element.h"
+#include "standin/rendering/engine_files.h"
 #include "standin/rendering/sheet_rules.h"
 
 #include <algorithm>
@@ -14,9 +16,16 @@ namespace pexalo::standin::rendering {
 
 namespace {
 
+// Whether the drawing engine reads a sheet that the cascade read: the engine reads local files below its
+// folder alone, where the cascade reads any that a document at a file: address names.
+bool engine_reads_sheet(const css::StyleSheet& sheet, const std::string& folder) {
+    const std::optional<std::filesystem::path> path = css::file_path(sheet.href());
+    return !path || engine_reads(path->string(), folder);
+}
+
 // Whether the rules hold anything the drawing engine judges otherwise than the cascade: an @media or an
-// @supports, or an import with media or of such a sheet.
-bool conditional(const std::vector<css::RulePtr>& rules, int depth = 0) {
+// @supports, an import with media, or one of a sheet that the engine doesn't read or that holds such rules.
+bool judged_otherwise(const std::vector<css::RulePtr>& rules, const std::string& folder, int depth = 0) {
     if (depth > 32)
         return false;
     for (const css::RulePtr& rule : rules) {
@@ -24,8 +33,10 @@ bool conditional(const std::vector<css::RulePtr>& rules, int depth = 0) {
             return true;
         if (rule->kind() == css::rule_type::Import) {
             auto& import = static_cast<const css::ImportRule&>(*rule);
+            const std::shared_ptr<css::StyleSheet>& sheet = import.style_sheet();
             if (!import.media()->media().empty() ||
-                (import.style_sheet() && conditional(import.style_sheet()->rules(), depth + 1)))
+                (sheet && (!engine_reads_sheet(*sheet, folder) ||
+                           judged_otherwise(sheet->rules(), folder, depth + 1))))
                 return true;
         }
     }
@@ -66,25 +77,26 @@ SheetText rules_for_media(const std::vector<css::RulePtr>& rules, const css::Med
     return out;
 }
 
-// Imports are taken in when one of them is conditional: then the engine would judge one wrongly, and an
-// import left after rules taken in would be out of place.
-bool imports_to_inline(const std::vector<css::RulePtr>& rules) {
+// Imports are taken in when the engine would read one of them otherwise: then the engine would judge or
+// miss one, and an import left after rules taken in would be out of place.
+bool imports_to_inline(const std::vector<css::RulePtr>& rules, const std::string& folder) {
     for (const css::RulePtr& rule : rules)
-        if (rule->kind() == css::rule_type::Import && conditional({rule}))
+        if (rule->kind() == css::rule_type::Import && judged_otherwise({rule}, folder))
             return true;
     return false;
 }
 
 // Writes a style element's rules for the media, or empties it when its own media don't apply. True when
 // anything changed.
-bool resolve_style_element(dom::Element& element, const css::MediaEnvironment& media) {
+bool resolve_style_element(dom::Element& element, const css::MediaEnvironment& media,
+                           const std::string& folder) {
     std::shared_ptr<css::StyleSheet> sheet =
         css::sheet_of(std::static_pointer_cast<dom::Element>(element.shared()));
     if (!sheet)
         return false;
     const std::string text =
         sheet_applies(*sheet, media)
-            ? rules_for_media(sheet->rules(), media, imports_to_inline(sheet->rules())).text()
+            ? rules_for_media(sheet->rules(), media, imports_to_inline(sheet->rules(), folder)).text()
             : std::string();
     bool had_media = element.remove_attribute("media");
     if (!had_media && text == sheet->stored_text())
@@ -95,9 +107,10 @@ bool resolve_style_element(dom::Element& element, const css::MediaEnvironment& m
 
 // Drops a linking instruction whose media don't apply, and puts a linked sheet that the drawing engine would
 // read otherwise in a style element of its own, ahead of the document's own sheets, as the instruction
-// stands before them: one with conditional rules, and one linked without a type, which the engine skips.
+// stands before them: one with conditional rules, one in a file that the engine doesn't read or that
+// imports such a sheet, and one linked without a type, which the engine skips.
 bool resolve_linked_sheet(dom::Document& document, dom::Node& instruction, dom::Node*& before,
-                          const css::MediaEnvironment& media) {
+                          const css::MediaEnvironment& media, const std::string& folder) {
     std::shared_ptr<css::StyleSheet> sheet = css::linked_sheet(instruction.shared());
     if (!sheet)
         return false;
@@ -105,7 +118,7 @@ bool resolve_linked_sheet(dom::Document& document, dom::Node& instruction, dom::
         css::find_pseudo_attribute(static_cast<dom::ProcessingInstruction&>(instruction).data(), "type")
             .has_value();
     const bool applies = sheet_applies(*sheet, media);
-    if (applies && typed && !conditional(sheet->rules()))
+    if (applies && typed && engine_reads_sheet(*sheet, folder) && !judged_otherwise(sheet->rules(), folder))
         return false;
     dom::Element* root = document.document_element();
     if (applies && root != nullptr) {
@@ -132,6 +145,7 @@ bool may_have_media(std::string_view svg) {
 bool styles_for_media(dom::Document& document, bool print) {
     css::MediaEnvironment media = css::media_environment(&document);
     media.print = print;
+    const std::string folder = engine_folder(document.base_uri());
     // The nodes first, as the changes take text nodes and instructions out of the tree.
     std::vector<std::shared_ptr<dom::Node>> nodes;
     for (dom::Node* node = document.first_child(); node != nullptr; node = node->next_in_tree(&document))
@@ -142,9 +156,9 @@ bool styles_for_media(dom::Document& document, bool print) {
     dom::Node* before = nullptr; // where the next linked sheet's style element goes
     for (const std::shared_ptr<dom::Node>& node : nodes)
         if (auto* element = dynamic_cast<dom::Element*>(node.get()))
-            changed |= resolve_style_element(*element, media);
+            changed |= resolve_style_element(*element, media, folder);
         else
-            changed |= resolve_linked_sheet(document, *node, before, media);
+            changed |= resolve_linked_sheet(document, *node, before, media, folder);
     return changed;
 }
 

@@ -54,8 +54,10 @@ SvgSource document_source(const dom::Document& doc) {
         throw InvalidOperation("The document has no root element to render.");
     std::shared_ptr<config::Configuration> configuration = config::configuration_of(doc);
     refuse_sandboxed_images(configuration.get());
-    // The tree as it now stands, edits included; its references resolve against the document's base.
-    SvgSource source = source_from_content(dom::serialize(doc), doc.base_uri());
+    // The tree as it now stands, edits included; its references resolve against the document's base, or
+    // its address without one, as the cascade resolves its sheets.
+    SvgSource source = source_from_content(dom::serialize(doc),
+                                           doc.base_uri().empty() ? doc.document_uri() : doc.base_uri());
     source.font_folders = font_folders(configuration.get());
     std::string path = url::local_path(doc.document_uri().empty() ? doc.base_uri() : doc.document_uri());
     if (!path.empty()) {

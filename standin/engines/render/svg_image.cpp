@@ -4,6 +4,7 @@
 #include "standin/runtime/errors.h"
 
 #include <cmath>
+#include <string_view>
 
 namespace pexalo::standin::render {
 
@@ -16,14 +17,20 @@ std::string take_message(GError* error) {
 
 namespace {
 
-// The base as librsvg wants it: a file or other URI, or a plain folder or file path.
+// The base as librsvg wants it: a file or other URI, or a plain folder or file path. librsvg reads the
+// files below the folder of its base file and resolves references against that file, while a GFile made
+// for a folder ("file:///a/b/", "/a/b/") drops the final slash and so stands for a file in the parent
+// folder: such a base is given as a file inside its folder, where URL resolution puts its references.
 GPtr<GFile> base_file(const std::string& base) {
     if (base.empty())
         return nullptr;
-    GFile* file = base.find("://") != std::string::npos || base.rfind("file:", 0) == 0
-                      ? g_file_new_for_uri(base.c_str())
-                      : g_file_new_for_path(base.c_str());
-    return GPtr<GFile>(file);
+    const bool uri = base.find("://") != std::string::npos || base.rfind("file:", 0) == 0;
+    GPtr<GFile> file(uri ? g_file_new_for_uri(base.c_str()) : g_file_new_for_path(base.c_str()));
+    const std::string_view path =
+        std::string_view(base).substr(0, uri ? base.find_first_of("?#") : base.size());
+    if (!path.ends_with('/'))
+        return file;
+    return GPtr<GFile>(g_file_get_child(file.get(), "document.svg"));
 }
 
 bool usable(double v) {

@@ -1,0 +1,19 @@
+// The local files that the drawing engine reads for a document: those below the folder where its base puts
+// relative references, as URL resolution does (the base's own folder when its path ends in '/', else the
+// folder of the file it names), symbolic links and ".." resolved.
+#pragma once
+
+#include <string>
+
+namespace pexalo::standin::rendering {
+
+// The real path of that folder; empty when the base is no local file: URL or path, or the folder is none.
+std::string engine_folder(const std::string& base);
+
+// Whether the engine reads the local file at `path` for a document whose engine folder is `folder`.
+bool engine_reads(const std::string& path, const std::string& folder);
+
+// The real path of a file or folder; empty when it does not exist.
+std::string real_path(const std::string& path);
+
+} // namespace pexalo::standin::rendering
