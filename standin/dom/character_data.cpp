@@ -20,51 +20,79 @@ std::size_t utf16_length(std::string_view utf8) {
     return units;
 }
 
-std::size_t utf8_offset(std::string_view utf8, std::size_t units) {
+namespace {
+
+// Where the UTF-16 offset `units` lies in UTF-8 text: the byte offset of the character it starts (clamped to
+// the end), and whether it falls between the two halves of a surrogate pair, which starts at that byte.
+struct Position {
+    std::size_t byte = 0;
+    bool inside_pair = false;
+};
+
+Position locate(std::string_view utf8, std::size_t units) {
     std::size_t i = 0;
     while (i < utf8.size() && units > 0) {
         const auto c = static_cast<unsigned char>(utf8[i]);
         const std::size_t width = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
         const std::size_t weight = width == 4 ? 2 : 1;
-        // An offset inside a surrogate pair stops before the pair: UTF-8 has no half code points.
         if (weight > units)
-            break;
+            return {i, true};
         units -= weight;
         i += width;
     }
-    return std::min(i, utf8.size());
+    return {std::min(i, utf8.size()), false};
 }
 
-namespace {
+// The units from `offset` to `offset + count`, clamped to the end of `utf8`.
+struct Range {
+    Position start, end;
+};
 
-// Both ends are found from the start of the data, so that a range that starts inside a surrogate pair
-// ends where `offset + count` does: the ranges that split_text() reads and deletes then meet.
-std::pair<std::size_t, std::size_t> byte_range(std::string_view utf8, std::size_t offset, std::size_t count) {
-    const std::size_t start = utf8_offset(utf8, offset);
-    const std::size_t end = utf8_offset(utf8, count > SIZE_MAX - offset ? SIZE_MAX : offset + count);
-    return {start, std::max(start, end)};
+Range locate_range(std::string_view utf8, std::size_t offset, std::size_t count) {
+    return {locate(utf8, offset), locate(utf8, count > SIZE_MAX - offset ? SIZE_MAX : offset + count)};
 }
 
 } // namespace
+
+std::size_t utf8_offset(std::string_view utf8, std::size_t units) {
+    return locate(utf8, units).byte;
+}
 
 std::size_t CharacterData::length() const {
     return utf16_length(m_data);
 }
 
-std::string CharacterData::substring_data(std::size_t offset, std::size_t count) const {
+std::u16string CharacterData::substring_data(std::size_t offset, std::size_t count) const {
     if (offset > length())
         throw_dom("IndexSizeError", "The offset is past the end of the data.");
-    const auto [start, end] = byte_range(m_data, offset, count);
-    return m_data.substr(start, end - start);
+    const auto [start, end] = locate_range(m_data, offset, count);
+    // A range that cuts a surrogate pair holds the half it covers, as the standard's code units do: the
+    // pair at either end is taken whole and its other half dropped.
+    std::u16string units = to_u16(
+        std::string_view(m_data).substr(start.byte, end.byte - start.byte + (end.inside_pair ? 4 : 0)));
+    if (end.inside_pair)
+        units.pop_back();
+    if (start.inside_pair)
+        units.erase(0, 1);
+    return units;
+}
+
+bool CharacterData::cuts_pair(std::size_t offset) const {
+    return locate(m_data, offset).inside_pair;
 }
 
 void CharacterData::replace_data(std::size_t offset, std::size_t count, std::string_view data) {
     check_writable();
     if (offset > length())
         throw_dom("IndexSizeError", "The offset is past the end of the data.");
-    const auto [start, end] = byte_range(m_data, offset, count);
+    const auto [start, end] = locate_range(m_data, offset, count);
+    // UTF-8 holds no half of a pair: an edit that would leave one is refused, as text holding one is. Only
+    // taking nothing out of a pair and putting nothing in keeps it whole.
+    if ((start.inside_pair || end.inside_pair) &&
+        !(data.empty() && start.byte == end.byte && start.inside_pair == end.inside_pair))
+        throw FormatError("The edit would leave half of a surrogate pair, which has no UTF-8 form.");
     std::optional<std::string> old = m_data;
-    m_data.replace(start, end - start, data);
+    m_data.replace(start.byte, end.byte - start.byte, data);
     if (Document* document = owner_document()) {
         Mutation m{Mutation::Kind::CharacterData, this};
         m.old_value = &old;

@@ -18,11 +18,16 @@ public:
     void set_data(std::string data) { replace_data(0, length(), data); }
     // Length and offsets in UTF-16 code units.
     std::size_t length() const;
-    std::string substring_data(std::size_t offset, std::size_t count) const;
+    // The code units from `offset`, `count` of them or up to the end; IndexSizeError when `offset` is past
+    // the end.
+    std::u16string substring_data(std::size_t offset, std::size_t count) const;
+    // Whether `offset` falls between the two halves of a surrogate pair.
+    bool cuts_pair(std::size_t offset) const;
     void append_data(std::string_view data) { replace_data(length(), 0, data); }
     void insert_data(std::size_t offset, std::string_view data) { replace_data(offset, 0, data); }
     void delete_data(std::size_t offset, std::size_t count) { replace_data(offset, count, {}); }
-    // IndexSizeError when `offset` is past the end.
+    // IndexSizeError when `offset` is past the end; FormatException when the edit would leave half of a
+    // surrogate pair.
     void replace_data(std::size_t offset, std::size_t count, std::string_view data);
 
     // For builders: appends without notice.

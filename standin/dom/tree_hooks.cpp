@@ -47,10 +47,10 @@ std::size_t offset_arg(std::int32_t value) {
     return static_cast<std::size_t>(value);
 }
 
+// The standard's count is unsigned: a negative one, read as such, reaches past any data, so its range runs
+// to the end.
 std::size_t count_arg(std::int32_t value) {
-    if (value < 0)
-        throw_dom("IndexSizeError", "The count is negative.");
-    return static_cast<std::size_t>(value);
+    return value < 0 ? SIZE_MAX : static_cast<std::size_t>(value);
 }
 
 // Renames an element or attribute to a new prefix, with the checks of the namespaces recommendation.
@@ -182,10 +182,12 @@ ClrHandle dom_hook::Text_call_000_SplitText(ClrHandle self, std::int32_t offset)
     const std::size_t at = offset_arg(offset);
     if (at > text->length())
         throw_dom("IndexSizeError", "The offset is past the end of the data.");
+    if (text->cuts_pair(at))
+        throw FormatError("The split would leave half of a surrogate pair, which has no UTF-8 form.");
     std::shared_ptr<Document> document = text->owner_document_shared();
     if (!document)
         throw InvalidOperation("The node's document no longer exists.");
-    std::string tail = text->substring_data(at, text->length() - at);
+    std::string tail = text->data().substr(utf8_offset(text->data(), at));
     std::shared_ptr<Node> split = text->node_type() == NodeType::CDataSection
                                       ? std::static_pointer_cast<Node>(document->create_cdata_section(tail))
                                       : document->create_text_node(tail);

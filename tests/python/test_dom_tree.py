@@ -986,27 +986,51 @@ class CharacterDataTest(unittest.TestCase):
             with self.assertRaisesRegex(RuntimeError, dom_error("IndexSizeError")):
                 call()
 
-    def test_ranges_that_start_inside_a_surrogate_pair_keep_the_data_whole(self):
-        # "a", the pair at units 1 and 2, "b": an offset of 2 falls inside the pair and stops before it,
-        # and the range ends where offset + count does, so that the two halves of a split meet.
+    def test_a_range_that_cuts_a_surrogate_pair(self):
+        # "a", the pair at units 1 and 2, "b". A range that cuts the pair reads the half it covers, which the
+        # string builder can't make into a str; an edit or split that would leave a half is refused and
+        # changes nothing. Taking nothing out of the pair and putting nothing in keeps it whole.
         doc = SVGDocument()
         data = "a\U0001F600b"
-        for offset, first, second in ((0, "", data), (1, "a", "\U0001F600b"), (2, "a", "\U0001F600b"),
-                                      (3, "a\U0001F600", "b"), (4, data, "")):
-            with self.subTest(offset=offset):
+        for offset, count in ((1, 1), (2, 1), (2, 2), (0, 2)):
+            with self.subTest(read=(offset, count)):
+                with self.assertRaises(UnicodeDecodeError):
+                    CharacterData._cast_to(doc.create_text_node(data)).value.substring_data(offset, count)
+        edits = [lambda t: t.insert_data(2, "x"), lambda t: t.delete_data(1, 1), lambda t: t.delete_data(2, 5),
+                 lambda t: t.replace_data(0, 2, "Z"), lambda t: t.replace_data(2, 0, "Z"),
+                 lambda t: t.split_text(2)]
+        for i, edit in enumerate(edits):
+            with self.subTest(edit=i):
+                parent = doc.create_element("g")
+                text = Text._cast_to(parent.append_child(doc.create_text_node(data))).value
+                with self.assertRaisesRegex(RuntimeError, r"^Proxy error\(FormatException\): .*surrogate pair"):
+                    edit(text)
+                self.assertEqual((text.data, parent.child_nodes.length), (data, 1))
+        text = CharacterData._cast_to(doc.create_text_node(data)).value
+        self.assertEqual(text.substring_data(2, 0), "")
+        text.insert_data(2, "")
+        text.delete_data(2, 0)
+        self.assertEqual(text.data, data)
+        for offset, first, second in ((0, "", data), (1, "a", "\U0001F600b"), (3, "a\U0001F600", "b"), (4, data, "")):
+            with self.subTest(split=offset):
                 parent = doc.create_element("g")
                 text = Text._cast_to(parent.append_child(doc.create_text_node(data))).value
                 tail = Text._cast_to(text.split_text(offset)).value
                 self.assertEqual((text.data, tail.data, parent.child_nodes.length), (first, second, 2))
-                self.assertEqual(CharacterData._cast_to(doc.create_text_node(data)).value.substring_data(
-                    offset, 4 - offset), second)
-        for offset, count, substring, replaced in ((2, 1, "\U0001F600", "aZb"), (2, 2, "\U0001F600b", "aZ"),
-                                                   (1, 1, "", "aZ\U0001F600b"), (0, 2, "a", "Z\U0001F600b")):
-            with self.subTest(offset=offset, count=count):
-                text = CharacterData._cast_to(doc.create_text_node(data)).value
-                self.assertEqual(text.substring_data(offset, count), substring)
-                text.replace_data(offset, count, "Z")
-                self.assertEqual(text.data, replaced)
+
+    def test_a_negative_count_reaches_the_end(self):
+        # The count is unsigned to the standard: a negative one, read as such, is past any data.
+        doc = SVGDocument()
+        cases = [(lambda t: t.substring_data(1, -1), "ello", "hello"), (lambda t: t.delete_data(1, -1), None, "h"),
+                 (lambda t: t.replace_data(2, -2 ** 31, "Y"), None, "heY"),
+                 (lambda t: t.substring_data(5, -1), "", "hello")]
+        for i, (call, result, data) in enumerate(cases):
+            with self.subTest(case=i):
+                text = CharacterData._cast_to(doc.create_text_node("hello")).value
+                self.assertEqual((call(text), text.data), (result, data))
+        for call in (lambda t: t.substring_data(-1, 1), lambda t: t.delete_data(6, -1)):
+            with self.assertRaisesRegex(RuntimeError, dom_error("IndexSizeError")):
+                call(CharacterData._cast_to(doc.create_text_node("hello")).value)
 
     def test_split_and_whole_text(self):
         doc = load("<g>hello world</g>")
