@@ -16,15 +16,21 @@ namespace pexalo::standin::rendering {
 
 namespace {
 
-// Whether the drawing engine reads a sheet that the cascade read: the engine reads local files below its
-// folder alone, where the cascade reads any that a document at a file: address names.
+// Whether the drawing engine reads a sheet that the cascade read as the cascade reads it. It reads local
+// files below its folder alone, where the cascade reads any that a document at a file: address names, and
+// resolves the addresses of a sheet's url() values against the document, where CSS resolves them against
+// the sheet: a local sheet is left to it only in the document's own folder.
 bool engine_reads_sheet(const css::StyleSheet& sheet, const std::string& folder) {
     const std::optional<std::filesystem::path> path = css::file_path(sheet.href());
-    return !path || engine_reads(path->string(), folder);
+    if (!path)
+        return true;
+    const std::string real = real_path(path->string());
+    return !folder.empty() && !real.empty() && real.substr(0, real.rfind('/')) == folder;
 }
 
 // Whether the rules hold anything the drawing engine judges otherwise than the cascade: an @media or an
-// @supports, an import with media, or one of a sheet that the engine doesn't read or that holds such rules.
+// @supports, an import with media, or one of a sheet that the engine doesn't read as the cascade does or
+// that holds such rules.
 bool judged_otherwise(const std::vector<css::RulePtr>& rules, const std::string& folder, int depth = 0) {
     if (depth > 32)
         return false;
@@ -61,11 +67,13 @@ SheetText rules_for_media(const std::vector<css::RulePtr>& rules, const css::Med
             if (rule.kind() == css::rule_type::Style) {
                 // As written: the engine reads each declaration itself, where the object model keeps one
                 // of each property (fill: red; fill: lab(...) falls back to red where lab is unknown).
-                out.rules += static_cast<const css::StyleRule&>(rule).written_text() + "\n";
+                out.rules +=
+                    with_absolute_addresses(static_cast<const css::StyleRule&>(rule).written_text(), rule) +
+                    "\n";
                 return;
             }
             if (rule.kind() != css::rule_type::Import) {
-                out.rules += rule.css_text() + "\n";
+                out.rules += with_absolute_addresses(rule.css_text(), rule) + "\n";
                 return;
             }
             auto& import = static_cast<const css::ImportRule&>(rule);
@@ -107,8 +115,9 @@ bool resolve_style_element(dom::Element& element, const css::MediaEnvironment& m
 
 // Drops a linking instruction whose media don't apply, and puts a linked sheet that the drawing engine would
 // read otherwise in a style element of its own, ahead of the document's own sheets, as the instruction
-// stands before them: one with conditional rules, one in a file that the engine doesn't read or that
-// imports such a sheet, and one linked without a type, which the engine skips.
+// stands before them: one with conditional rules, one in a file that the engine doesn't read as the
+// cascade does (see engine_reads_sheet) or that imports such a sheet, and one linked without a type, which
+// the engine skips.
 bool resolve_linked_sheet(dom::Document& document, dom::Node& instruction, dom::Node*& before,
                           const css::MediaEnvironment& media, const std::string& folder) {
     std::shared_ptr<css::StyleSheet> sheet = css::linked_sheet(instruction.shared());

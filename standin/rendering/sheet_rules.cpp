@@ -1,7 +1,11 @@
 #include "standin/rendering/sheet_rules.h"
 
+#include "standin/css/tokenizer.h"
 #include "standin/dom/xml_io.h"
 #include "standin/url/url.h"
+
+#include <optional>
+#include <utility>
 
 namespace pexalo::standin::rendering {
 
@@ -44,7 +48,61 @@ void walk(const std::vector<css::RulePtr>& rules, const css::MediaEnvironment& m
     }
 }
 
+// The address that the url() at `tokens[i]` writes, and the index of its last token: a url token, or the
+// url function around one string. Nothing for any other token.
+std::optional<std::pair<std::string, std::size_t>> url_at(const std::vector<css::Token>& tokens,
+                                                          std::size_t i) {
+    if (tokens[i].is(css::TokenType::Url))
+        return std::pair(tokens[i].value, i);
+    if (!tokens[i].is(css::TokenType::Function) || !css::iequals(tokens[i].value, "url"))
+        return std::nullopt;
+    auto skip_space = [&tokens](std::size_t at) {
+        while (tokens[at].is(css::TokenType::Whitespace))
+            ++at;
+        return at;
+    };
+    const std::size_t string = skip_space(i + 1);
+    if (!tokens[string].is(css::TokenType::String))
+        return std::nullopt;
+    const std::size_t close = skip_space(string + 1);
+    if (!tokens[close].is(css::TokenType::RightParen))
+        return std::nullopt;
+    return std::pair(tokens[string].value, close);
+}
+
 } // namespace
+
+std::string with_absolute_addresses(std::string text, const css::CssRule& rule) {
+    const std::shared_ptr<css::StyleSheet> sheet = rule.parent_sheet();
+    if (!sheet || sheet->href().empty() || text.find('(') == std::string::npos)
+        return text;
+    const std::optional<url::UrlRecord> base = url::parse(sheet->href());
+    if (!base)
+        return text;
+    const std::string preprocessed = css::preprocess(text);
+    const std::vector<css::Token> tokens = css::tokenize(preprocessed);
+    std::string out;
+    std::size_t copied = 0;
+    for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
+        const std::optional<std::pair<std::string, std::size_t>> address = url_at(tokens, i);
+        if (!address)
+            continue;
+        const std::size_t begin = tokens[i].begin;
+        i = address->second;
+        if (address->first.empty() || address->first[0] == '#')
+            continue;
+        const std::optional<url::UrlRecord> target = url::parse(address->first, &*base);
+        if (!target)
+            continue;
+        out.append(preprocessed, copied, begin - copied);
+        out += "url(" + css::serialize_string(target->href()) + ")";
+        copied = tokens[i].end;
+    }
+    if (copied == 0)
+        return text;
+    out.append(preprocessed, copied);
+    return out;
+}
 
 std::shared_ptr<dom::Document> parse_for_drawing(std::string_view svg, const std::string& base, bool text) {
     const std::string path = url::local_path(base);

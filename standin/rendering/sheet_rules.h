@@ -19,6 +19,11 @@ std::shared_ptr<dom::Document> parse_for_drawing(std::string_view svg, const std
 // Whether a sheet's rules apply for the media: it is enabled and its own media match.
 bool sheet_applies(const css::StyleSheet& sheet, const css::MediaEnvironment& media);
 
+// A rule's text with each relative address of a url() made absolute against the address of the rule's
+// sheet, where CSS resolves it, for the rule to be written into a document, whose base would resolve it
+// anew. A bare fragment (url(#p)) names a node of the document and stays; so does a rule of a style element.
+std::string with_absolute_addresses(std::string text, const css::CssRule& rule);
+
 // Calls `visit` for each rule that applies for the media, in order: the rules of a matching @media and of
 // an @supports whose condition holds in their place, and those of a sheet imported
 // for the media in the import's place where `take_in` says so; an import for the media that is not taken

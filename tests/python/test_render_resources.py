@@ -26,9 +26,12 @@ FILES = {  # below the document's folder "site", and one beside it
     "site/sub/c.css": '@import "b.css";',
     "out.css": "rect { fill: lime }",
     "site/g.svg": PICTURE,
+    "site/sub/g.svg": PICTURE,
+    "site/sub/p.css": "rect { fill: url(g.svg#lime) }",  # beside the sheet, not the document
+    "q.css": 'rect { fill: url("site/g.svg#lime") }',
 }
 # What the document links ahead of its root and holds inside it, over a rectangle drawn black; whether it is
-# a sheet, whose rules the computed style then shows.
+# a sheet whose rules the computed style then shows as lime (a paint server's address it shows as written).
 KINDS = [
     ("linked sheet", '<?xml-stylesheet type="text/css" href="a.css"?>', "", True),
     ("linked sheet importing beside itself", '<?xml-stylesheet type="text/css" href="sub/c.css"?>', "", True),
@@ -37,6 +40,9 @@ KINDS = [
     ("imported sheet", "", '<style>@import url(a.css);</style>', True),
     ("imported sheet importing beside itself", "", '<style>@import "sub/c.css";</style>', True),
     ("imported sheet outside the folder", "", '<style>@import "../out.css";</style>', True),
+    ("paint named by a linked sheet in a subfolder", '<?xml-stylesheet type="text/css" href="sub/p.css"?>', "",
+     False),
+    ("paint named by an imported sheet outside the folder", "", '<style>@import "../q.css";</style>', False),
     ("PNG image", "", '<image href="a.png" width="20" height="10" preserveAspectRatio="none"/>', False),
     ("SVG image", "", '<image href="g.svg" width="20" height="10"/>', False),
     ("use of another file", "", '<use href="g.svg#r"/>', False),
@@ -105,19 +111,20 @@ class ResourcesResolveAgainstTheBaseTest(unittest.TestCase):
 
     def test_every_way_of_drawing_reads_the_same_files(self):
         out = os.path.join(self.top, "out")
-        for kind, before, inside, _ in (KINDS[0], KINDS[5], KINDS[7]):
+        chosen = ("linked sheet", "imported sheet importing beside itself", "paint named by a linked sheet in a "
+                  "subfolder", "PNG image")
+        for kind, before, inside, _ in (k for k in KINDS if k[0] in chosen):
             text = self.text_of(before, inside)
-            path = os.path.join(self.site, "d.svg")
-            sources = [("document", SVGDocument(text, self.folder), True), ("path", path, True),
-                       ("Url", Url(self.folder + "d.svg"), True)]
-            for with_base in ((text, self.folder, True), (text, self.site, True), (text, self.site + "/", True),
-                              (text, "", False)):
-                sources.append(("content, base %r" % with_base[1][-6:], with_base[:2], with_base[2]))
+            sources = [("document", (SVGDocument(text, self.folder),), True),
+                       ("path", (os.path.join(self.site, "d.svg"),), True),
+                       ("Url", (Url(self.folder + "d.svg"),), True)]
+            sources += [("content, base " + name, (text, base), bool(base))
+                        for name, base in (("folder URL", self.folder), ("folder path", self.site),
+                                           ("folder path with slash", self.site + "/"), ("none", ""))]
             for how, source, based in sources:
                 for options in (ImageSaveOptions(), PdfSaveOptions(), XpsSaveOptions()):
                     with self.subTest(kind=kind, source=how, output=type(options).__name__):
-                        args = source if isinstance(source, tuple) else (source,)
-                        Converter.convert_svg(*args, options, out)
+                        Converter.convert_svg(*source, options, out)
                         self.assertEqual(self.lime(out, options), based)
             for device in (PdfDevice, XpsDevice):
                 with self.subTest(kind=kind, device=device.__name__):
