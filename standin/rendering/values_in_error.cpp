@@ -112,9 +112,15 @@ bool valid_octaves(std::string_view text) {
         return false;
     }
 }
+// A kernel's order as the engine takes it: integers only. One that the object model reads truncates its
+// numbers ("2.5" is 2), and is written so (see below).
 bool valid_integer_pair(std::string_view text) {
     static const svg::Reflected row{"", "", "", svg::Kind::IntegerPart};
-    return parses(text, [](std::string_view t) { return svg::integer_part_in(t, row); });
+    return text.find_first_of(".eE") == std::string_view::npos &&
+           parses(text, [](std::string_view t) { return svg::integer_part_in(t, row); });
+}
+bool valid_result(std::string_view text) { // an empty name the engine refuses: it names no result
+    return !text.empty();
 }
 bool valid_boolean(std::string_view text) {
     return text == "true" || text == "false";
@@ -124,6 +130,22 @@ template <const std::vector<svg::Keyword>& Keywords> bool valid_keyword(std::str
         if (keyword.text == text)
             return true;
     return false;
+}
+// The look can't tell whether a kernel fits its order: one of other than nine numbers, or an order other
+// than 3, may not, which the parsed tree tells (mend_primitive). These two check the look only.
+bool kernel_of_default_order(std::string_view text) {
+    try {
+        return svg::parse_number_list(text).size() == 9;
+    } catch (const ManagedError&) {
+        return false;
+    }
+}
+bool default_order(std::string_view text) {
+    return text == "3" || text == "3 3";
+}
+// The composite operator "lighter", which the engine doesn't know, is written as the arithmetic it is.
+bool composite_operator_drawn(std::string_view text) {
+    return text != "lighter" && valid_keyword<svg::reflection::kComposite>(text);
 }
 
 // The inputs a primitive may name besides the results of the primitives before it in its filter. The text
@@ -141,6 +163,11 @@ struct Checked {
     std::initializer_list<std::string_view> elements;
     bool (*valid)(std::string_view);
 };
+
+#define PEXALO_FILTER_PRIMITIVES                                                                             \
+    "feBlend", "feColorMatrix", "feComponentTransfer", "feComposite", "feConvolveMatrix",                    \
+        "feDiffuseLighting", "feDisplacementMap", "feDropShadow", "feFlood", "feGaussianBlur", "feImage",    \
+        "feMerge", "feMorphology", "feOffset", "feSpecularLighting", "feTile", "feTurbulence"
 
 // The values that make the drawing engine leave their element out. Their other elements (a symbol's view
 // box, a rectangle's lengths, ...) it already draws as the object model reads them.
@@ -194,12 +221,21 @@ const Checked kChecked[] = {
     {"order", {"feConvolveMatrix"}, valid_integer_pair},
     {"preserveAlpha", {"feConvolveMatrix"}, valid_boolean},
     {"mode", {"feBlend"}, valid_keyword<svg::reflection::kBlendMode>},
-    {"operator", {"feComposite"}, valid_keyword<svg::reflection::kComposite>},
+    {"operator", {"feComposite"}, composite_operator_drawn},
+    {"kernelMatrix", {"feConvolveMatrix"}, kernel_of_default_order},
+    {"order", {"feConvolveMatrix"}, default_order},
     {"operator", {"feMorphology"}, valid_keyword<svg::reflection::kMorphology>},
     {"edgeMode", {"feConvolveMatrix"}, valid_keyword<svg::reflection::kEdgeMode>},
     {"xChannelSelector", {"feDisplacementMap"}, valid_keyword<svg::reflection::kChannel>},
     {"yChannelSelector", {"feDisplacementMap"}, valid_keyword<svg::reflection::kChannel>},
     {"stitchTiles", {"feTurbulence"}, valid_keyword<svg::reflection::kStitch>},
+    {"type", {"feTurbulence"}, valid_keyword<svg::reflection::kTurbulence>},
+    // A subregion length in error is as if it were not given.
+    {"x", {PEXALO_FILTER_PRIMITIVES}, valid_length},
+    {"y", {PEXALO_FILTER_PRIMITIVES}, valid_length},
+    {"width", {PEXALO_FILTER_PRIMITIVES}, valid_length},
+    {"height", {PEXALO_FILTER_PRIMITIVES}, valid_length},
+    {"result", {PEXALO_FILTER_PRIMITIVES}, valid_result},
     // An input that names no result before it is read as none named, the result before it (see below).
     {"in",
      {"feBlend", "feColorMatrix", "feComponentTransfer", "feComposite", "feConvolveMatrix",
@@ -209,11 +245,27 @@ const Checked kChecked[] = {
     {"in2", {"feBlend", "feComposite", "feDisplacementMap"}, standard_input},
 };
 
-const Checked* checked(std::string_view attribute) {
+bool among(std::string_view name, std::initializer_list<std::string_view> names) {
+    for (std::string_view n : names)
+        if (n == name)
+            return true;
+    return false;
+}
+
+// Whether one of the checks of an attribute of the element refuses the value; an element whose name the
+// text doesn't tell is taken as any that has the attribute.
+bool refused(std::string_view element, std::string_view attribute, std::string_view value) {
     for (const Checked& c : kChecked)
-        if (c.attribute == attribute)
-            return &c;
-    return nullptr;
+        if (c.attribute == attribute && (element.empty() || among(element, c.elements)) && !c.valid(value))
+            return true;
+    return false;
+}
+
+bool checked(std::string_view element, std::string_view attribute) {
+    for (const Checked& c : kChecked)
+        if (c.attribute == attribute && (element.empty() || among(element, c.elements)))
+            return true;
+    return false;
 }
 
 bool is_name_char(char c) {
@@ -221,8 +273,22 @@ bool is_name_char(char c) {
            c == '_' || c == '.' || c == ':';
 }
 
-// Whether the value that follows the '=' at `eq` may be in error for the attribute whose name precedes it.
-bool suspect(std::string_view svg, std::size_t eq) {
+// The local name of the element whose start tag begins at the '<' at `open` (npos: none seen).
+std::string_view tag_name(std::string_view svg, std::size_t open) {
+    if (open == std::string_view::npos)
+        return {};
+    std::size_t end = open + 1;
+    while (end < svg.size() && is_name_char(svg[end]))
+        ++end;
+    std::string_view name = svg.substr(open + 1, end - open - 1);
+    if (std::size_t colon = name.rfind(':'); colon != std::string_view::npos)
+        name.remove_prefix(colon + 1);
+    return name;
+}
+
+// Whether the value that follows the '=' at `eq`, in the tag of `element`, may be in error for the
+// attribute whose name precedes it.
+bool suspect(std::string_view svg, std::size_t eq, std::string_view element) {
     std::size_t end = eq;
     while (end > 0 && svg::is_space(svg[end - 1]))
         --end;
@@ -231,8 +297,8 @@ bool suspect(std::string_view svg, std::size_t eq) {
         --begin;
     if (begin == end || begin == 0 || !svg::is_space(svg[begin - 1]))
         return false;
-    const Checked* check = checked(svg.substr(begin, end - begin));
-    if (check == nullptr)
+    std::string_view attribute = svg.substr(begin, end - begin);
+    if (!checked(element, attribute))
         return false;
     std::size_t open = eq + 1;
     while (open < svg.size() && svg::is_space(svg[open]))
@@ -244,7 +310,7 @@ bool suspect(std::string_view svg, std::size_t eq) {
         return true;
     std::string_view value = svg.substr(open + 1, close - open - 1);
     // A reference may stand for anything: the parsed document tells.
-    return value.find('&') != std::string_view::npos || !check->valid(value);
+    return value.find('&') != std::string_view::npos || refused(element, attribute, value);
 }
 
 // The filter element a primitive or a merge node belongs to, looking past the entity references it stands
@@ -265,19 +331,83 @@ const dom::Element* filter_of(const dom::Element& element) {
     return parent;
 }
 
-bool among(std::string_view name, std::initializer_list<std::string_view> names) {
-    for (std::string_view n : names)
-        if (n == name)
-            return true;
+// An order whose numbers the object model truncates, written as the integers it reads.
+bool write_order(dom::Element& convolution) {
+    const std::string* text = convolution.attribute_ns({}, "order");
+    try {
+        svg::Reflected row{"", "", "", svg::Kind::IntegerPart};
+        std::int64_t x = svg::integer_part_in(*text, row);
+        row.part = 1;
+        std::int64_t y = svg::integer_part_in(*text, row);
+        convolution.set_attribute_ns({}, "order", std::to_string(x) + " " + std::to_string(y));
+        return true;
+    } catch (const ManagedError&) {
+        return false;
+    }
+}
+
+// A kernel whose entries are not as many as its order has cells: the primitive passes its input through,
+// as Filter Effects has it, where the engine would leave the element out. It is written as the kernel of
+// one cell that does so.
+bool pass_through_misfit_kernel(dom::Element& convolution) {
+    std::int64_t cells = 9;
+    if (const std::string* order = convolution.attribute_ns({}, "order")) {
+        try {
+            svg::Reflected row{"", "", "", svg::Kind::IntegerPart};
+            std::int64_t x = svg::integer_part_in(*order, row);
+            row.part = 1;
+            std::int64_t y = svg::integer_part_in(*order, row);
+            if (x <= 0 || y <= 0 || x > 65536 || y > 65536)
+                return false; // an order in error, drawn as the engine draws it
+            cells = x * y;
+        } catch (const ManagedError&) {
+        }
+    }
+    std::size_t entries = 0;
+    if (const std::string* kernel = convolution.attribute_ns({}, "kernelMatrix")) {
+        try {
+            entries = svg::parse_number_list(*kernel).size();
+        } catch (const ManagedError&) {
+        }
+    }
+    if (std::int64_t(entries) == cells)
+        return false;
+    for (std::string_view name : {"divisor", "bias", "targetX", "targetY", "edgeMode", "kernelUnitLength"})
+        convolution.remove_attribute_ns({}, name);
+    convolution.set_attribute_ns({}, "order", "1");
+    convolution.set_attribute_ns({}, "kernelMatrix", "1");
+    convolution.set_attribute_ns({}, "preserveAlpha", "false");
+    return true;
+}
+
+// What the engine draws otherwise than Filter Effects of a primitive whose values all read: a kernel
+// that doesn't fit its order, and the composite operator "lighter", which the engine doesn't know: the
+// sum of the two inputs, which the arithmetic operator with k2 and k3 of 1 gives.
+bool mend_primitive(dom::Element& primitive) {
+    if (primitive.local_name() == "feConvolveMatrix")
+        return pass_through_misfit_kernel(primitive);
+    if (primitive.local_name() == "feComposite") {
+        const std::string* op = primitive.attribute_ns({}, "operator");
+        if (op == nullptr || *op != "lighter")
+            return false;
+        primitive.set_attribute_ns({}, "operator", "arithmetic");
+        for (auto [name, value] : {std::pair{"k1", "0"}, {"k2", "1"}, {"k3", "1"}, {"k4", "0"}})
+            primitive.set_attribute_ns({}, name, value);
+        return true;
+    }
     return false;
 }
 
 } // namespace
 
 bool may_have_values_in_error(std::string_view svg) {
-    for (std::size_t eq = svg.find('='); eq != std::string_view::npos; eq = svg.find('=', eq + 1))
-        if (suspect(svg, eq))
+    std::size_t open = std::string_view::npos, next = svg.find('<');
+    for (std::size_t eq = svg.find('='); eq != std::string_view::npos; eq = svg.find('=', eq + 1)) {
+        for (; next < eq; next = svg.find('<', next + 1))
+            open = next;
+        if (suspect(svg, eq, tag_name(svg, open)))
             return true;
+    }
     return false;
 }
 
@@ -289,15 +419,21 @@ bool mend_values_in_error(dom::Document& document) {
         if (element == nullptr || element->namespace_uri() != dom::kSvgNamespace)
             continue;
         const dom::Element* filter = filter_of(*element);
+        if (filter != nullptr)
+            changed |= mend_primitive(*element);
         for (const Checked& check : kChecked) {
-            if (!among(element->local_name(), check.elements))
+            if (!among(element->local_name(), check.elements) || check.valid == kernel_of_default_order ||
+                check.valid == default_order)
                 continue;
             const std::string* value = element->attribute_ns({}, check.attribute);
             if (value == nullptr || check.valid(*value))
                 continue;
             if (check.valid == standard_input && (filter == nullptr || results[filter].contains(*value)))
                 continue;
-            if (check.attribute == "points") {
+            if (check.valid == valid_integer_pair) {
+                if (!write_order(*element))
+                    element->remove_attribute_ns({}, check.attribute);
+            } else if (check.attribute == "points") {
                 std::string pairs = svg::format_points(svg::parse_points(*value, nullptr));
                 element->set_attribute_ns({}, "points", std::move(pairs));
             } else if (check.valid == valid_octaves && valid_integer(*value)) {

@@ -4,7 +4,9 @@
 // for every element under a filter, the numbers, integers and keywords of its primitives and lights),
 // where the SVG standards draw the element with the attribute ignored, or, for points, with the pairs
 // before the error. Before such a document is drawn, those values are written as the object model reads
-// them, and a turbulence's octaves past what eight-bit channels show as that many.
+// them, and a turbulence's octaves past what eight-bit channels show as that many. Two primitives whose
+// values all read the engine draws otherwise than Filter Effects too: a convolution whose kernel doesn't
+// fit its order (a pass-through) and the composite operator "lighter" (the sum of its inputs).
 #pragma once
 
 #include <string_view>

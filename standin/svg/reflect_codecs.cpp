@@ -4,6 +4,7 @@
 #include "standin/svg/text.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace pexalo::standin::svg {
 
@@ -90,6 +91,23 @@ std::string integer_out(const std::int64_t& v, const Reflected&) {
     return std::to_string(v);
 }
 
+namespace {
+
+// An integer, or a number that isn't one truncated toward zero, as Filter Effects reads a kernel's order
+// ("2.5" is 2); a number past the 64-bit range is in error.
+std::int64_t truncated_integer(std::string_view word, const Reflected& row) {
+    try {
+        return integer_in(word, row);
+    } catch (const ManagedError&) {
+    }
+    double value = parse_single_number(word);
+    if (!(std::fabs(value) < 9.2e18))
+        syntax_error("integer", word);
+    return std::int64_t(std::trunc(value));
+}
+
+} // namespace
+
 // One or two integers, apart by white space or by one comma with white space around it, as number
 // pairs are: a stray comma makes the pair invalid.
 std::int64_t integer_part_in(std::string_view t, const Reflected& row) {
@@ -118,7 +136,11 @@ std::int64_t integer_part_in(std::string_view t, const Reflected& row) {
     }
     if (words.empty() || words.size() > 2)
         syntax_error("integer pair", t);
-    return integer_in(words[std::size_t(row.part) < words.size() ? row.part : 0], row);
+    // A pair is read whole: one number in error puts both in error.
+    std::int64_t values[2] = {0, 0};
+    for (std::size_t i = 0; i < words.size(); ++i)
+        values[i] = truncated_integer(words[i], row);
+    return values[std::size_t(row.part) < words.size() ? row.part : 0];
 }
 
 bool boolean_in(std::string_view t, const Reflected&) {
@@ -142,7 +164,7 @@ std::uint16_t enum_in(std::string_view t, const Reflected& row) {
 
 std::string enum_out(const std::uint16_t& v, const Reflected& row) {
     for (const Keyword& k : row.keywords)
-        if (k.code == v)
+        if (k.code == v && v != 0) // a keyword without a code of its own reads as unknown, and can't be set
             return std::string(k.text);
     throw ArgumentOutOfRange("The value " + std::to_string(v) + " is not one of the codes of " +
                              std::string(row.klass) + "." + std::string(row.property) + ".");

@@ -30,8 +30,9 @@ inline const std::vector<Keyword> kBlendMode = {
     {"hue", 13},       {"saturation", 14}, {"color", 15},      {"luminosity", 16}};
 inline const std::vector<Keyword> kColorMatrix = {
     {"matrix", 1}, {"saturate", 2}, {"hueRotate", 3}, {"luminanceToAlpha", 4}};
-inline const std::vector<Keyword> kComposite = {{"over", 1}, {"in", 2},  {"out", 3},
-                                                {"atop", 4}, {"xor", 5}, {"arithmetic", 6}};
+// "lighter" has no code of its own: it reads as unknown.
+inline const std::vector<Keyword> kComposite = {{"over", 1}, {"in", 2},      {"out", 3},       {"atop", 4},
+                                                {"xor", 5},  {"lighter", 0}, {"arithmetic", 6}};
 inline const std::vector<Keyword> kEdgeMode = {{"duplicate", 1}, {"wrap", 2}, {"none", 3}};
 inline const std::vector<Keyword> kChannel = {{"R", 1}, {"G", 2}, {"B", 3}, {"A", 4}};
 inline const std::vector<Keyword> kMorphology = {{"erode", 1}, {"dilate", 2}};

@@ -109,6 +109,15 @@ class DocumentRenderingTest(unittest.TestCase):
             '<feOffset in="nothing"/><feComposite in2="nothing"/>',
             '<feOffset in="later"/><feOffset result="later"/>',
             '<feOffset result="s"/><feFlood flood-color="red"/><feMerge><feMergeNode in="s"/></feMerge>',
+            # A kernel that doesn't fit its order passes its input through; an order's numbers are truncated.
+            '<feConvolveMatrix kernelMatrix="1 1 1" divisor="9" bias="1"/>',
+            '<feConvolveMatrix order="2" kernelMatrix="0 0 0 0 1 0 0 0 0" edgeMode="none"/>',
+            '<feConvolveMatrix order="1.9 1" kernelMatrix="1"/>',
+            '<feConvolveMatrix kernelMatrix="0 0 0 0 1 0 0 x 0"/>',
+            # Keywords, subregion lengths and result names in error stand for their defaults.
+            '<feTurbulence type="noise" result="t"/><feOffset in="SourceGraphic"/>',
+            '<feOffset x="bogus" y="1q" width=""/>',
+            '<feOffset result=""/><feOffset in=""/>',
         ]]
         # The same, standing in an entity's replacement (an entity value can't hold a '%').
         cases += [('<!DOCTYPE svg [<!ENTITY e \'%s\'>]>' % body, "&e;", drawn)
@@ -119,6 +128,14 @@ class DocumentRenderingTest(unittest.TestCase):
                 row = drawn_rows(doctype, body)[5]
                 self.assertEqual({x for x in (3, 10, 17) if row[x] == lime}, drawn)
                 self.assertTrue(all(row[x] == CLEAR for x in {3, 10, 17} - drawn))
+
+    def test_the_composite_operator_lighter_adds_its_inputs(self):
+        # The engine doesn't know it: drawn as the arithmetic sum, where "over" would show only the lime.
+        body = ('<filter id="f"><feFlood flood-color="red" result="r"/><feComposite in="SourceGraphic" in2="r" '
+                'operator="lighter" k1="1" k4="1"/></filter><rect width="20" height="10" fill="lime" filter="url(#f)"/>')
+        for doctype, text in [("", body), ("<!DOCTYPE svg [<!ENTITY e '%s'>]>" % body.replace("'", '"'), "&e;")]:
+            with self.subTest(doctype=doctype):
+                self.assertEqual(drawn_rows(doctype, text)[5][10], (255, 255, 0, 255))
 
     def test_values_in_error_that_the_bytes_do_not_show_draw_as_the_object_model_reads_them(self):
         # A blur below zero disables the primitive, so the rect is drawn; the engine would leave it out. The

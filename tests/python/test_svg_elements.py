@@ -224,10 +224,13 @@ class ReflectionTest(unittest.TestCase):
         self.assertEqual((matrix.order_x.base_val, matrix.order_y.base_val), (3, 3))
         matrix.order_x.base_val = 5
         self.assertEqual(matrix.get_attribute("order"), "5 3")
-        # Integer pairs are apart as number pairs are; a stray comma makes the pair invalid.
+        # Integer pairs are apart as number pairs are; a stray comma makes the pair invalid, and so does one
+        # number in error. Numbers that are not integers are truncated toward zero.
         for text, order in [("4,5", (4, 5)), (" 4 , 5 ", (4, 5)), ("4", (4, 4)), (" , , 20", (3, 3)),
                             ("4,,5", (3, 3)), ("4,", (3, 3)), ("4 5 6", (3, 3)),
-                            ("+4 -5", (4, -5)), ("+-4", (3, 3))]:
+                            ("+4 -5", (4, -5)), ("+-4", (3, 3)), ("2 x", (3, 3)), ("x 2", (3, 3)),
+                            ("2.5", (2, 2)), ("2 4.99", (2, 4)), ("1e1", (10, 10)), ("-2.5", (-2, -2)),
+                            ("16777217", (16777217, 16777217)), ("1e19", (3, 3))]:
             with self.subTest(order=text):
                 matrix.set_attribute("order", text)
                 self.assertEqual((matrix.order_x.base_val, matrix.order_y.base_val), order)
@@ -246,7 +249,7 @@ class ReflectionTest(unittest.TestCase):
             ({"kernelMatrix": "1 1", "divisor": "-2"}, -2.0, (1, 1)),
             ({"order": "5"}, 1.0, (2, 2)),
             ({"order": "4 7"}, 1.0, (2, 3)),
-            ({"order": "2.5"}, 1.0, (1, 1)),  # in error: the order of 3
+            ({"order": "5.5 4.5"}, 1.0, (2, 2)),  # truncated: the order of 5 by 4
             ({"order": "5", "targetX": "0", "targetY": "x"}, 1.0, (0, 2)),
         ]
         for attributes, divisor, target in cases:
@@ -264,6 +267,20 @@ class ReflectionTest(unittest.TestCase):
             if cx is not None:
                 gradient.set_attribute("cx", cx)
             self.assertEqual(gradient.fx.base_val.value_as_string, fx)
+
+    def test_a_keyword_without_a_code_reads_as_unknown(self):
+        # The composite operator "lighter" has no constant: it reads as unknown, not as the default "over",
+        # and unknown can't be set.
+        composite = svg.filters.SVGFECompositeElement._cast_to(self.doc.create_element_ns(NS, "feComposite")).value
+        operator = composite.operator
+        for text, code in [("lighter", composite.SVG_FECOMPOSITE_OPERATOR_UNKNOWN),
+                           ("arithmetic", composite.SVG_FECOMPOSITE_OPERATOR_ARITHMETIC),
+                           ("Lighter", composite.SVG_FECOMPOSITE_OPERATOR_OVER)]:
+            composite.set_attribute("operator", text)
+            self.assertEqual((operator.base_val, operator.anim_val), (code, code))
+        with self.assertRaisesRegex(RuntimeError, "ArgumentOutOfRangeException"):
+            operator.base_val = composite.SVG_FECOMPOSITE_OPERATOR_UNKNOWN
+        self.assertEqual(composite.get_attribute("operator"), "Lighter")
 
     def test_href_follows_the_attribute_that_is_there(self):
         use = svg.SVGUseElement._cast_to(self.doc.create_element_ns(NS, "use")).value
