@@ -230,11 +230,14 @@ const Checked kChecked[] = {
     {"yChannelSelector", {"feDisplacementMap"}, valid_keyword<svg::reflection::kChannel>},
     {"stitchTiles", {"feTurbulence"}, valid_keyword<svg::reflection::kStitch>},
     {"type", {"feTurbulence"}, valid_keyword<svg::reflection::kTurbulence>},
-    // A subregion length in error is as if it were not given.
-    {"x", {PEXALO_FILTER_PRIMITIVES}, valid_length},
-    {"y", {PEXALO_FILTER_PRIMITIVES}, valid_length},
-    {"width", {PEXALO_FILTER_PRIMITIVES}, valid_length},
-    {"height", {PEXALO_FILTER_PRIMITIVES}, valid_length},
+    // A length or the units of the filter region or a primitive's subregion in error is as if not given;
+    // the engine would draw the element unfiltered, or leave it out.
+    {"x", {"filter", PEXALO_FILTER_PRIMITIVES}, valid_length},
+    {"y", {"filter", PEXALO_FILTER_PRIMITIVES}, valid_length},
+    {"width", {"filter", PEXALO_FILTER_PRIMITIVES}, valid_length},
+    {"height", {"filter", PEXALO_FILTER_PRIMITIVES}, valid_length},
+    {"filterUnits", {"filter"}, valid_keyword<svg::reflection::kUnits>},
+    {"primitiveUnits", {"filter"}, valid_keyword<svg::reflection::kUnits>},
     {"result", {PEXALO_FILTER_PRIMITIVES}, valid_result},
     // An input that names no result before it is read as none named, the result before it (see below).
     {"in",

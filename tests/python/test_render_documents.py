@@ -118,7 +118,10 @@ class DocumentRenderingTest(unittest.TestCase):
             '<feTurbulence type="noise" result="t"/><feOffset in="SourceGraphic"/>',
             '<feOffset x="bogus" y="1q" width=""/>',
             '<feOffset result=""/><feOffset in=""/>',
-        ]]
+        ]] + [  # the filter region in error: the region of the defaults, flooded, where the engine drew no filter
+            ('<filter id="f" %s><feFlood flood-color="lime"/></filter><rect width="20" height="10" fill="red" '
+             'filter="url(#f)"/>' % attributes, {3, 10, 17})
+            for attributes in ['x="bogus" y="1q"', 'width="" height="x"', 'filterUnits="x" primitiveUnits="y"']]
         # The same, standing in an entity's replacement (an entity value can't hold a '%').
         cases += [('<!DOCTYPE svg [<!ENTITY e \'%s\'>]>' % body, "&e;", drawn)
                   for body, drawn in cases if "%" not in body]
