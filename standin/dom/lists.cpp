@@ -536,6 +536,10 @@ bool TokenList::toggle(const std::string& token, std::optional<bool> force) {
 }
 
 bool TokenList::replace(const std::string& token, const std::string& new_token) {
+    // Both tokens are tested for emptiness before either is for white space, as the standard orders it.
+    for (const std::string* t : {&token, &new_token})
+        if (t->empty())
+            throw_dom("SyntaxError", "The token must not be empty.");
     check_token(token);
     check_token(new_token);
     std::vector<std::string> set = tokens();

@@ -869,9 +869,15 @@ class ListTest(unittest.TestCase):
         self.assertFalse(tokens.replace("zz", "y"))
         self.assertEqual(tokens.value, "e d")
         self.assertTrue(tokens.contains("e"))
-        for call, name in [(lambda: tokens.add([""]), "SyntaxError"), (lambda: tokens.toggle("a b"), "InvalidCharacterError")]:
+        # Tokens are tested in order; replace() tests both for emptiness before either for white space.
+        for call, name in [(lambda: tokens.add([""]), "SyntaxError"), (lambda: tokens.toggle("a b"), "InvalidCharacterError"),
+                           (lambda: tokens.add(["a b", ""]), "InvalidCharacterError"),
+                           (lambda: tokens.replace("a b", ""), "SyntaxError"),
+                           (lambda: tokens.replace("", "a b"), "SyntaxError"),
+                           (lambda: tokens.replace("e", "a b"), "InvalidCharacterError")]:
             with self.assertRaisesRegex(RuntimeError, dom_error(name)):
                 call()
+        self.assertEqual(tokens.value, "e d")
         with self.assertRaises(OverflowError):
             tokens[-1]
         with self.assertRaises(IndexError):
