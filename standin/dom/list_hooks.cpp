@@ -26,8 +26,22 @@ ClrHandle list_handle(std::shared_ptr<Object> list) {
     return make_handle(std::move(list));
 }
 
+// The list that `node` keeps in `slot` while it is held anywhere, else a new one made by `make`.
+template <class Make>
+ClrHandle handed_list(const Node& node, std::weak_ptr<Object> HandedLists::*slot, Make make) {
+    std::weak_ptr<Object>& kept = node.handed_lists().*slot;
+    std::shared_ptr<Object> list = kept.lock();
+    if (!list) {
+        list = make();
+        kept = list;
+    }
+    return list_handle(std::move(list));
+}
+
 ClrHandle children(ClrHandle h) {
-    return list_handle(std::make_shared<ElementCollection>(unwrap<Node>(h), false, nullptr));
+    Held<Node> node = unwrap<Node>(h);
+    return handed_list(*node, &HandedLists::children,
+                       [&] { return std::make_shared<ElementCollection>(node, false, nullptr); });
 }
 
 ClrHandle by_tag_name(ClrHandle h, const PyStringArg* name) {
@@ -65,7 +79,9 @@ Held<AttributeMap> attribute_map(ClrHandle h) {
 } // namespace
 
 ClrHandle dom_hook::Node_get_ChildNodes(ClrHandle self) {
-    return list_handle(std::make_shared<ChildNodeList>(unwrap<Node>(self)));
+    Held<Node> node = unwrap<Node>(self);
+    return handed_list(*node, &HandedLists::child_nodes,
+                       [&] { return std::make_shared<ChildNodeList>(node); });
 }
 
 ClrHandle dom_hook::Element_get_Children(ClrHandle self) {
@@ -103,11 +119,15 @@ ClrHandle dom_hook::Document_call_000_GetElementsByClassName(ClrHandle self, con
 }
 
 ClrHandle dom_hook::Element_get_Attributes(ClrHandle self) {
-    return list_handle(std::make_shared<AttributeMap>(unwrap<Element>(self)));
+    Held<Element> element = unwrap<Element>(self);
+    return handed_list(*element, &HandedLists::attributes,
+                       [&] { return std::make_shared<AttributeMap>(element); });
 }
 
 ClrHandle dom_hook::Element_get_ClassList(ClrHandle self) {
-    return list_handle(std::make_shared<TokenList>(unwrap<Element>(self), "class"));
+    Held<Element> element = unwrap<Element>(self);
+    return handed_list(*element, &HandedLists::class_list,
+                       [&] { return std::make_shared<TokenList>(element, "class"); });
 }
 
 ClrHandle dom_hook::Element_call_000_GetAttributeNames(ClrHandle self) {

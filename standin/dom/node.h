@@ -42,6 +42,12 @@ enum class NodeType : std::uint16_t {
 
 struct QName;
 
+// The lists that a node's members hand out, each kept weakly: while one is held anywhere, every read of
+// its member gives that same object, as the standard has it.
+struct HandedLists {
+    std::weak_ptr<Object> child_nodes, children, attributes, class_list;
+};
+
 class Node : public Object {
 public:
     ~Node() override;
@@ -96,6 +102,12 @@ public:
     // node), or an element is here.
     std::uint64_t children_version() const { return m_children_version; }
     std::uint64_t element_children_version() const { return m_element_children_version; }
+    // Made on the first read of a list member.
+    HandedLists& handed_lists() const {
+        if (!m_handed_lists)
+            m_handed_lists = std::make_unique<HandedLists>();
+        return *m_handed_lists;
+    }
     // Whether an element (or a node that may hold elements) was linked or unlinked here or below, or an
     // element there was renamed, since `epoch`, a value that end_element_epoch() returned. Each such edit
     // stamps its parent and the parent's ancestors with the current epoch, but only up to the first one
@@ -199,6 +211,7 @@ private:
     std::uint64_t m_children_version = 0;
     std::uint64_t m_element_children_version = 0;
     std::uint64_t m_element_subtree_stamp = 0;
+    mutable std::unique_ptr<HandedLists> m_handed_lists;
 };
 
 // The library's own passes over a tree (the rewriting of a saved copy, the optimizer, the resolution of

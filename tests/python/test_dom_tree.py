@@ -855,6 +855,20 @@ class ListTest(unittest.TestCase):
                 item = children.named_item(key)
                 self.assertEqual(None if item is None else item.node_name, found)
 
+    def test_list_members_give_one_object(self):
+        # While one is held, every read of a list member gives that same managed list, as the standard has it.
+        doc = load('<g class="a"/>')
+        root = doc.document_element
+        fragment = doc.create_document_fragment()
+        for owner, name in [(root, "child_nodes"), (root, "children"), (root, "attributes"), (root, "class_list"),
+                            (doc, "children"), (doc, "child_nodes"), (fragment, "children")]:
+            with self.subTest(owner=owner.node_name, member=name):
+                first = getattr(owner, name)
+                self.assertEqual(first, getattr(owner, name))
+                self.assertEqual(hash(first), hash(getattr(owner, name)))
+        self.assertNotEqual(root.child_nodes, root.first_child.child_nodes)
+        self.assertNotEqual(root.children, doc.children)
+
     def test_token_list(self):
         doc = load('<g class="  a b  a "/>')
         g = element(doc.document_element.first_child)
