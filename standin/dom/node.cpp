@@ -593,6 +593,23 @@ void Node::adopt_into(Document& document) {
         old->unpin();
 }
 
+namespace {
+
+// An insertion adopts the nodes it brings, as the standard's insert does: a fragment's children rather than
+// the fragment, which stays in its document (a shadow root, in particular, with its host).
+void adopt_inserted(Node& node, Document* document) {
+    if (document == nullptr)
+        return;
+    if (node.node_type() != NodeType::DocumentFragment) {
+        node.adopt_into(*document);
+        return;
+    }
+    for (Node* c = node.first_child(); c != nullptr; c = c->next_sibling())
+        c->adopt_into(*document);
+}
+
+} // namespace
+
 std::shared_ptr<Node> Node::insert_before(std::shared_ptr<Node> node, Node* child) {
     if (!node)
         throw_null("node");
@@ -603,8 +620,7 @@ std::shared_ptr<Node> Node::insert_before(std::shared_ptr<Node> node, Node* chil
     Document* document = node_type() == NodeType::Document ? static_cast<Document*>(this) : owner_document();
     if (node->m_parent != nullptr)
         node->m_parent->remove_child(node.get());
-    if (document != nullptr)
-        node->adopt_into(*document);
+    adopt_inserted(*node, document);
     Node* previous = child != nullptr ? child->m_previous_sibling : m_last_child;
     const std::vector<std::shared_ptr<Node>> inserted = insert_silently(node, child);
     if (!inserted.empty())
@@ -651,8 +667,7 @@ std::shared_ptr<Node> Node::replace_child(std::shared_ptr<Node> node, Node* chil
     remove_silently(child);
     if (node->m_parent != nullptr)
         node->m_parent->remove_child(node.get());
-    if (document != nullptr)
-        node->adopt_into(*document);
+    adopt_inserted(*node, document);
     const std::vector<std::shared_ptr<Node>> inserted = insert_silently(std::move(node), reference);
     Node* const removed[] = {child};
     queue_tree_record(raw(inserted), removed, previous, reference);
@@ -670,12 +685,9 @@ void Node::replace_all(std::shared_ptr<Node> node) {
     std::vector<std::shared_ptr<Node>> removed;
     for (Node* c = first_child(); c != nullptr; c = c->next_sibling())
         removed.push_back(c->shared());
-    if (node) {
-        Document* document =
-            node_type() == NodeType::Document ? static_cast<Document*>(this) : owner_document();
-        if (document != nullptr)
-            node->adopt_into(*document);
-    }
+    if (node)
+        adopt_inserted(*node,
+                       node_type() == NodeType::Document ? static_cast<Document*>(this) : owner_document());
     for (const std::shared_ptr<Node>& c : removed)
         remove_silently(c.get());
     std::vector<std::shared_ptr<Node>> added;

@@ -160,6 +160,26 @@ class TreeEditTest(unittest.TestCase):
         self.assertTrue(g.owner_document.is_same_node(two))
         self.assertEqual(two.document_element.inner_html, '<g xmlns="%s"/>' % SVG_NS)
 
+    def test_an_insertion_adopts_a_fragments_children_not_the_fragment(self):
+        # A fragment, or a shadow root, inserted into another document stays in its own; its children move.
+        one, two = SVGDocument(), SVGDocument()
+        fragment = one.create_document_fragment()
+        host = one.create_element("g")
+        shadow = host.attach_shadow(ShadowRootMode.OPEN)
+        for source, insert in [(fragment, lambda f: two.document_element.append_child(f)),
+                               (shadow, lambda f: two.document_element.insert_before(f, None)),
+                               (fragment, lambda f: two.document_element.replace_child(
+                                   f, two.document_element.append_child(two.create_element("old"))))]:
+            with self.subTest(source=source.get_type()):
+                child = source.append_child(one.create_element("c"))
+                insert(source)
+                self.assertTrue(child.owner_document.is_same_node(two))
+                self.assertTrue(source.owner_document.is_same_node(one))
+                # What the source takes in later is adopted into its own document again.
+                later = source.append_child(two.create_element("d"))
+                self.assertTrue(later.owner_document.is_same_node(one))
+                source.remove_child(later)
+
     def test_text_content(self):
         doc = load("<g>a<![CDATA[b]]><!--no--><t>c</t></g>")
         g = element(doc.document_element.first_child)
