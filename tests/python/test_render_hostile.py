@@ -1,5 +1,6 @@
 """Documents on which the drawing library panics, overflows its stack or runs out of memory: the call is
 refused with an error of our own, nothing is written, and the process goes on drawing."""
+import base64
 import io
 import os
 import shutil
@@ -47,6 +48,10 @@ FORMATS = [("png", ImageSaveOptions, ImageDevice), ("pdf", PdfSaveOptions, PdfDe
 # The cases of the render fuzz target: each is drawn to every format, or refused in our words.
 CORPUS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fuzz", "corpus", "render")
 BLUE = f'<svg {NS} width="4" height="4"><rect width="4" height="4" fill="#00f"/></svg>'
+
+
+def png_chunk(kind, body):
+    return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
 
 
 def host_pids():
@@ -107,8 +112,7 @@ class HostileDocumentTest(unittest.TestCase):
         self.assert_still_draws()
 
     def test_images_drawn_on_a_device(self):
-        def chunk(kind, body):
-            return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+        chunk = png_chunk
 
         def png_header(width, height):  # the image's size, then one row of the many it claims
             head = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
@@ -248,6 +252,57 @@ class HostileDocumentTest(unittest.TestCase):
         self.assertRegex(error, REFUSED)
         self.assertEqual(alive, "alive")
         self.assertFalse(os.path.exists(os.path.join(self.dir, "big.png")))
+
+    @unittest.skipIf("libasan" in os.environ.get("LD_PRELOAD", ""),
+                     "the address sanitizer reserves address space as it goes: its builds bound no host")
+    def test_images_whose_pixels_do_not_fit_refuse_the_drawing(self):
+        # The drawing engine draws nothing for an image it can't read, one whose pixels can't be allocated
+        # too: under a data bound that the page fits and the image's pixels don't, the drawing is refused
+        # rather than made without the image.
+        side = 4000
+        with open(os.path.join(self.dir, "red.png"), "wb") as f:
+            f.write(b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", struct.pack(">IIBBBBB", side, side, 8, 2, 0, 0, 0))
+                    + png_chunk(b"IDAT", zlib.compress((b"\x00" + b"\xff\x00\x00" * side) * side))
+                    + png_chunk(b"IEND", b""))
+        inner = f'<svg {NS} width="{side}" height="{side}"><rect width="{side}" height="{side}" fill="#f00"/></svg>'
+        svg_image = "data:image/svg+xml;base64," + base64.b64encode(inner.encode()).decode()
+        images = [("a PNG file", '<image width="20" height="20" href="red.png"/>'),
+                  ("an SVG image", f'<image width="20" height="20" href="{svg_image}"/>'),
+                  ("a filter's PNG", '<filter id="f"><feImage href="red.png"/></filter>'
+                                     '<rect width="20" height="20" filter="url(#f)"/>')]
+        documents = [f'<svg {NS} width="20" height="20">{image}</svg>' for _, image in images]
+        for (name, _), markup in zip(images, documents):
+            with self.subTest(image=name):  # drawn where the memory is there
+                buffer = io.BytesIO()
+                with ImageDevice(buffer) as device:
+                    SvgRenderer().render(device, SVGDocument(markup, os.path.join(self.dir, "doc.svg")))
+                self.assertEqual(read_png(buffer.getvalue())[2][10][10], (255, 0, 0, 255))
+        program = """if True:
+            import os, resource, sys
+            from pexalo.svg import SVGDocument
+            from pexalo.svg.converters import Converter
+            from pexalo.svg.saving import ImageSaveOptions, PdfSaveOptions, XpsSaveOptions
+            with open("/proc/self/status") as f:
+                held = next(int(line.split()[1]) for line in f if line.startswith("VmData:")) * 1024
+            resource.setrlimit(resource.RLIMIT_DATA, (held + (100 << 20), resource.RLIM_INFINITY))
+            folder, documents = sys.argv[1], sys.argv[2:]
+            for markup in documents:
+                for ext, options in (("png", ImageSaveOptions), ("pdf", PdfSaveOptions), ("xps", XpsSaveOptions)):
+                    path = os.path.join(folder, "out." + ext)
+                    try:
+                        Converter.convert_svg(SVGDocument(markup, os.path.join(folder, "doc.svg")), options(), path)
+                        print("drawn")
+                    except RuntimeError as e:
+                        print(e)
+                    if os.path.exists(path):
+                        print("written")
+                        os.remove(path)
+        """
+        run = subprocess.run([sys.executable, "-c", program, self.dir] + documents, capture_output=True,
+                             text=True, timeout=300)
+        self.assertEqual(run.returncode, 0, run.stderr[-2000:])
+        self.assertEqual(run.stdout.splitlines(), ["Proxy error(OutOfMemoryException): There is not enough memory "
+                                                   "to draw the SVG document."] * (3 * len(documents)))
 
 
 if __name__ == "__main__":

@@ -2,6 +2,7 @@
 // drawing goes back as pixels or as a one-page PDF. Whatever librsvg and the libraries under it do with a
 // document (a panic, a stack overflow, an allocation abort) ends this process alone.
 #include "standin/engines/fontmatch/pango_font_folders.h"
+#include "standin/engines/render/host_image_room.h"
 #include "standin/engines/render/host_links.h"
 #include "standin/engines/render/host_protocol.h"
 #include "standin/engines/render/host_wire.h"
@@ -286,9 +287,15 @@ void answer(LastDocument& last, wire::Reader& in, wire::Writer& out) {
     HostTarget target = host::read_target(in);
     if (op != host::Draw || in.failed())
         throw InvalidOperation("The drawing host received a broken request.");
+    // librsvg keeps what it read of a document's images, an image stopped for want of memory too: the
+    // document is read again for the next drawing, which may have the room.
+    if (images_ran_out(true))
+        last.image.reset();
     last.get(std::move(data), std::move(base), folders, target.vector ? Use::Pdf : Use::Raster,
              target.antialias != CAIRO_ANTIALIAS_NONE);
     HostDrawing drawing = draw(last, viewport, target);
+    if (images_ran_out(false))
+        throw std::bad_alloc(); // a drawing without one of its images
     out.put(host::Ok).put(drawing.kind).put<std::int32_t>(drawing.scale);
     out.text({reinterpret_cast<const char*>(drawing.data.data()), drawing.data.size()});
     out.text({reinterpret_cast<const char*>(drawing.links.data()), drawing.links.size()});
@@ -297,6 +304,7 @@ void answer(LastDocument& last, wire::Reader& in, wire::Writer& out) {
 } // namespace
 
 void serve_host(int fd) {
+    watch_image_room();
     LastDocument last;
     for (;;) {
         std::optional<Bytes> request = wire::receive_message(fd, host::max_message);
