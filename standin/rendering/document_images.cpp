@@ -6,10 +6,13 @@
 #include "standin/net/fetch.h"
 #include "standin/rendering/device.h"
 #include "standin/rendering/engine_files.h"
+#include "standin/rendering/for_drawing.h"
 #include "standin/rendering/media_styles.h"
 #include "standin/runtime/errors.h"
 #include "standin/runtime/local_files.h"
 #include "standin/url/url.h"
+
+#include <cctype>
 
 namespace pexalo::standin::rendering {
 
@@ -17,14 +20,50 @@ namespace {
 
 constexpr std::string_view kXlink = "http://www.w3.org/1999/xlink";
 
-bool webp_or_tiff(const std::string& bytes) {
-    if (bytes.size() >= 12 && bytes.compare(0, 4, "RIFF") == 0 && bytes.compare(8, 4, "WEBP") == 0)
+bool webp_or_tiff(std::string_view bytes) {
+    if (bytes.size() >= 12 && bytes.substr(0, 4) == "RIFF" && bytes.substr(8, 4) == "WEBP")
         return true;
-    return bytes.size() >= 4 && (bytes.compare(0, 4, std::string("II*\0", 4)) == 0 ||
-                                 bytes.compare(0, 4, std::string("MM\0*", 4)) == 0);
+    return bytes.starts_with(std::string_view("II*\0", 4)) || bytes.starts_with(std::string_view("MM\0*", 4));
 }
 
-// The first bytes of a local file, as many as tell a WebP or TIFF picture.
+// PNG, JPEG and GIF, which the drawing engine reads as they are, told by their first bytes.
+bool plain_raster(std::string_view head) {
+    return head.starts_with("\x89PNG") || head.starts_with("\xff\xd8\xff") || head.starts_with("GIF8");
+}
+
+// Whether the drawing engine may read a picture as an SVG image: compressed (as an SVG image may be), named
+// SVG by its media type or its file's name, markup in UTF-16 or UTF-32 (which no search for a tag finds), or
+// any other picture that holds an svg tag.
+bool may_be_svg(std::string_view bytes, std::string_view name) {
+    std::string lower(name);
+    for (char& c : lower)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (bytes.starts_with("\x1f\x8b") || lower.ends_with(".svg") || lower.ends_with(".svgz") ||
+        lower.starts_with("image/svg"))
+        return true;
+    using namespace std::string_view_literals;
+    for (std::string_view wide :
+         {"\xff\xfe"sv, "\xfe\xff"sv, "\0\0\xfe\xff"sv, "<\0"sv, "\0<"sv, "\0\0\0<"sv})
+        if (bytes.starts_with(wide))
+            return true;
+    return !plain_raster(bytes) && !webp_or_tiff(bytes) && bytes.find("<svg") != std::string_view::npos;
+}
+
+// Calls `visit` with each image and feImage element that names a picture, the namespace of the attribute
+// that names it (href wins over xlink:href, as the drawing engine takes them) and its value.
+template <class Visit> void for_each_image(dom::Document& document, Visit visit) {
+    for (dom::Node* node = document.first_child(); node != nullptr; node = node->next_in_tree(&document)) {
+        auto* element = dynamic_cast<dom::Element*>(node);
+        if (element == nullptr || element->namespace_uri() != dom::kSvgNamespace ||
+            (element->local_name() != "image" && element->local_name() != "feImage"))
+            continue;
+        std::string_view ns = element->attribute_ns({}, "href") ? std::string_view() : kXlink;
+        if (const std::string* href = element->attribute_ns(ns, "href"))
+            visit(*element, ns, *href);
+    }
+}
+
+// The first bytes of a local file, as many as tell the pictures above.
 std::string head_of(const std::string& path) {
     LocalFileReader reader(path);
     std::string head(12, '\0');
@@ -35,22 +74,35 @@ std::string head_of(const std::string& path) {
     return head;
 }
 
-// The picture an image reference names, when it is one the drawing engine may read and would read wrong.
-std::optional<std::string> picture(const std::string& href, const std::optional<url::UrlRecord>& base,
-                                   const std::string& folder) {
+// A picture that an image reference names, when it is one the drawing engine may read and would read
+// wrong: WebP and TIFF, which it can't read as they are, and SVG images, which it reads without the limits
+// of the object model's parser.
+struct Picture {
+    std::string bytes;
+    bool svg = false;
+};
+
+std::optional<Picture> picture(const std::string& href, const std::optional<url::UrlRecord>& base,
+                               const std::string& folder) {
     std::optional<url::UrlRecord> target = url::parse(href, base ? &*base : nullptr);
     if (!target)
         return std::nullopt;
     try {
-        if (target->scheme == "data")
-            return std::string(
-                net::fetch(static_cast<const net::NetworkService*>(nullptr), target->href()).body_chars());
+        if (target->scheme == "data") {
+            net::Fetched data = net::fetch(static_cast<const net::NetworkService*>(nullptr), target->href());
+            std::string bytes(data.body_chars());
+            const bool svg = may_be_svg(bytes, data.content_type);
+            return Picture{std::move(bytes), svg};
+        }
         const std::string path = real_path(url::local_path_of(*target));
         if (!engine_reads(path, folder))
             return std::nullopt; // what the drawing engine wouldn't read either
-        if (!webp_or_tiff(head_of(path)))
-            return std::nullopt; // read whole only when it is to be given anew
-        return read_local_file(path);
+        const std::string head = head_of(path);
+        if (plain_raster(head))
+            return std::nullopt; // read whole only when it is to be looked at or given anew
+        std::string bytes = read_local_file(path);
+        const bool svg = may_be_svg(bytes, path);
+        return Picture{std::move(bytes), svg};
     } catch (const ManagedError&) {
         return std::nullopt;
     }
@@ -62,6 +114,23 @@ bool may_have_images(std::string_view svg) {
     return mentions(svg, "image");
 }
 
+std::vector<std::string> svg_images_inside(dom::Document& image) {
+    std::vector<std::string> inside;
+    for_each_image(image, [&](dom::Element&, std::string_view, const std::string& href) {
+        std::optional<url::UrlRecord> target = url::parse(href, nullptr);
+        if (!target || target->scheme != "data")
+            return;
+        try {
+            net::Fetched data = net::fetch(static_cast<const net::NetworkService*>(nullptr), target->href());
+            if (may_be_svg(data.body_chars(), data.content_type))
+                inside.emplace_back(data.body_chars());
+        } catch (const ManagedError&) {
+            // a data: URL that can't be read holds no picture
+        }
+    });
+    return inside;
+}
+
 bool images_for_drawing(dom::Document& document, const std::string& base) {
     const std::string folder = engine_folder(base);
     // A local base, a path too, as the file: URL of its folder, where its references resolve.
@@ -71,29 +140,34 @@ bool images_for_drawing(dom::Document& document, const std::string& base) {
     else if (!folder.empty())
         base_url = url::parse(url::file_url(folder) + (folder.ends_with('/') ? "" : "/"));
     bool changed = false;
-    for (dom::Node* node = document.first_child(); node != nullptr; node = node->next_in_tree(&document)) {
-        auto* element = dynamic_cast<dom::Element*>(node);
-        if (element == nullptr || element->namespace_uri() != dom::kSvgNamespace ||
-            (element->local_name() != "image" && element->local_name() != "feImage"))
-            continue;
-        // href wins over xlink:href, as the drawing engine takes them.
-        std::string_view ns = element->attribute_ns({}, "href") ? std::string_view() : kXlink;
-        const std::string* href = element->attribute_ns(ns, "href");
-        if (href == nullptr)
-            continue;
-        std::optional<std::string> bytes = picture(*href, base_url, folder);
-        if (!bytes || !webp_or_tiff(*bytes))
-            continue;
+    for_each_image(document, [&](dom::Element& element, std::string_view ns, const std::string& href) {
+        std::optional<Picture> image = picture(href, base_url, folder);
+        if (!image)
+            return;
+        const std::string name = ns.empty() ? "href" : "xlink:href";
+        if (image->svg) {
+            try {
+                refuse_past_the_limits(image->bytes);
+            } catch (const ManagedError&) {
+                // What the object model's parser refuses, or an SVG image inside it refuses: drawn as
+                // nothing, as the drawing engine draws a picture that it can't read.
+                element.set_attribute_ns(ns, name, "data:,");
+                changed = true;
+            }
+            return;
+        }
+        if (!webp_or_tiff(image->bytes))
+            return;
         try {
-            render::Bytes png = render_engine().png_of(render::Bytes(bytes->begin(), bytes->end()));
-            element->set_attribute_ns(
-                ns, ns.empty() ? "href" : "xlink:href",
-                builder::data_uri(std::vector<std::uint8_t>(png.begin(), png.end()), "image/png"));
+            render::Bytes png =
+                render_engine().png_of(render::Bytes(image->bytes.begin(), image->bytes.end()));
+            element.set_attribute_ns(
+                ns, name, builder::data_uri(std::vector<std::uint8_t>(png.begin(), png.end()), "image/png"));
             changed = true;
         } catch (const ManagedError&) {
             // a picture that can't be read is left to the drawing engine, which draws nothing for it
         }
-    }
+    });
     return changed;
 }
 

@@ -1,10 +1,13 @@
 // Images of a document that the drawing engine would read wrong. librsvg reads a document's images through
 // gdk-pixbuf, which has no WebP reader here and reads TIFF pixels with alpha already multiplied by it, which
 // librsvg then multiplies again. Before such a document is drawn, those images are given to it as PNG.
+// SVG images it reads without the limits of the object model's parser: one that the parser refuses is
+// drawn as nothing, as a picture the engine can't read.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pexalo::standin::dom {
 class Document;
@@ -16,9 +19,13 @@ namespace pexalo::standin::rendering {
 // bytes, whatever its name or media type says (a WebP file named x.png, a data URL without a type).
 bool may_have_images(std::string_view svg);
 
+// The SVG images that an SVG image holds as data: URLs, which the drawing engine reads with it (it reads
+// no file for them, the image having no base).
+std::vector<std::string> svg_images_inside(dom::Document& image);
+
 // Points each image and feImage element whose WebP or TIFF picture is readable (a data: URL, or a file the
-// drawing engine would read, see engine_files.h) at a PNG of it instead.
-// True when any changed.
+// drawing engine would read, see engine_files.h) at a PNG of it instead, and each whose SVG image the
+// parser refuses (see refuse_past_the_limits) at nothing. True when any changed.
 bool images_for_drawing(dom::Document& document, const std::string& base);
 
 } // namespace pexalo::standin::rendering

@@ -149,14 +149,43 @@ bool reads_every_declaration(const dom::Document& document) {
 
 } // namespace
 
-void refuse_past_the_limits(std::string_view svg) {
-    if (inside_the_limits(svg))
+namespace {
+
+// How deep SVG images may hold SVG images as data: URLs: each is parsed whole.
+constexpr int kImageNesting = 16;
+
+// Whether an SVG image may hold SVG images as data: URLs, which the drawing engine reads with it: it names
+// an image, and "data:" or a character reference, which may spell it.
+bool may_hold_images(std::string_view svg) {
+    return hides_markup_from_a_look(svg) ||
+           (may_have_images(svg) && (mentions(svg, "data:") || svg.find("&#") != std::string_view::npos));
+}
+
+void refuse_past_the_limits(std::string_view svg, int depth) {
+    const bool holds = may_hold_images(svg);
+    if (inside_the_limits(svg) && !holds)
         return;
+    std::vector<std::string> images;
     try {
-        dom::read_through(svg, false);
+        if (!holds) {
+            dom::read_through(svg, false);
+            return;
+        }
+        images = svg_images_inside(*dom::parse_document(svg, {}));
     } catch (const ManagedError& error) {
         throw FormatError("The SVG document can't be read: " + error.message());
     }
+    if (!images.empty() && depth == kImageNesting)
+        throw FormatError("The SVG document can't be read: its SVG images nest deeper than " +
+                          std::to_string(kImageNesting) + " levels.");
+    for (const std::string& image : images)
+        refuse_past_the_limits(image, depth + 1);
+}
+
+} // namespace
+
+void refuse_past_the_limits(std::string_view svg) {
+    refuse_past_the_limits(svg, 0);
 }
 
 std::optional<std::string> text_for_drawing(std::string_view svg, const std::string& base, bool text,

@@ -19,7 +19,8 @@ std::optional<std::string> text_for_drawing(std::string_view svg, const std::str
 
 // Refuses an SVG text that the object model refuses for a limit of its parser, as text_for_drawing does,
 // with FormatError "The SVG document can't be read: " and the parser's reason: for SVG bytes that go to
-// the drawing engine by another way (an image drawn on a device).
+// the drawing engine by another way (an image drawn on a device, an SVG image inside a document). So are
+// the SVG images that it holds as data: URLs, which the engine reads with it, to a depth of 16.
 void refuse_past_the_limits(std::string_view svg);
 
 } // namespace pexalo::standin::rendering

@@ -1,6 +1,7 @@
 """Documents on which the drawing library panics, overflows its stack or runs out of memory: the call is
 refused with an error of our own, nothing is written, and the process goes on drawing."""
 import base64
+import gzip
 import io
 import os
 import shutil
@@ -136,6 +137,81 @@ class HostileDocumentTest(unittest.TestCase):
                         device.begin_page(SizeF(10.0, 10.0))
                         device.draw_image(data, WebImageFormat.PNG, RectangleF(0.0, 0.0, 10.0, 10.0))
         self.assert_still_draws()
+
+    def test_svg_images_past_the_limits_of_the_parser(self):
+        # Every way an SVG image reaches the drawing engine meets the limits of the object model's parser: on
+        # a device the image is refused, inside a document it is drawn as nothing, as a picture the engine
+        # can't read; the same image inside the limits draws.
+        def red(inner="", head=""):
+            return f'{head}<svg {NS} width="4" height="4"><rect width="4" height="4" fill="#f00"/>{inner}</svg>'
+
+        def data(svg):
+            return "data:image/svg+xml;base64," + base64.b64encode(svg.encode() if isinstance(svg, str) else svg).decode()
+
+        def nested(levels):  # an SVG image holding one, `levels` deep
+            svg = red()
+            for _ in range(levels):
+                svg = red(f'<image width="4" height="4" href="{data(svg)}"/>')
+            return svg
+
+        entities = "".join(f'<!ENTITY e{i} "{f"&e{i - 1};" * 10 if i else "x" * 10}">' for i in range(8))
+        images = [
+            ("attributes", red('<rect %s/>' % " ".join(f'a{i}="1"' for i in range(65537))), "attributes"),
+            ("namespace declarations", red('<g %s/>' % " ".join(f'xmlns:p{i}="u:{i}"' for i in range(65537))),
+             "namespace declarations"),
+            ("depth", red("<g>" * 300 + "</g>" * 300), "nest deeper than 256"),
+            ("text", red("<text>" + "x" * 10_000_001 + "</text>"), "longer than 10000000"),
+            ("entities", red("<text>&e7;</text>", f"<!DOCTYPE svg [{entities}]>"), "entit"),
+            ("inflated", gzip.compress(red("<!--" + " " * (65 << 20) + "-->").encode()), "inflat|compress"),
+            ("images nested 17 deep", nested(17), "nest deeper than 16 levels"),
+        ]
+        # The ways below hold the image one level deeper at most.
+        fine = [("inside the limits", red()), ("compressed", gzip.compress(red().encode())),
+                ("images nested 15 deep", nested(15))]
+        blue = f'<rect width="4" height="4" fill="#00f"/>'
+        ways = {
+            "image file": lambda: blue + '<image width="4" height="4" href="image.svg"/>',
+            "image data: URL": lambda: blue + f'<image width="4" height="4" href="{data(image)}"/>',
+            "filter image file": lambda: blue + '<filter id="f" x="0" y="0" width="1" height="1">'
+                                                '<feImage href="image.svg"/></filter><rect width="4" height="4" filter="url(#f)"/>',
+            "image inside an SVG image": lambda: blue + f'<image width="4" height="4" href="{data(red(f"""<image width="4" height="4" href="{data(image)}"/>"""))}"/>',
+        }
+
+        def drawn(markup):
+            buffer = io.BytesIO()
+            with ImageDevice(buffer) as device:
+                SvgRenderer().render(device, SVGDocument(f'<svg {NS} width="4" height="4">{markup}</svg>',
+                                                         os.path.join(self.dir, "doc.svg")))
+            return read_png(buffer.getvalue())[2][2][2]
+
+        for cases, colour in ((images, (0, 0, 255, 255)), (fine, (255, 0, 0, 255))):
+            for name, image, *reason in cases:
+                with open(os.path.join(self.dir, "image.svg"), "wb") as f:
+                    f.write(image.encode() if isinstance(image, str) else image)
+                for way, markup in ways.items():
+                    if name == "text" and "data:" in markup():
+                        continue  # its data: URL is a value that the holder's own parser refuses
+                    with self.subTest(image=name, way=way):
+                        self.assertEqual(drawn(markup()), colour)
+                if isinstance(image, bytes):
+                    continue  # a device takes no compressed SVG image
+                for way, inner in (("device", image), ("device, inside an SVG image",
+                                                       red(f'<image width="4" height="4" href="{data(image)}"/>'))):
+                    if name == "text" and "data:" in inner:
+                        continue
+                    with self.subTest(image=name, way=way):
+                        def draw():
+                            buffer = io.BytesIO()
+                            with ImageDevice(buffer) as device:
+                                device.begin_page(SizeF(4.0, 4.0))
+                                device.draw_image(inner.encode(), WebImageFormat.PNG, RectangleF(0.0, 0.0, 4.0, 4.0))
+                            return read_png(buffer.getvalue())[2][2][2]
+                        if reason:
+                            with self.assertRaisesRegex(RuntimeError, r"^Proxy error\(FormatException\): The SVG "
+                                                        r"document can't be read: .*(%s)" % reason[0]):
+                                draw()
+                        else:
+                            self.assertEqual(draw(), colour)
 
     def test_selectors_nested_less_deeply_draw(self):
         buffer = io.BytesIO()

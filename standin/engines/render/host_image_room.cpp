@@ -52,7 +52,8 @@ gboolean on_size_prepared(GSignalInvocationHint*, guint count, const GValue* val
 } // namespace
 
 void watch_image_room() {
-    g_type_class_ref(GDK_TYPE_PIXBUF_LOADER); // the signal exists once its class does; kept for the host's life
+    // The signal exists once its class does, which is kept for the host's life.
+    g_type_class_ref(GDK_TYPE_PIXBUF_LOADER);
     g_signal_add_emission_hook(g_signal_lookup("size-prepared", GDK_TYPE_PIXBUF_LOADER), 0, on_size_prepared,
                                nullptr, nullptr);
 }
