@@ -35,11 +35,6 @@ void require_out(void** out) {
 
 } // namespace
 
-int32_t builtin_is_assignable(const TypeInfo& target, void* handle) {
-    Object* object = peek(handle);
-    return object != nullptr && object->type().is_assignable_to(target) ? 1 : 0;
-}
-
 int32_t builtin_type_of(const TypeInfo& target, void** out) {
     require_out(out);
     *out = make_handle(std::make_shared<TypeObject>(target));
@@ -58,6 +53,11 @@ bool castable(const Object& object, const TypeInfo& target, Serves serves) {
 }
 
 } // namespace
+
+int32_t builtin_is_assignable(const TypeInfo& target, Serves serves, void* handle) {
+    Object* object = peek(handle);
+    return object != nullptr && castable(*object, target, serves) ? 1 : 0;
+}
 
 int32_t builtin_cast(const TypeInfo& target, Serves serves, const VariantArg* source, void** out, bool as) {
     require_out(out);

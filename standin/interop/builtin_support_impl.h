@@ -8,7 +8,9 @@
 namespace pexalo::standin::interop {
 
 // Shared bodies, plain behaviour run under the guard of the entry points below.
-int32_t builtin_is_assignable(const TypeInfo& target, void* handle);
+// An object may stand for the kind when a cast to it would succeed: its type is assignable to `target` and
+// `serves` takes it.
+int32_t builtin_is_assignable(const TypeInfo& target, Serves serves, void* handle);
 int32_t builtin_type_of(const TypeInfo& target, void** out);
 // A cast refuses an object whose type is not assignable to `target` or that `serves` does not take. `as`:
 // a refused cast gives 0; otherwise it throws InvalidCastException.
@@ -19,9 +21,9 @@ namespace detail {
 
 template <TypeGetter Target, Serves Served> struct Builtins {
     static int32_t is_assignable_ifc(VariantArg* value) {
-        return builtin_is_assignable(Target(), value != nullptr ? value->value : nullptr);
+        return builtin_is_assignable(Target(), Served, value != nullptr ? value->value : nullptr);
     }
-    static int32_t is_assignable_cls(void* handle) { return builtin_is_assignable(Target(), handle); }
+    static int32_t is_assignable_cls(void* handle) { return builtin_is_assignable(Target(), Served, handle); }
     static int32_t type_of(void** out) { return builtin_type_of(Target(), out); }
     static int32_t cast_to(const VariantArg* source, void** out) {
         return builtin_cast(Target(), Served, source, out, false);

@@ -7,6 +7,7 @@ import unittest
 
 import _pexalo_testctl as testctl
 import pexalo.introspex as introspex
+import pexalo.svg
 import collection_controls as collections
 from generic_objects import float_array, generic, interop, string_array, string_list
 
@@ -41,6 +42,13 @@ ORDER = ("IterableWrapper_CBE911FC ArrayWrapper_CBE911FC ArrayWrapper_FCB07591 I
          "IterWrapper_CBE911FC IterWrapper_82851B48 IterWrapper_92872728 IterWrapper_3F5AD091 ArrayWrapper_ADFCB9C9 "
          "IterWrapper_59B69C43 IterWrapper_0756D689 IterWrapper_D700C56F IterWrapper_B029803F IColWrapper_CBE911FC "
          "IColWrapper_F372CE9B").split() + ["IterWrapper_" + h for h in ITER_HASHES[10:]]
+
+
+def handlers():
+    """The handler collection of the network model, with one handler in it: a list of one element type."""
+    collection = pexalo.svg.net.MessageHandlerCollection()
+    collection.append(pexalo.svg.net.messagehandlers.FileProtocolMessageHandler())
+    return collection
 
 
 class GenericTypes(unittest.TestCase):
@@ -104,7 +112,8 @@ class BuiltinMembers(unittest.TestCase):
     def test_casts_give_only_what_the_kind_serves(self):
         """A cast between collection kinds, generic or plain, gives a wrapper only of an object whose members
         that kind serves: a typed array is an IList, ICollection and IEnumerable by type, but only the typed
-        kinds read it. A refused `_cast_to` raises, a refused `_cast_as` fails."""
+        kinds read it, and so is the handler collection of the network model. A refused `_cast_to` raises, a
+        refused `_cast_as` fails, and `_is_assignable` says beforehand which of the two comes."""
         cases = [
             # (source, kind, what the kind reads of it, or None where the cast is refused)
             (lambda: string_array(["a", "b"]), interop._IListWrapper, None),
@@ -120,13 +129,19 @@ class BuiltinMembers(unittest.TestCase):
             (lambda: string_list(["a", "b"]), generic._IColWrapper_CBE911FC, ["a", "b"]),
             (lambda: collections.object_array(["x", 2]), interop._IListWrapper, ["x", 2]),
             (lambda: collections.array_list([1]), interop._IterableWrapper, [1]),
+            (handlers, interop._IListWrapper, None),
+            (handlers, interop._IColWrapper, None),
+            (handlers, interop._IterableWrapper, None),
+            (handlers, interop._ArrListWrapper, None),
+            (lambda: pexalo.svg.net.StringContent("x").headers, interop._IColWrapper, ["Content-Type"]),
         ]
         for make_source, kind, read in cases:
             source = make_source()
             with self.subTest(source=type(source).__name__, kind=kind.__name__):
+                self.assertIs(kind._is_assignable(source), read is not None)
                 if read is not None:
-                    self.assertEqual(list(kind._cast_to(source).value), read)
-                    self.assertEqual(list(kind._cast_as(source).value), read)
+                    self.assertEqual([getattr(x, "name", x) for x in kind._cast_to(source).value], read)
+                    self.assertEqual([getattr(x, "name", x) for x in kind._cast_as(source).value], read)
                     continue
                 with self.assertRaisesRegex(RuntimeError, r"Proxy error\(InvalidCastException\): Unable to cast"):
                     kind._cast_to(source)
