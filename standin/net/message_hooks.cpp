@@ -188,11 +188,15 @@ void net_hook::INetworkOperationContext_set_Response(ClrHandle self, ClrHandle v
 ClrHandle net_hook::UrlResolver_ctor_000_UrlResolver() {
     return make_handle(std::make_shared<UrlResolver>());
 }
+// A null base is none at all; any text given as the base must be an address, the empty one included, as
+// for the two-argument Url.
 ClrHandle net_hook::UrlResolver_call_000_Resolve(ClrHandle self, const PyStringArg* base,
                                                  const PyStringArg* relative) {
-    std::string resolved = unwrap<UrlResolver>(self)->resolve(py::read_optional_string(*base).value_or(""),
-                                                              py::read_string(*relative, "relativeUri"));
-    return url_handle(resolved);
+    std::optional<std::string> base_text = py::read_optional_string(*base);
+    std::string relative_text = py::read_string(*relative, "relativeUri");
+    if (base_text && base_text->empty())
+        throw FormatError("The base address '' is not a valid absolute address.");
+    return url_handle(unwrap<UrlResolver>(self)->resolve(base_text.value_or(""), relative_text));
 }
 
 // ---- filters and handlers -------------------------------------------------------------------------------

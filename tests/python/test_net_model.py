@@ -336,9 +336,14 @@ class AddressTest(unittest.TestCase):
                                          ("file:///srv/doc.svg", "img.png", "file:///srv/img.png")]:
             with self.subTest(relative=relative):
                 self.assertEqual(resolver.resolve(base, relative).href, expected)
-        for base, relative in [(None, "no/base"), ("not a base", "x")]:
-            with self.assertRaisesRegex(RuntimeError, proxy_error("FormatException")):
-                resolver.resolve(base, relative)
+        # None is no base at all; a text given as the base must be an address, the empty one too, as the
+        # two-argument Url has it
+        for base, relative in [(None, "no/base"), ("not a base", "x"), ("", "https://h/p"), ("", "x")]:
+            with self.subTest(base=base, relative=relative):
+                with self.assertRaisesRegex(RuntimeError, proxy_error("FormatException")):
+                    resolver.resolve(base, relative)
+                with self.assertRaisesRegex(RuntimeError, proxy_error("FormatException")):
+                    Url(relative, base) if base is not None else Url(relative)
 
     def test_configuration_hands_out_one_service_of_each_kind(self):
         configuration = Configuration()
