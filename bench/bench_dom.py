@@ -337,6 +337,18 @@ CLASS_WALK = textwrap.dedent("""
 """)
 
 
+# A MIME type of many parameters, as a data: address may bring one: its text read once per size.
+MIME_PARAMETERS = textwrap.dedent("""
+    import json, sys, time
+    from pexalo.svg import MimeType
+    costs = {}
+    for n in map(int, sys.argv[1:]):
+        text = "image/png" + "".join(";p%d=v" % i for i in range(n))
+        start = time.perf_counter(); MimeType(text); costs[n] = (time.perf_counter() - start) / n
+    print(json.dumps(costs))
+""")
+
+
 def print_cost_per_edit(subject, script, unit, how, sizes=(2000, 20000)):
     # The cost per edit at each size, measured by `script` in a fresh process, and how it grows.
     edits = json.loads(subprocess.run([sys.executable, "-c", script] + [str(n) for n in sizes],
@@ -386,6 +398,7 @@ def linearity(folder):
                         "every other declaration removed, as many added")
     print_cost_per_edit("a style sheet's rule", SHEET_EDITS, "rules",
                         "each rule's style set, every other rule deleted and inserted")
+    print_cost_per_edit("a MIME type's parameter", MIME_PARAMETERS, "parameters", "the text read once")
     depths = (20000, 200000)
     deep = json.loads(subprocess.run([sys.executable, "-c", DEEP] + [str(n) for n in depths], capture_output=True,
                                      text=True, check=True).stdout)

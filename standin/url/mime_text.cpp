@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <unordered_set>
 
 namespace pexalo::standin::url {
 namespace {
@@ -89,6 +90,8 @@ std::optional<MimeRecord> parse_mime(std::string_view text) {
     if (!token(subtype))
         return std::nullopt;
     MimeRecord mime{lower(type), lower(subtype), {}};
+    // The names taken so far, so that telling a repeated one costs the same however many there are.
+    std::unordered_set<std::string> names;
     while (pos < s.size()) {
         ++pos; // the ";"
         while (pos < s.size() && http_whitespace(s[pos]))
@@ -111,9 +114,8 @@ std::optional<MimeRecord> parse_mime(std::string_view text) {
             if (value.empty())
                 continue;
         }
-        bool known = std::any_of(mime.parameters.begin(), mime.parameters.end(),
-                                 [&](const auto& p) { return p.first == name; });
-        if (token(name) && std::all_of(value.begin(), value.end(), quoted_string_char) && !known)
+        if (token(name) && std::all_of(value.begin(), value.end(), quoted_string_char) &&
+            names.insert(name).second)
             mime.parameters.emplace_back(std::move(name), std::move(value));
     }
     return mime;
