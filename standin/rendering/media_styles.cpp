@@ -29,8 +29,9 @@ bool engine_reads_sheet(const css::StyleSheet& sheet, const std::string& folder)
 }
 
 // Whether the rules hold anything the drawing engine judges otherwise than the cascade: an @media or an
-// @supports, an import with media, or one of a sheet that the engine doesn't read as the cascade does or
-// that holds such rules.
+// @supports, an import with media, one that the cascade doesn't read (no regular file, too large, not
+// CSS), which the engine might, or one of a sheet that the engine doesn't read as the cascade does or that
+// holds such rules.
 bool judged_otherwise(const std::vector<css::RulePtr>& rules, const std::string& folder, int depth = 0) {
     if (depth > 32)
         return false;
@@ -40,9 +41,8 @@ bool judged_otherwise(const std::vector<css::RulePtr>& rules, const std::string&
         if (rule->kind() == css::rule_type::Import) {
             auto& import = static_cast<const css::ImportRule&>(*rule);
             const std::shared_ptr<css::StyleSheet>& sheet = import.style_sheet();
-            if (!import.media()->media().empty() ||
-                (sheet && (!engine_reads_sheet(*sheet, folder) ||
-                           judged_otherwise(sheet->rules(), folder, depth + 1))))
+            if (!import.media()->media().empty() || !sheet || !engine_reads_sheet(*sheet, folder) ||
+                judged_otherwise(sheet->rules(), folder, depth + 1))
                 return true;
         }
     }
@@ -56,8 +56,8 @@ struct SheetText {
 };
 
 // The rules for the media. Imports stay imports unless `inline_imports` is set, when the rules of each
-// sheet imported for the media take the import's place (the engine would not judge them itself); one that
-// this side doesn't read (not a local file) stays an import, ahead of the rest.
+// sheet imported for the media take the import's place (the engine would not judge them itself). One that
+// the cascade doesn't read is left out, as the cascade leaves it out.
 SheetText rules_for_media(const std::vector<css::RulePtr>& rules, const css::MediaEnvironment& media,
                           bool inline_imports) {
     SheetText out;
@@ -77,6 +77,8 @@ SheetText rules_for_media(const std::vector<css::RulePtr>& rules, const css::Med
                 return;
             }
             auto& import = static_cast<const css::ImportRule&>(rule);
+            if (!import.style_sheet())
+                return;
             out.imports += (import.media()->media().empty()
                                 ? rule.css_text()
                                 : "@import url(" + css::serialize_string(import.href()) + ");") +
@@ -113,16 +115,22 @@ bool resolve_style_element(dom::Element& element, const css::MediaEnvironment& m
     return true;
 }
 
-// Drops a linking instruction whose media don't apply, and puts a linked sheet that the drawing engine would
-// read otherwise in a style element of its own, ahead of the document's own sheets, as the instruction
-// stands before them: one with conditional rules, one in a file that the engine doesn't read as the
-// cascade does (see engine_reads_sheet) or that imports such a sheet, and one linked without a type, which
-// the engine skips.
+// Drops a linking instruction whose media don't apply or whose sheet the cascade doesn't take, and puts a
+// linked sheet that the drawing engine would read otherwise in a style element of its own, ahead of the
+// document's own sheets, as the instruction stands before them: one with conditional rules, one in a file
+// that the engine doesn't read as the cascade does (see engine_reads_sheet) or that imports such a sheet,
+// and one linked without a type, which the engine skips.
 bool resolve_linked_sheet(dom::Document& document, dom::Node& instruction, dom::Node*& before,
                           const css::MediaEnvironment& media, const std::string& folder) {
     std::shared_ptr<css::StyleSheet> sheet = css::linked_sheet(instruction.shared());
-    if (!sheet)
-        return false;
+    if (!sheet) {
+        // One that the cascade doesn't take (of another type, an alternate, or a file it doesn't read: no
+        // regular file, too large) is not drawn: the engine would read a file that the cascade refused.
+        if (static_cast<dom::ProcessingInstruction&>(instruction).target() != "xml-stylesheet")
+            return false;
+        instruction.parent()->remove_child(&instruction);
+        return true;
+    }
     const bool typed =
         css::find_pseudo_attribute(static_cast<dom::ProcessingInstruction&>(instruction).data(), "type")
             .has_value();

@@ -36,7 +36,7 @@ KINDS = [
     ("linked sheet", '<?xml-stylesheet type="text/css" href="a.css"?>', "", True),
     ("linked sheet importing beside itself", '<?xml-stylesheet type="text/css" href="sub/c.css"?>', "", True),
     ("linked sheet outside the folder", '<?xml-stylesheet type="text/css" href="../out.css"?>', "", True),
-    ("linked sheet by file URL", '<?xml-stylesheet type="text/css" href="%(top)s/out.css"?>', "", True),
+    ("linked sheet by file URL", '<?xml-stylesheet type="text/css" href="{top}/out.css"?>', "", True),
     ("imported sheet", "", '<style>@import url(a.css);</style>', True),
     ("imported sheet importing beside itself", "", '<style>@import "sub/c.css";</style>', True),
     ("imported sheet outside the folder", "", '<style>@import "../out.css";</style>', True),
@@ -76,7 +76,7 @@ class ResourcesResolveAgainstTheBaseTest(unittest.TestCase):
         self.folder = "file://" + self.site + "/"
 
     def text_of(self, before, inside):
-        text = page(before % {"top": "file://" + self.top}, inside)
+        text = page(before.replace("{top}", "file://" + self.top), inside)
         with open(os.path.join(self.site, "d.svg"), "w") as f:
             f.write(text)
         return text
@@ -108,6 +108,23 @@ class ResourcesResolveAgainstTheBaseTest(unittest.TestCase):
                     # The tree as it now stands is drawn, edits included, against the same base.
                     doc.document_element.set_attribute("data-edited", "1")
                     self.assertEqual(drawn_on_image(doc) == LIME, based)
+
+    def test_sheets_the_cascade_does_not_read_are_not_drawn(self):
+        os.mkfifo(os.path.join(self.site, "pipe.css"))  # the drawing would wait on it for ever
+        with open(os.path.join(self.site, "large.css"), "w") as f:
+            f.write("rect { fill: lime } /* %s */" % ("x" * (4 << 20)))
+        plain = "data:text/plain,rect%7Bfill:lime%7D"
+        for href in ("pipe.css", "large.css", plain):
+            for before, inside in (('<?xml-stylesheet type="text/css" href="%s"?>' % href, ""),
+                                   ("", '<style>@import url("%s");</style>' % href)):
+                text = self.text_of(before, inside)
+                for how, make, _ in self.makers(text)[:3]:
+                    with self.subTest(sheet=before + inside, made=how):
+                        doc = make()
+                        view = IViewCSS._cast_to(doc.default_view).value
+                        fill = view.get_computed_style(doc.document_element.first_element_child, None)
+                        self.assertEqual(fill.get_property_value("fill"), "rgb(0, 0, 0)")
+                        self.assertEqual(drawn_on_image(doc), (0, 0, 0, 255))
 
     def test_every_way_of_drawing_reads_the_same_files(self):
         out = os.path.join(self.top, "out")
