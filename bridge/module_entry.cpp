@@ -62,20 +62,50 @@ PyObject* start_up() {
     return root.release();
 }
 
+// `gc.<name>`, or null with no error left pending.
+PyRef gc_function(PyObject* gc, const char* name) {
+    PyRef function = PyRef::steal(PyObject_GetAttrString(gc, name));
+    if (!function)
+        PyErr_Clear();
+    return function;
+}
+
+// Moves every object that the collector tracks into its oldest generation, and sets the count of the youngest
+// back to zero: what the gc module's freeze and then unfreeze do. Left where the program keeps frozen objects
+// of its own, which unfreeze would let go.
+void settle_in_oldest_generation() {
+    PyRef gc = PyRef::steal(PyImport_ImportModule("gc"));
+    PyRef frozen_count = gc ? gc_function(gc.get(), "get_freeze_count") : PyRef();
+    PyRef freeze = gc ? gc_function(gc.get(), "freeze") : PyRef();
+    PyRef unfreeze = gc ? gc_function(gc.get(), "unfreeze") : PyRef();
+    PyRef frozen = frozen_count ? PyRef::steal(PyObject_CallNoArgs(frozen_count.get())) : PyRef();
+    bool none_frozen = frozen && PyLong_Check(frozen.get()) && PyLong_AsLong(frozen.get()) == 0;
+    if (none_frozen && freeze && unfreeze && PyRef::steal(PyObject_CallNoArgs(freeze.get())))
+        PyRef::steal(PyObject_CallNoArgs(unfreeze.get()));
+    PyErr_Clear();
+}
+
 // Pauses the collector for the start-up, which makes thousands of objects that all live on (type
 // dictionaries, descriptors, enumeration classes): the collections it would trigger find nothing to free.
+// After a start-up that succeeded they go straight to the oldest generation, where they would end: left in
+// the youngest, the first allocation after the pause would trace all twenty thousand of them, a tenth of the
+// import, and their arrival in the oldest would later hasten a full collection.
 class CollectorPause {
 public:
     CollectorPause() : m_was_enabled(pexalo_gc_disable()) {}
     ~CollectorPause() {
+        if (m_settle)
+            settle_in_oldest_generation();
         if (m_was_enabled == 1)
             pexalo_gc_enable();
     }
+    void settle_on_exit() { m_settle = true; }
     CollectorPause(const CollectorPause&) = delete;
     CollectorPause& operator=(const CollectorPause&) = delete;
 
 private:
     int m_was_enabled;
+    bool m_settle = false;
 };
 
 } // namespace
@@ -83,7 +113,10 @@ private:
 extern "C" __attribute__((visibility("default"))) PyObject* PyInit_svg() {
     CollectorPause pause;
     try {
-        return start_up();
+        PyObject* root = start_up();
+        if (root != nullptr)
+            pause.settle_on_exit();
+        return root;
     } catch (...) {
         // Nothing the implementation throws may reach the interpreter.
         if (!PyErr_Occurred())

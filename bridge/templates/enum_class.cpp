@@ -61,6 +61,9 @@ struct Library {
     PyRef names[11];    // the names of both, interned
     PyRef taken_names;  // what IntFlag, its bases and its metaclass define
     int builder_holds = -1; // not tried yet; 0: the functional call makes every class; 1: the builder does
+    // The two classes of the trial, kept: they hold cycles, and the start-up leaves the collector nothing to
+    // free (see the module entry).
+    PyRef trial[2];
 };
 
 PyObject* key(const char* name) {
@@ -593,6 +596,8 @@ PyRef build(const Library& lib, PyObject* module_name, const char* name, const s
         return false;
     PyRef built = build(lib, module_name.get(), "Trial", members);
     lib.builder_holds = built && same_class(expected.get(), built.get()) ? 1 : 0;
+    lib.trial[0] = std::move(expected);
+    lib.trial[1] = std::move(built);
     // A build or a comparison that failed is a difference: the functional call makes the classes.
     PyErr_Clear();
     return true;

@@ -238,6 +238,23 @@ class StartUpCollector(unittest.TestCase):
                     "print(gc.isenabled())\n")
                 self.assertEqual((status, output.strip()), (0, expected))
 
+    def test_what_the_import_makes_goes_to_the_oldest_generation(self):
+        # The young generations keep less than a tenth of what the import makes, the collector finds nothing of
+        # it to free, and objects that the program froze stay frozen (the import's stay young then).
+        young = "sum(len(gc.get_objects(g)) for g in (0, 1)) < 2000"
+        cases = [
+            ("", "frozen = 0", "0 True 0"),
+            ("gc.disable()\n", "frozen = 0", "0 True 0"),
+            ("gc.freeze()\n", "frozen = gc.get_freeze_count()", "True False 0"),
+        ]
+        for before, frozen, expected in cases:
+            with self.subTest(before=before):
+                status, output = run_python(
+                    "import gc\n" + before + frozen + "\nimport pexalo.svg\n"
+                    "print(gc.get_freeze_count() - frozen == 0 if frozen else gc.get_freeze_count(), %s, "
+                    "gc.collect())\n" % young)
+                self.assertEqual((status, output.strip()), (0, expected))
+
 
 def enumerations(module, seen=None):
     """Every enumeration class of `module` and its submodules."""
