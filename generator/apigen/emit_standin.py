@@ -174,25 +174,41 @@ def emit_standin(api, module):
     for t in module.types:
         out.extend(type_entries(t))
         out.extend(type_guards(t))
+    for t in module.types:
+        out.extend(entry_table(module, t))
     out.append("const EntryPoints::Registrar registrar{[]([[maybe_unused]] EntryPoints& e) {")
     for t in module.types:
         out.append("    %s(); // every type is in the graph from the start" % graph_fn(t))
     for t in module.types:
-        for e in entries(t):
-            if e.role == "builtin":
-                fn = "&d_%s_%s" % (t.hash, e.name)
-            elif reflects_attribute(t, e):
-                fn = "&h_%s_%s, &d_%s_%s" % (t.hash, e.name, t.hash, e.name)
-            else:
-                fn = "&%s::%s ? &h_%s_%s : " % (hook_namespace(module), hook_name(t, e), t.hash, e.name)
-                for b in inherited(t, e):
-                    fn += "&%s::%s ? &h_%s_%s_%s : " % (hook_namespace(b.module), hook_name(b, e), t.hash,
-                                                         e.name, b.hash)
-                fn += "nullptr, &d_%s_%s" % (t.hash, e.name)
-            out.append("    e.add<%s::%s>(%s::wrapper_type, %s, %s);" % (abi_struct(t), e.name, abi_struct(t),
-                                                                       c_str(e.name), fn))
+        if entries(t):
+            out.append("    e.add_table(%s::wrapper_type, %s);" % (abi_struct(t), table_name(t)))
     out.append("}};\n\n}  // namespace\n}  // namespace pexalo::standin::api")
     return "\n".join(out) + "\n"
+
+
+def table_name(t):
+    return "entries_%s" % t.hash
+
+
+def entry_table(module, t):
+    """The entry points of a type as one table, registered in one step while the assembly loads: some ten
+    thousand rows in all, which one registration each made a tenth of the import."""
+    rows = []
+    for e in entries(t):
+        if e.role == "builtin":
+            fn = "&d_%s_%s" % (t.hash, e.name)
+        elif reflects_attribute(t, e):
+            fn = "&h_%s_%s, &d_%s_%s" % (t.hash, e.name, t.hash, e.name)
+        else:
+            fn = "&%s::%s ? &h_%s_%s : " % (hook_namespace(module), hook_name(t, e), t.hash, e.name)
+            for b in inherited(t, e):
+                fn += "&%s::%s ? &h_%s_%s_%s : " % (hook_namespace(b.module), hook_name(b, e), t.hash,
+                                                     e.name, b.hash)
+            fn += "nullptr, &d_%s_%s" % (t.hash, e.name)
+        rows.append("    EntryPoints::entry<%s::%s>(%s, %s)," % (abi_struct(t), e.name, c_str(e.name), fn))
+    if not rows:
+        return []
+    return ["const EntryPoints::Entry %s[] = {" % table_name(t)] + rows + ["};\n"]
 
 
 # Managed names of the primitive element types of generic collections.

@@ -35,8 +35,7 @@ std::string_view EntryPoints::keep(std::string_view text) {
     return kept;
 }
 
-void EntryPoints::add_raw(const char* type, const char* method, void* fn, void* fallback) {
-    std::lock_guard<std::mutex> hold(m_lock);
+EntryPoints::Type& EntryPoints::type_named(const char* type) {
     if (m_last == nullptr || m_last_name != type) {
         auto found = m_types.find(type);
         if (found == m_types.end())
@@ -44,14 +43,30 @@ void EntryPoints::add_raw(const char* type, const char* method, void* fn, void* 
         m_last_name = found->first;
         m_last = &found->second; // elements stay where they are when the table grows
     }
-    m_last->methods.push_back(Method{keep(method), fn, fallback});
-    m_last->sorted = false;
+    return *m_last;
+}
+
+void EntryPoints::add_raw(const char* type, const char* method, void* fn, void* fallback) {
+    std::lock_guard<std::mutex> hold(m_lock);
+    Type& t = type_named(type);
+    t.methods.push_back(Method{keep(method), fn, fallback});
+    t.sorted = false;
+}
+
+void EntryPoints::add_table(const char* type, std::span<const Entry> entries) {
+    std::lock_guard<std::mutex> hold(m_lock);
+    Type& t = type_named(type);
+    t.tables.push_back(entries);
+    t.sorted = false;
 }
 
 void EntryPoints::sort_once(std::string_view name, Type& type) {
     if (type.sorted)
         return;
     auto& methods = type.methods;
+    for (std::span<const Entry> table : type.tables)
+        methods.insert(methods.end(), table.begin(), table.end());
+    type.tables.clear();
     std::sort(methods.begin(), methods.end(),
               [](const Method& a, const Method& b) { return a.name < b.name; });
     auto twin = std::adjacent_find(methods.begin(), methods.end(),
@@ -66,7 +81,7 @@ void EntryPoints::sort_once(std::string_view name, Type& type) {
 }
 
 int EntryPoints::resolve(const char* type, const char* method, void** out) const {
-    Method entry{};
+    Method bound{};
     {
         std::lock_guard<std::mutex> hold(m_lock);
         auto found = m_types.find(type);
@@ -79,7 +94,7 @@ int EntryPoints::resolve(const char* type, const char* method, void** out) const
                                    [](const Method& m, std::string_view name) { return m.name < name; });
         if (at == methods.end() || at->name != wanted)
             return runtime::kMethodNotFound;
-        entry = *at;
+        bound = *at;
     }
     if (TestHooks::instance().binding_fails(type, method))
         return runtime::kMethodNotFound;
@@ -88,8 +103,8 @@ int EntryPoints::resolve(const char* type, const char* method, void** out) const
         return runtime::kResolved;
     }
     bool fallback =
-        entry.fallback != nullptr && (entry.behaviour == nullptr || TestHooks::instance().defaults_only);
-    *out = fallback ? entry.fallback : entry.behaviour;
+        bound.fallback != nullptr && (bound.behaviour == nullptr || TestHooks::instance().defaults_only);
+    *out = fallback ? bound.fallback : bound.behaviour;
     return runtime::kResolved;
 }
 
