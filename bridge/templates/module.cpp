@@ -14,15 +14,18 @@ namespace pexalo::tpl {
 
 namespace {
 
-// The "_additional_interfaces" or "_implicit_interfaces" set of a type, from an array of types.
-[[nodiscard]] bool set_marks(PyTypeObject* type, PyObject* key, PyTypeObject* const* marks, int count) {
+// The set of a type's marks, from an array of types.
+PyRef mark_set(PyTypeObject* const* marks, int count) {
     PyRef set = PyRef::steal(PySet_New(nullptr));
-    if (!set)
-        return false;
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; set && i < count; ++i)
         if (marks[i] != nullptr && PySet_Add(set.get(), reinterpret_cast<PyObject*>(marks[i])) < 0)
-            return false; // a null mark is a generic wrapper that is not part of this build
-    if (PyDict_SetItem(type->tp_dict, key, set.get()) < 0)
+            return PyRef(); // a null mark is a generic wrapper that is not part of this build
+    return set;
+}
+
+// Stores the type's "_additional_interfaces" or "_implicit_interfaces" set.
+[[nodiscard]] bool set_marks(PyTypeObject* type, PyObject* key, const PyRef& marks) {
+    if (!marks || PyDict_SetItem(type->tp_dict, key, marks.get()) < 0)
         return false;
     PyType_Modified(type);
     return true;
@@ -77,9 +80,11 @@ namespace {
         PyWrpTypesMap::get_instance()->add_class(t.type);
     const char* name = t.type->tp_name;
     if (t.mark_count > 0) {
-        if (!set_marks(t.type, PyWrpIdMarkattr_AdditionalInterfaces, t.marks, t.mark_count))
+        // Two sets of the same marks: the second is copied, which sizes its table once.
+        PyRef additional = mark_set(t.marks, t.mark_count);
+        if (!set_marks(t.type, PyWrpIdMarkattr_AdditionalInterfaces, additional))
             return fail_type(PyShInit_AdditionalIfcsMarker, name);
-        if (!set_marks(t.type, PyWrpIdMarkattr_ImplicitInterfaces, t.marks, t.mark_count))
+        if (!set_marks(t.type, PyWrpIdMarkattr_ImplicitInterfaces, PyRef::steal(PySet_New(additional.get()))))
             return fail_type(PyShInit_ImplicitIfcsMarker, name);
     }
     bool host = t.value_type ? fn_set_stc_type_host_markattr(t.type) : fn_set_obj_type_host_markattr(t.type);
