@@ -69,6 +69,9 @@ bool valid_offset(std::string_view text) {
 bool valid_number(std::string_view text) {
     return parses(text, svg::parse_single_number);
 }
+bool valid_number_list(std::string_view text) {
+    return parses(text, svg::parse_number_list);
+}
 bool valid_divisor(std::string_view text) { // zero is in error too
     float value = 0;
     return parses(text, [&value](std::string_view t) { value = svg::parse_single_number(t); }) && value != 0;
@@ -119,8 +122,25 @@ bool valid_integer_pair(std::string_view text) {
     return text.find_first_of(".eE") == std::string_view::npos &&
            parses(text, [](std::string_view t) { return svg::integer_part_in(t, row); });
 }
-bool valid_result(std::string_view text) { // an empty name the engine refuses: it names no result
-    return !text.empty();
+// A result name is a CSS identifier, of which the engine reads the first: a value that begins with none, or
+// with a CSS-wide keyword, is in error and names no result (the engine would leave the element out).
+bool name_start(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c >= 0x80 || c == '\\';
+}
+bool valid_result(std::string_view text) {
+    while (!text.empty() && svg::is_space(text.front()))
+        text.remove_prefix(1);
+    std::size_t start = !text.empty() && text[0] == '-' ? 1 : 0;
+    if (start >= text.size() || !(name_start(text[start]) || (start == 1 && text[1] == '-')))
+        return false;
+    std::size_t end = 0;
+    while (end < text.size() &&
+           (name_start(text[end]) || text[end] == '-' || (text[end] >= '0' && text[end] <= '9')))
+        ++end;
+    std::string word(text.substr(0, end));
+    for (char& c : word)
+        c = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return word != "inherit" && word != "initial" && word != "unset" && word != "default";
 }
 bool valid_boolean(std::string_view text) {
     return text == "true" || text == "false";
@@ -168,6 +188,7 @@ struct Checked {
     "feBlend", "feColorMatrix", "feComponentTransfer", "feComposite", "feConvolveMatrix",                    \
         "feDiffuseLighting", "feDisplacementMap", "feDropShadow", "feFlood", "feGaussianBlur", "feImage",    \
         "feMerge", "feMorphology", "feOffset", "feSpecularLighting", "feTile", "feTurbulence"
+#define PEXALO_TRANSFER_FUNCTIONS "feFuncR", "feFuncG", "feFuncB", "feFuncA"
 
 // The values that make the drawing engine leave their element out. Their other elements (a symbol's view
 // box, a rectangle's lengths, ...) it already draws as the object model reads them.
@@ -230,6 +251,14 @@ const Checked kChecked[] = {
     {"yChannelSelector", {"feDisplacementMap"}, valid_keyword<svg::reflection::kChannel>},
     {"stitchTiles", {"feTurbulence"}, valid_keyword<svg::reflection::kStitch>},
     {"type", {"feTurbulence"}, valid_keyword<svg::reflection::kTurbulence>},
+    // A transfer function with a value in error the engine leaves out whole, its channel then unchanged.
+    {"type", {PEXALO_TRANSFER_FUNCTIONS}, valid_keyword<svg::reflection::kTransferType>},
+    {"tableValues", {PEXALO_TRANSFER_FUNCTIONS}, valid_number_list},
+    {"slope", {PEXALO_TRANSFER_FUNCTIONS}, valid_number},
+    {"intercept", {PEXALO_TRANSFER_FUNCTIONS}, valid_number},
+    {"amplitude", {PEXALO_TRANSFER_FUNCTIONS}, valid_number},
+    {"exponent", {PEXALO_TRANSFER_FUNCTIONS}, valid_number},
+    {"offset", {PEXALO_TRANSFER_FUNCTIONS}, valid_number},
     // A length or the units of the filter region or a primitive's subregion in error is as if not given;
     // the engine would draw the element unfiltered, or leave it out.
     {"x", {"filter", PEXALO_FILTER_PRIMITIVES}, valid_length},

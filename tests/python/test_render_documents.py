@@ -118,6 +118,7 @@ class DocumentRenderingTest(unittest.TestCase):
             '<feTurbulence type="noise" result="t"/><feOffset in="SourceGraphic"/>',
             '<feOffset x="bogus" y="1q" width=""/>',
             '<feOffset result=""/><feOffset in=""/>',
+            '<feOffset result="1a"/><feOffset in="1a"/><feOffset result=" Inherit"/><feOffset result="-"/>',
         ]] + [  # the filter region in error: the region of the defaults, flooded, where the engine drew no filter
             ('<filter id="f" %s><feFlood flood-color="lime"/></filter><rect width="20" height="10" fill="red" '
              'filter="url(#f)"/>' % attributes, {3, 10, 17})
@@ -139,6 +140,16 @@ class DocumentRenderingTest(unittest.TestCase):
         for doctype, text in [("", body), ("<!DOCTYPE svg [<!ENTITY e '%s'>]>" % body.replace("'", '"'), "&e;")]:
             with self.subTest(doctype=doctype):
                 self.assertEqual(drawn_rows(doctype, text)[5][10], (255, 255, 0, 255))
+
+    def test_a_transfer_function_with_a_value_in_error_keeps_its_other_values(self):
+        # Each raises the red of lime to full; the engine would drop the function, leaving lime.
+        for function in ['type="linear" slope="x" intercept="1"', 'type="linear" intercept="1" offset="1 2"',
+                         'type="table" tableValues="1 1" amplitude=""', 'type="gamma" offset="1" slope="1e99"',
+                         'type="discrete" tableValues="1" exponent="1,"']:
+            with self.subTest(function=function):
+                body = ('<filter id="f"><feComponentTransfer><feFuncR %s/></feComponentTransfer></filter>'
+                        '<rect width="20" height="10" fill="lime" filter="url(#f)"/>' % function)
+                self.assertEqual(drawn_rows("", body)[5][10], (255, 255, 0, 255))
 
     def test_values_in_error_that_the_bytes_do_not_show_draw_as_the_object_model_reads_them(self):
         # A blur below zero disables the primitive, so the rect is drawn; the engine would leave it out. The
