@@ -64,6 +64,24 @@ def host_pids():
     return pids
 
 
+def draw_in_a_process(prologue, markups):
+    """Runs `prologue`, then converts each markup to PNG in a new process; each drawing's outcome, a line."""
+    program = prologue + """
+from pexalo.svg import SVGDocument
+from pexalo.svg.converters import Converter
+from pexalo.svg.saving import ImageSaveOptions
+for markup in %r:
+    try:
+        Converter.convert_svg(SVGDocument(markup, "."), ImageSaveOptions(), os.devnull)
+        print("drawn")
+    except RuntimeError as e:
+        print(e)
+""" % (markups,)
+    run = subprocess.run([sys.executable, "-c", program], capture_output=True, text=True, timeout=120)
+    assert run.returncode == 0, run.stderr[-2000:]
+    return run.stdout.splitlines()
+
+
 class HostileDocumentTest(unittest.TestCase):
     def setUp(self):
         self.dir = tempfile.mkdtemp()
@@ -230,6 +248,51 @@ class HostileDocumentTest(unittest.TestCase):
                     f.seek(0)
         self.assert_still_draws()
 
+    def test_a_host_killed_while_it_waits_is_replaced(self):
+        # Killed and drawn to at once: the host's threads end one by one and its socket stays open a while,
+        # so the request goes into it and no word comes back that it was taken; the next host draws it.
+        for _ in range(5):
+            self.assert_still_draws()
+            for pid in host_pids():
+                os.kill(pid, signal.SIGKILL)
+        self.assert_still_draws()
+
+    @unittest.skipIf("libasan" in os.environ.get("LD_PRELOAD", ""),
+                     "the address sanitizer reserves address space as it goes")
+    def test_a_caller_without_room_for_the_answer_draws_the_next_document(self):
+        # Under a data bound that the page fits and its answer may not, the drawing fails wherever the
+        # caller runs out of room (reading the answer or after); what the host had left to say must not be
+        # read as the answer to the next document.
+        program = """if True:
+            import os, resource
+            from pexalo.svg import SVGDocument
+            from pexalo.svg.converters import Converter
+            from pexalo.svg.saving import ImageSaveOptions
+            NS = 'xmlns="http://www.w3.org/2000/svg"'
+            big = SVGDocument(f'<svg {NS} width="6000" height="6000"><rect width="6000" height="6000"/></svg>', ".")
+            blue = SVGDocument(%r, ".")
+            Converter.convert_svg(blue, ImageSaveOptions(), os.devnull)
+            for margin in (160, 200, 240):
+                held = next(int(l.split()[1]) for l in open("/proc/self/status") if l.startswith("VmData:")) * 1024
+                resource.setrlimit(resource.RLIMIT_DATA, (held + (margin << 20), resource.RLIM_INFINITY))
+                try:
+                    Converter.convert_svg(big, ImageSaveOptions(), os.devnull)
+                except (RuntimeError, MemoryError):
+                    pass
+                resource.setrlimit(resource.RLIMIT_DATA, (resource.RLIM_INFINITY, resource.RLIM_INFINITY))
+                Converter.convert_svg(blue, ImageSaveOptions(), os.devnull)
+                print("drawn")
+        """ % BLUE
+        run = subprocess.run([sys.executable, "-c", program], capture_output=True, text=True, timeout=300)
+        self.assertEqual((run.returncode, run.stdout.split()), (0, ["drawn"] * 3), run.stderr[-2000:])
+
+    def test_a_host_collected_by_the_caller(self):
+        # With SIGCHLD ignored the kernel collects the host that died, and its end is not known.
+        error, drawn = draw_in_a_process("import os, signal\nsignal.signal(signal.SIGCHLD, signal.SIG_IGN)",
+                                         (HOSTILE[2][1], BLUE))
+        self.assertRegex(error, REFUSED + r"the drawing engine failed on it \(lost\)\.$")
+        self.assertEqual(drawn, "drawn")
+
     def test_a_forked_process_draws_with_a_host_of_its_own(self):
         self.assert_still_draws()
         pid = os.fork()
@@ -261,24 +324,10 @@ class HostileDocumentTest(unittest.TestCase):
     def test_a_process_without_standard_streams(self):
         # With 0 and 2 closed, the host's socket could take their numbers, and the warnings and panic
         # messages of the libraries would land in it. A font too large for FreeType draws with warnings.
-        program = """if True:
-            import io, os
-            os.close(0)
-            os.close(2)
-            from pexalo.svg import SVGDocument
-            from pexalo.svg.converters import Converter
-            from pexalo.svg.saving import ImageSaveOptions
-            for markup in (%r, %r, %r):
-                try:
-                    Converter.convert_svg(SVGDocument(markup, "."), ImageSaveOptions(), os.devnull)
-                    print("drawn")
-                except RuntimeError as e:
-                    print(e)
-        """ % (HOSTILE[1][1], BLUE, BLUE.replace("</svg>", '<text y="5" font-size="100000">A</text></svg>'))
-        run = subprocess.run([sys.executable, "-c", program], capture_output=True, text=True, timeout=120)
-        self.assertEqual(run.returncode, 0)
-        self.assertRegex(run.stdout.splitlines()[0], REFUSED)
-        self.assertEqual(run.stdout.splitlines()[1:], ["drawn", "drawn"])
+        lines = draw_in_a_process("import os\nos.close(0)\nos.close(2)", (
+            HOSTILE[1][1], BLUE, BLUE.replace("</svg>", '<text y="5" font-size="100000">A</text></svg>')))
+        self.assertRegex(lines[0], REFUSED)
+        self.assertEqual(lines[1:], ["drawn", "drawn"])
 
     @unittest.skipIf("libasan" in os.environ.get("LD_PRELOAD", ""),
                      "the address sanitizer reserves address space as it goes: its builds bound no host")

@@ -52,6 +52,16 @@ bool send_message(int fd, const std::vector<std::uint8_t>& message) {
            transfer(fd, const_cast<std::uint8_t*>(message.data()), message.size(), true);
 }
 
+bool send_taken(int fd) {
+    std::uint8_t taken = 1;
+    return transfer(fd, &taken, 1, true);
+}
+
+bool receive_taken(int fd) {
+    std::uint8_t taken = 0;
+    return transfer(fd, &taken, 1, false) && taken == 1;
+}
+
 std::optional<std::vector<std::uint8_t>> receive_message(int fd, std::uint64_t limit) {
     std::uint64_t size = 0;
     if (!transfer(fd, reinterpret_cast<std::uint8_t*>(&size), sizeof size, false) || size > limit)
@@ -120,7 +130,10 @@ void bound_memory() {
     serve_host(kept);
 }
 
-std::string describe(int status) {
+std::string describe(std::optional<int> end) {
+    if (!end)
+        return "lost";
+    const int status = *end;
     if (WIFSIGNALED(status))
         return strsignal(WTERMSIG(status));
     if (WIFEXITED(status))
@@ -140,17 +153,28 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_fd < 0 || m_owner != getpid())
             start();
-        if (!wire::send_message(m_fd, request)) {
-            // A host that ended between two requests (killed from outside) is replaced once.
-            stop();
-            start();
-            if (!wire::send_message(m_fd, request))
+        try {
+            if (!handed(request)) {
+                // The host ended before it took the request (killed from outside while it waited, say):
+                // it is replaced once, and the request handed to the new one.
+                stop();
+                start();
+                if (!handed(request))
+                    fail(what, format_error);
+            }
+            std::optional<Bytes> answer = wire::receive_message(m_fd, host::max_message);
+            if (!answer)
                 fail(what, format_error);
+            return std::move(*answer);
+        } catch (const ManagedError&) {
+            throw;
+        } catch (...) {
+            // Failed here (no room for the answer, say) with the exchange half done: what is left of it
+            // in the socket would be read as the next answer, so the host goes.
+            kill(m_pid, SIGKILL);
+            stop();
+            throw;
         }
-        std::optional<Bytes> answer = wire::receive_message(m_fd, host::max_message);
-        if (!answer)
-            fail(what, format_error);
-        return std::move(*answer);
     }
 
 private:
@@ -188,13 +212,22 @@ private:
         m_owner = getpid();
     }
 
-    // Closes the host's socket and collects it; its wait status.
-    int stop() {
+    // Sends `request`; true once the host says it has taken it whole.
+    bool handed(const Bytes& request) {
+        return wire::send_message(m_fd, request) && wire::receive_taken(m_fd);
+    }
+
+    // Closes the host's socket and collects it; its wait status, none when the caller's process collected
+    // it first (SIGCHLD ignored, or a handler of its own that waits for every child).
+    std::optional<int> stop() {
         close(m_fd);
         m_fd = -1;
         int status = 0;
-        while (waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
+        pid_t collected;
+        while ((collected = waitpid(m_pid, &status, 0)) < 0 && errno == EINTR) {
         }
+        if (collected != m_pid)
+            return std::nullopt;
         return status;
     }
 

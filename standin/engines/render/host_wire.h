@@ -92,6 +92,10 @@ private:
 
 // Sends one message on a stream socket; false when the other end is gone.
 bool send_message(int fd, const std::vector<std::uint8_t>& message);
+// The host's word that it has taken a request whole, sent before it begins on it: a caller that gets none
+// knows the request was never begun on.
+bool send_taken(int fd);
+bool receive_taken(int fd);
 // Receives one message of at most `limit` bytes; nothing when the other end is gone or the message is
 // longer.
 std::optional<std::vector<std::uint8_t>> receive_message(int fd, std::uint64_t limit);

@@ -308,7 +308,7 @@ void serve_host(int fd) {
     LastDocument last;
     for (;;) {
         std::optional<Bytes> request = wire::receive_message(fd, host::max_message);
-        if (!request)
+        if (!request || !wire::send_taken(fd))
             _exit(0);
         wire::Reader in(*request);
         wire::Writer out;
