@@ -13,6 +13,7 @@
 #include "standin/url/url.h"
 
 #include <cctype>
+#include <cstdint>
 
 namespace pexalo::standin::rendering {
 
@@ -63,10 +64,18 @@ template <class Visit> void for_each_image(dom::Document& document, Visit visit)
     }
 }
 
-// The first bytes of a local file, as many as tell the pictures above.
+// Whether a picture's first bytes begin markup, after a byte order mark and white space.
+bool markup_head(std::string_view head) {
+    if (head.starts_with("\xef\xbb\xbf"))
+        head.remove_prefix(3);
+    const std::size_t first = head.find_first_not_of(" \t\r\n");
+    return first != std::string_view::npos && head[first] == '<';
+}
+
+// The first bytes of a local file, as many as tell the pictures above and an svg tag near the start.
 std::string head_of(const std::string& path) {
-    LocalFileReader reader(path);
-    std::string head(12, '\0');
+    LocalFileReader reader(path, SIZE_MAX); // only the head is read, of a file of any size
+    std::string head(4096, '\0');
     std::size_t n = 0;
     for (std::size_t got = 1; n < head.size() && got > 0; n += got)
         got = reader.read(head.data() + n, head.size() - n);
@@ -80,6 +89,7 @@ std::string head_of(const std::string& path) {
 struct Picture {
     std::string bytes;
     bool svg = false;
+    bool unread = false; // an SVG image in a file larger than the object model reads
 };
 
 std::optional<Picture> picture(const std::string& href, const std::optional<url::UrlRecord>& base,
@@ -100,11 +110,28 @@ std::optional<Picture> picture(const std::string& href, const std::optional<url:
         const std::string head = head_of(path);
         if (plain_raster(head))
             return std::nullopt; // read whole only when it is to be looked at or given anew
-        std::string bytes = read_local_file(path);
+        std::string bytes;
+        try {
+            bytes = read_local_file(path);
+        } catch (const ManagedError&) {
+            // Too large: the object model reads no document of that file either.
+            if (may_be_svg(head, path) || markup_head(head))
+                return Picture{{}, true, true};
+            return std::nullopt;
+        }
         const bool svg = may_be_svg(bytes, path);
         return Picture{std::move(bytes), svg};
     } catch (const ManagedError&) {
         return std::nullopt;
+    }
+}
+
+bool read_by_the_model(std::string_view svg) {
+    try {
+        refuse_past_the_limits(svg);
+        return true;
+    } catch (const ManagedError&) {
+        return false;
     }
 }
 
@@ -146,11 +173,9 @@ bool images_for_drawing(dom::Document& document, const std::string& base) {
             return;
         const std::string name = ns.empty() ? "href" : "xlink:href";
         if (image->svg) {
-            try {
-                refuse_past_the_limits(image->bytes);
-            } catch (const ManagedError&) {
-                // What the object model's parser refuses, or an SVG image inside it refuses: drawn as
-                // nothing, as the drawing engine draws a picture that it can't read.
+            // What the object model refuses, or an SVG image inside it refuses: drawn as nothing, as the
+            // drawing engine draws a picture that it can't read.
+            if (image->unread || !read_by_the_model(image->bytes)) {
                 element.set_attribute_ns(ns, name, "data:,");
                 changed = true;
             }

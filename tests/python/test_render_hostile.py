@@ -182,6 +182,8 @@ class HostileDocumentTest(unittest.TestCase):
             ("entities", red("<text>&e7;</text>", f"<!DOCTYPE svg [{entities}]>"), "entit"),
             ("inflated", gzip.compress(red("<!--" + " " * (65 << 20) + "-->").encode()), "inflat|compress"),
             ("images nested 17 deep", nested(17), "nest deeper than 16 levels"),
+            # larger than the model reads of a file, each comment of it inside the limits
+            ("a file of 72 MB", red("<!--%s-->" % ("x" * 9_000_000)).replace("-->", "--><!--%s-->" % ("x" * 9_000_000) * 7, 1), None),
         ]
         # The ways below hold the image one level deeper at most.
         fine = [("inside the limits", red()), ("compressed", gzip.compress(red().encode())),
@@ -207,15 +209,15 @@ class HostileDocumentTest(unittest.TestCase):
                 with open(os.path.join(self.dir, "image.svg"), "wb") as f:
                     f.write(image.encode() if isinstance(image, str) else image)
                 for way, markup in ways.items():
-                    if name == "text" and "data:" in markup():
+                    if len(image) > 10_000_000 and "data:" in markup():
                         continue  # its data: URL is a value that the holder's own parser refuses
                     with self.subTest(image=name, way=way):
                         self.assertEqual(drawn(markup()), colour)
-                if isinstance(image, bytes):
-                    continue  # a device takes no compressed SVG image
+                if isinstance(image, bytes) or reason == [None]:
+                    continue  # a device takes no compressed SVG image; bytes are no file
                 for way, inner in (("device", image), ("device, inside an SVG image",
                                                        red(f'<image width="4" height="4" href="{data(image)}"/>'))):
-                    if name == "text" and "data:" in inner:
+                    if len(image) > 10_000_000 and "data:" in inner:
                         continue
                     with self.subTest(image=name, way=way):
                         def draw():
