@@ -3,7 +3,7 @@
 #include "standin/runtime/errors.h"
 #include "standin/runtime/handles.h"
 #include "standin/runtime/local_files.h"
-#include "standin/url/url.h"
+#include "standin/url/scheme.h"
 #include "standin_types/svg.saving.h"
 
 #include <climits>
@@ -48,7 +48,7 @@ SvgSource source_from_content(std::string content, const std::string& base_uri) 
     // A plain path that names a folder is that folder, as if written with its final slash; an address
     // resolves as URLs do, "file:///a/b" against the folder /a.
     struct stat info {};
-    if (!base_uri.empty() && !base_uri.ends_with('/') && url::local_path(base_uri) == base_uri &&
+    if (!base_uri.empty() && !base_uri.ends_with('/') && !url::has_scheme(base_uri) &&
         ::stat(base_uri.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
         source.base += '/';
     return source;

@@ -162,7 +162,7 @@ bool images_for_drawing(dom::Document& document, const std::string& base) {
     const std::string folder = engine_folder(base);
     // A local base, a path too, as the file: URL of its folder, where its references resolve.
     std::optional<url::UrlRecord> base_url;
-    if (url::local_path(base).empty())
+    if (base_path(base).empty())
         base_url = url::parse(base);
     else if (!folder.empty())
         base_url = url::parse(url::file_url(folder) + (folder.ends_with('/') ? "" : "/"));

@@ -1,5 +1,6 @@
 #include "standin/rendering/engine_files.h"
 
+#include "standin/url/scheme.h"
 #include "standin/url/url.h"
 
 #include <climits>
@@ -12,8 +13,15 @@ std::string real_path(const std::string& path) {
     return ::realpath(path.c_str(), buffer) != nullptr ? std::string(buffer) : std::string();
 }
 
+std::string base_path(const std::string& base) {
+    if (!url::has_scheme(base))
+        return base;
+    const std::optional<url::UrlRecord> address = url::parse(base);
+    return address ? url::local_path_of(*address) : std::string();
+}
+
 std::string engine_folder(const std::string& base) {
-    const std::string path = url::local_path(base);
+    const std::string path = base_path(base);
     if (path.empty())
         return {};
     const std::size_t slash = path.rfind('/');

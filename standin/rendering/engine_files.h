@@ -7,6 +7,10 @@
 
 namespace pexalo::standin::rendering {
 
+// The local path that a base names: that of a file: URL, or the base itself when it is a plain path, one
+// without a scheme (see url::has_scheme). Empty for any other URL, whose references name no local file.
+std::string base_path(const std::string& base);
+
 // The real path of that folder; empty when the base is no local file: URL or path, or the folder is none.
 std::string engine_folder(const std::string& base);
 

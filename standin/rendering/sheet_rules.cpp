@@ -2,6 +2,7 @@
 
 #include "standin/css/tokenizer.h"
 #include "standin/dom/xml_io.h"
+#include "standin/rendering/engine_files.h"
 #include "standin/url/url.h"
 
 #include <optional>
@@ -105,7 +106,7 @@ std::string with_absolute_addresses(std::string text, const css::CssRule& rule) 
 }
 
 std::shared_ptr<dom::Document> parse_for_drawing(std::string_view svg, const std::string& base, bool text) {
-    const std::string path = url::local_path(base);
+    const std::string path = base_path(base);
     const std::string url = path.empty() || base.rfind("file:", 0) == 0 ? base : url::file_url(path);
     return text ? dom::parse_text(svg, url) : dom::parse_document(svg, url);
 }

@@ -74,6 +74,9 @@ class ResourcesResolveAgainstTheBaseTest(unittest.TestCase):
         with open(os.path.join(self.site, "a.png"), "wb") as f:
             f.write(make_png(4, 4, lambda x, y: (0, 255, 0)))
         self.folder = "file://" + self.site + "/"
+        # A base of another scheme than file names no folder; taken for a path, it would name the working one.
+        self.addCleanup(os.chdir, os.getcwd())
+        os.chdir(self.site)
 
     def text_of(self, before, inside):
         text = page(before.replace("{top}", "file://" + self.top), inside)
@@ -91,7 +94,8 @@ class ResourcesResolveAgainstTheBaseTest(unittest.TestCase):
             ("text, file base", lambda: SVGDocument(text, self.folder + "d.svg"), True),
             ("stream, folder base", lambda: SVGDocument(io.BytesIO(text.encode()), self.folder), True),
             ("text, no base", lambda: SVGDocument(text, ""), False),
-        ]
+        ] + [("text, base " + base, lambda base=base: SVGDocument(text, base), False)
+             for base in ("about:blank", "urn:x", "x:")]
 
     def test_what_the_model_reads_is_drawn(self):
         for kind, before, inside, sheet in KINDS:
@@ -135,9 +139,10 @@ class ResourcesResolveAgainstTheBaseTest(unittest.TestCase):
             sources = [("document", (SVGDocument(text, self.folder),), True),
                        ("path", (os.path.join(self.site, "d.svg"),), True),
                        ("Url", (Url(self.folder + "d.svg"),), True)]
-            sources += [("content, base " + name, (text, base), bool(base))
+            sources += [("content, base " + name, (text, base), base.startswith(("file:", "/")))
                         for name, base in (("folder URL", self.folder), ("folder path", self.site),
-                                           ("folder path with slash", self.site + "/"), ("none", ""))]
+                                           ("folder path with slash", self.site + "/"), ("none", ""),
+                                           ("about:blank", "about:blank"))]
             for how, source, based in sources:
                 for options in (ImageSaveOptions(), PdfSaveOptions(), XpsSaveOptions()):
                     with self.subTest(kind=kind, source=how, output=type(options).__name__):

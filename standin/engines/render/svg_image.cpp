@@ -2,6 +2,7 @@
 #include "standin/engines/fontmatch/pango_font_folders.h"
 #include "standin/engines/render/internal.h"
 #include "standin/runtime/errors.h"
+#include "standin/url/scheme.h"
 
 #include <cmath>
 #include <string_view>
@@ -17,14 +18,16 @@ std::string take_message(GError* error) {
 
 namespace {
 
-// The base as librsvg wants it: a file or other URI, or a plain folder or file path. librsvg reads the
+// The base as librsvg wants it: a URI, of any scheme, or a plain folder or file path. A URI of another
+// scheme than file lets librsvg read no local file; taken for a path, it would name one below the working
+// folder. librsvg reads the
 // files below the folder of its base file and resolves references against that file, while a GFile made
 // for a folder ("file:///a/b/", "/a/b/") drops the final slash and so stands for a file in the parent
 // folder: such a base is given as a file inside its folder, where URL resolution puts its references.
 GPtr<GFile> base_file(const std::string& base) {
     if (base.empty())
         return nullptr;
-    const bool uri = base.find("://") != std::string::npos || base.rfind("file:", 0) == 0;
+    const bool uri = url::has_scheme(base);
     GPtr<GFile> file(uri ? g_file_new_for_uri(base.c_str()) : g_file_new_for_path(base.c_str()));
     const std::string_view path =
         std::string_view(base).substr(0, uri ? base.find_first_of("?#") : base.size());
