@@ -1,7 +1,8 @@
 #include "standin/config/document_configuration.h"
 
-#include <map>
-#include <mutex>
+#include "standin/runtime/stale_sweep.h"
+
+#include <unordered_map>
 
 namespace pexalo::standin::config {
 namespace {
@@ -11,22 +12,26 @@ struct Entry {
     std::shared_ptr<Configuration> configuration;
 };
 
-std::map<const Object*, Entry>& table() {
-    static auto* entries = new std::map<const Object*, Entry>; // never destroyed: used until process exit
+struct Table {
+    std::unordered_map<const Object*, Entry> entries;
+    StaleSweep sweep;
+};
+
+Table& table() {
+    static auto* entries = new Table; // never destroyed: used until process exit
     return *entries;
 }
 
 } // namespace
 
 void attach(const Object& document, std::shared_ptr<Configuration> configuration) {
-    auto& entries = table();
-    for (auto it = entries.begin(); it != entries.end();)
-        it = it->second.document.expired() ? entries.erase(it) : std::next(it);
-    entries[&document] = Entry{document.weak_from_this(), std::move(configuration)};
+    Table& t = table();
+    t.sweep.before_insert(t.entries, [](const auto& e) { return e.second.document.expired(); });
+    t.entries[&document] = Entry{document.weak_from_this(), std::move(configuration)};
 }
 
 std::shared_ptr<Configuration> configuration_of(const Object& document) {
-    auto& entries = table();
+    auto& entries = table().entries;
     auto found = entries.find(&document);
     if (found == entries.end())
         return nullptr;

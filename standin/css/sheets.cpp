@@ -4,6 +4,7 @@
 #include "standin/css/supports.h"
 #include "standin/dom/document.h"
 #include "standin/runtime/errors.h"
+#include "standin/runtime/stale_sweep.h"
 
 #include "standin_types/svg.dom.css.h"
 
@@ -444,15 +445,13 @@ struct SheetEntry {
     std::string source;
     std::shared_ptr<StyleSheet> sheet;
 };
-std::unordered_map<const dom::Node*, SheetEntry>& sheet_registry() {
-    static auto* registry = new std::unordered_map<const dom::Node*, SheetEntry>();
+struct SheetRegistry {
+    std::unordered_map<const dom::Node*, SheetEntry> entries;
+    StaleSweep sweep;
+};
+SheetRegistry& sheet_registry() {
+    static auto* registry = new SheetRegistry();
     return *registry;
-}
-
-void prune_registry() {
-    auto& registry = sheet_registry();
-    for (auto it = registry.begin(); it != registry.end();)
-        it = it->second.node.expired() ? registry.erase(it) : std::next(it);
 }
 
 // `current`: whether a registered sheet still stands for the node.
@@ -460,13 +459,12 @@ template <class Current, class Make>
 std::shared_ptr<StyleSheet> registered(const std::shared_ptr<dom::Node>& node, const std::string& source,
                                        Current current, Make make) {
     auto& registry = sheet_registry();
-    auto it = registry.find(node.get());
-    if (it != registry.end() && it->second.node.lock() == node && current(it->second))
+    auto it = registry.entries.find(node.get());
+    if (it != registry.entries.end() && it->second.node.lock() == node && current(it->second))
         return it->second.sheet;
-    if (registry.size() > 64)
-        prune_registry();
+    registry.sweep.before_insert(registry.entries, [](const auto& e) { return e.second.node.expired(); });
     std::shared_ptr<StyleSheet> sheet = make();
-    registry[node.get()] = SheetEntry{node, source, sheet};
+    registry.entries[node.get()] = SheetEntry{node, source, sheet};
     return sheet;
 }
 

@@ -2,6 +2,7 @@
 #include "standin/css/view.h"
 
 #include "standin/dom/document.h"
+#include "standin/runtime/stale_sweep.h"
 
 #include "standin_types/svg.dom.css.h"
 #include "standin_types/svg.dom.h"
@@ -44,15 +45,17 @@ std::shared_ptr<DocumentView> view_of(const std::shared_ptr<dom::Document>& docu
         std::weak_ptr<dom::Document> document;
         std::shared_ptr<DocumentView> view;
     };
-    static auto* views = new std::unordered_map<const dom::Document*, Entry>();
-    auto it = views->find(document.get());
-    if (it != views->end() && it->second.document.lock() == document)
+    struct Views {
+        std::unordered_map<const dom::Document*, Entry> entries;
+        StaleSweep sweep;
+    };
+    static auto* views = new Views();
+    auto it = views->entries.find(document.get());
+    if (it != views->entries.end() && it->second.document.lock() == document)
         return it->second.view;
-    if (views->size() > 64)
-        for (auto i = views->begin(); i != views->end();)
-            i = i->second.document.expired() ? views->erase(i) : std::next(i);
+    views->sweep.before_insert(views->entries, [](const auto& e) { return e.second.document.expired(); });
     auto view = std::make_shared<DocumentView>(document);
-    (*views)[document.get()] = Entry{document, view};
+    views->entries[document.get()] = Entry{document, view};
     return view;
 }
 

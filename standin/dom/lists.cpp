@@ -91,17 +91,26 @@ namespace {
 struct Watch {
     std::mutex lock;
     std::vector<const ElementCollection*> collections;
+    std::unordered_map<const ElementCollection*, std::size_t> positions; // in `collections`
     std::atomic<std::size_t> count{0};
 
     void add(const ElementCollection* c) {
+        if (!positions.try_emplace(c, collections.size()).second)
+            return;
         collections.push_back(c);
         count.store(collections.size(), std::memory_order_relaxed);
     }
+    // In place of the last, so that many walks in progress cost the same to end as one.
     void remove(const ElementCollection* c) {
-        auto found = std::find(collections.begin(), collections.end(), c);
-        if (found == collections.end())
+        auto found = positions.find(c);
+        if (found == positions.end())
             return;
-        *found = collections.back();
+        const std::size_t at = found->second;
+        positions.erase(found);
+        if (at + 1 != collections.size()) {
+            collections[at] = collections.back();
+            positions[collections[at]] = at;
+        }
         collections.pop_back();
         count.store(collections.size(), std::memory_order_relaxed);
     }

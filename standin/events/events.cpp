@@ -2,6 +2,7 @@
 #include "standin/css/view.h"
 #include "standin/dom/document.h"
 #include "standin/dom/node.h"
+#include "standin/runtime/stale_sweep.h"
 #include "standin_types/svg.dom.events.h"
 #include "standin_types/svg.dom.h"
 #include "standin_types/svg.events.h"
@@ -62,10 +63,7 @@ public:
     TargetListeners& get(const Object& target) {
         if (TargetListeners* found = find(target))
             return *found;
-        if (m_entries.size() >= m_sweep_at) {
-            std::erase_if(m_entries, [](const auto& e) { return e.second.owner.expired(); });
-            m_sweep_at = std::max<std::size_t>(64, m_entries.size() * 2);
-        }
+        m_sweep.before_insert(m_entries, [](const auto& e) { return e.second.owner.expired(); });
         TargetListeners& entry = m_entries[&target];
         entry.owner = target.weak_from_this();
         return entry;
@@ -73,7 +71,7 @@ public:
 
 private:
     std::unordered_map<const Object*, TargetListeners> m_entries;
-    std::size_t m_sweep_at = 64;
+    StaleSweep m_sweep;
 };
 
 // The event classes by the names createEvent knows.

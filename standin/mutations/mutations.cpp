@@ -85,24 +85,38 @@ void Observer::observe(const std::shared_ptr<Node>& target, const ObserverInit& 
               init.character_data_old_value,
               init.attribute_filter.has_value(),
               init.attribute_filter.value_or(std::vector<std::string>())};
-    for (Registration& r : m_registrations)
-        if (r.node == target) {
-            r.options = std::move(o);
-            const std::uint64_t id = r.id;
-            for (auto& [node, t] : m_transient)
-                std::erase(t.sources, id);
-            return;
-        }
+    if (auto found = m_by_node.find(target.get()); found != m_by_node.end()) {
+        Registration& r = m_registrations[found->second];
+        m_subtree_registrations += std::size_t(o.subtree) - std::size_t(r.options.subtree);
+        r.options = std::move(o);
+        const std::uint64_t id = r.id;
+        for (auto& [node, t] : m_transient)
+            std::erase(t.sources, id);
+        return;
+    }
     if (std::shared_ptr<dom::Document> document = target->owner_document_shared())
         watch(document);
+    if (m_registrations.empty())
+        m_first_id = m_last_id + 1;
+    m_subtree_registrations += o.subtree;
+    m_by_node.emplace(target.get(), m_registrations.size());
     m_registrations.push_back({target, std::move(o), ++m_last_id});
 }
 
+// Registrations are only added, each with the next id, or dropped all at once: an id is a position.
 const Observer::Registration* Observer::registration(std::uint64_t id) const {
-    for (const Registration& r : m_registrations)
-        if (r.id == id)
-            return &r;
-    return nullptr;
+    if (id < m_first_id || id - m_first_id >= m_registrations.size())
+        return nullptr;
+    return &m_registrations[id - m_first_id];
+}
+
+const Observer::Registration* Observer::registration_on(const Node* node) const {
+    auto found = m_by_node.find(node);
+    return found == m_by_node.end() ? nullptr : &m_registrations[found->second];
+}
+
+bool Observer::observes_beyond_targets() const {
+    return m_subtree_registrations > 0 || !m_transient.empty();
 }
 
 void Observer::transient_sources(const Node* node, std::vector<std::uint64_t>& sources) {
@@ -118,19 +132,17 @@ void Observer::transient_sources(const Node* node, std::vector<std::uint64_t>& s
 // The standard's removing steps: what observes the subtree of an inclusive ancestor of the old parent
 // goes on observing the node taken out.
 void Observer::removed(Node* node, const Node* parent) {
+    if (!observes_beyond_targets())
+        return; // nothing observes a subtree, so nothing goes on observing what leaves one
     std::vector<std::uint64_t> sources;
     for (const Node* p = parent; p != nullptr; p = p->parent()) {
-        for (const Registration& r : m_registrations)
-            if (r.node.get() == p && r.options.subtree)
-                sources.push_back(r.id);
+        if (const Registration* r = registration_on(p); r != nullptr && r->options.subtree)
+            sources.push_back(r->id);
         transient_sources(p, sources);
     }
     if (sources.empty())
         return;
-    if (m_transient.size() >= m_sweep_at) {
-        std::erase_if(m_transient, [](const auto& e) { return e.second.node.expired(); });
-        m_sweep_at = std::max<std::size_t>(64, m_transient.size() * 2);
-    }
+    m_transient_sweep.before_insert(m_transient, [](const auto& e) { return e.second.node.expired(); });
     Transient& t = m_transient[node];
     if (t.node.expired())
         t = Transient{node->shared(), {}};
@@ -149,6 +161,8 @@ void Observer::watch(const std::shared_ptr<dom::Document>& document) {
 
 void Observer::disconnect() {
     m_registrations.clear();
+    m_by_node.clear();
+    m_subtree_registrations = 0;
     m_transient.clear();
     m_queue.clear();
 }
@@ -179,11 +193,13 @@ void Observer::changed(const Mutation& m) {
     bool old_value = false;
     std::vector<const Registration*> registrations;
     std::vector<std::uint64_t> sources;
-    for (const Node* node = m.target; node != nullptr; node = node->parent()) {
+    // Only the target counts where no registration observes a subtree and none is transient.
+    const Node* last = observes_beyond_targets() || m.target == nullptr ? nullptr : m.target->parent();
+    for (const Node* node = m.target; node != last; node = node->parent()) {
         registrations.clear();
-        for (const Registration& r : m_registrations)
-            if (r.node.get() == node && (node == m.target || r.options.subtree))
-                registrations.push_back(&r);
+        if (const Registration* r = registration_on(node);
+            r != nullptr && (node == m.target || r->options.subtree))
+            registrations.push_back(r);
         sources.clear();
         transient_sources(node, sources); // a transient one observes as its registration does
         for (std::uint64_t id : sources)

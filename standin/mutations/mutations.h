@@ -4,6 +4,7 @@
 #include "standin/dom/document.h"
 #include "standin/interop/collection_values.h"
 #include "standin/interop/enumerables.h"
+#include "standin/runtime/stale_sweep.h"
 
 #include <map>
 #include <memory>
@@ -97,12 +98,17 @@ private:
     // Adds the sources of `node`'s transient registrations.
     void transient_sources(const dom::Node* node, std::vector<std::uint64_t>& sources);
     const Registration* registration(std::uint64_t id) const;
+    const Registration* registration_on(const dom::Node* node) const;
+    // Whether a change may concern this observer through an ancestor of the changed node.
+    bool observes_beyond_targets() const;
     void watch(const std::shared_ptr<dom::Document>& document);
 
     std::vector<Registration> m_registrations;
-    std::uint64_t m_last_id = 0;
+    std::unordered_map<const dom::Node*, std::size_t> m_by_node; // a node's registration, by position
+    std::size_t m_subtree_registrations = 0;
+    std::uint64_t m_first_id = 1, m_last_id = 0;
     std::unordered_map<const dom::Node*, Transient> m_transient;
-    std::size_t m_sweep_at = 64;
+    StaleSweep m_transient_sweep;
     std::vector<std::pair<std::shared_ptr<dom::Document>, std::uint64_t>> m_documents;
     std::vector<std::shared_ptr<Record>> m_queue;
 };

@@ -2,6 +2,7 @@
 // are not a single attribute.
 #include "standin/dom/document.h"
 #include "standin/dom/element.h"
+#include "standin/runtime/stale_sweep.h"
 #include "standin/svg/geometry.h"
 #include "standin/svg/holders.h"
 #include "standin/svg/hook_support.h"
@@ -111,16 +112,14 @@ std::shared_ptr<ViewState> view_state(const Element& e) {
     };
     struct States {
         std::unordered_map<const Element*, Entry> entries;
-        std::size_t sweep_at = 64;
+        StaleSweep sweep;
     };
     static auto* states = new States; // never destroyed: elements may go while the process exits
     auto found = states->entries.find(&e);
     if (found != states->entries.end() && !found->second.element.expired())
         return found->second.state;
-    if (states->entries.size() >= states->sweep_at) {
-        std::erase_if(states->entries, [](const auto& entry) { return entry.second.element.expired(); });
-        states->sweep_at = std::max<std::size_t>(64, states->entries.size() * 2);
-    }
+    states->sweep.before_insert(states->entries,
+                                [](const auto& entry) { return entry.second.element.expired(); });
     Entry& entry = states->entries[&e]; // a new element, maybe at the address of a gone one
     entry = Entry{e.shared(), std::make_shared<ViewState>()};
     return entry.state;

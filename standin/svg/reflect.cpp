@@ -4,6 +4,7 @@
 #include "standin/css/cascade.h"
 #include "standin/dom/element.h"
 #include "standin/runtime/handles.h"
+#include "standin/runtime/stale_sweep.h"
 #include "standin/svg/holders.h"
 #include "standin/svg/text.h"
 
@@ -435,15 +436,14 @@ struct Key {
     }
 };
 
-std::map<Key, std::weak_ptr<Object>>& holders() {
-    static auto* map = new std::map<Key, std::weak_ptr<Object>>();
-    return *map;
-}
+struct Holders {
+    std::map<Key, std::weak_ptr<Object>> entries;
+    StaleSweep sweep;
+};
 
-void sweep_expired() {
-    auto& map = holders();
-    for (auto it = map.begin(); it != map.end();)
-        it = it->second.expired() ? map.erase(it) : std::next(it);
+Holders& holders() {
+    static auto* map = new Holders();
+    return *map;
 }
 
 template <class T>
@@ -549,16 +549,15 @@ std::shared_ptr<Object> make_holder(const std::shared_ptr<dom::Element>& e, cons
 } // namespace
 
 std::shared_ptr<Object> holder_of(const std::shared_ptr<dom::Element>& element, const Reflected& row) {
-    auto& map = holders();
+    Holders& map = holders();
     Key key{element.get(), row.attribute, row.kind, row.part};
-    auto it = map.find(key);
-    if (it != map.end())
+    auto it = map.entries.find(key);
+    if (it != map.entries.end())
         if (std::shared_ptr<Object> live = it->second.lock())
             return live;
-    if (map.size() > 1024 && (map.size() & (map.size() - 1)) == 0)
-        sweep_expired();
+    map.sweep.before_insert(map.entries, [](const auto& e) { return e.second.expired(); });
     std::shared_ptr<Object> holder = make_holder(element, row);
-    map[key] = holder;
+    map.entries[key] = holder;
     return holder;
 }
 

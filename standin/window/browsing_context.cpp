@@ -4,6 +4,7 @@
 #include "standin/css/view.h"
 #include "standin/dom/implementation.h"
 #include "standin/runtime/errors.h"
+#include "standin/runtime/stale_sweep.h"
 #include "standin_types/svg.dom.h"
 
 #include <unordered_map>
@@ -61,17 +62,20 @@ std::shared_ptr<Object> BrowsingContext::dom_implementation() const {
 
 std::shared_ptr<BrowsingContext> context_of(const std::shared_ptr<dom::Document>& document) {
     // Held weakly: a context nobody holds can't be told from a new one.
-    static auto* contexts = new std::unordered_map<const dom::Document*, std::weak_ptr<BrowsingContext>>();
-    auto it = contexts->find(document.get());
-    if (it != contexts->end())
+    struct Contexts {
+        std::unordered_map<const dom::Document*, std::weak_ptr<BrowsingContext>> entries;
+        StaleSweep sweep;
+    };
+    static auto* contexts = new Contexts();
+    auto it = contexts->entries.find(document.get());
+    if (it != contexts->entries.end())
         if (std::shared_ptr<BrowsingContext> known = it->second.lock())
             // An entry of a document that is gone may stand at the address of a new one.
             if (known->active_document() == document && !known->disposed())
                 return known;
-    if (contexts->size() > 64)
-        std::erase_if(*contexts, [](const auto& e) { return e.second.expired(); });
+    contexts->sweep.before_insert(contexts->entries, [](const auto& e) { return e.second.expired(); });
     auto context = std::make_shared<BrowsingContext>(document);
-    (*contexts)[document.get()] = context;
+    contexts->entries[document.get()] = context;
     return context;
 }
 

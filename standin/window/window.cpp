@@ -4,6 +4,7 @@
 #include "standin/css/view.h"
 #include "standin/dom/xml_io.h"
 #include "standin/net/fetch.h"
+#include "standin/runtime/stale_sweep.h"
 #include "standin_types/svg.dom.h"
 #include "standin_types/svg.window.h"
 
@@ -17,12 +18,15 @@ WindowState& state_of(const Object& window) {
         std::weak_ptr<const Object> owner;
         WindowState state;
     };
-    static auto* states = new std::unordered_map<const Object*, Entry>();
-    auto it = states->find(&window);
-    if (it == states->end() || it->second.owner.expired()) {
-        if (states->size() > 64)
-            std::erase_if(*states, [](const auto& e) { return e.second.owner.expired(); });
-        it = states->insert_or_assign(&window, Entry{window.weak_from_this(), {}}).first;
+    struct States {
+        std::unordered_map<const Object*, Entry> entries;
+        StaleSweep sweep;
+    };
+    static auto* states = new States(); // never destroyed: windows may go while the process exits
+    auto it = states->entries.find(&window);
+    if (it == states->entries.end() || it->second.owner.expired()) {
+        states->sweep.before_insert(states->entries, [](const auto& e) { return e.second.owner.expired(); });
+        it = states->entries.insert_or_assign(&window, Entry{window.weak_from_this(), {}}).first;
     }
     return it->second.state;
 }

@@ -211,6 +211,51 @@ class ObserverTest(unittest.TestCase):
         self.g.set_attribute("x", "1")
         self.assertEqual(len(obs.take_records()), 1)
 
+    def test_each_node_of_many_keeps_its_own_registration(self):
+        # 400 groups, each observed with options of its own: every third for its subtree, every fifth with a
+        # filter; half observed anew with other options; then the observer is disconnected and takes some
+        # again. A change is recorded by the registration of its node, or of an ancestor observing its subtree.
+        groups = [el(self.doc.document_element.append_child(self.doc.create_element_ns(SVG_NS, "g")))
+                  for _ in range(400)]
+        kids = [el(g.append_child(self.doc.create_element_ns(SVG_NS, "rect"))) for g in groups]
+
+        def given(i, round):
+            return dict(attributes=True, subtree=(i + round) % 3 == 0, attribute_filter=["y"] if i % 5 == 0 else None)
+
+        def expected(round, observed):
+            found = []
+            for i in observed:
+                o = given(i, round)
+                name = "y" if o["attribute_filter"] else "x"
+                found.append("g%d %s" % (i, name))
+                if o["subtree"]:
+                    found.append("rect%d %s" % (i, name))
+            return found
+
+        def changes():
+            for i, (g, kid) in enumerate(zip(groups, kids)):
+                for node, label in (g, "g%d" % i), (kid, "rect%d" % i):
+                    node.set_attribute("data-n", label)
+                    name = "y" if i % 5 == 0 else "x"
+                    node.set_attribute(name, "1")
+            return ["%s %s" % (el(r.target).get_attribute("data-n"), r.attribute_name)
+                    for r in obs.take_records() if r.attribute_name != "data-n"]
+
+        obs = observer()
+        for i, g in enumerate(groups):
+            values = {k: v for k, v in given(i, 0).items() if v is not None}
+            obs.observe(g, options(**values))
+        self.assertEqual(changes(), expected(0, range(400)))
+        for i in range(0, 400, 2):  # observed anew: the options are replaced, not added
+            values = {k: v for k, v in given(i, 1).items() if v is not None}
+            obs.observe(groups[i], options(**values))
+        self.assertEqual(len(changes()), len(expected(0, range(1, 400, 2)) + expected(1, range(0, 400, 2))))
+        obs.disconnect()
+        for i in range(0, 400, 7):
+            values = {k: v for k, v in given(i, 2).items() if v is not None}
+            obs.observe(groups[i], options(**values))
+        self.assertEqual(changes(), expected(2, range(0, 400, 7)))
+
     def test_disconnect_drops_registrations_and_queue(self):
         obs = observer()
         obs.observe(self.rect, options(attributes=True))
