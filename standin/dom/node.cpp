@@ -337,9 +337,13 @@ void Node::check_pre_insert(const Node& node, const Node* child, const Node* rep
     if (parent_type != NodeType::Document && parent_type != NodeType::DocumentFragment &&
         parent_type != NodeType::Element)
         hierarchy("This node type does not support children.");
-    // A node without children or a shadow root is an inclusive ancestor of itself alone, so only one with
-    // them needs the walk up from the parent.
-    if (&node == this || (has_descendants(node) && is_host_including_inclusive_ancestor(node, this)))
+    // A node without children or a shadow root is an inclusive ancestor of itself alone, and a child or
+    // grandchild of the parent is none of its ancestors, so only another node with them needs the walk up
+    // from the parent (which costs its depth).
+    const Node* above = node.m_parent;
+    const bool below = above != nullptr && (above == this || above->m_parent == this);
+    if (&node == this ||
+        (!below && has_descendants(node) && is_host_including_inclusive_ancestor(node, this)))
         hierarchy("The new child is an ancestor of the parent.");
     // The standard checks the reference (or replaced) child only after the parent and the ancestry.
     if (child != nullptr && child->m_parent != this)

@@ -39,30 +39,124 @@ Element* as_element(Node* n) {
     return n != nullptr && n->node_type() == NodeType::Element ? static_cast<Element*>(n) : nullptr;
 }
 
-// The elements of a subtree in tree order. The list keeps them alive, so that a pass may remove one while
-// the list still holds its descendants; those are then detached, and the passes skip what is not in the
-// tree any more.
+// The elements of a subtree in tree order, each with the positions of its parent element and of the
+// element its subtree ends before, so that what a pass asks of an element's ancestors or descendants is
+// found for all of them in one pass over the list rather than a walk for each: a deep tree costs its size.
+// The list keeps the elements pinned, so that a pass may remove one while the list still holds its
+// descendants (a pass then steps over the removed subtree), and so that an edit, which pins what it edits,
+// finds the ancestors pinned already rather than pinning each up to the root.
 //
 // What an entity reference holds is read, as what the document shows (its ids, style sheets and
 // namespaces count), but never edited: a saved document writes the reference, not what it holds, and the
 // DOM refuses such edits. The passes leave every read-only element (one inside a reference) as it is.
 class ElementList {
 public:
+    static constexpr std::size_t kNone = ~std::size_t(0);
+
     explicit ElementList(Node& root) {
-        for (Node* n = &root; n != nullptr; n = n->next_in_tree(&root))
+        // Walked without recursion: `open` holds the elements whose subtrees are being listed.
+        std::vector<std::size_t> open;
+        std::vector<std::shared_ptr<Node>> keep;
+        for (Node* n = &root;;) {
             if (Element* e = as_element(n)) {
-                m_keep.push_back(e->shared());
+                // An element's parent is the innermost open element when its parent is an element at all
+                // (not an entity reference) and is listed (not above the root).
+                const bool parent_listed = e->parent_element() != nullptr && !open.empty();
+                m_parent.push_back(parent_listed ? open.back() : kNone);
+                m_container.push_back(open.empty() ? kNone : open.back());
+                m_end.push_back(kNone);
+                open.push_back(m_items.size());
+                keep.push_back(e->shared());
                 m_items.push_back(e);
             }
+            if (n->first_child() != nullptr) {
+                n = n->first_child();
+                continue;
+            }
+            for (;;) {
+                if (n->node_type() == NodeType::Element) {
+                    m_end[open.back()] = m_items.size();
+                    open.pop_back();
+                }
+                if (n == &root) {
+                    m_pins = std::move(keep); // in tree order: each finds its parent pinned
+                    return;
+                }
+                if (n->next_sibling() != nullptr) {
+                    n = n->next_sibling();
+                    break;
+                }
+                n = n->parent();
+            }
+        }
     }
+    std::size_t size() const { return m_items.size(); }
+    Element* operator[](std::size_t i) const { return m_items[i]; }
     auto begin() const { return m_items.begin(); }
     auto end() const { return m_items.end(); }
     auto rbegin() const { return m_items.rbegin(); }
     auto rend() const { return m_items.rend(); }
+    // The position of the parent element, or kNone.
+    std::size_t parent(std::size_t i) const { return m_parent[i]; }
+    // The position after the element's subtree.
+    std::size_t end_of(std::size_t i) const { return m_end[i]; }
+    // The position of a listed element.
+    std::size_t position(const Element* e) const {
+        if (m_positions.empty())
+            for (std::size_t i = 0; i < m_items.size(); ++i)
+                m_positions.emplace(m_items[i], i);
+        return m_positions.at(e);
+    }
+
+    // For each element, whether `test` holds for it or one of its ancestor elements; with `self` false,
+    // for an ancestor alone.
+    template <class Test> std::vector<char> any_above(Test test, bool self = true) const {
+        std::vector<char> inclusive(size()), found(size());
+        for (std::size_t i = 0; i < size(); ++i) {
+            const std::size_t p = m_parent[i];
+            const bool above = p != kNone && inclusive[p];
+            inclusive[i] = above || test(*m_items[i]);
+            found[i] = self ? inclusive[i] : above;
+        }
+        return found;
+    }
+    // For each element, whether `test` holds for it or an element of its subtree (those in entity
+    // references too); with `self` false, for an element of its subtree alone.
+    template <class Test> std::vector<char> any_below(Test test, bool self = true) const {
+        std::vector<char> below(size()), found(size());
+        for (std::size_t i = size(); i-- > 0;) { // children before their parents
+            const bool inclusive = below[i] || test(*m_items[i]);
+            if (inclusive && m_container[i] != kNone)
+                below[m_container[i]] = 1;
+            found[i] = self ? inclusive : below[i];
+        }
+        return found;
+    }
+    // For each element, what `own` gives for it, or else what its parent element takes; `initial` at the
+    // top. `own` gives an optional value.
+    template <class Own> std::vector<std::string> inherit(Own own, const std::string& initial) const {
+        std::vector<std::string> values(size());
+        for (std::size_t i = 0; i < size(); ++i) {
+            auto v = own(*m_items[i]);
+            values[i] = v ? std::move(*v) : m_parent[i] != kNone ? values[m_parent[i]] : initial;
+        }
+        return values;
+    }
+    // The same over every element ancestor, through entity references.
+    template <class Own> std::vector<char> inherit_in_tree(Own own) const {
+        std::vector<char> values(size());
+        for (std::size_t i = 0; i < size(); ++i) {
+            std::optional<bool> v = own(*m_items[i]);
+            values[i] = v ? *v : m_container[i] != kNone && values[m_container[i]];
+        }
+        return values;
+    }
 
 private:
-    std::vector<std::shared_ptr<Node>> m_keep;
+    dom::PinnedNodes m_pins; // let go of in reverse, children first
     std::vector<Element*> m_items;
+    std::vector<std::size_t> m_parent, m_container, m_end;
+    mutable std::unordered_map<const Element*, std::size_t> m_positions;
 };
 
 ElementList elements(Node& root) {
@@ -110,21 +204,27 @@ std::optional<std::string> own_property(const Element& e, const std::string& nam
     return std::nullopt;
 }
 
-// The value an inherited property takes on an element, from the attributes alone; `initial` when no
+// The value an inherited property takes on each element, from the attributes alone; `initial` where no
 // ancestor sets it.
-std::string inherited(const Element& e, const std::string& name, const std::string& initial) {
-    for (const Element* p = &e; p != nullptr; p = p->parent_element())
-        if (auto v = own_property(*p, name); v && *v != "inherit")
-            return *v;
-    return initial;
+std::vector<std::string> inherited(const ElementList& all, const std::string& name,
+                                   const std::string& initial) {
+    return all.inherit(
+        [&](const Element& e) {
+            std::optional<std::string> v = own_property(e, name);
+            return v && *v == "inherit" ? std::nullopt : v;
+        },
+        initial);
 }
 
-// Whether the element draws markers: the marker properties are inherited.
-bool has_markers(const Element& e) {
-    for (const char* name : {"marker-start", "marker-mid", "marker-end", "marker"})
-        if (inherited(e, name, "none") != "none")
-            return true;
-    return false;
+// Whether each element draws markers: the marker properties are inherited.
+std::vector<char> has_markers(const ElementList& all) {
+    std::vector<char> markers(all.size());
+    for (const char* name : {"marker-start", "marker-mid", "marker-end", "marker"}) {
+        const std::vector<std::string> values = inherited(all, name, "none");
+        for (std::size_t i = 0; i < all.size(); ++i)
+            markers[i] |= values[i] != "none";
+    }
+    return markers;
 }
 
 // The ids an element refers to: "#id" in any of its attributes, and the ids that its timing attributes
@@ -162,59 +262,54 @@ bool referenced(const Element& e, const std::set<std::string>& ids) {
     return id != nullptr && ids.count(*id) > 0;
 }
 
-// Whether the element or one of its ancestors is one of `names` (SVG elements).
-template <class... Names> bool within(const Element& e, Names... names) {
-    for (const Element* p = &e; p != nullptr; p = p->parent_element())
-        if (is_svg_any(*p, names...))
-            return true;
-    return false;
+// For each element, whether it or one of its ancestors is one of `names` (SVG elements).
+template <class... Names> std::vector<char> within(const ElementList& all, Names... names) {
+    return all.any_above([&](const Element& e) { return is_svg_any(e, names...); });
 }
 
-// Whether the element is a part of a text (not the text itself), whose characters take their room in
-// its layout even when they are not drawn.
-bool inside_text(const Element& e) {
-    return e.parent_element() != nullptr && within(*e.parent_element(), "text");
+// For each element, whether it is a part of a text (not the text itself), whose characters take their
+// room in its layout even when they are not drawn.
+std::vector<char> inside_text(const ElementList& all) {
+    return all.any_above([](const Element& e) { return is_svg(e, "text"); }, false);
 }
 
-// Whether an ancestor (not the element) sets a filter, mask or clip path: they cover the bounding box of
-// what they apply to, to which invisible shapes count as much as visible ones.
-bool inside_effect(const Element& e) {
-    for (const Element* p = e.parent_element(); p != nullptr; p = p->parent_element())
-        for (const char* name : {"filter", "mask", "clip-path"})
-            if (auto v = own_property(*p, name); v && *v != "none")
-                return true;
-    return false;
+// For each element, whether an ancestor (not the element) sets a filter, mask or clip path: they cover
+// the bounding box of what they apply to, to which invisible shapes count as much as visible ones.
+std::vector<char> inside_effect(const ElementList& all) {
+    return all.any_above(
+        [](const Element& e) {
+            for (const char* name : {"filter", "mask", "clip-path"})
+                if (auto v = own_property(e, name); v && *v != "none")
+                    return true;
+            return false;
+        },
+        false);
 }
 
-// Whether the element may be drawn somewhere else too: it or an ancestor is referred to, by a use element
-// say, where it inherits the properties of the referring element rather than of its own ancestors.
-bool reused(const Element& e, const std::set<std::string>& ids) {
-    for (const Element* p = &e; p != nullptr; p = p->parent_element())
-        if (referenced(*p, ids))
-            return true;
-    return false;
+// For each element, whether it may be drawn somewhere else too: it or an ancestor is referred to, by a
+// use element say, where it inherits the properties of the referring element rather than of its own
+// ancestors.
+std::vector<char> reused(const ElementList& all, const std::set<std::string>& ids) {
+    return all.any_above([&](const Element& e) { return referenced(e, ids); });
 }
 
-// Whether the element is or holds a style sheet or script, which applies wherever it stands.
-bool holds_sheet(Element& e) {
-    for (Element* d : elements(e))
-        if (is_svg_any(*d, "style", "script"))
-            return true;
-    return false;
+// For each element, whether it is or holds a style sheet or script, which applies wherever it stands.
+std::vector<char> holds_sheet(const ElementList& all) {
+    return all.any_below([](const Element& e) { return is_svg_any(e, "style", "script"); });
 }
 
-bool subtree_referenced(Element& e, const std::set<std::string>& ids) {
-    for (Element* d : elements(e))
-        if (referenced(*d, ids))
-            return true;
-    return false;
+// For each element, whether it or an element it holds is referred to.
+std::vector<char> subtree_referenced(const ElementList& all, const std::set<std::string>& ids) {
+    return all.any_below([&](const Element& e) { return referenced(e, ids); });
 }
 
-bool animated(Element& e) {
-    for (Element* d : elements(e))
-        if (d != &e && is_svg_any(*d, "animate", "set", "animateTransform", "animateMotion", "animateColor"))
-            return true;
-    return false;
+// For each element, whether it holds an animation.
+std::vector<char> animated(const ElementList& all) {
+    return all.any_below(
+        [](const Element& e) {
+            return is_svg_any(e, "animate", "set", "animateTransform", "animateMotion", "animateColor");
+        },
+        false);
 }
 
 // Whether a pass may change or remove the element: it is no part of an entity reference's replacement.
@@ -222,16 +317,22 @@ bool editable(const Element& e) {
     return !e.read_only();
 }
 
-// Removes an element that is still in the document (its root is the document). A child of a switch stays,
-// whatever it draws: the switch draws its first child whose conditions hold, and without this one that
-// may be another.
-void remove(Element* e) {
+// Removes an element that is still in the document: each pass steps over what it removed, so it meets only
+// those. A child of a switch stays, whatever it draws: the switch draws its first child whose conditions
+// hold, and without this one that may be another. Whether it was removed.
+bool remove(Element* e) {
     Node* parent = e->parent();
     const Element* parent_element = e->parent_element();
-    if (parent_element != nullptr && is_svg(*parent_element, "switch"))
-        return;
-    if (parent != nullptr && e->root()->node_type() == NodeType::Document)
-        parent->remove_child(e);
+    if (parent == nullptr || (parent_element != nullptr && is_svg(*parent_element, "switch")))
+        return false;
+    parent->remove_child(e);
+    return true;
+}
+
+// Visits the elements in tree order, stepping over the subtree of each that `visit` removed.
+template <class Visit> void each_in_order(const ElementList& all, Visit visit) {
+    for (std::size_t i = 0; i < all.size();)
+        i = visit(i) ? all.end_of(i) : i + 1;
 }
 
 // ---- the switches -------------------------------------------------------------------------------------
@@ -239,10 +340,12 @@ void remove(Element* e) {
 // Removes the SVG elements of a name, but those that hold something referred to or a style sheet.
 void remove_elements(Node& root, std::string_view name, const SheetReach& reach) {
     std::set<std::string> ids = referenced_ids(root, reach);
-    for (Element* e : elements(root))
-        if (is_svg(*e, name) && e->parent() != nullptr && editable(*e) && !subtree_referenced(*e, ids) &&
-            !holds_sheet(*e))
-            remove(e);
+    ElementList all = elements(root);
+    const std::vector<char> referred = subtree_referenced(all, ids), sheets = holds_sheet(all);
+    each_in_order(all, [&](std::size_t i) {
+        Element* e = all[i];
+        return is_svg(*e, name) && editable(*e) && !referred[i] && !sheets[i] && remove(e);
+    });
 }
 
 // The attribute passes read the attributes of SVG elements alone: those of an element of another
@@ -258,11 +361,13 @@ void remove_empty_attributes(Node& root, const std::set<std::string>& tested) {
     for (Element* e : elements(root)) {
         if (!svg_attributes(*e))
             continue;
+        // The local names borne more than once, counted only when an attribute is blank at all.
+        std::unordered_map<std::string_view, int> borne;
         auto shadows = [&](const dom::AttributeSlot& empty) {
-            for (const auto& other : e->attributes())
-                if (&other != &empty && other.name().local_name == empty.name().local_name)
-                    return true;
-            return false;
+            if (borne.empty())
+                for (const auto& other : e->attributes())
+                    ++borne[other.name().local_name];
+            return borne[empty.name().local_name] > 1;
         };
         std::vector<std::pair<std::string, std::string>> empty;
         for (const auto& attr : e->attributes())
@@ -302,23 +407,27 @@ void remove_hidden(Node& root, const SheetReach& reach) {
     if (reach.any)
         return; // a style sheet may override any presentation attribute
     std::set<std::string> ids = referenced_ids(root, reach);
-    for (Element* e : elements(root)) {
-        if (e->namespace_uri() != dom::kSvgNamespace || e->parent() == nullptr || !editable(*e) ||
-            has_id(*e) || animated(*e) || subtree_referenced(*e, ids) || inside_text(*e))
-            continue;
+    ElementList all = elements(root);
+    const std::vector<char> animations = animated(all), referred = subtree_referenced(all, ids),
+                            in_text = inside_text(all), in_clip = within(all, "clipPath"),
+                            in_effect = inside_effect(all);
+    each_in_order(all, [&](std::size_t i) {
+        Element* e = all[i];
+        if (e->namespace_uri() != dom::kSvgNamespace || !editable(*e) || has_id(*e) || animations[i] ||
+            referred[i] || in_text[i])
+            return false;
         if (is_svg_any(*e, "svg", "linearGradient", "radialGradient", "pattern", "clipPath", "mask", "marker",
                        "filter", "symbol", "style", "script", "defs", "font", "font-face"))
-            continue;
+            return false;
         if (e->parent_element() == nullptr)
-            continue;
+            return false;
         auto display = own_property(*e, "display");
         auto opacity = own_property(*e, "opacity");
         bool transparent = (opacity && (*opacity == "0" || *opacity == "0%")) || zero_size(*e);
-        if (transparent && (within(*e, "clipPath") || inside_effect(*e)))
+        if (transparent && (in_clip[i] || in_effect[i]))
             transparent = false;
-        if ((display && *display == "none") || transparent)
-            remove(e);
-    }
+        return ((display && *display == "none") || transparent) && remove(e);
+    });
 }
 
 // The children of defs that nothing drawn refers to, directly or through others: the references are
@@ -326,16 +435,17 @@ void remove_hidden(Node& root, const SheetReach& reach) {
 // nothing else reaches goes too. A child of defs inside another belongs to its own.
 void remove_unused_defs(Node& root, const SheetReach& reach) {
     ElementList all = elements(root);
+    const std::vector<char> sheets = holds_sheet(all);
     std::vector<Element*> candidates;
     std::vector<int> enclosing;                    // per candidate: the candidate it stands in, or -1
     std::unordered_map<const Element*, int> owner; // per element: the innermost candidate it is in
     std::unordered_map<std::string, int> holder;   // per id: the innermost candidate that holds it
     std::vector<std::vector<Element*>> members(1); // per candidate + 1: the elements it owns; [0] outside
-    for (Element* e : all) {
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        Element* e = all[i];
         const Element* parent = e->parent_element();
         int in = parent != nullptr && owner.count(parent) ? owner[parent] : -1;
-        if (parent != nullptr && e->parent() == parent && is_svg(*parent, "defs") && editable(*e) &&
-            !holds_sheet(*e)) {
+        if (parent != nullptr && is_svg(*parent, "defs") && editable(*e) && !sheets[i]) {
             enclosing.push_back(in);
             in = int(candidates.size());
             candidates.push_back(e);
@@ -365,9 +475,11 @@ void remove_unused_defs(Node& root, const SheetReach& reach) {
         for (Element* e : members[std::size_t(c + 1)])
             references_of(*e, refer);
     }
+    // What stands in a candidate removed went with it.
+    std::vector<bool> removed(candidates.size(), false);
     for (std::size_t i = 0; i < candidates.size(); ++i)
         if (!live[i])
-            remove(candidates[i]);
+            removed[i] = (enclosing[i] >= 0 && removed[std::size_t(enclosing[i])]) || remove(candidates[i]);
 }
 
 // Whether the children of `n` (but `except`) show nothing: no element, no text but white space. An entity
@@ -402,33 +514,37 @@ bool only_blank_text(const Node& n, const Node* except = nullptr) {
     return true;
 }
 
-bool preserves_space(const Node* n) {
-    for (const Node* p = n; p != nullptr; p = p->parent())
-        if (p->node_type() == NodeType::Element) {
-            const auto* e = static_cast<const Element*>(p);
-            if (const std::string* space = e->attribute_ns(dom::kXmlNamespace, "space"))
-                return *space == "preserve";
-        }
-    return false;
+// For each element, whether the text in it keeps its white space: the nearest xml:space above or on it
+// says so.
+std::vector<char> preserves_space(const ElementList& all) {
+    return all.inherit_in_tree([](const Element& e) -> std::optional<bool> {
+        if (const std::string* space = e.attribute_ns(dom::kXmlNamespace, "space"))
+            return *space == "preserve";
+        return std::nullopt;
+    });
 }
 
 // Text elements that show nothing. White space shows where it is kept (an underline draws under it). A
 // span or text path inside a text stays, even an empty one: it ends a run of the layout, which the
-// renderer shapes on its own.
-bool empty_text(const Element& e) {
-    std::string text = e.text_content().value_or("");
-    if (!blank(text) || !only_blank_text(e))
+// renderer shapes on its own. `preserved`: whether the element keeps its white space; what it holds has
+// no element, so that is whether its text does.
+bool empty_text(const Element& e, bool preserved) {
+    if (!only_blank_text(e) || !blank(e.text_content().value_or("")))
         return false;
-    for (const Node* n = &e; n != nullptr; n = n->next_in_tree(&e))
-        if (n->node_type() == NodeType::Text && !n->text_content().value_or("").empty() && preserves_space(n))
-            return false;
+    if (preserved)
+        for (const Node* n = &e; n != nullptr; n = n->next_in_tree(&e))
+            if (n->node_type() == NodeType::Text && !n->text_content().value_or("").empty())
+                return false;
     return true;
 }
 
 void remove_empty_text(Node& root) {
-    for (Element* e : elements(root))
-        if (is_svg(*e, "text") && e->parent() != nullptr && editable(*e) && !has_id(*e) && empty_text(*e))
-            remove(e);
+    ElementList all = elements(root);
+    const std::vector<char> preserved = preserves_space(all);
+    each_in_order(all, [&](std::size_t i) {
+        Element* e = all[i];
+        return is_svg(*e, "text") && editable(*e) && !has_id(*e) && empty_text(*e, preserved[i]) && remove(e);
+    });
 }
 
 // Containers without content. One with a filter stays: a filter region in user space draws (a flood, an
@@ -466,45 +582,64 @@ bool movable(const Element& group, const Element& child) {
     return true;
 }
 
+// Puts a group's children in its place, and removes it. Each child goes straight from the group to the
+// group's parent: as the parent's grandchild, it can't be an ancestor of the parent, and the DOM need not
+// look up the tree to know it.
+void dissolve(Element* g) {
+    Node* parent = g->parent();
+    std::vector<Node*> children;
+    for (Node* c = g->first_child(); c != nullptr; c = c->next_sibling())
+        children.push_back(c);
+    for (Node* c : children)
+        parent->insert_before(c->shared(), g);
+    parent->remove_child(g);
+}
+
+// A group without attributes goes whatever it holds, so those go first, parents before their children:
+// each group's children then move once, to the nearest ancestor that stays, rather than up every level of a
+// chain of such groups. A group with attributes goes only into an only child that may take them, as it
+// stands once what it holds is collapsed: those are met children first. Either way each group met is still
+// in the document, and collapsing it keeps what its ancestors hold. A group's parent is never a switch where
+// it was not one: a group whose parent is a switch stays.
 void collapse_groups(Node& root, const SheetReach& reach) {
     if (reach.any)
         return; // selectors may match on the groups
     std::set<std::string> ids = referenced_ids(root, reach);
     ElementList all = elements(root);
-    for (auto it = all.rbegin(); it != all.rend(); ++it) {
-        Element* g = *it;
-        Node* parent = g->parent();
+    const std::vector<char> animations = animated(all);
+    auto collapsible = [&](std::size_t i) {
+        Element* g = all[i];
         Element* parent_element = g->parent_element();
-        if (!is_svg(*g, "g") || parent_element == nullptr || !editable(*g) ||
-            is_svg(*parent_element, "switch") || animated(*g))
+        return is_svg(*g, "g") && parent_element != nullptr && editable(*g) &&
+               !is_svg(*parent_element, "switch") && !animations[i];
+    };
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (all[i]->attribute_count() == 0 && collapsible(i))
+            dissolve(all[i]);
+    for (std::size_t i = all.size(); i-- > 0;) {
+        Element* g = all[i];
+        if (g->attribute_count() == 0 || !collapsible(i))
             continue;
-        std::vector<Node*> children;
         Element* only = nullptr;
         int element_children = 0;
-        for (Node* c = g->first_child(); c != nullptr; c = c->next_sibling()) {
-            children.push_back(c);
+        for (Node* c = g->first_child(); c != nullptr; c = c->next_sibling())
             if (Element* e = as_element(c))
                 only = e, ++element_children;
-        }
-        if (g->attribute_count() > 0) {
-            // A child that is referred to is drawn elsewhere too, without the group's attributes.
-            if (element_children != 1 || !only_blank_text(*g, only) || !movable(*g, *only) ||
-                referenced(*only, ids))
-                continue;
-            const std::span<const dom::AttributeSlot> moved = g->attributes();
-            for (const auto& attr : std::vector<dom::AttributeSlot>(moved.begin(), moved.end())) {
-                const std::string& name = attr.name().local_name;
-                if (name == "transform") {
-                    const std::string* own = only->attribute("transform");
-                    only->set_attribute("transform", own ? attr.value() + " " + *own : attr.value());
-                } else {
-                    only->set_attribute(name, attr.value());
-                }
+        // A child that is referred to is drawn elsewhere too, without the group's attributes.
+        if (element_children != 1 || !only_blank_text(*g, only) || !movable(*g, *only) ||
+            referenced(*only, ids))
+            continue;
+        const std::span<const dom::AttributeSlot> moved = g->attributes();
+        for (const auto& attr : std::vector<dom::AttributeSlot>(moved.begin(), moved.end())) {
+            const std::string& name = attr.name().local_name;
+            if (name == "transform") {
+                const std::string* own = only->attribute("transform");
+                only->set_attribute("transform", own ? attr.value() + " " + *own : attr.value());
+            } else {
+                only->set_attribute(name, attr.value());
             }
         }
-        for (Node* c : children)
-            parent->insert_before(g->remove_child(c), g);
-        parent->remove_child(g);
+        dissolve(g);
     }
 }
 
@@ -515,21 +650,26 @@ void remove_useless_stroke_and_fill(Node& root, const SheetReach& reach) {
                                     "stroke-linejoin",  "stroke-miterlimit", "stroke-dasharray",
                                     "stroke-dashoffset"};
     std::set<std::string> ids = referenced_ids(root, reach);
-    for (Element* e : elements(root)) {
+    // What each element inherits is read before the pass. Its edits change none of it: a stroke attribute
+    // goes only where the parent's stroke is none, as the element's own then is.
+    ElementList all = elements(root);
+    const std::vector<char> animations = animated(all), reuses = reused(all, ids), markers = has_markers(all);
+    const std::vector<std::string> strokes = inherited(all, "stroke", "none"),
+                                   fills = inherited(all, "fill", "black");
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        Element* e = all[i];
         if (!is_svg_any(*e, "path", "rect", "circle", "ellipse", "line", "polyline", "polygon") ||
-            !editable(*e) || animated(*e) || reused(*e, ids))
+            !editable(*e) || animations[i] || reuses[i])
             continue;
-        bool markers = has_markers(*e);
-        if (inherited(*e, "stroke", "none") == "none") {
-            if (!markers) // markers scale with the stroke width
+        if (strokes[i] == "none") {
+            if (!markers[i]) // markers scale with the stroke width
                 for (const char* name : kStroke)
                     e->remove_attribute(name);
-            const Element* parent = e->parent_element();
-            if (e->attribute("stroke") &&
-                (parent == nullptr || inherited(*parent, "stroke", "none") == "none"))
+            const std::size_t parent = all.parent(i);
+            if (e->attribute("stroke") && (parent == ElementList::kNone || strokes[parent] == "none"))
                 e->remove_attribute("stroke");
         }
-        if (inherited(*e, "fill", "black") == "none") {
+        if (fills[i] == "none") {
             e->remove_attribute("fill-opacity");
             e->remove_attribute("fill-rule");
         }
@@ -574,15 +714,21 @@ void remove_unused_namespaces(Node& root) {
 }
 
 void remove_indents(Node& root) {
+    ElementList all = elements(root);
+    // White space anywhere in a text (in a link inside it too) is content, as it is in foreign content.
+    const std::vector<char> content =
+                                within(all, "text", "title", "desc", "style", "script", "foreignObject"),
+                            preserved = preserves_space(all);
     std::vector<Node*> blanks;
     for (Node* n = &root; n != nullptr; n = n->next_in_tree(&root)) {
         if (n->node_type() != NodeType::Text || n->read_only() || !blank(n->text_content().value_or("")))
             continue;
-        // White space anywhere in a text (in a link inside it too) is content, as it is in foreign content.
+        // Not read-only, so not in an entity reference: its parent element is the nearest.
         Element* parent = n->parent_element();
-        if (parent == nullptr ||
-            within(*parent, "text", "title", "desc", "style", "script", "foreignObject") ||
-            parent->namespace_uri() != dom::kSvgNamespace || preserves_space(n))
+        if (parent == nullptr || parent->namespace_uri() != dom::kSvgNamespace)
+            continue;
+        const std::size_t at = all.position(parent);
+        if (content[at] || preserved[at])
             continue;
         blanks.push_back(n);
     }
@@ -592,21 +738,24 @@ void remove_indents(Node& root) {
 
 // A transform may be baked into a path when nothing else depends on the path's coordinate system, and
 // when what it inherits is known: a path that a use element draws inherits the use's stroke.
-std::optional<svg::Matrix> bakeable_transform(const Element& path, bool has_arcs,
-                                              const std::set<std::string>& ids) {
+struct Inherited {
+    std::vector<char> reused, markers;
+    std::vector<std::string> fill, stroke;
+};
+
+std::optional<svg::Matrix> bakeable_transform(const Element& path, bool has_arcs, const Inherited& facts,
+                                              std::size_t i) {
     const std::string* text = path.attribute("transform");
-    if (text == nullptr || style_property(path, "transform") || reused(path, ids))
+    if (text == nullptr || style_property(path, "transform") || facts.reused[i])
         return std::nullopt; // a transform in the style overrides the attribute
     for (const char* name : {"clip-path", "mask", "filter"})
         if (own_property(path, name))
             return std::nullopt;
-    if (has_markers(path))
+    if (facts.markers[i])
         return std::nullopt; // drawn in the path's coordinate system
-    for (const char* name : {"fill", "stroke"}) {
-        std::string paint = inherited(path, name, name[0] == 'f' ? "black" : "none");
-        if (paint.find("url(") != std::string::npos)
+    for (const std::string* paint : {&facts.fill[i], &facts.stroke[i]})
+        if (paint->find("url(") != std::string::npos)
             return std::nullopt;
-    }
     std::vector<svg::Transform> list;
     try {
         list = svg::parse_transform_list(*text);
@@ -618,7 +767,7 @@ std::optional<svg::Matrix> bakeable_transform(const Element& path, bool has_arcs
     bool similarity = std::fabs(double(m.a) - m.d) < 1e-6 && std::fabs(double(m.b) + m.c) < 1e-6 && det > 0;
     bool rigid = similarity && std::fabs(det - 1) < 1e-6;
     // A stroke would scale with the transform; arcs follow only rotations and uniform scaling.
-    if (!rigid && inherited(path, "stroke", "none") != "none")
+    if (!rigid && facts.stroke[i] != "none")
         return std::nullopt;
     if (has_arcs && !similarity)
         return std::nullopt;
@@ -626,16 +775,23 @@ std::optional<svg::Matrix> bakeable_transform(const Element& path, bool has_arcs
 }
 
 void optimize_paths(Node& root, const PathOptimizationOptions& options, const SheetReach& reach) {
-    std::set<std::string> ids = referenced_ids(root, reach);
-    for (Element* e : elements(root)) {
-        if (!is_svg(*e, "path") || !editable(*e) || animated(*e))
+    ElementList all = elements(root);
+    const std::vector<char> animations = animated(all);
+    // What a path inherits, for baking transforms in: the pass edits only paths' own data and transforms.
+    const bool bake = !reach.any && options.apply_transforms;
+    Inherited facts;
+    if (bake)
+        facts = Inherited{reused(all, referenced_ids(root, reach)), has_markers(all),
+                          inherited(all, "fill", "black"), inherited(all, "stroke", "none")};
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        Element* e = all[i];
+        if (!is_svg(*e, "path") || !editable(*e) || animations[i])
             continue;
         const std::string* d = e->attribute("d");
         if (d == nullptr)
             continue;
         bool arcs = d->find_first_of("Aa") != std::string::npos;
-        std::optional<svg::Matrix> m =
-            !reach.any && options.apply_transforms ? bakeable_transform(*e, arcs, ids) : std::nullopt;
+        std::optional<svg::Matrix> m = bake ? bakeable_transform(*e, arcs, facts, i) : std::nullopt;
         double matrix[6];
         if (m) {
             double values[6] = {m->a, m->b, m->c, m->d, m->e, m->f};

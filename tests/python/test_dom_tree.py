@@ -88,6 +88,7 @@ class TreeEditTest(unittest.TestCase):
         text = doc.create_text_node("t")
         cases = [
             (lambda: g.append_child(root), "HierarchyRequestError"),
+            (lambda: rect.append_child(root), "HierarchyRequestError"),  # a grandparent, into its grandchild
             (lambda: g.append_child(g), "HierarchyRequestError"),
             (lambda: rect.append_child(rect), "HierarchyRequestError"),  # one without children
             (lambda: doc.append_child(doc.create_element("second")), "HierarchyRequestError"),

@@ -366,6 +366,73 @@ class OptimizerTest(unittest.TestCase):
                 self.assertIn(foreign, markup(doc))
                 self.assertNotIn('fill="" points="1.23456 2.0 3,4"', markup(doc))
 
+    def test_what_stands_far_above_or_below_counts_as_near(self):
+        # Each pass weighs what an element's ancestors set and what its subtree holds; here those stand 60
+        # levels away, with a flag to tell whether the marked element (class="m") is kept.
+        def nest(inner, depth=60, tag="g"):
+            return "<%s>" % tag * depth + inner + "</%s>" % tag * depth
+        cases = [
+            ("remove_hidden_elements", '<g class="m" display="none">%s</g><use href="#r"/>'
+             % nest('<rect id="r" width="5" height="5"/>'), True),
+            ("remove_hidden_elements", '<g class="m" display="none">%s</g>' % nest('<rect width="5" height="5"/>'),
+             False),
+            ("remove_hidden_elements", '<g class="m" display="none">%s</g>'
+             % nest('<rect width="5" height="5"><set attributeName="x" to="1"/></rect>'), True),
+            ("remove_hidden_elements", '<clipPath id="c">%s</clipPath><rect clip-path="url(#c)" width="9" height="9"/>'
+             % nest('<rect class="m" opacity="0" width="5" height="5"/>'), True),
+            ("remove_hidden_elements", '<g filter="url(#f)">%s</g>' % nest('<rect class="m" opacity="0" width="5"/>'),
+             True),
+            ("remove_hidden_elements", '<text>a%s</text>' % nest('<tspan class="m" opacity="0">b</tspan>', tag="tspan"),
+             True),
+            ("remove_metadata", '<metadata class="m">%s</metadata>' % nest("<style>rect{fill:red}</style>"), True),
+            ("remove_useless_stroke_and_fill", '<g stroke="red">%s</g>' % nest('<rect class="m" stroke-width="3"/>'),
+             True),
+            ("remove_useless_stroke_and_fill", '<g stroke="none">%s</g>' % nest('<rect class="m" stroke-width="3"/>'),
+             False),
+            ("remove_useless_stroke_and_fill", '<g stroke="none" marker-end="url(#k)">%s</g>'
+             % nest('<path class="m" stroke-width="3" d="M0 0L5 5"/>'), True),
+            ("remove_empty_text", '<g xml:space="preserve">%s</g>' % nest('<text class="m"> </text>'), True),
+            ("remove_empty_text", nest('<text class="m"> </text>'), False),
+            ("paths", '<g fill="url(#p)">%s</g>' % nest('<path class="m" transform="scale(2)" d="M0 0L5 5"/>'), True),
+            ("paths", nest('<path class="m" transform="scale(2)" d="M0 0L5 5"/>'), False),
+        ]
+        for switch, body, kept in cases:
+            with self.subTest(switch=switch, body=body[:60]):
+                doc = pexalo.svg.SVGDocument('<svg xmlns="http://www.w3.org/2000/svg">%s</svg>' % body, ".")
+                SVGOptimizer.optimize(doc, only(switch))
+                text = markup(doc)
+                if switch == "paths":  # kept: the transform stays on the path rather than baked in
+                    self.assertEqual('transform="scale(2)"' in text, kept)
+                elif switch == "remove_useless_stroke_and_fill":
+                    self.assertEqual('stroke-width="3"' in text, kept)
+                else:
+                    self.assertEqual('class="m"' in text, kept)
+        # Whitespace kept by an xml:space far above, and dropped where none says so.
+        for space, kept in (' xml:space="preserve"', True), ("", False):
+            doc = pexalo.svg.SVGDocument('<svg xmlns="http://www.w3.org/2000/svg"><g%s>%s</g></svg>'
+                                         % (space, nest("<rect/> <rect/>")), ".")
+            SVGOptimizer.optimize(doc, only("remove_indents_and_line_breaks"))
+            self.assertEqual("<rect/> <rect/>" in markup(doc), kept)
+
+    def test_a_deep_tree_built_through_the_dom(self):
+        # Far deeper than a parsed document may be: every pass walks it without recursion, and each element
+        # costs the same however deep it stands (bench/bench_dom.py shows the cost per element).
+        ns = "http://www.w3.org/2000/svg"
+        doc = pexalo.svg.SVGDocument()
+        node = doc.document_element
+        # A chain of groups that holds an animation at its bottom, and one that holds a path.
+        for held in "set", "path":
+            node = doc.document_element
+            for i in range(100000):
+                node = node.append_child(doc.create_element_ns(ns, "g"))
+            node = Element._cast_to(node.append_child(doc.create_element_ns(ns, held))).value
+        node.set_attribute("d", "M 0 0 L 10 10")
+        node.set_attribute("transform", "translate(1 1)")
+        SVGOptimizer.optimize(doc, SVGOptimizationOptions())
+        # The groups above the animation stay, the others go; the transform is baked into the path.
+        self.assertEqual(markup(doc), '<svg xmlns="%s">%s<set/>%s<path d="M1 1L11 11"/></svg>'
+                         % (ns, "<g>" * 100000, "</g>" * 100000))
+
     def test_defaults_and_bad_calls(self):
         o = SVGOptimizationOptions()
         self.assertTrue(all(getattr(o, name) for name in SWITCHES))
