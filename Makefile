@@ -2,7 +2,8 @@
 # make example  install what is missing, build, and run the main job on a sample
 # make test     install what is missing, build for every supported interpreter found, run all tests
 # make bench    build, then time generated member calls against a hand-written baseline module, the
-#               import against lxml's, and SVG to PNG conversion against rsvg-convert
+#               import and the DOM against lxml's, how the cost of a step grows with what is held, and
+#               SVG to PNG conversion against rsvg-convert
 # make fuzz     build the libFuzzer targets of the text parsers with clang into BUILD-fuzz (docs/fuzzing.md)
 PYTHON ?= python3
 # The interpreter's real path: a pyenv shim of a version that is not selected does not run.
@@ -29,6 +30,7 @@ bench: all
 	PYTHONPATH=$(BUILD)/python:$(BUILD)/tests/python:$(BUILD)/bench $(PYTHON_EXE) bench/bench_calls.py
 	PYTHONPATH=$(BUILD)/python $(PYTHON_EXE) bench/bench_import.py
 	PYTHONPATH=$(BUILD)/python $(PYTHON_EXE) bench/bench_dom.py
+	PYTHONPATH=$(BUILD)/python:$(BUILD)/tests/python $(PYTHON_EXE) bench/bench_growth.py
 	PYTHONPATH=$(BUILD)/python $(PYTHON_EXE) bench/bench_render.py
 
 fuzz:

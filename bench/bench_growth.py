@@ -1,0 +1,147 @@
+"""How the cost of one step grows with what the system holds: a figure that rises with the size is a step
+that is not linear.
+
+What is kept beside live objects (a window's state by its view, a browsing context and a configuration by
+their document, a style element's sheet, the value holder of an element's attribute, the registrations of a
+mutation observer): the cost of one more object, made and dropped as many times as 16,383 and 131,071
+others stay alive (one short of a power of two, where a table that swept at each power of two swept at
+every step).
+Then each switch of the optimizer on a chain of nested groups built through the DOM, 2,000 and 20,000 deep
+(with a path at the bottom; then with an id on each group, which keeps the groups), and with half the
+elements hidden shapes at the bottom of the other half: the cost per element. Each size runs in a fresh
+process; medians of three.
+
+Run with `make bench`, or PYTHONPATH=build/python:build/tests/python python3 bench/bench_growth.py."""
+import json
+import statistics
+import subprocess
+import sys
+import textwrap
+
+RUNS = 3
+
+TABLES = textwrap.dedent("""
+    import gc, json, sys, time
+    import _pexalo_testctl as testctl
+    from pexalo.svg import Configuration, SVGDocument, SVGRectElement
+    from pexalo.svg.dom import Element
+    from pexalo.svg.dom.mutations import MutationObserver, MutationObserverInit
+    NS = "http://www.w3.org/2000/svg"
+    SHEET = '<svg xmlns="%s"><style>rect { fill: red }</style></svg>' % NS
+    case, live = sys.argv[1], int(sys.argv[2])
+    steps = live  # as many as are alive: a table swept once it has doubled sweeps once in as many steps
+
+    def rect(doc):
+        return SVGRectElement._cast_to(doc.create_element_ns(NS, "rect")).value
+
+    if case == "observer":
+        doc = SVGDocument()
+        observer = testctl.make("mutation_observer", "", MutationObserver)
+        init = MutationObserverInit()
+        init.attributes = True
+        def one():
+            g = doc.document_element.append_child(doc.create_element_ns(NS, "g"))
+            observer.observe(g, init)
+            return Element._cast_to(g).value
+        kept = [one() for _ in range(live)]
+        def step():
+            one().set_attribute("a", "1")
+            observer.take_records()
+    else:
+        make, read = {
+            "window state": (SVGDocument, lambda d: d.default_view.name),
+            "browsing context": (SVGDocument, lambda d: d.context),
+            "configuration": (lambda: SVGDocument(Configuration()), None),
+            "style sheet": (lambda: SVGDocument(SHEET, "x"), lambda d: d.style_sheets[0]),
+            "attribute holder": (lambda: rect(doc), lambda r: r.x),
+        }[case]
+        doc = SVGDocument()
+        kept = [(lambda o: (o, read and read(o)))(make()) for _ in range(live)]
+        def step():
+            o = make()
+            if read:
+                read(o)
+    gc.collect()
+    start = time.perf_counter()
+    for _ in range(steps):
+        step()
+    print(json.dumps((time.perf_counter() - start) / steps))
+""")
+
+OPTIMIZER = textwrap.dedent("""
+    import json, sys, time
+    from pexalo.svg import SVGDocument
+    from pexalo.svg.dom import Element
+    from pexalo.svg.toolkit.optimizers import SVGOptimizationOptions, SVGOptimizer
+    NS = "http://www.w3.org/2000/svg"
+    shape, n = sys.argv[1], int(sys.argv[2])
+    switches = sys.argv[3:]
+    out = {}
+    for switch in switches:
+        doc = SVGDocument()
+        node = doc.document_element
+        for i in range(n if shape != "bottom" else n // 2):
+            node = Element._cast_to(node.append_child(doc.create_element_ns(NS, "g"))).value
+            if shape == "ids":
+                node.set_attribute("id", "g%d" % i)
+        for i in range(1 if shape != "bottom" else n // 2):
+            e = Element._cast_to(node.append_child(doc.create_element_ns(NS, "path"))).value
+            e.set_attribute("d", "M 0 0 L 10 10")
+            e.set_attribute("transform", "translate(1 1)")
+            if shape == "bottom":
+                e.set_attribute("display", "none")
+                e.set_attribute("stroke-width", "2")
+                e.set_attribute("fill", "")
+        options = SVGOptimizationOptions()
+        for name in switches:
+            if name != "paths":
+                setattr(options, name, name == switch)
+        if switch != "paths":
+            options.path_optimization_options = None
+        start = time.perf_counter()
+        SVGOptimizer.optimize(doc, options)
+        out[switch] = time.perf_counter() - start
+    print(json.dumps(out))
+""")
+
+SWITCHES = ["remove_metadata", "remove_descriptions", "remove_empty_attributes", "remove_hidden_elements",
+            "remove_unused_defs", "remove_empty_text", "remove_empty_containers", "collapse_groups",
+            "remove_useless_stroke_and_fill", "clean_list_of_values", "paths", "remove_unused_namespaces",
+            "remove_indents_and_line_breaks"]
+
+
+def median_of_runs(script, args):
+    return statistics.median(json.loads(subprocess.run([sys.executable, "-c", script] + args, capture_output=True,
+                                                       text=True, check=True).stdout) for _ in range(RUNS))
+
+
+def tables():
+    sizes = (16383, 131071)
+    print("cost of one more object kept beside others in microseconds, with as many others alive:")
+    for case in ("window state", "browsing context", "configuration", "style sheet", "attribute holder", "observer"):
+        per = [median_of_runs(TABLES, [case, str(n)]) * 1e6 for n in sizes]
+        print("  %-17s " % case + "  ".join("%d: %.2f" % (n, p) for n, p in zip(sizes, per)) +
+              "  (growth %.2fx over %dx more)" % (per[-1] / per[0], sizes[-1] // sizes[0]))
+
+
+def optimizer():
+    sizes = (2000, 20000)
+    for shape, how in (("chain", "a chain of groups"), ("ids", "a chain of groups with ids"),
+                       ("bottom", "half a chain, hidden shapes at its bottom")):
+        runs = {n: [json.loads(subprocess.run([sys.executable, "-c", OPTIMIZER, shape, str(n)] + SWITCHES,
+                                              capture_output=True, text=True, check=True).stdout)
+                    for _ in range(RUNS)] for n in sizes}
+        print("optimizer on %s, microseconds per element:" % how)
+        for switch in SWITCHES:
+            per = [statistics.median(run[switch] for run in runs[n]) / n * 1e6 for n in sizes]
+            print("  %-31s " % switch + "  ".join("%d: %.2f" % (n, p) for n, p in zip(sizes, per)) +
+                  "  (growth %.2fx over %dx more)" % (per[-1] / per[0], sizes[-1] // sizes[0]))
+
+
+def main():
+    tables()
+    optimizer()
+
+
+if __name__ == "__main__":
+    main()
