@@ -8,10 +8,12 @@
 #include "standin/css/shorthands.h"
 #include "standin/css/tree_access.h"
 #include "standin/dom/document.h"
+#include "standin/runtime/stale_sweep.h"
 
 #include <algorithm>
 #include <map>
 #include <tuple>
+#include <unordered_map>
 
 namespace pexalo::standin::css {
 
@@ -189,25 +191,120 @@ struct OverrideEntry {
     std::weak_ptr<dom::Element> element;
     std::shared_ptr<StyleDeclaration> style;
 };
-std::map<std::pair<const dom::Element*, std::string>, OverrideEntry>& overrides() {
-    static auto* map = new std::map<std::pair<const dom::Element*, std::string>, OverrideEntry>();
+struct Overrides {
+    std::map<std::pair<const dom::Element*, std::string>, OverrideEntry> entries;
+    StaleSweep sweep;
+};
+Overrides& overrides() {
+    static auto* map = new Overrides();
     return *map;
 }
 
 } // namespace
 
-DeclarationBlock compute_style(const dom::Element& element, const std::string& pseudo_element) {
-    std::vector<const dom::Element*> chain;
-    for (const dom::Element* p = tree::parent_element(element); p; p = tree::parent_element(*p))
-        chain.push_back(p);
-    Context context;
-    if (dom::Document* doc = element.owner_document()) {
-        context.sheets = document_sheets(*doc);
-        context.media = media_environment(doc);
+namespace {
+
+// What the cascade of the document last computed in reads, while it and every style stays as it was (the
+// versions that tell a computed style to compute again): its style sheets, found by a walk through the
+// whole document, and the computed values of the ancestors of the element last computed, those at every
+// kStep-th level from the top and those below the last of these. The style of an element then costs no
+// walk through the document, and the cascades of the ancestors below the deepest one kept that it shares
+// (of one, for the next element of a walk down), never more than kStep, rather than of all its ancestors;
+// the memo holds a set of values for each kStep levels, and at most kStep more. Each thread has its own.
+class CascadeMemo {
+public:
+    static constexpr std::size_t kStep = 64;
+
+    const Context& context_of(const dom::Document& doc) {
+        const std::pair<std::uint64_t, std::uint64_t> version{doc.tree_version(), style_generation()};
+        if (&doc == m_document && version == m_version && m_alive.lock().get() == &doc)
+            return m_context;
+        m_levels.clear();
+        m_index.clear();
+        m_context = Context{}; // before the walk: reading sheets may change the versions
+        m_context.sheets = document_sheets(doc);
+        m_context.media = media_environment(&doc);
+        m_document = &doc, m_alive = doc.weak_from_this();
+        m_version = {doc.tree_version(), style_generation()};
+        return m_context;
     }
+
+    // The values of the element's parent, in the document of the context last given. Found up from the
+    // parent to the nearest ancestor kept: the same element has the same ancestors while nothing changed.
+    std::optional<Values> parent_values(const dom::Element& element) {
+        std::vector<const dom::Element*> below; // the ancestors below the one kept, the nearest first
+        std::size_t found = m_levels.size();
+        for (const dom::Element* p = tree::parent_element(element); p; p = tree::parent_element(*p)) {
+            auto it = m_index.find(p);
+            if (it != m_index.end() && m_levels[it->second].element.lock().get() == p) {
+                found = it->second;
+                break;
+            }
+            below.push_back(p);
+        }
+        // The levels kept are a chain down from the top: those below the one found are not ancestors.
+        keep_levels(found == m_levels.size() ? 0 : found + 1);
+        std::optional<Values> parent;
+        std::size_t depth = 0;
+        if (!m_levels.empty()) {
+            depth = m_levels.back().depth + 1;
+            parent = m_levels.back().values;
+        }
+        for (auto it = below.rbegin(); it != below.rend(); ++it, ++depth) {
+            parent = computed_values(**it, "", parent ? &*parent : nullptr, m_context);
+            if (depth % kStep == 0) { // the levels between the last two kept at a step go
+                std::erase_if(m_levels, [](const Level& l) { return l.depth % kStep != 0; });
+                reindex();
+            }
+            m_index[*it] = m_levels.size();
+            m_levels.push_back({depth, (*it)->weak_from_this(), *parent});
+        }
+        return parent;
+    }
+
+private:
+    struct Level {
+        std::size_t depth;
+        std::weak_ptr<const Object> element; // tells a gone element from a new one at its address
+        Values values;
+    };
+
+    void keep_levels(std::size_t count) {
+        if (count == m_levels.size())
+            return;
+        m_levels.resize(count);
+        reindex();
+    }
+    void reindex() {
+        m_index.clear();
+        for (std::size_t i = 0; i < m_levels.size(); ++i)
+            m_index[static_cast<const dom::Element*>(m_levels[i].element.lock().get())] = i;
+    }
+    const dom::Document* m_document = nullptr;
+    std::weak_ptr<const Object> m_alive; // tells a gone document from a new one at its address
+    std::pair<std::uint64_t, std::uint64_t> m_version;
+    Context m_context;
+    std::vector<Level> m_levels;                                  // by depth
+    std::unordered_map<const dom::Element*, std::size_t> m_index; // the position of each in m_levels
+};
+
+} // namespace
+
+DeclarationBlock compute_style(const dom::Element& element, const std::string& pseudo_element) {
+    thread_local CascadeMemo memo;
+    const Context none;
     std::optional<Values> parent;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        parent = computed_values(**it, "", parent ? &*parent : nullptr, context);
+    const dom::Document* doc = element.owner_document();
+    const Context& context = doc != nullptr ? memo.context_of(*doc) : none;
+    if (doc != nullptr) {
+        parent = memo.parent_values(element);
+    } else {
+        std::vector<const dom::Element*> chain;
+        for (const dom::Element* p = tree::parent_element(element); p; p = tree::parent_element(*p))
+            chain.push_back(p);
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+            parent = computed_values(**it, "", parent ? &*parent : nullptr, context);
+    }
     Values own = computed_values(element, "", parent ? &*parent : nullptr, context);
     if (!pseudo_element.empty()) // a pseudo-element inherits from its element
         own = computed_values(element, pseudo_element, &own, context);
@@ -249,7 +346,7 @@ std::shared_ptr<StyleDeclaration> computed_style(const std::shared_ptr<dom::Elem
 namespace {
 // The override style of an element without making one: computing styles must not fill the registry.
 std::shared_ptr<StyleDeclaration> existing_override(const dom::Element& e, const std::string& pseudo) {
-    auto& map = overrides();
+    auto& map = overrides().entries;
     auto it = map.find(std::make_pair(&e, pseudo));
     if (it == map.end() || it->second.element.lock().get() != &e)
         return nullptr;
@@ -259,16 +356,14 @@ std::shared_ptr<StyleDeclaration> existing_override(const dom::Element& e, const
 
 std::shared_ptr<StyleDeclaration> override_style(const std::shared_ptr<dom::Element>& element,
                                                  const std::string& pseudo_element) {
-    auto& map = overrides();
+    Overrides& map = overrides();
     auto key = std::make_pair(static_cast<const dom::Element*>(element.get()), pseudo_name(pseudo_element));
-    auto it = map.find(key);
-    if (it != map.end() && it->second.element.lock() == element)
+    auto it = map.entries.find(key);
+    if (it != map.entries.end() && it->second.element.lock() == element)
         return it->second.style;
-    if (map.size() > 256)
-        for (auto i = map.begin(); i != map.end();)
-            i = i->second.element.expired() ? map.erase(i) : std::next(i);
+    map.sweep.before_insert(map.entries, [](const auto& e) { return e.second.element.expired(); });
     auto style = make_free_style();
-    map[key] = OverrideEntry{element, style};
+    map.entries[key] = OverrideEntry{element, style};
     return style;
 }
 

@@ -5,6 +5,8 @@ import unittest
 from pexalo.svg import SVGDocument, SVGElement, SVGRectElement
 from pexalo.svg.dom.css import IViewCSS
 
+SVG_NS = "http://www.w3.org/2000/svg"
+
 SVG = """<svg xmlns="http://www.w3.org/2000/svg" fill="blue">
   <style>
     rect { fill: green; stroke: black }
@@ -100,6 +102,38 @@ class ComputedStyleTest(unittest.TestCase):
         self.assertEqual(self.view.get_computed_style(self.r, "::before").get_property_value("stroke-width"), "3px")
         unknown = self.view.get_computed_style(self.r, "::nothing")  # no such pseudo-element: no style
         self.assertEqual((unknown.length, unknown.get_property_value("fill")), (0, ""))
+
+    def test_styles_of_a_deep_tree_follow_every_edit(self):
+        # 300 nested groups, deeper than the levels of ancestors the cascade keeps apart between edits: each
+        # group's fill is that of the nearest one setting it, read down the tree and then up, after each edit.
+        doc = SVGDocument('<svg xmlns="http://www.w3.org/2000/svg"><style/></svg>', "x")
+        view = IViewCSS._cast_to(doc.default_view).value
+        groups, node = [], doc.document_element
+        for _ in range(300):
+            node = SVGElement._cast_to(node.append_child(doc.create_element_ns(SVG_NS, "g"))).value
+            groups.append(node)
+        names = {"rgb(0, 0, 0)": "black", "rgb(255, 0, 0)": "red", "rgb(0, 0, 255)": "blue", "rgb(0, 255, 0)": "lime"}
+
+        def fills(order):
+            return [names[view.get_computed_style(groups[i]).get_property_value("fill")] for i in order]
+
+        def check(*spans):  # (first depth, colour) from the top
+            expected = [next(c for first, c in reversed(spans) if i >= first) for i in range(300)]
+            self.assertEqual(fills(range(300)), expected)
+            self.assertEqual(fills(reversed(range(300))), expected[::-1])
+
+        check((0, "black"))
+        groups[10].set_attribute("fill", "red")
+        check((0, "black"), (10, "red"))
+        groups[200].set_attribute("fill", "blue")
+        check((0, "black"), (10, "red"), (200, "blue"))
+        doc.style_sheets[0].insert_rule(".x { fill: lime }", 0)
+        groups[250].set_attribute("class", "x")
+        check((0, "black"), (10, "red"), (200, "blue"), (250, "lime"))
+        doc.document_element.append_child(groups[150])  # its subtree leaves the red group
+        check((0, "black"), (10, "red"), (150, "black"), (200, "blue"), (250, "lime"))
+        doc.style_sheets[0].delete_rule(0)
+        check((0, "black"), (10, "red"), (150, "black"), (200, "blue"))
 
     def test_view_knows_its_document(self):
         self.assertEqual(self.view.document, self.doc)
