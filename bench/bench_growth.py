@@ -8,8 +8,9 @@ others stay alive (one short of a power of two, where a table that swept at each
 every step).
 Then each switch of the optimizer on a chain of nested groups built through the DOM, 2,000 and 20,000 deep
 (with a path at the bottom; then with an id on each group, which keeps the groups), and with half the
-elements hidden shapes at the bottom of the other half: the cost per element. Each size runs in a fresh
-process; medians of three.
+elements hidden shapes at the bottom of the other half: the cost per element. Then the computed style of
+every element of a chain 2,000 and 20,000 deep, and of elements in a document of as many beside one
+another. Each size runs in a fresh process; medians of three.
 
 Run with `make bench`, or PYTHONPATH=build/python:build/tests/python python3 bench/bench_growth.py."""
 import json
@@ -104,6 +105,31 @@ OPTIMIZER = textwrap.dedent("""
     print(json.dumps(out))
 """)
 
+# The computed style of elements: every element of a chain of groups, from the top down, and 500 of a
+# document of as many rects beside one another.
+STYLES = textwrap.dedent("""
+    import json, sys, time
+    from pexalo.svg import SVGDocument
+    from pexalo.svg.dom import Element
+    from pexalo.svg.dom.css import IViewCSS
+    NS = "http://www.w3.org/2000/svg"
+    shape, n = sys.argv[1], int(sys.argv[2])
+    if shape == "deep":
+        doc = SVGDocument()
+        node, elements = doc.document_element, []
+        for _ in range(n):
+            node = Element._cast_to(node.append_child(doc.create_element_ns(NS, "g"))).value
+            elements.append(node)
+    else:
+        doc = SVGDocument('<svg xmlns="%s"><style>.a { fill: red }</style>%s</svg>' % (NS, '<rect class="a"/>' * n), "x")
+        elements = [Element._cast_to(e).value for e in list(doc.get_elements_by_tag_name("rect"))[:500]]
+    view = IViewCSS._cast_to(doc.default_view).value
+    start = time.perf_counter()
+    for e in elements:
+        view.get_computed_style(e).get_property_value("fill")
+    print(json.dumps((time.perf_counter() - start) / len(elements)))
+""")
+
 SWITCHES = ["remove_metadata", "remove_descriptions", "remove_empty_attributes", "remove_hidden_elements",
             "remove_unused_defs", "remove_empty_text", "remove_empty_containers", "collapse_groups",
             "remove_useless_stroke_and_fill", "clean_list_of_values", "paths", "remove_unused_namespaces",
@@ -138,9 +164,19 @@ def optimizer():
                   "  (growth %.2fx over %dx more)" % (per[-1] / per[0], sizes[-1] // sizes[0]))
 
 
+def styles():
+    sizes = (2000, 20000)
+    print("computed style of an element in microseconds:")
+    for shape, how in (("deep", "of every group of a chain, down"), ("wide", "of a document of as many rects")):
+        per = [median_of_runs(STYLES, [shape, str(n)]) * 1e6 for n in sizes]
+        print("  %-35s " % how + "  ".join("%d: %.2f" % (n, p) for n, p in zip(sizes, per)) +
+              "  (growth %.2fx over %dx more)" % (per[-1] / per[0], sizes[-1] // sizes[0]))
+
+
 def main():
     tables()
     optimizer()
+    styles()
 
 
 if __name__ == "__main__":
