@@ -12,8 +12,10 @@
 #include <cstring>
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
 
 namespace pexalo::standin::rendering {
 
@@ -363,46 +365,48 @@ const dom::Element* filter_of(const dom::Element& element) {
     return parent;
 }
 
-// An order whose numbers the object model truncates, written as the integers it reads.
-bool write_order(dom::Element& convolution) {
-    const std::string* text = convolution.attribute_ns({}, "order");
+// A convolution's order as the object model reads its text; none where that is in error.
+std::optional<std::pair<std::int64_t, std::int64_t>> read_order(const std::string& text) {
     try {
         svg::Reflected row{"", "", "", svg::Kind::IntegerPart};
-        std::int64_t x = svg::integer_part_in(*text, row);
+        std::int64_t x = svg::integer_part_in(text, row);
         row.part = 1;
-        std::int64_t y = svg::integer_part_in(*text, row);
-        convolution.set_attribute_ns({}, "order", std::to_string(x) + " " + std::to_string(y));
-        return true;
+        return std::pair{x, svg::integer_part_in(text, row)};
     } catch (const ManagedError&) {
-        return false;
+        return std::nullopt;
     }
+}
+
+// An order whose numbers the object model truncates, written as the integers it reads.
+bool write_order(dom::Element& convolution) {
+    std::optional<std::pair<std::int64_t, std::int64_t>> order =
+        read_order(*convolution.attribute_ns({}, "order"));
+    if (!order)
+        return false;
+    convolution.set_attribute_ns({}, "order",
+                                 std::to_string(order->first) + " " + std::to_string(order->second));
+    return true;
 }
 
 // A kernel whose entries are not as many as its order has cells: the primitive passes its input through,
 // as Filter Effects has it, where the engine would leave the element out. It is written as the kernel of
 // one cell that does so.
 bool pass_through_misfit_kernel(dom::Element& convolution) {
-    std::int64_t cells = 9;
-    if (const std::string* order = convolution.attribute_ns({}, "order")) {
-        try {
-            svg::Reflected row{"", "", "", svg::Kind::IntegerPart};
-            std::int64_t x = svg::integer_part_in(*order, row);
-            row.part = 1;
-            std::int64_t y = svg::integer_part_in(*order, row);
-            if (x <= 0 || y <= 0 || x > 65536 || y > 65536)
-                return false; // an order in error, drawn as the engine draws it
-            cells = x * y;
-        } catch (const ManagedError&) {
-        }
-    }
-    std::size_t entries = 0;
+    std::pair<std::int64_t, std::int64_t> order{3, 3};
+    if (const std::string* text = convolution.attribute_ns({}, "order"))
+        order = read_order(*text).value_or(order);
+    const auto [x, y] = order;
+    if (x <= 0 || y <= 0)
+        return false; // an order in error, drawn as the engine draws it
+    std::int64_t entries = 0;
     if (const std::string* kernel = convolution.attribute_ns({}, "kernelMatrix")) {
         try {
-            entries = svg::parse_number_list(*kernel).size();
+            entries = std::int64_t(svg::parse_number_list(*kernel).size());
         } catch (const ManagedError&) {
         }
     }
-    if (std::int64_t(entries) == cells)
+    // Each factor at most the entries, which the length of a value bounds, the product can't overflow.
+    if (x <= entries && y <= entries && x * y == entries)
         return false;
     for (std::string_view name : {"divisor", "bias", "targetX", "targetY", "edgeMode", "kernelUnitLength"})
         convolution.remove_attribute_ns({}, name);

@@ -113,6 +113,7 @@ class DocumentRenderingTest(unittest.TestCase):
             '<feConvolveMatrix kernelMatrix="1 1 1" divisor="9" bias="1"/>',
             '<feConvolveMatrix order="2" kernelMatrix="0 0 0 0 1 0 0 0 0" edgeMode="none"/>',
             '<feConvolveMatrix order="1.9 1" kernelMatrix="1"/>',
+            '<feConvolveMatrix order="65537 4294967297" kernelMatrix="1 2"/>',
             '<feConvolveMatrix kernelMatrix="0 0 0 0 1 0 0 x 0"/>',
             # Keywords, subregion lengths and result names in error stand for their defaults.
             '<feTurbulence type="noise" result="t"/><feOffset in="SourceGraphic"/>',
