@@ -70,6 +70,16 @@ PyRef gc_function(PyObject* gc, const char* name) {
     return function;
 }
 
+// Collects the two young generations: `gc.collect(1)`.
+void collect_young_generations() {
+    PyRef gc = PyRef::steal(PyImport_ImportModule("gc"));
+    PyRef collect = gc ? gc_function(gc.get(), "collect") : PyRef();
+    PyRef generation = PyRef::steal(PyLong_FromLong(1));
+    if (collect && generation)
+        PyRef::steal(PyObject_CallOneArg(collect.get(), generation.get()));
+    PyErr_Clear();
+}
+
 // Moves every object that the collector tracks into its oldest generation, and sets the count of the youngest
 // back to zero: what the gc module's freeze and then unfreeze do. Left where the program keeps frozen objects
 // of its own, which unfreeze would let go.
@@ -89,12 +99,18 @@ void settle_in_oldest_generation() {
 // dictionaries, descriptors, enumeration classes): the collections it would trigger find nothing to free.
 // After a start-up that succeeded they go straight to the oldest generation, where they would end: left in
 // the youngest, the first allocation after the pause would trace all twenty thousand of them, a tenth of the
-// import, and their arrival in the oldest would later hasten a full collection.
+// import, and their arrival in the oldest would later hasten a full collection. So that nothing of the
+// program's goes there unexamined, the young generations are collected as the pause begins, a collection
+// that the end of the import would otherwise have run. A collector that the program turned off is left
+// alone.
 class CollectorPause {
 public:
-    CollectorPause() : m_was_enabled(pexalo_gc_disable()) {}
+    CollectorPause() : m_was_enabled(pexalo_gc_disable()) {
+        if (m_was_enabled == 1)
+            collect_young_generations();
+    }
     ~CollectorPause() {
-        if (m_settle)
+        if (m_settle && m_was_enabled == 1)
             settle_in_oldest_generation();
         if (m_was_enabled == 1)
             pexalo_gc_enable();

@@ -239,20 +239,20 @@ class StartUpCollector(unittest.TestCase):
                 self.assertEqual((status, output.strip()), (0, expected))
 
     def test_what_the_import_makes_goes_to_the_oldest_generation(self):
-        # The young generations keep less than a tenth of what the import makes, the collector finds nothing of
-        # it to free, and objects that the program froze stay frozen (the import's stay young then).
+        # The young generations keep less than a tenth of what the import makes, and the collector finds nothing
+        # to free, of the import's or of what the program left before it (the types module's class, say, where
+        # the package imports it first). Objects that the program froze stay frozen, and a collector turned off
+        # is left alone: the import's objects stay young then.
         young = "sum(len(gc.get_objects(g)) for g in (0, 1)) < 2000"
         cases = [
-            ("", "frozen = 0", "0 True 0"),
-            ("gc.disable()\n", "frozen = 0", "0 True 0"),
-            ("gc.freeze()\n", "frozen = gc.get_freeze_count()", "True False 0"),
+            ("", "print(gc.get_freeze_count() == 0, %s, gc.collect())" % young, "True True 0"),
+            ("gc.freeze()\n", "print(gc.get_freeze_count() == frozen, %s, gc.collect())" % young, "True False 0"),
+            ("gc.disable()\n", "print(gc.get_freeze_count() == 0, %s, gc.isenabled())" % young, "True False False"),
         ]
-        for before, frozen, expected in cases:
+        for before, check, expected in cases:
             with self.subTest(before=before):
-                status, output = run_python(
-                    "import gc\n" + before + frozen + "\nimport pexalo.svg\n"
-                    "print(gc.get_freeze_count() - frozen == 0 if frozen else gc.get_freeze_count(), %s, "
-                    "gc.collect())\n" % young)
+                status, output = run_python("import gc\n" + before + "frozen = gc.get_freeze_count()\n"
+                                            "import pexalo.svg\n" + check + "\n")
                 self.assertEqual((status, output.strip()), (0, expected))
 
 
