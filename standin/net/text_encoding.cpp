@@ -4,6 +4,7 @@
 #include "standin/url/url.h"
 
 #include <iconv.h>
+#include <strings.h>
 
 #include <cerrno>
 #include <string_view>
@@ -83,6 +84,10 @@ std::string decode_text(const Bytes& bytes, const std::string& charset) {
             break;
         }
     }
+    // UTF-8 is read as the Encoding standard reads it, one U+FFFD for each maximal part of a sequence that
+    // can't be completed, where iconv would stop at each byte of it.
+    if (strcasecmp(from.c_str(), "UTF-8") == 0 || strcasecmp(from.c_str(), "UTF8") == 0)
+        return url::valid_utf8(text);
     Converter converter("UTF-8", from);
     std::string out;
     converter.run(text.data(), text.size(), out, [](std::string& o) {

@@ -86,31 +86,52 @@ std::u16string to_u16(std::string_view s) {
     return out;
 }
 
+namespace {
+
+// The length of the UTF-8 sequence that `lead` starts, and the range its second byte must lie in (later
+// bytes lie in 0x80 to 0xBF); 0 for a byte that starts none.
+struct Utf8Lead {
+    std::size_t length;
+    unsigned char low, high;
+};
+
+Utf8Lead utf8_lead(unsigned char lead) {
+    if (lead < 0x80)
+        return {1, 0, 0};
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return {2, 0x80, 0xBF};
+    if (lead >= 0xE0 && lead <= 0xEF)
+        return {3, std::uint8_t(lead == 0xE0 ? 0xA0 : 0x80), std::uint8_t(lead == 0xED ? 0x9F : 0xBF)};
+    if (lead >= 0xF0 && lead <= 0xF4)
+        return {4, std::uint8_t(lead == 0xF0 ? 0x90 : 0x80), std::uint8_t(lead == 0xF4 ? 0x8F : 0xBF)};
+    return {0, 0, 0};
+}
+
+} // namespace
+
 std::string valid_utf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
     const char replacement[] = "\xEF\xBF\xBD";
     for (std::size_t i = 0; i < bytes.size();) {
-        auto c = static_cast<unsigned char>(bytes[i]);
-        std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        bool ok = n != 0 && i + n <= bytes.size();
-        char32_t cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
-        for (std::size_t k = 1; ok && k < n; ++k) {
-            auto cc = static_cast<unsigned char>(bytes[i + k]);
-            ok = (cc >> 6) == 2;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        // Overlong forms, surrogates and values beyond U+10FFFF are invalid too.
-        if (ok && ((n == 2 && cp < 0x80) || (n == 3 && cp < 0x800) || (n == 4 && cp < 0x10000) ||
-                   (cp >= 0xD800 && cp < 0xE000) || cp > 0x10FFFF))
-            ok = false;
-        if (ok) {
-            out.append(bytes.substr(i, n));
-            i += n;
-        } else {
+        Utf8Lead lead = utf8_lead(static_cast<unsigned char>(bytes[i]));
+        if (lead.length == 0) {
             out += replacement;
             ++i;
+            continue;
         }
+        // The bytes that continue the sequence; the first that can't ends it, and is read again.
+        std::size_t end = i + 1;
+        for (std::size_t k = 1; k < lead.length && end < bytes.size(); ++k, ++end) {
+            auto c = static_cast<unsigned char>(bytes[end]);
+            if (c < (k == 1 ? lead.low : 0x80) || c > (k == 1 ? lead.high : 0xBF))
+                break;
+        }
+        if (end - i == lead.length)
+            out.append(bytes.substr(i, lead.length));
+        else
+            out += replacement;
+        i = end;
     }
     return out;
 }

@@ -98,8 +98,9 @@ template <class T> bool disposed_with(const std::weak_ptr<T>& owner) {
 }
 
 std::u16string to_u16(std::string_view utf8);
-// The text as valid UTF-8: every invalid sequence (a stray byte, an overlong form, a surrogate, a value
-// beyond U+10FFFF) becomes U+FFFD.
+// The text as valid UTF-8, decoded as the Encoding standard decodes UTF-8: each maximal part of a sequence
+// that can't be completed (a stray byte, a sequence cut short, a form that would be overlong, a surrogate
+// or beyond U+10FFFF) becomes one U+FFFD.
 std::string valid_utf8(std::string_view bytes);
 // Appends one code point as UTF-16 (a surrogate pair above the basic plane).
 void append_utf16(std::u16string& out, char32_t cp);

@@ -111,10 +111,12 @@ TEST(CoreStandIn, MessagesThatAreNoUtf8KeepTheirText) {
         const char* shown;
     };
     const Case cases[] = {
-        {"a\xFF", "a\uFFFD"},                     // a byte that starts nothing
-        {"a\xC3", "a\uFFFD"},                     // a sequence cut short
-        {"a\xED\xA0\x80", "a\uFFFD\uFFFD\uFFFD"}, // a surrogate, which UTF-16 can't carry alone
-        {"a\xC0\xAF", "a\uFFFD\uFFFD"},           // an overlong form
+        {"a\xFF", "a\uFFFD"},                               // a byte that starts nothing
+        {"a\xC3", "a\uFFFD"},                               // a sequence cut short
+        {"a\xF0\x9F\x98", "a\uFFFD"},                       // a longer one: one U+FFFD for all of it
+        {"a\xE2\x82\xF0\x9F\x98\x80", "a\uFFFD\U0001F600"}, // a lead that cuts it short starts anew
+        {"a\xED\xA0\x80", "a\uFFFD\uFFFD\uFFFD"},           // a surrogate, which UTF-16 can't carry alone
+        {"a\xC0\xAF", "a\uFFFD\uFFFD"},                     // an overlong form
         {"a\xC3\xA9\xFF\xF0\x9F\x98\x80", "a\u00E9\uFFFD\U0001F600"}, // valid text around it stays
     };
     for (const Case& c : cases) {

@@ -248,6 +248,18 @@ class SearchParamsTest(unittest.TestCase):
         self.assertIs(params.has("c"), True)
         self.assertIs(params.has("missing"), False)
 
+    def test_bytes_that_are_no_utf_8_read_as_the_encoding_standard_has_them(self):
+        # Each maximal part of a sequence that can't be completed is one U+FFFD, as Python's own decoder
+        # has it: a sequence cut short, a second byte out of its lead's range, a stray byte, an overlong
+        # form, a surrogate, a value beyond U+10FFFF.
+        for raw in [b"\xe2\x82", b"\xe2\x82b", b"\xf0\x9f\x98", b"\xf0\x9f\x98\xe2\x82\xac", b"\x80\x80",
+                    b"\xc0\xaf", b"\xe0\x80\xaf", b"\xed\xa0\x80", b"\xf4\x90\x80\x80", b"\xf8\x88\x80\x80\x80",
+                    b"\xc2", b"a\xe1\x80", b"\xef\xbb\xbfa"]:
+            with self.subTest(raw=raw):
+                encoded = "".join("%%%02X" % b for b in raw)
+                params = svg.Url("http://h/?%s=%s" % (encoded, encoded)).search_params
+                self.assertEqual([list(pair) for pair in params], [[raw.decode("utf-8", "replace")] * 2])
+
     def test_edits_rewrite_the_query(self):
         u = svg.Url("http://h/p?b=2&a=1#f")
         params = u.search_params

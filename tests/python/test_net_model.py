@@ -56,7 +56,10 @@ class ContentTest(unittest.TestCase):
                 self.assertEqual(net.StringContent("h\xe9\U0001F600", encoding).read_as_string(), "h\xe9\U0001F600")
         for body in [b"\xff\xfe\x00\x00h\x00\x00\x00", b"\x00\x00\xfe\xff\x00\x00\x00h"]:
             self.assertEqual(net.ByteArrayContent(body).read_as_string(), "h")
-        self.assertEqual(net.ByteArrayContent(b"a\xffb").read_as_string(), "a\ufffdb")
+        # UTF-8 as the Encoding standard reads it: one U+FFFD for each maximal part of a sequence cut short.
+        for body in (b"a\xffb", b"a\xe2\x82b", b"a\xf0\x9f\x98", b"\xe2\x82\xac\xf0\x9f\xe2\x82\xac"):
+            with self.subTest(body=body):
+                self.assertEqual(net.ByteArrayContent(body).read_as_string(), body.decode("utf-8", "replace"))
         # Forms that UTF-8 no longer allows (five and six bytes, surrogates) are no text either.
         for body in (b"a\xfd\x8a\x8a\x8a\x8a\x8ab", b"a\xed\xa0\x80b"):
             with self.subTest(body=body):
