@@ -12,8 +12,10 @@
 #include "standin/runtime/local_files.h"
 #include "standin/url/url.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <unordered_map>
 
 namespace pexalo::standin::rendering {
 
@@ -126,6 +128,80 @@ std::optional<Picture> picture(const std::string& href, const std::optional<url:
     }
 }
 
+// A local base, a path too, as the file: URL of its folder, where its references resolve.
+std::optional<url::UrlRecord> reference_base(const std::string& base, const std::string& folder) {
+    if (base_path(base).empty())
+        return url::parse(base);
+    if (!folder.empty())
+        return url::parse(url::file_url(folder) + (folder.ends_with('/') ? "" : "/"));
+    return std::nullopt;
+}
+
+bool read_by_the_model(std::string_view svg);
+
+// Whether the drawing engine would read another document for a reference (its part before '#') that the
+// object model refuses; each document is looked at once however many references name it.
+class RefusedDocuments {
+public:
+    explicit RefusedDocuments(const std::string& base)
+        : m_folder(engine_folder(base)), m_base(reference_base(base, m_folder)) {}
+
+    bool refused(std::string_view reference) {
+        if (reference.empty())
+            return false;
+        auto [at, added] = m_seen.try_emplace(std::string(reference), false);
+        if (added) {
+            std::optional<Picture> other = picture(at->first, m_base, m_folder);
+            at->second = other && other->svg && (other->unread || !read_by_the_model(other->bytes));
+        }
+        return at->second;
+    }
+
+private:
+    std::string m_folder;
+    std::optional<url::UrlRecord> m_base;
+    std::unordered_map<std::string, bool> m_seen;
+};
+
+// The URLs of the url() functions in a value or a sheet's text, as [begin, end) of each within it.
+std::vector<std::pair<std::size_t, std::size_t>> url_functions(std::string_view text) {
+    std::vector<std::pair<std::size_t, std::size_t>> found;
+    std::string lower(text);
+    for (char& c : lower)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (std::size_t at = lower.find("url("); at != std::string::npos; at = lower.find("url(", at + 4)) {
+        std::size_t begin = text.find_first_not_of(" \t\r\n", at + 4);
+        if (begin == std::string_view::npos)
+            break;
+        const char quote = text[begin] == '"' || text[begin] == '\'' ? text[begin] : ')';
+        if (quote != ')')
+            ++begin;
+        std::size_t end = text.find(quote, begin);
+        if (end == std::string_view::npos)
+            end = text.size();
+        if (quote == ')')
+            end = std::min(end, text.find_last_not_of(" \t\r\n", end - 1) + 1);
+        found.emplace_back(begin, end);
+    }
+    return found;
+}
+
+// `text` with each reference of `spans` (up to its '#') to a document that the model refuses written as
+// one to nothing; whether any was.
+bool unrefer(std::string& text, std::vector<std::pair<std::size_t, std::size_t>> spans,
+             RefusedDocuments& documents) {
+    bool changed = false;
+    for (auto it = spans.rbegin(); it != spans.rend(); ++it) { // from the last, so the earlier stay put
+        const std::string_view reference = std::string_view(text).substr(it->first, it->second - it->first);
+        const std::size_t document = std::min(reference.find('#'), reference.size());
+        if (documents.refused(reference.substr(0, document))) {
+            text.replace(it->first, document, "data:,");
+            changed = true;
+        }
+    }
+    return changed;
+}
+
 bool read_by_the_model(std::string_view svg) {
     try {
         refuse_past_the_limits(svg);
@@ -139,6 +215,51 @@ bool read_by_the_model(std::string_view svg) {
 
 bool may_have_images(std::string_view svg) {
     return mentions(svg, "image");
+}
+
+bool may_refer_to_other_documents(std::string_view svg) {
+    auto other = [&](std::string_view opening) {
+        for (std::size_t at = svg.find(opening); at != std::string_view::npos;
+             at = svg.find(opening, at + 1)) {
+            const std::size_t next = svg.find_first_not_of(" \t\r\n\"'=", at + opening.size());
+            if (next != std::string_view::npos && svg[next] != '#')
+                return true;
+        }
+        return false;
+    };
+    return other("href") || other("url(") || other("URL(") || svg.find("&#") != std::string_view::npos;
+}
+
+bool documents_for_drawing(dom::Document& document, const std::string& base) {
+    RefusedDocuments documents(base);
+    bool changed = false;
+    for (dom::Node* node = document.first_child(); node != nullptr; node = node->next_in_tree(&document)) {
+        auto* element = dynamic_cast<dom::Element*>(node);
+        if (element == nullptr)
+            continue;
+        if (element->namespace_uri() == dom::kSvgNamespace && element->local_name() == "style") {
+            std::string text = element->text_content().value_or("");
+            if (unrefer(text, url_functions(text), documents)) {
+                element->set_text_content(text);
+                changed = true;
+            }
+            continue;
+        }
+        const bool image = element->local_name() == "image" || element->local_name() == "feImage";
+        std::vector<std::pair<dom::QNamePtr, std::string>> edits;
+        for (const dom::AttributeSlot& slot : element->attributes()) {
+            std::string value = slot.value();
+            auto spans = url_functions(value);
+            if (slot.name().local_name == "href" && !image) // use, templates of gradients and patterns
+                spans.assign(1, {0, value.size()});
+            if (unrefer(value, std::move(spans), documents))
+                edits.emplace_back(slot.name_ptr(), std::move(value));
+        }
+        for (auto& [name, value] : edits)
+            element->set_attribute_ns(name->namespace_uri, name->qualified, std::move(value));
+        changed |= !edits.empty();
+    }
+    return changed;
 }
 
 std::vector<std::string> svg_images_inside(dom::Document& image) {
@@ -160,12 +281,7 @@ std::vector<std::string> svg_images_inside(dom::Document& image) {
 
 bool images_for_drawing(dom::Document& document, const std::string& base) {
     const std::string folder = engine_folder(base);
-    // A local base, a path too, as the file: URL of its folder, where its references resolve.
-    std::optional<url::UrlRecord> base_url;
-    if (base_path(base).empty())
-        base_url = url::parse(base);
-    else if (!folder.empty())
-        base_url = url::parse(url::file_url(folder) + (folder.ends_with('/') ? "" : "/"));
+    const std::optional<url::UrlRecord> base_url = reference_base(base, folder);
     bool changed = false;
     for_each_image(document, [&](dom::Element& element, std::string_view ns, const std::string& href) {
         std::optional<Picture> image = picture(href, base_url, folder);

@@ -19,6 +19,15 @@ namespace pexalo::standin::rendering {
 // bytes, whatever its name or media type says (a WebP file named x.png, a data URL without a type).
 bool may_have_images(std::string_view svg);
 
+// Whether the text may refer to another document: an href or a url() that is no fragment of its own.
+bool may_refer_to_other_documents(std::string_view svg);
+
+// Points each reference to another document that the drawing engine would read (a use element, a paint
+// server, a filter, clip path, mask or marker, or a template of a gradient or pattern, named by an
+// attribute or the url() of a style element, given as a data: URL or a file it reads) at nothing where the
+// object model refuses that document for a limit of its parser. True when any changed.
+bool documents_for_drawing(dom::Document& document, const std::string& base);
+
 // The SVG images that an SVG image holds as data: URLs, which the drawing engine reads with it (it reads
 // no file for them, the image having no base).
 std::vector<std::string> svg_images_inside(dom::Document& image);

@@ -194,6 +194,7 @@ std::optional<std::string> text_for_drawing(std::string_view svg, const std::str
     const bool redeclared = text && !is_utf8(declared(without_bom(svg), "encoding"));
     const bool unseen = redeclared || hides_markup_from_a_look(svg);
     const bool media = unseen || may_have_media(svg), images = unseen || may_have_images(svg),
+               documents = unseen || may_refer_to_other_documents(svg),
                values = unseen || may_have_values_in_error(svg),
                shadows = unseen || may_have_drop_shadows(svg),
                unread = unseen || may_refer_to_unread_entities(svg);
@@ -201,7 +202,7 @@ std::optional<std::string> text_for_drawing(std::string_view svg, const std::str
     const dom::LibraryEdits edits; // what stands inside an entity's replacement is written as any other
     std::shared_ptr<dom::Document> document;
     try {
-        if (!media && !images && !values && !shadows && !unread) {
+        if (!media && !images && !documents && !values && !shadows && !unread) {
             if (!inside)
                 dom::read_through(svg, text);
             return std::nullopt;
@@ -220,6 +221,8 @@ std::optional<std::string> text_for_drawing(std::string_view svg, const std::str
         changed |= styles_for_media(*document, print);
     if (images)
         changed |= images_for_drawing(*document, base);
+    if (documents)
+        changed |= documents_for_drawing(*document, base);
     if (values)
         changed |= mend_values_in_error(*document);
     if (shadows)

@@ -161,7 +161,8 @@ class HostileDocumentTest(unittest.TestCase):
         # a device the image is refused, inside a document it is drawn as nothing, as a picture the engine
         # can't read; the same image inside the limits draws.
         def red(inner="", head=""):
-            return f'{head}<svg {NS} width="4" height="4"><rect width="4" height="4" fill="#f00"/>{inner}</svg>'
+            return (f'{head}<svg {NS} width="4" height="4"><linearGradient id="g"><stop stop-color="#f00"/>'
+                    f'</linearGradient><rect id="r" width="4" height="4" fill="#f00"/>{inner}</svg>')
 
         def data(svg):
             return "data:image/svg+xml;base64," + base64.b64encode(svg.encode() if isinstance(svg, str) else svg).decode()
@@ -195,6 +196,11 @@ class HostileDocumentTest(unittest.TestCase):
             "filter image file": lambda: blue + '<filter id="f" x="0" y="0" width="1" height="1">'
                                                 '<feImage href="image.svg"/></filter><rect width="4" height="4" filter="url(#f)"/>',
             "image inside an SVG image": lambda: blue + f'<image width="4" height="4" href="{data(red(f"""<image width="4" height="4" href="{data(image)}"/>"""))}"/>',
+            # another document that a reference reads
+            "use of a file": lambda: blue + '<use href="image.svg#r"/>',
+            "use of a data: URL": lambda: blue + f'<use href="{data(image)}#r"/>',
+            "paint server of a style element": lambda: '<style>rect { fill: url("image.svg#g") #00f }</style>'
+                                                       '<rect width="4" height="4"/>',
         }
 
         def drawn(markup):
