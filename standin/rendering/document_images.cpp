@@ -279,34 +279,46 @@ std::vector<std::string> svg_images_inside(dom::Document& image) {
     return inside;
 }
 
+namespace {
+
+// What an image reference is pointed at instead, if anything (see images_for_drawing).
+std::optional<std::string> given_anew(const std::string& href, const std::optional<url::UrlRecord>& base,
+                                      const std::string& folder) {
+    std::optional<Picture> image = picture(href, base, folder);
+    if (!image)
+        return std::nullopt;
+    if (image->svg) {
+        // What the object model refuses, or an SVG image inside it refuses: drawn as nothing, as the
+        // drawing engine draws a picture that it can't read.
+        if (image->unread || !read_by_the_model(image->bytes))
+            return "data:,";
+        return std::nullopt;
+    }
+    if (!webp_or_tiff(image->bytes))
+        return std::nullopt;
+    try {
+        render::Bytes png = render_engine().png_of(render::Bytes(image->bytes.begin(), image->bytes.end()));
+        return builder::data_uri(std::vector<std::uint8_t>(png.begin(), png.end()), "image/png");
+    } catch (const ManagedError&) {
+        return std::nullopt; // a picture that can't be read is left to the drawing engine, which draws
+                             // nothing for it
+    }
+}
+
+} // namespace
+
 bool images_for_drawing(dom::Document& document, const std::string& base) {
     const std::string folder = engine_folder(base);
     const std::optional<url::UrlRecord> base_url = reference_base(base, folder);
+    std::unordered_map<std::string, std::optional<std::string>> seen; // each picture is looked at once
     bool changed = false;
     for_each_image(document, [&](dom::Element& element, std::string_view ns, const std::string& href) {
-        std::optional<Picture> image = picture(href, base_url, folder);
-        if (!image)
-            return;
-        const std::string name = ns.empty() ? "href" : "xlink:href";
-        if (image->svg) {
-            // What the object model refuses, or an SVG image inside it refuses: drawn as nothing, as the
-            // drawing engine draws a picture that it can't read.
-            if (image->unread || !read_by_the_model(image->bytes)) {
-                element.set_attribute_ns(ns, name, "data:,");
-                changed = true;
-            }
-            return;
-        }
-        if (!webp_or_tiff(image->bytes))
-            return;
-        try {
-            render::Bytes png =
-                render_engine().png_of(render::Bytes(image->bytes.begin(), image->bytes.end()));
-            element.set_attribute_ns(
-                ns, name, builder::data_uri(std::vector<std::uint8_t>(png.begin(), png.end()), "image/png"));
+        auto [at, added] = seen.try_emplace(href);
+        if (added)
+            at->second = given_anew(href, base_url, folder);
+        if (at->second) {
+            element.set_attribute_ns(ns, ns.empty() ? "href" : "xlink:href", *at->second);
             changed = true;
-        } catch (const ManagedError&) {
-            // a picture that can't be read is left to the drawing engine, which draws nothing for it
         }
     });
     return changed;
