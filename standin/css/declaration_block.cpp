@@ -157,7 +157,7 @@ std::optional<std::string> normalize_value(std::string_view value, bool custom) 
     Components values = trim(parser.component_values());
     if (!valid_value(values, custom))
         return std::nullopt;
-    return custom ? serialize(parser.source(), values) : serialize_value(parser.source(), values);
+    return custom ? serialize_verbatim(parser.source(), values) : serialize_value(parser.source(), values);
 }
 
 DeclarationBlock DeclarationBlock::parse(std::string_view text) {
@@ -172,7 +172,7 @@ DeclarationBlock DeclarationBlock::from(const Source& source, const std::vector<
             continue;
         bool custom = is_custom(d.name);
         block.add_parsed({normalize_property_name(d.name),
-                          custom ? serialize(source, d.value) : serialize_value(source, d.value),
+                          custom ? serialize_verbatim(source, d.value) : serialize_value(source, d.value),
                           d.important});
     }
     return block;

@@ -236,9 +236,12 @@ std::optional<std::vector<double>> keyframe_positions(std::string_view key) {
 std::string written_rule(const Source& source, const Components& prelude,
                          const std::vector<Declaration>& list) {
     std::string text = serialize(source, prelude) + " {";
-    for (const Declaration& d : list)
-        text += " " + normalize_property_name(d.name) + ": " + serialize(source, d.value) +
+    for (const Declaration& d : list) {
+        bool custom = d.name.rfind("--", 0) == 0;
+        text += " " + normalize_property_name(d.name) + ": " +
+                (custom ? serialize_verbatim(source, d.value) : serialize(source, d.value)) +
                 (d.important ? " !important;" : ";");
+    }
     return text + " }";
 }
 
@@ -289,15 +292,14 @@ RulePtr build_rule(const Source& source, const Rule& rule, const NamespaceMap* n
             BlockRule::make(rule_type::Page, "@page", *selectors,
                             DeclarationBlock::from(source, parse_declaration_list(rule.block, &inside)));
         for (const Rule& r : inside)
-            if (is_margin_rule(ascii_lower(r.name)))
-                if (RulePtr margin = build_rule(source, r, ns, false))
-                    page->add_margin_rule(std::move(margin));
+            if (std::string margin = ascii_lower(r.name); r.has_block && is_margin_rule(margin))
+                page->add_margin_rule(
+                    BlockRule::make(rule_type::Margin, "@" + margin, "",
+                                    DeclarationBlock::from(source, parse_declaration_list(r.block))));
         return page;
     }
     if (name == "counter-style" && rule.has_block)
         return BlockRule::make(rule_type::CounterStyle, "@counter-style", prelude, declarations());
-    if (rule.has_block && is_margin_rule(name))
-        return BlockRule::make(rule_type::Margin, "@" + name, "", declarations());
     if (name == "import" && !rule.has_block) {
         Components p = rule.prelude;
         if (p.empty())

@@ -284,6 +284,13 @@ bool is_unit(std::string_view unit) {
     return false;
 }
 
+bool reads_as_exponent(std::string_view unit) {
+    auto digit = [&](std::size_t i) { return i < unit.size() && unit[i] >= '0' && unit[i] <= '9'; };
+    if (unit[0] != 'e' && unit[0] != 'E')
+        return false;
+    return digit(1) || (unit.size() > 1 && (unit[1] == '+' || unit[1] == '-') && digit(2));
+}
+
 // A number in its shortest form in digits, rounded to six decimals; nothing where that form would not read
 // back as the same kind of number (an integer too large to write in full).
 std::optional<std::string> number_text(const Token& t) {
@@ -329,8 +336,9 @@ std::optional<std::string> canonical_text(const ComponentValue& cv, const Compon
             return number;
         if (t.is(TokenType::Percentage))
             return *number + "%";
-        // A unit that starts like an exponent would read as part of the number.
-        if (t.value.empty() || t.value[0] == 'e' || t.value[0] == 'E')
+        // A unit that starts like an exponent ("e3", "e-1") would read back as part of the number; "em" and
+        // "ex" do not.
+        if (t.value.empty() || reads_as_exponent(t.value))
             return std::nullopt;
         return *number + (is_unit(t.value) ? ascii_lower(t.value) : serialize_identifier(t.value));
     }
@@ -418,6 +426,19 @@ std::string serialize(const Source& source, const Components& values) {
     if (!trimmed.empty() && ends_at_newline(trimmed.back()))
         out += '\n';
     return out;
+}
+
+std::string serialize_verbatim(const Source& source, const Components& values) {
+    Components trimmed = trim(values);
+    std::string written = serialize(source, trimmed);
+    if (trimmed.empty())
+        return written;
+    std::string text(source.slice(trimmed.front().begin, trimmed.back().end));
+    // Text that leaves a block, string, URL, comment or escape open would take in what follows it.
+    Parser parser(text + " x");
+    if (serialize(parser.source(), parser.component_values()) != written + " x")
+        return written;
+    return text;
 }
 
 Components trim(Components values) {

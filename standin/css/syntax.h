@@ -91,6 +91,10 @@ std::string serialize(const Source& source, const ComponentValue& value);
 // lower case, strings and URLs in double quotes, identifiers with only the escapes they need; what else
 // the value holds, and a number that stands against another token, as `serialize` writes it.
 std::string serialize_value(const Source& source, const Components& values);
+// A custom property's value: its source from the first token to the last, whitespace and comments between
+// them as written; as `serialize` writes it where that text would not read back whole (something left open
+// at the end of the input).
+std::string serialize_verbatim(const Source& source, const Components& values);
 // The same without trimming, for the contents of a block.
 std::string serialize_contents(const Source& source, const Components& values);
 // Removes whitespace at both ends.

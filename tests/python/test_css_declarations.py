@@ -248,6 +248,9 @@ class InlineStyleTest(unittest.TestCase):
             ("opacity: .50; width: 1E3PX; height: +01.0px; top: -0",
              "opacity: 0.5; width: 1000px; height: 1px; top: 0;"),
             ("x: 1.23456789 0.0000001 12.5% 3Q 2KHZ 1e2foo", "x: 1.234568 0 12.5% 3q 2khz 100foo;"),
+            # units that begin with an e but are no exponent
+            ("width: .50em; height: 1.0EX; x: 2e1em -.5Em 1.0e 1.0e- 5E",
+             "width: 0.5em; height: 1ex; x: 20em -0.5em 1e 1e- 5E;"),
             ("x: 0.000001px 1.5e14px 1e20px -1E-6",
              "x: 0.000001px 150000000000000px 100000000000000000000px -0.000001;"),  # digits, never an exponent
             ("font-family: 'a\"b', \"c'd\", f\\6f o", 'font-family: "a\\"b", "c\'d", foo;'),
@@ -256,7 +259,12 @@ class InlineStyleTest(unittest.TestCase):
             # as written where another form would read otherwise
             ("z-index: 99999999999999999999; x: 1.0.5 U+0025-00FF 2.0\\65 3",
              "z-index: 99999999999999999999; x: 1.0.5 U+0025-00FF 2.0\\65 3;"),
-            ("--c: .50 'a'", "--c: .50 'a';"),  # custom properties keep their text
+            # custom properties keep their text from the first token to the last, but what was left open
+            ("--c: .50 'a'", "--c: .50 'a';"),
+            ("--c:  a  b\t/* x */ c  !important; --d: f( 1  , 2 )",
+             "--c: a  b\t/* x */ c !important; --d: f( 1  , 2 );"),
+            ("--c: {a  b", "--c: {a b};"),
+            ("--c: 'a  b", "--c: 'a  b';"),
             ("color: RED; fill: #ABC", "color: RED; fill: #ABC;"),
         ]
         for text, expected in cases:

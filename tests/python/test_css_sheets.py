@@ -122,6 +122,18 @@ class SheetTest(unittest.TestCase):
                 page.selector_text = text
                 self.assertEqual(page.selector_text, now)
 
+    def test_margin_rules_belong_to_page_rules_alone(self):
+        # Outside @page a margin rule is an unknown rule kept as text, whether read or inserted; inside, one without
+        # a block is dropped.
+        _, sheet = sheet_of("@top-left { color: red } @media print { @bottom-center { a: b } } "
+                            "@page { @top-right; @TOP-LEFT { c: d } }")
+        rules = sheet.css_rules
+        sheet.insert_rule("@top-right { e: f }", 0)
+        self.assertEqual([r.type for r in rules], [0, 0, 4, 6])
+        self.assertEqual([rules[0].css_text, rules[1].css_text], ["@top-right { e: f }", "@top-left { color: red }"])
+        self.assertEqual([(r.type, r.css_text) for r in rules[2].css_rules], [(0, "@bottom-center { a: b }")])
+        self.assertEqual(rules[3].css_text, "@page { @top-left { c: d; } }")
+
     def test_media_lists_keep_one_query_per_item(self):
         _, sheet = sheet_of("@media SCREEN AND (COLOR), a b c, (foo: bar), , print { a {} }")
         media = sheet.css_rules[0].media
