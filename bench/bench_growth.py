@@ -3,7 +3,7 @@ that is not linear.
 
 What is kept beside live objects (a window's state by its view, a browsing context and a configuration by
 their document, a style element's sheet, the value holder of an element's attribute, the registrations of a
-mutation observer): the cost of one more object, made and dropped as many times as 16,383 and 131,071
+mutation observer, the listeners of a document): the cost of one more object, made and dropped as many times as 16,383 and 131,071
 others stay alive (one short of a power of two, where a table that swept at each power of two swept at
 every step).
 Then each switch of the optimizer on a chain of nested groups built through the DOM, 2,000 and 20,000 deep
@@ -35,7 +35,12 @@ TABLES = textwrap.dedent("""
     def rect(doc):
         return SVGRectElement._cast_to(doc.create_element_ns(NS, "rect")).value
 
-    if case == "observer":
+    if case == "node iterator":
+        doc = SVGDocument()
+        kept = [doc.create_node_iterator(doc) for _ in range(live)]
+        def step():
+            doc.create_node_iterator(doc)
+    elif case == "observer":
         doc = SVGDocument()
         observer = testctl.make("mutation_observer", "", MutationObserver)
         init = MutationObserverInit()
@@ -144,7 +149,8 @@ def median_of_runs(script, args):
 def tables():
     sizes = (16383, 131071)
     print("cost of one more object kept beside others in microseconds, with as many others alive:")
-    for case in ("window state", "browsing context", "configuration", "style sheet", "attribute holder", "observer"):
+    for case in ("window state", "browsing context", "configuration", "style sheet", "attribute holder", "observer",
+                 "node iterator"):
         per = [median_of_runs(TABLES, [case, str(n)]) * 1e6 for n in sizes]
         print("  %-17s " % case + "  ".join("%d: %.2f" % (n, p) for n, p in zip(sizes, per)) +
               "  (growth %.2fx over %dx more)" % (per[-1] / per[0], sizes[-1] // sizes[0]))

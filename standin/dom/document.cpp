@@ -56,6 +56,7 @@ void Document::dispose() {
         g_disposed_documents.fetch_add(1, std::memory_order_relaxed);
     }
     m_listeners.clear();
+    m_listener_gaps = 0;
     const PinnedNode keep(*this);
     // Detach the children rather than free them outright: a node that a handle still holds stays a valid
     // (disposed) object.
@@ -171,20 +172,32 @@ std::uint64_t Document::add_mutation_listener(Listener listener) {
     return id;
 }
 
+// The listeners stay in the order of their ids, so that one is found by a binary search; one removed leaves
+// a gap until the gaps outnumber the listeners, so that many listeners cost the same to remove as one.
 void Document::remove_mutation_listener(std::uint64_t id) {
-    m_listeners.erase(std::remove_if(m_listeners.begin(), m_listeners.end(),
-                                     [id](const auto& entry) { return entry.first == id; }),
-                      m_listeners.end());
+    auto it = std::lower_bound(m_listeners.begin(), m_listeners.end(), id,
+                               [](const auto& entry, std::uint64_t key) { return entry.first < key; });
+    if (it == m_listeners.end() || it->first != id || !it->second)
+        return;
+    it->second = nullptr; // a copy of it runs if it is removing itself: notify() calls copies
+    if (++m_listener_gaps * 2 > m_listeners.size()) {
+        std::erase_if(m_listeners, [](const auto& entry) { return !entry.second; });
+        m_listener_gaps = 0;
+    }
 }
 
 void Document::notify(const Mutation& mutation) {
     ++m_tree_version;
-    if (m_listeners.empty())
+    if (m_listeners.size() == m_listener_gaps)
         return;
     // A listener may add or remove listeners: call the ones registered when the change happened.
-    std::vector<std::pair<std::uint64_t, Listener>> listeners = m_listeners;
-    for (const auto& entry : listeners)
-        entry.second(mutation);
+    std::vector<Listener> listeners;
+    listeners.reserve(m_listeners.size() - m_listener_gaps);
+    for (const auto& entry : m_listeners)
+        if (entry.second)
+            listeners.push_back(entry.second);
+    for (const Listener& listener : listeners)
+        listener(mutation);
 }
 
 } // namespace pexalo::standin::dom

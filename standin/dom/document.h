@@ -138,7 +138,8 @@ private:
     bool m_disposal_counted = false;
     std::uint64_t m_tree_version = 0;
     std::uint64_t m_next_listener = 1;
-    std::vector<std::pair<std::uint64_t, Listener>> m_listeners;
+    std::vector<std::pair<std::uint64_t, Listener>> m_listeners; // by id; a removed one is empty
+    std::size_t m_listener_gaps = 0;
     Timeline m_timeline;
 };
 

@@ -75,6 +75,26 @@ class NodeIteratorTest(unittest.TestCase):
         self.assertEqual(it.reference_node.node_name, "g")
         self.assertEqual(names(it.next_node), ["g"])
 
+    def test_iterators_kept_follow_removals_while_many_come_and_go(self):
+        # Every third of 600 iterators is kept, each stepped onto c; the others go, in an order that leaves
+        # gaps among those kept. A removal of b then moves every kept iterator, and only those.
+        doc = load()
+        made = []
+        for i in range(600):
+            it = doc.create_node_iterator(doc.document_element, NodeFilter.SHOW_ELEMENT)
+            for _ in range(3):
+                it.next_node()
+            made.append(it)
+        kept = made[::3]
+        for i in list(range(1, 600, 3)) + list(range(599, 0, -3)):
+            made[i] = None
+        del made, it
+        gc.collect()
+        b = find(doc, "b")
+        b.parent_node.remove_child(b)
+        self.assertEqual([it.reference_node.node_name for it in kept], ["a"] * 200)
+        self.assertEqual([names(it.next_node) for it in kept[:3]], [["e", "f", "g"]] * 3)
+
     def test_a_removed_root_leaves_the_iterator_alone(self):
         doc = load()
         b = find(doc, "b")
