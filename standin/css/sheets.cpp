@@ -86,7 +86,8 @@ std::string declarations_text(const std::string& head, const RuleStyle& style) {
     return head + (body.empty() ? " { }" : " { " + body + " }");
 }
 
-// A media query as CSSOM writes it: a feature as "(name: value)", parts one space apart.
+// A media query as CSSOM writes it: a feature as "(name: value)", parts one space apart, values as property
+// values are written.
 std::string medium_text(const Source& source, const Components& values) {
     std::string out;
     bool space = false;
@@ -105,11 +106,11 @@ std::string medium_text(const Source& source, const Components& values) {
         auto colon = std::find_if(cv.children.begin(), cv.children.end(),
                                   [](const ComponentValue& c) { return c.is(TokenType::Colon); });
         if (colon == cv.children.end()) {
-            out += "(" + serialize(source, cv.children) + ")";
+            out += "(" + serialize_value(source, cv.children) + ")";
             continue;
         }
         out += "(" + serialize(source, Components(cv.children.begin(), colon)) + ": " +
-               serialize(source, Components(colon + 1, cv.children.end())) + ")";
+               serialize_value(source, Components(colon + 1, cv.children.end())) + ")";
     }
     return ascii_lower(out);
 }

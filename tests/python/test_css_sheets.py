@@ -93,6 +93,10 @@ class SheetTest(unittest.TestCase):
              "abc, .\\31 a, #\\30 , .a, *|*.b, s|*, [s|x], |a, :has(+ b, c) { }"),
             ("@media screen and (min-width:100px),print and (COLOR){a{}}",
              "@media screen and (min-width: 100px), print and (color) {\n  a { }\n}"),
+            # feature values as property values are written
+            ("@media (min-width: 1.50PX) and (max-width:1E3px), (aspect-ratio: 16 / 9.0), (width >= +.5em) {a{}}",
+             "@media (min-width: 1.5px) and (max-width: 1000px), (aspect-ratio: 16 / 9), (width >= 0.5em) "
+             "{\n  a { }\n}"),
             # a query that does not follow the grammar is kept as "not all"
             ("@media screen and, only, (width > 1px > 2px), print {a{}}",
              "@media not all, not all, not all, print {\n  a { }\n}"),
