@@ -3,6 +3,8 @@ as the object model resolves it, however the document was made and drawn; one wi
 import io
 import os
 import shutil
+import subprocess
+import sys
 import tempfile
 import unittest
 import zipfile
@@ -129,6 +131,31 @@ class ResourcesResolveAgainstTheBaseTest(unittest.TestCase):
                         fill = view.get_computed_style(doc.document_element.first_element_child, None)
                         self.assertEqual(fill.get_property_value("fill"), "rgb(0, 0, 0)")
                         self.assertEqual(drawn_on_image(doc), (0, 0, 0, 255))
+
+    def test_named_pipes_that_a_document_references_draw_as_nothing(self):
+        # The drawing engine opens what a document references below its folder; a named pipe that no one
+        # writes would keep it waiting for ever. Drawn in a process of its own, which would otherwise hang.
+        for name in ("pipe.png", "pipe.svg"):
+            os.mkfifo(os.path.join(self.site, name))
+        refs = ['<image href="%s.png" width="20" height="10"/>', '<image href="%s.svg" width="20" height="10"/>',
+                '<use href="%s.svg#r"/>', '<rect width="20" height="10" fill="url(%s.svg#lime)"/>',
+                '<filter id="f"><feImage href="%s.png"/></filter><rect width="20" height="10" filter="url(#f)"/>']
+        program = """if True:
+            import io, sys
+            from pexalo.svg import SVGDocument
+            from pexalo.svg.rendering.image import ImageDevice
+            for ref in %r:
+                pages = []
+                for name in ("pipe", "missing"):
+                    buffer = io.BytesIO()
+                    with ImageDevice(buffer) as device:
+                        SVGDocument(%r %% (ref %% name), sys.argv[1]).render_to(device)
+                    pages.append(buffer.getvalue())
+                print(pages[0] == pages[1])
+        """ % (refs, page("", "%s"))
+        run = subprocess.run([sys.executable, "-c", program, self.folder], capture_output=True, text=True,
+                             timeout=120)
+        self.assertEqual((run.returncode, run.stdout.split()), (0, ["True"] * len(refs)), run.stderr[-2000:])
 
     def test_every_way_of_drawing_reads_the_same_files(self):
         out = os.path.join(self.top, "out")
