@@ -39,20 +39,31 @@ private:
 // Python may let the interpreter lock go, and another thread may re-initialise a wrapper whose handle the
 // call has read and make a new object, which the freed handle's box could go to before the call enters
 // managed code. So a handle that a wrapper lets go of while any call converts waits, and is freed once every
-// call that was converting then has entered managed code, which finds it stale if it reads it late.
+// call that was converting then has entered managed code, which finds it stale if it reads it late. A call
+// is counted from its first conversion that may run Python: one whose arguments are all converted without
+// any (see `Conversions::begin`) lets the lock go nowhere between reading a handle and entering managed code.
 //
 // Conversions are counted by the epoch they began in, of which at most two have conversions going on: the
 // current one and the one before. When a call returns with none of the one before left, the epoch moves on
 // and the handles let go of two epochs back are freed; so they are freed under a steady stream of
 // overlapping calls on several threads too, where none converting is never seen. A conversion that takes its
 // time in Python keeps a bounded number waiting (see release_wrapper_handle). Counted under the interpreter
-// lock.
-inline int converting_calls = 0;
-inline int converting_by_epoch[2] = {0, 0}; // by the parity of the epoch a conversion began in
+// lock, the two epochs' counts in one word: those that began in an even epoch in its low half, in an odd one
+// in its high half, so that "none converts" is one test.
+inline std::uint64_t converting = 0;
 inline unsigned conversion_epoch = 0;
 inline bool handles_waiting = false;
-// Those of them on this thread: all that go on in a child process forked from it.
-inline thread_local int converting_here[2] __attribute__((tls_model("initial-exec"))) = {0, 0};
+// Those of them on this thread, counted alike: all that go on in a child process forked from it.
+inline thread_local std::uint64_t converting_here __attribute__((tls_model("initial-exec"))) = 0;
+
+// What a conversion that begins in epoch `epoch` adds to the counts.
+constexpr std::uint64_t conversion_unit(unsigned epoch) {
+    return std::uint64_t{1} << (32 * (epoch & 1));
+}
+// The conversions going on that began in an epoch of the parity of `epoch`.
+inline std::uint32_t converting_in(unsigned epoch) {
+    return static_cast<std::uint32_t>(converting >> (32 * (epoch & 1)));
+}
 
 // Frees the handle a wrapper let go of (a value type's with `value`), or keeps it while calls that may have
 // read it convert.
@@ -60,33 +71,41 @@ void release_wrapper_handle(ClrHandle handle, bool value);
 // Moves to the next epoch, freeing the handles that no conversion going on may have read.
 [[gnu::cold]] void free_waiting_handles();
 
-// A call with more than one argument, from the start of its conversions to its return. Ended explicitly
-// on every path (see CallScope for why nothing happens in a destructor).
+// A call's conversions, counted from the first that may run Python to the call's return. Ended explicitly on
+// every path (see CallScope for why nothing happens in a destructor); a call whose conversions can run no
+// Python counts nothing.
 class Conversions {
 public:
-    Conversions() noexcept : m_epoch(conversion_epoch & 1) {
-        ++converting_calls;
-        ++converting_by_epoch[m_epoch];
-        ++converting_here[m_epoch];
-    }
+    Conversions() noexcept = default;
     Conversions(const Conversions&) = delete;
     Conversions& operator=(const Conversions&) = delete;
+    // A conversion that may run Python comes next: counted from here on. Before the call reads a handle that
+    // it keeps past that conversion.
+    void begin() noexcept {
+        if (m_unit != 0)
+            return;
+        m_unit = conversion_unit(conversion_epoch);
+        converting += m_unit;
+        converting_here += m_unit;
+    }
     // The arguments are converted: managed code is entered next, with no Python in between.
     void converted() noexcept {
-        --converting_calls;
-        --converting_by_epoch[m_epoch];
-        --converting_here[m_epoch];
+        if (m_unit == 0)
+            return;
+        converting -= m_unit;
+        converting_here -= m_unit;
     }
     // The call returned `result`: what waited is freed once no conversion that may have read it goes on (a
-    // pending error is kept).
+    // pending error is kept). A call that counted nothing leaves that to those that did: the last of them to
+    // return frees it.
     template <class R> R returned(R result) {
-        if (handles_waiting && converting_by_epoch[(conversion_epoch + 1) & 1] == 0) [[unlikely]]
+        if (m_unit != 0 && handles_waiting && converting_in(conversion_epoch + 1) == 0) [[unlikely]]
             free_waiting_handles();
         return result;
     }
 
 private:
-    unsigned m_epoch; // the parity of the epoch the conversion began in
+    std::uint64_t m_unit = 0; // what the call added to the counts; none until it began
 };
 
 } // namespace pexalo

@@ -88,16 +88,14 @@ void free_all(Waiting handles) {
 // A child process forked while other threads converted has those threads no more: the calls that go on
 // converting in it are the forking thread's own, and handles let go of there are freed when they end.
 void forked_child() {
-    pexalo::converting_by_epoch[0] = pexalo::converting_here[0];
-    pexalo::converting_by_epoch[1] = pexalo::converting_here[1];
-    pexalo::converting_calls = pexalo::converting_here[0] + pexalo::converting_here[1];
+    pexalo::converting = pexalo::converting_here;
 }
 [[maybe_unused]] const int follows_forks = pthread_atfork(nullptr, nullptr, forked_child);
 
 } // namespace
 
 void pexalo::release_wrapper_handle(ClrHandle handle, bool value) {
-    if (converting_calls == 0) [[likely]] {
+    if (converting == 0) [[likely]] {
         free_now(handle, value);
         return;
     }
@@ -124,7 +122,7 @@ void pexalo::free_waiting_handles() {
     WaitingHandles& waiting = waiting_handles();
     Waiting ready = std::exchange(waiting.before, Waiting());
     Waiting now = std::exchange(waiting.now, Waiting());
-    if (converting_calls == 0)
+    if (converting == 0)
         ready.insert(ready.end(), now.begin(), now.end());
     else
         waiting.before = std::move(now);

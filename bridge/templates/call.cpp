@@ -222,32 +222,42 @@ inline PyObject* const* arguments(const Sig& sig, const CallArgs& a, PyObject** 
 // see, so only the converter's own call is saved. Taken (the record filled), Failed (the error pending), or
 // Left to the converter.
 enum class Direct { Taken, Failed, Left };
-[[nodiscard]] inline Direct convert_known(const Accepts* tests, int i, PyObject* obj, void* record) {
+
+// The branches of `convert_known` that only read the argument: true with the record filled. They can't fail,
+// nor run Python, nor let the interpreter lock go.
+[[nodiscard]] inline bool known_plain(const Accepts* tests, int i, PyObject* obj, void* record) {
     if (tests == nullptr)
-        return Direct::Left;
+        return false;
     if (tests[i].kind == Takes::Class) {
         if (obj == Py_None)
             *static_cast<ClrHandle*>(record) = nullptr;
         else if (PyObject_TypeCheck(obj, static_cast<PyTypeObject*>(const_cast<void*>(tests[i].type))))
             *static_cast<ClrHandle*>(record) = reinterpret_cast<PyClrObject*>(obj)->handle;
         else
-            return Direct::Left;
-        return Direct::Taken;
+            return false;
+        return true;
     }
     if (tests[i].kind == Takes::String) {
         auto* out = static_cast<PyStringArg*>(record);
         if (obj == Py_None)
             out->length = -1;
-        else if (!PyUnicode_Check(obj))
-            return Direct::Left;
-        else if (PyUnicode_IS_COMPACT(obj) && PyUnicode_GET_LENGTH(obj) <= INT32_MAX) // ready, of one width
-            *out = PyStringArg{static_cast<std::int32_t>(PyUnicode_GET_LENGTH(obj)),
+        else if (PyUnicode_Check(obj) && PyUnicode_IS_COMPACT(obj) && PyUnicode_GET_LENGTH(obj) <= INT32_MAX)
+            *out = PyStringArg{static_cast<std::int32_t>(PyUnicode_GET_LENGTH(obj)), // ready, of one width
                                static_cast<std::int32_t>(PyUnicode_KIND(obj)), PyUnicode_DATA(obj)};
-        else if (!fn_conv_py_string_to_clr_string_value(obj, out))
-            return Direct::Failed;
-        return Direct::Taken;
+        else
+            return false;
+        return true;
     }
-    return Direct::Left;
+    return false;
+}
+
+[[nodiscard]] inline Direct convert_known(const Accepts* tests, int i, PyObject* obj, void* record) {
+    if (known_plain(tests, i, obj, record))
+        return Direct::Taken;
+    if (tests == nullptr || tests[i].kind != Takes::String || !PyUnicode_Check(obj))
+        return Direct::Left;
+    return fn_conv_py_string_to_clr_string_value(obj, static_cast<PyStringArg*>(record)) ? Direct::Taken
+                                                                                         : Direct::Failed;
 }
 
 // An exact float for a float or double parameter, stored here as its converter would store it: nothing can
@@ -283,6 +293,19 @@ enum class Direct { Taken, Failed, Left };
                                                       void* const* records) {
     for (int i = 0; i < sig.count; ++i)
         if (!convert_param(sig, i, argv[i], records[i]))
+            return false;
+    return true;
+}
+
+// Every argument converted by `exact_float` or `known_plain`, where nothing can run Python: no wrapper can
+// then be re-initialised, on this thread or another, between reading its handle and entering managed code,
+// so the call need neither count its conversions nor look at its handles again. False, with nothing
+// pending, where an argument needs its converter; its records are then filled again by the general way.
+[[nodiscard, gnu::always_inline]] inline bool convert_plain(const Sig& sig, PyObject* const* argv,
+                                                            void* const* records) {
+    for (int i = 0; i < sig.count; ++i)
+        if (!exact_float(sig.converters[i], argv[i], records[i]) &&
+            !known_plain(sig.accepts, i, argv[i], records[i]))
             return false;
     return true;
 }
@@ -348,20 +371,32 @@ enum class Direct { Taken, Failed, Left };
     return false;
 }
 
-// One signature, with the parser's exact errors: true with the records filled.
-[[nodiscard]] bool take(const Sig& sig, const CallArgs& a, void* const* records) {
-    PyObject* scratch[MaxParams];
+// `convert`, counted in `conversions` from before it may first run Python.
+[[nodiscard, gnu::always_inline]] inline bool
+convert_counted(const Sig& sig, PyObject* const* argv, void* const* records, Conversions& conversions) {
+    if (convert_plain(sig, argv, records))
+        return true;
+    conversions.begin();
     ArgumentHandles handles;
+    return convert(sig, argv, records) && still_held(sig, handles);
+}
+
+// One signature, with the parser's exact errors: true with the records filled.
+[[nodiscard]] bool take(const Sig& sig, const CallArgs& a, void* const* records, Conversions& conversions) {
+    PyObject* scratch[MaxParams];
     if (PyObject* const* argv = arguments(sig, a, scratch))
-        return convert(sig, argv, records) && still_held(sig, handles);
+        return convert_counted(sig, argv, records, conversions);
+    conversions.begin();
+    ArgumentHandles handles;
     return parse(sig, a, records) != 0 && still_held(sig, handles);
 }
 
 // `take` for a call in the vector form. Out of line: the common shapes of a call of one signature never
 // come here (see `call_one`).
 [[nodiscard, gnu::noinline]] bool take_vector(const Sig& sig, PyObject* const* args, Py_ssize_t nargs,
-                                              PyObject* kwnames, void* const* records) {
-    return take(sig, CallArgs(args, nargs, kwnames), records);
+                                              PyObject* kwnames, void* const* records,
+                                              Conversions& conversions) {
+    return take(sig, CallArgs(args, nargs, kwnames), records, conversions);
 }
 
 // Errors that end an overload trial instead of counting as a refusal.
@@ -867,18 +902,27 @@ template <class T, class Records>
 // TypeError whose single argument is the list of every overload's message, in trial order). The argument
 // tests of an overload run before its converters: one that refuses settles the overload for this call
 // without running any converter. A call of the types an earlier call settled by its tests goes straight to
-// the overload that call took, every test of it passed. Made for methods and constructors alike.
+// the overload that call took, every test of it passed. Made for methods and constructors alike. Counted in
+// `conversions` from before it may first run Python: a call of that overload whose arguments are converted
+// by `convert_plain` counts nothing.
 template <class T, class Records>
-[[nodiscard]] int choose(const CallArgs& a, const T* trials, int count, Records& records) {
+[[nodiscard]] int choose(const CallArgs& a, const T* trials, int count, Records& records,
+                         Conversions& conversions) {
     GroupIndex& index = index_of(trials, count);
     int k = index.chosen(a);
-    if (k < 0 || k >= count)
+    if (k < 0 || k >= count) {
+        conversions.begin();
         return choose_by_trial(a, trials, count, records, index, -1, -1, QuietRefusal{});
+    }
     const Sig& sig = *trials[k].sig;
+    void* const* chosen_records = records(k);
+    if (convert_plain(sig, a.vector(), chosen_records))
+        return k;
+    conversions.begin();
     int refused = -1;
     QuietRefusal quiet{};
     ArgumentHandles handles;
-    if (convert_tested(sig, a.vector(), records(k), &refused, &quiet))
+    if (convert_tested(sig, a.vector(), chosen_records, &refused, &quiet))
         return still_held(sig, handles) ? k : -1;
     return choose_by_trial(a, trials, count, records, index, k, refused, quiet);
 }
@@ -955,15 +999,11 @@ PyObject* call_one(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyOb
     const Sig& sig = *trial.sig;
     PyObject* scratch[MaxParams];
     PyObject* const* argv = interned_arguments(sig, args, nargs, kwnames, scratch);
-    if (sig.count < 2) { // its one handle is read last: nothing runs before the call
-        bool taken = argv != nullptr ? convert(sig, argv, trial.records)
-                                     : take_vector(sig, args, nargs, kwnames, trial.records);
-        return taken ? trial.invoke(self, trial.frame) : nullptr;
-    }
+    if (argv != nullptr && sig.count < 2) // its one handle is read last: nothing runs before the call
+        return convert(sig, argv, trial.records) ? trial.invoke(self, trial.frame) : nullptr;
     Conversions conversions;
-    ArgumentHandles handles;
-    bool taken = argv != nullptr ? convert(sig, argv, trial.records) && still_held(sig, handles)
-                                 : take_vector(sig, args, nargs, kwnames, trial.records);
+    bool taken = argv != nullptr ? convert_counted(sig, argv, trial.records, conversions)
+                                 : take_vector(sig, args, nargs, kwnames, trial.records, conversions);
     conversions.converted();
     return conversions.returned(taken ? trial.invoke(self, trial.frame) : nullptr);
 }
@@ -974,7 +1014,7 @@ PyObject* call_group(PyObject* self, PyObject* const* args, Py_ssize_t nargs, Py
         return call_one(self, args, nargs, kwnames, trials[0]);
     GivenRecords<Trial> records{trials};
     Conversions conversions;
-    int k = choose(CallArgs(args, nargs, kwnames), trials, count, records);
+    int k = choose(CallArgs(args, nargs, kwnames), trials, count, records, conversions);
     conversions.converted();
     return conversions.returned(k < 0 ? nullptr : trials[k].invoke(self, trials[k].frame));
 }
@@ -983,7 +1023,7 @@ PyObject* call_overloads(PyObject* self, PyObject* const* args, Py_ssize_t nargs
                          const Overload* overloads, int count, void* storage) {
     OverloadFrames frames(overloads, storage);
     Conversions conversions;
-    int k = choose(CallArgs(args, nargs, kwnames), overloads, count, frames);
+    int k = choose(CallArgs(args, nargs, kwnames), overloads, count, frames, conversions);
     conversions.converted();
     return conversions.returned(k < 0 ? nullptr : overloads[k].invoke(self, frames.frame(k)));
 }
@@ -993,10 +1033,10 @@ int init_group(PyObject* self, PyObject* args, PyObject* kwargs, const CtorTrial
     Conversions conversions;
     int k = 0;
     if (count == 1) {
-        k = take(*trials[0].sig, a, trials[0].records) ? 0 : -1;
+        k = take(*trials[0].sig, a, trials[0].records, conversions) ? 0 : -1;
     } else {
         GivenRecords<CtorTrial> records{trials};
-        k = choose(a, trials, count, records);
+        k = choose(a, trials, count, records, conversions);
     }
     conversions.converted();
     return conversions.returned(k < 0 ? -1 : store_handle(self, trials[k].invoke(trials[k].frame)));
