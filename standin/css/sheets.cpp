@@ -1056,8 +1056,15 @@ std::string StyleSheet::title() const {
     return t ? *t : m_title;
 }
 
-std::shared_ptr<dom::Element> StyleSheet::owner_element() const {
+std::shared_ptr<dom::Node> StyleSheet::owner_node() const {
     std::shared_ptr<dom::Node> owner = m_owner.lock();
+    if (owner && owner->node_type() == dom::NodeType::Element && !dom::descendant_text_is(*owner, m_stored))
+        return nullptr;
+    return owner;
+}
+
+std::shared_ptr<dom::Element> StyleSheet::owner_element() const {
+    std::shared_ptr<dom::Node> owner = owner_node();
     if (!owner || owner->node_type() != dom::NodeType::Element)
         return nullptr;
     return std::static_pointer_cast<dom::Element>(owner);

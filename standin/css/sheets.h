@@ -168,8 +168,10 @@ public:
     std::int64_t insert_rule(std::string_view text, std::int64_t index);
     void delete_rule(std::int64_t index);
 
-    // The style element or the linking processing instruction.
-    std::shared_ptr<dom::Node> owner_node() const { return m_owner.lock(); }
+    // The style element or the linking processing instruction. A style element's sheet is its text: once
+    // that text is other than the sheet made it or last wrote it, the element's sheet is another, and this
+    // one has no owner (CSSOM), so its edits no longer reach the element.
+    std::shared_ptr<dom::Node> owner_node() const;
     // The owner when it is a style element, whose text this sheet is.
     std::shared_ptr<dom::Element> owner_element() const;
     std::shared_ptr<StyleSheet> parent_sheet() const { return m_parent.lock(); }

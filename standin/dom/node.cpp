@@ -701,6 +701,20 @@ void Node::replace_all(std::shared_ptr<Node> node) {
         queue_tree_record(raw(added), raw(removed), nullptr, nullptr);
 }
 
+bool descendant_text_is(const Node& node, std::string_view text) {
+    std::size_t at = 0;
+    for (const Node* n = &node; n != nullptr; n = n->next_in_tree(&node)) {
+        const NodeType t = n->node_type();
+        if (t != NodeType::Text && t != NodeType::CDataSection)
+            continue;
+        const std::string& data = static_cast<const CharacterData*>(n)->data();
+        if (text.substr(at, data.size()) != data)
+            return false;
+        at += data.size();
+    }
+    return at == text.size();
+}
+
 std::string descendant_text(const Node& node) {
     std::string text;
     for (const Node* n = &node; n != nullptr; n = n->next_in_tree(&node)) {

@@ -269,5 +269,7 @@ std::size_t pinned_tree_count();
 
 // The text of Text and CDATA descendants of `node` in tree order (the node's own data for character data).
 std::string descendant_text(const Node& node);
+// Whether that text is `text`, told without making it.
+bool descendant_text_is(const Node& node, std::string_view text);
 
 } // namespace pexalo::standin::dom

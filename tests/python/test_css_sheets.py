@@ -8,6 +8,7 @@ import unittest
 import _pexalo_testctl as testctl
 from disposal import check_refused_once_disposed
 from pexalo.svg import SVGDocument
+from pexalo.svg.dom import CharacterData
 from pexalo.svg.dom.mutations import MutationObserver, MutationObserverInit
 from pexalo.svg.dom.css import (ICSSImportRule, ICSSKeyframeRule, ICSSKeyframesRule, ICSSMediaRule, ICSSPageRule,
                                 ICSSStyleRule, ICSSStyleSheet)
@@ -324,20 +325,48 @@ class SheetTest(unittest.TestCase):
         self.assertEqual(written(again), written(sheet))
         self.assertGreater(len(list(groups(sheet.css_rules))), 3)
 
-    def test_a_sheet_goes_on_writing_its_own_text_after_the_element_s_was_set(self):
-        doc, sheet = sheet_of("a { } b { }")
+    def test_a_sheet_whose_element_has_other_text_has_no_owner(self):
+        # The element's sheet is its text: once that text was set otherwise (by its text, its text node's
+        # data, or by hand back to what the sheet wrote), whether or not the new sheet was read yet, the old
+        # sheet has no owner node and its edits stay in it.
+        def by_text(element, text):
+            element.text_content = text
+
+        def by_data(element, text):
+            CharacterData._cast_to(element.first_child).value.data = text
+
+        for how, read_first in ((by_text, True), (by_text, False), (by_data, True), (by_data, False)):
+            with self.subTest(how=how.__name__, new_sheet_read_first=read_first):
+                doc, sheet = sheet_of("a { } b { }")
+                element = doc.query_selector("style")
+                sheet.css_rules[1].style.set_property("c", "d")
+                self.assertEqual(style_text(doc), "a { }\nb { c: d; }")
+                self.assertTrue(sheet.owner_node.is_same_node(element))
+                how(element, "x { }  y { }")
+                if read_first:
+                    new = doc.style_sheets[0]
+                    self.assertNotEqual(new, sheet)
+                self.assertIsNone(sheet.owner_node)
+                sheet.css_rules[0].style.set_property("e", "f")
+                sheet.insert_rule("q { }", 0)
+                sheet.media.append_medium("print")
+                self.assertEqual(style_text(doc), "x { }  y { }")
+                self.assertFalse(element.has_attribute("media"))
+                self.assertEqual(sheet.css_rules[1].css_text, "a { e: f; }")
+                new = doc.style_sheets[0]
+                new.css_rules[1].style.set_property("z", "1")
+                new.insert_rule("w { }", 0)
+                self.assertEqual(style_text(doc), "w { }\nx { }\ny { z: 1; }")
+                new.delete_rule(0)
+                self.assertEqual(style_text(doc), "x { }\ny { z: 1; }")
+        # Set back to the text the sheet last wrote, the element's sheet is that one again.
+        doc, sheet = sheet_of("a { }")
         element = doc.query_selector("style")
-        sheet.css_rules[1].style.set_property("c", "d")
-        element.text_content = "x { }  y { }"
-        new = doc.style_sheets[0]
-        self.assertNotEqual(new, sheet)
-        new.css_rules[1].style.set_property("z", "1")
-        new.insert_rule("w { }", 0)
-        self.assertEqual(style_text(doc), "w { }\nx { }\ny { z: 1; }")
-        sheet.css_rules[0].style.set_property("e", "f")  # the old sheet writes its own text, as it stands
-        self.assertEqual(style_text(doc), "a { e: f; }\nb { c: d; }")
-        new.delete_rule(0)
-        self.assertEqual(style_text(doc), "x { }\ny { z: 1; }")
+        element.text_content = "b { }"
+        element.text_content = "a { }"
+        self.assertTrue(sheet.owner_node.is_same_node(element))
+        sheet.insert_rule("c { }", 1)
+        self.assertEqual(style_text(doc), "a { }\nc { }")
 
     def test_edits_of_linked_and_imported_sheets_leave_the_document_as_it_is(self):
         for name in ("doc.svg", "linked.svg"):
