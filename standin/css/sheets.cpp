@@ -1058,9 +1058,15 @@ std::string StyleSheet::title() const {
 
 std::shared_ptr<dom::Node> StyleSheet::owner_node() const {
     std::shared_ptr<dom::Node> owner = m_owner.lock();
-    if (owner && owner->node_type() == dom::NodeType::Element && !dom::descendant_text_is(*owner, m_stored))
+    if (!owner || owner->node_type() != dom::NodeType::Element)
+        return owner;
+    // Its text alone is not enough: set back by hand to this sheet's after the element's next sheet was
+    // made, the element's sheet is that next one, which would otherwise share the element with this one.
+    const auto& entries = sheet_registry().entries;
+    auto it = entries.find(owner.get());
+    if (it != entries.end() && it->second.node.lock() == owner && it->second.sheet.get() != this)
         return nullptr;
-    return owner;
+    return dom::descendant_text_is(*owner, m_stored) ? owner : nullptr;
 }
 
 std::shared_ptr<dom::Element> StyleSheet::owner_element() const {
@@ -1157,8 +1163,9 @@ void StyleSheet::store_edit(Edit edit, std::size_t index) {
     ++style_generation();
     std::shared_ptr<dom::Element> owner = owner_element();
     if (!owner) {
-        m_spans_valid = false;
-        m_spans.clear();
+        // Its text is its rules' own from here on: a text set by hand back to what it was before this
+        // edit gives the element a sheet of that text, not this one with rules the text doesn't hold.
+        write_spans();
         return;
     }
     bool kept = spans_fit(edit, index);

@@ -367,6 +367,24 @@ class SheetTest(unittest.TestCase):
         self.assertTrue(sheet.owner_node.is_same_node(element))
         sheet.insert_rule("c { }", 1)
         self.assertEqual(style_text(doc), "a { }\nc { }")
+        # But not once the element's next sheet was made, nor after an edit while it had no owner: the
+        # element's sheet then is one of the text it holds, and the old one stays without an owner.
+        for read_next, edit_meanwhile in ((True, False), (True, True), (False, True)):
+            with self.subTest(read_next=read_next, edit_meanwhile=edit_meanwhile):
+                doc, sheet = sheet_of("a { }")
+                element = doc.query_selector("style")
+                element.text_content = "b { }"
+                if read_next:
+                    doc.style_sheets[0]
+                if edit_meanwhile:
+                    sheet.insert_rule("q { fill: red; }", 0)
+                element.text_content = "a { }"
+                current = doc.style_sheets[0]
+                self.assertNotEqual(current, sheet)
+                self.assertEqual([rule.css_text for rule in current.css_rules], ["a { }"])
+                self.assertIsNone(sheet.owner_node)
+                sheet.insert_rule("z { }", 0)
+                self.assertEqual(style_text(doc), "a { }")
 
     def test_edits_of_linked_and_imported_sheets_leave_the_document_as_it_is(self):
         for name in ("doc.svg", "linked.svg"):
