@@ -141,6 +141,13 @@ SHEET_EDITS = textwrap.dedent("""
     print(json.dumps(out))
 """)
 
+# The same edits of a linked sheet, which has no element to write its text into.
+LINKED_SHEET_EDITS = SHEET_EDITS.replace(
+    """doc = SVGDocument("<svg xmlns='http://www.w3.org/2000/svg'><style>%s</style></svg>" % rules_text, "x")""",
+    """doc = SVGDocument("<?xml-stylesheet type='text/css' href='data:text/css,%s'?>"
+                          "<svg xmlns='http://www.w3.org/2000/svg'/>" % rules_text.replace(" ", "%20"), "x")""")
+assert LINKED_SHEET_EDITS != SHEET_EDITS
+
 
 def make_document(path, target_bytes):
     # Shapes with several attributes, grouped, with some text: a typical large drawing. Returns the count
@@ -397,6 +404,8 @@ def linearity(folder):
     print_cost_per_edit("an inline style", STYLE_EDITS, "declarations",
                         "every other declaration removed, as many added")
     print_cost_per_edit("a style sheet's rule", SHEET_EDITS, "rules",
+                        "each rule's style set, every other rule deleted and inserted")
+    print_cost_per_edit("a linked style sheet's rule", LINKED_SHEET_EDITS, "rules",
                         "each rule's style set, every other rule deleted and inserted")
     print_cost_per_edit("a MIME type's parameter", MIME_PARAMETERS, "parameters", "the text read once")
     depths = (20000, 200000)

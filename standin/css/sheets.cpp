@@ -1163,9 +1163,16 @@ void StyleSheet::store_edit(Edit edit, std::size_t index) {
     ++style_generation();
     std::shared_ptr<dom::Element> owner = owner_element();
     if (!owner) {
-        // Its text is its rules' own from here on: a text set by hand back to what it was before this
-        // edit gives the element a sheet of that text, not this one with rules the text doesn't hold.
-        write_spans();
+        // A style element's former sheet: its text is its rules' own from here on, so that a text set by
+        // hand back to what it was before this edit gives the element a sheet of that text, not this one
+        // with rules the text doesn't hold. A linked or imported sheet keeps no text between edits.
+        if (std::shared_ptr<dom::Node> former = m_owner.lock();
+            former && former->node_type() == dom::NodeType::Element) {
+            write_spans();
+        } else {
+            m_spans_valid = false;
+            m_spans.clear();
+        }
         return;
     }
     bool kept = spans_fit(edit, index);
