@@ -66,18 +66,19 @@ def host_pids():
 
 def draw_in_a_process(prologue, markups):
     """Runs `prologue`, then converts each markup to PNG in a new process; each drawing's outcome, a line."""
-    program = prologue + """
+    with tempfile.TemporaryDirectory() as folder:
+        program = prologue + """
 from pexalo.svg import SVGDocument
 from pexalo.svg.converters import Converter
 from pexalo.svg.saving import ImageSaveOptions
 for markup in %r:
     try:
-        Converter.convert_svg(SVGDocument(markup, "."), ImageSaveOptions(), os.devnull)
+        Converter.convert_svg(SVGDocument(markup, "."), ImageSaveOptions(), %r)
         print("drawn")
     except RuntimeError as e:
         print(e)
-""" % (markups,)
-    run = subprocess.run([sys.executable, "-c", program], capture_output=True, text=True, timeout=120)
+""" % (markups, os.path.join(folder, "drawn.png"))
+        run = subprocess.run([sys.executable, "-c", program], capture_output=True, text=True, timeout=120)
     assert run.returncode == 0, run.stderr[-2000:]
     return run.stdout.splitlines()
 
@@ -279,18 +280,19 @@ class HostileDocumentTest(unittest.TestCase):
             NS = 'xmlns="http://www.w3.org/2000/svg"'
             big = SVGDocument(f'<svg {NS} width="6000" height="6000"><rect width="6000" height="6000"/></svg>', ".")
             blue = SVGDocument(%r, ".")
-            Converter.convert_svg(blue, ImageSaveOptions(), os.devnull)
+            target = %r
+            Converter.convert_svg(blue, ImageSaveOptions(), target)
             for margin in (160, 200, 240):
                 held = next(int(l.split()[1]) for l in open("/proc/self/status") if l.startswith("VmData:")) * 1024
                 resource.setrlimit(resource.RLIMIT_DATA, (held + (margin << 20), resource.RLIM_INFINITY))
                 try:
-                    Converter.convert_svg(big, ImageSaveOptions(), os.devnull)
+                    Converter.convert_svg(big, ImageSaveOptions(), target)
                 except (RuntimeError, MemoryError):
                     pass
                 resource.setrlimit(resource.RLIMIT_DATA, (resource.RLIM_INFINITY, resource.RLIM_INFINITY))
-                Converter.convert_svg(blue, ImageSaveOptions(), os.devnull)
+                Converter.convert_svg(blue, ImageSaveOptions(), target)
                 print("drawn")
-        """ % BLUE
+        """ % (BLUE, os.path.join(self.dir, "drawn.png"))
         run = subprocess.run([sys.executable, "-c", program], capture_output=True, text=True, timeout=300)
         self.assertEqual((run.returncode, run.stdout.split()), (0, ["drawn"] * 3), run.stderr[-2000:])
 
