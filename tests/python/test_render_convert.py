@@ -308,6 +308,17 @@ class ConvertTest(unittest.TestCase):
                                              capture_output=True, text=True)
                     self.assertEqual(checked.returncode, 0, checked.stdout + checked.stderr)
 
+    def test_passwords_the_handler_cant_hold_are_refused(self):
+        # Not written as some other password: a NUL would end it, and "\0secret" would open with none.
+        for user, owner in [("пароль", "owner"), ("\0secret", "owner"), ("user", "\0owner"), ("us\0er", "owner")]:
+            for algorithm in (PdfEncryptionAlgorithm.RC4_40, PdfEncryptionAlgorithm.RC4_128):
+                with self.subTest(user=user, owner=owner, algorithm=algorithm):
+                    options = PdfSaveOptions()
+                    options.encryption = PdfEncryptionInfo(user, owner, PdfPermissions(0), algorithm)
+                    with self.assertRaisesRegex(RuntimeError, r"ArgumentException.*password holds characters"):
+                        Converter.convert_svg(SHAPES, options, self.out("p.pdf"))
+                    self.assertFalse(os.path.exists(self.out("p.pdf")))
+
     def test_xps_is_a_fixed_document_package(self):
         Converter.convert_svg(SHAPES, XpsSaveOptions(), self.out("a.xps"))
         with zipfile.ZipFile(self.out("a.xps")) as z:

@@ -23,10 +23,11 @@ namespace pexalo::standin::pdf {
 namespace {
 
 // Passwords of revisions 2 and 3 are in PDFDocEncoding; text that has no form there is refused rather
-// than silently changed into another password.
+// than silently changed into another password. So is a NUL: qpdf takes passwords as C strings, which would
+// end there, and "\0secret" would open with no password at all.
 std::string doc_encoded(const std::string& utf8, const char* which) {
     std::string out;
-    if (!QUtil::utf8_to_pdf_doc(utf8, out, '?'))
+    if (!QUtil::utf8_to_pdf_doc(utf8, out, '?') || out.find('\0') != std::string::npos)
         throw ArgumentError(std::string("The ") + which +
                             " password holds characters that PDF passwords of this encryption can't hold.");
     return out;
