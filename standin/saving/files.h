@@ -23,9 +23,15 @@ public:
 
     std::uint64_t size() const { return m_end - m_begin; }
     const std::string& content_type() const { return m_type; }
-    // The bytes from `start` to `end` (clamped to the blob) with another content type.
+    // The bytes from `start` to `end` (clamped to the blob) with another content type, which the File API
+    // makes lower case, or empty when it holds a character outside U+0020 to U+007E.
     std::shared_ptr<Blob> slice(std::uint64_t start, std::uint64_t end, std::string content_type) const {
         std::uint64_t from = std::min(start, size()), to = std::max(from, std::min(end, size()));
+        if (std::any_of(content_type.begin(), content_type.end(),
+                        [](unsigned char c) { return c < 0x20 || c > 0x7E; }))
+            content_type.clear();
+        std::transform(content_type.begin(), content_type.end(), content_type.begin(),
+                       [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
         return std::make_shared<Blob>(m_data, m_begin + from, m_begin + to, std::move(content_type));
     }
 

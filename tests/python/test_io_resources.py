@@ -156,6 +156,11 @@ class FileObjectsTest(unittest.TestCase):
             part = first.slice(1, 4, "text/x")
             self.assertEqual((type(part), part.size, part.type), (svgio.IBlob, 3, "text/x"))
             self.assertEqual(part.slice(5, 9, None).size, 0)  # clamped to the blob
+            # The File API's content type: lower case, or empty when a character is outside U+0020..U+007E.
+            for asked, kept in [("Image/SVG+XML", "image/svg+xml"), (" a b ", " a b "), ("tÿpe/x", ""),
+                                ("text/x\x7f", ""), ("text/x\n", ""), (None, "")]:
+                with self.subTest(content_type=asked):
+                    self.assertEqual(first.slice(0, 1, asked).type, kept)
             with self.assertRaises(OverflowError):
                 part.slice(-1, 2, "")
 
