@@ -138,6 +138,31 @@ class ImageDeviceTest(unittest.TestCase):
                     square_ring(device, rule)
                 self.assertEqual(read_png(buffer.getvalue())[2][15][15], middle)
 
+    def test_drawing_without_antialiasing_covers_each_pixel_or_not(self):
+        slanted = [PointF(1.3, 1.1), PointF(40.7, 30.2), PointF(3.3, 35.9)]
+
+        def path(device):
+            device.move_to(slanted[0])
+            for point in slanted[1:]:
+                device.line_to(point)
+
+        draws = {"fill": lambda d: (path(d), d.fill(FillRule.NONZERO)), "stroke": lambda d: (path(d), d.stroke()),
+                 "fill_text": lambda d: d.fill_text("Ag", PointF(20.5, 30.5)),
+                 "stroke_text": lambda d: d.stroke_text("Ag", PointF(20.5, 30.5))}
+        for name, draw in draws.items():
+            for antialias in (True, False):
+                with self.subTest(name, antialias=antialias):
+                    options = ImageRenderingOptions()
+                    options.use_antialiasing = antialias
+                    buffer = io.BytesIO()
+                    with ImageDevice(options, buffer) as device:
+                        device.begin_page(SizeF(50.0, 40.0))
+                        device.graphic_context.font_size = 20.0
+                        draw(device)
+                    alphas = {p[3] for row in read_png(buffer.getvalue())[2] for p in row}
+                    self.assertGreater(len(alphas), 1)
+                    self.assertEqual(alphas <= {0, 255}, not antialias)
+
     def test_graphic_context_is_saved_and_restored(self):
         buffer = io.BytesIO()
         with ImageDevice(buffer) as device:

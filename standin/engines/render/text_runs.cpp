@@ -76,6 +76,9 @@ void set_font(cairo_t* cr, const TextStyle& style, bool hinting, FontFace& keep)
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_hint_style(options, hinting ? CAIRO_HINT_STYLE_DEFAULT : CAIRO_HINT_STYLE_NONE);
     cairo_font_options_set_hint_metrics(options, hinting ? CAIRO_HINT_METRICS_ON : CAIRO_HINT_METRICS_OFF);
+    // Glyphs take their antialiasing from the font options, not from the context's: text follows the
+    // page's setting as shapes do.
+    cairo_font_options_set_antialias(options, cairo_get_antialias(cr));
     cairo_set_font_options(cr, options);
     cairo_font_options_destroy(options);
 }
