@@ -53,6 +53,11 @@ void StringList::writable() {
     sync();
 }
 
+void StringList::check_item(const std::string& item) const {
+    if (m_source)
+        m_source->check_item(item);
+}
+
 void StringList::commit() {
     ++m_version;
     if (!m_source)
@@ -82,6 +87,7 @@ void StringList::clear() {
 
 std::string StringList::initialize(std::string item) {
     writable();
+    check_item(item);
     m_items.assign(1, item);
     commit();
     return item;
@@ -89,6 +95,7 @@ std::string StringList::initialize(std::string item) {
 
 std::string StringList::insert_before(std::string item, std::uint64_t index) {
     writable();
+    check_item(item);
     if (index > m_items.size())
         index = m_items.size();
     m_items.insert(m_items.begin() + static_cast<std::ptrdiff_t>(index), item);
@@ -98,6 +105,7 @@ std::string StringList::insert_before(std::string item, std::uint64_t index) {
 
 std::string StringList::replace(std::string item, std::uint64_t index) {
     writable();
+    check_item(item);
     if (index >= m_items.size())
         refuse_index(index, m_items.size());
     m_items[index] = item;
@@ -117,6 +125,7 @@ std::string StringList::remove(std::uint64_t index) {
 
 std::string StringList::append(std::string item) {
     writable();
+    check_item(item);
     m_items.push_back(item);
     commit();
     return item;

@@ -30,6 +30,9 @@ public:
     virtual const Object* disposal_root() const { return nullptr; }
     // Refuses, before the list changes, an edit that the write of its values would refuse later.
     virtual void check_writable() const {}
+    // Refuses an item that the attribute's text can't hold as one item, so that the list and the attribute
+    // keep the same items.
+    virtual void check_item(const T&) const {}
 };
 
 // The status of the item slots.
@@ -366,6 +369,7 @@ public:
 private:
     void sync() const;
     void writable();
+    void check_item(const std::string& item) const;
     void commit();
 
     std::shared_ptr<ListSource<std::string>> m_source;

@@ -226,11 +226,12 @@ public:
         }
         return m_value;
     }
+    // The next read parses what was written: a value whose text is in error (a view box of negative
+    // width, a divisor of zero) reads as the default, as it does through every other object of the
+    // attribute.
     void write(const T& value) override {
         write_attribute(*m_element, m_row.attribute, m_format(value, m_row));
-        m_value = value;
-        m_version = m_element->attributes_version();
-        m_cached = true;
+        m_cached = false;
     }
     LengthContext context() const override { return length_context(*m_element, m_row.axis); }
     const Object* disposal_root() const override { return m_element.get(); }
@@ -280,11 +281,12 @@ template <class T> class AttributeListSource : public ListSource<T> {
 public:
     using Parse = std::vector<T> (*)(std::string_view);
     using Format = std::string (*)(const std::vector<T>&);
+    using Check = void (*)(const T&);
 
     AttributeListSource(std::shared_ptr<dom::Element> element, const Reflected& row, Parse parse,
-                        Format format)
+                        Format format, Check check = nullptr)
         : m_keep(element->keepalive()), m_element(std::move(element)), m_row(row), m_parse(parse),
-          m_format(format) {}
+          m_format(format), m_check(check) {}
     // Edits of the element's other attributes leave the list and its items as they are.
     std::uint64_t version() const override {
         std::uint64_t seen = m_element->attributes_version();
@@ -318,6 +320,10 @@ public:
     // An element inside an entity reference can't be edited: its list refuses at once rather than when its
     // write is flushed, which has no one to tell.
     void check_writable() const override { m_element->check_writable(); }
+    void check_item(const T& item) const override {
+        if (m_check)
+            m_check(item);
+    }
 
 private:
     std::shared_ptr<Object> m_keep;
@@ -325,6 +331,7 @@ private:
     const Reflected& m_row;
     Parse m_parse;
     Format m_format;
+    Check m_check;
     mutable std::optional<std::string> m_text; // the attribute's text when it was last looked at
     mutable std::uint64_t m_seen = ~std::uint64_t(0);
     mutable std::uint64_t m_version = 0;
@@ -539,7 +546,8 @@ std::shared_ptr<Object> make_holder(const std::shared_ptr<dom::Element>& e, cons
     case Kind::CommaList: {
         bool commas = row.kind == Kind::CommaList;
         auto source = std::make_shared<AttributeListSource<std::string>>(
-            e, row, commas ? commas_in : spaced_in, commas ? commas_out : spaced_out);
+            e, row, commas ? commas_in : spaced_in, commas ? commas_out : spaced_out,
+            commas ? check_comma_item : check_spaced_item);
         return std::make_shared<StringList>(source, false);
     }
     }

@@ -3,6 +3,7 @@
 #include "standin/runtime/errors.h"
 #include "standin/svg/text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -213,6 +214,22 @@ std::string spaced_out(const std::vector<std::string>& v) {
 
 std::string commas_out(const std::vector<std::string>& v) {
     return join(v, ", ");
+}
+
+void check_spaced_item(const std::string& item) {
+    if (item.empty())
+        throw_dom("SyntaxError", "The item must not be empty.");
+    if (std::any_of(item.begin(), item.end(), is_space))
+        throw_dom("InvalidCharacterError", "The item '" + item + "' contains white space.");
+}
+
+void check_comma_item(const std::string& item) {
+    if (item.empty())
+        throw_dom("SyntaxError", "The item must not be empty.");
+    if (item.find(',') != std::string::npos)
+        throw_dom("InvalidCharacterError", "The item '" + item + "' contains a comma.");
+    if (is_space(item.front()) || is_space(item.back()))
+        throw_dom("InvalidCharacterError", "The item '" + item + "' begins or ends with white space.");
 }
 
 } // namespace pexalo::standin::svg

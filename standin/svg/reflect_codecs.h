@@ -31,5 +31,9 @@ std::vector<std::string> spaced_in(std::string_view t);
 std::vector<std::string> commas_in(std::string_view t);
 std::string spaced_out(const std::vector<std::string>& v);
 std::string commas_out(const std::vector<std::string>& v);
+// An item that reads back as itself: a token (not empty, no white space), or an item of a comma list (not
+// empty, no comma, no white space at either end). SyntaxError or InvalidCharacterError otherwise.
+void check_spaced_item(const std::string& item);
+void check_comma_item(const std::string& item);
 
 } // namespace pexalo::standin::svg

@@ -354,6 +354,54 @@ class ReflectionTest(unittest.TestCase):
         self.assertEqual(self.rect.x.base_val.value, 0.0)
         self.assertEqual(self.rect.get_attribute("x"), "oops")
 
+    def test_a_value_written_in_error_reads_as_the_default_through_every_object(self):
+        # The object written, the holder's animated value and the holder asked for again all read what the
+        # attribute's text gives: here text in error, so the default.
+        view = svg.SVGSVGElement._cast_to(self.doc.create_element_ns(NS, "svg")).value
+        view.set_attribute("viewBox", "1 2 3 4")
+        kernel = svg.filters.SVGFEConvolveMatrixElement._cast_to(
+            self.doc.create_element_ns(NS, "feConvolveMatrix")).value
+        kernel.set_attribute("kernelMatrix", "1 1 1 1 1 1 1 1 1")
+
+        def view_box(value):
+            view.view_box.base_val.width = value
+        cases = [(view, "viewBox", view_box, lambda: view.view_box, lambda v: v.width, -5.0, "1 2 -5 4", 0.0),
+                 (kernel, "divisor", lambda v: setattr(kernel.divisor, "base_val", v), lambda: kernel.divisor,
+                  lambda v: v, 0.0, "0", 9.0)]
+        for element, attribute, write, holder, read, value, text, default in cases:
+            with self.subTest(attribute):
+                kept = holder()
+                kept.base_val, kept.anim_val  # read before the write
+                write(value)
+                self.assertEqual(element.get_attribute(attribute), text)
+                fresh = holder()
+                self.assertEqual([read(kept.base_val), read(kept.anim_val), read(fresh.base_val)], [default] * 3)
+
+    def test_a_string_list_takes_only_items_its_attribute_holds_as_one(self):
+        self.rect.set_attribute("requiredExtensions", "a b")
+        self.rect.set_attribute("systemLanguage", "en, fr")
+        cases = [(self.rect.required_extensions, "requiredExtensions", "a b",
+                  [("", "SyntaxError"), ("c d", "InvalidCharacterError"), ("c\t", "InvalidCharacterError")]),
+                 (self.rect.system_language, "systemLanguage", "en, fr",
+                  [("", "SyntaxError"), ("de, it", "InvalidCharacterError"), (" de", "InvalidCharacterError")])]
+        for items, attribute, text, refused in cases:
+            for item, error in refused:
+                for change in (lambda: items.append_item(item), lambda: items.insert_item_before(item, 0),
+                               lambda: items.replace_item(item, 0), lambda: items.initialize(item),
+                               lambda: items.__setitem__(0, item)):
+                    with self.subTest(attribute=attribute, item=item):
+                        with self.assertRaisesRegex(RuntimeError, r"DOMException\): " + error):
+                            change()
+            self.assertEqual((items.number_of_items, self.rect.get_attribute(attribute)), (2, text))
+            items.append_item("x-y")
+            del items
+            gc.collect()
+        self.assertEqual([list(self.rect.required_extensions), list(self.rect.system_language)],
+                         [["a", "b", "x-y"], ["en", "fr", "x-y"]])
+        free = dt.SVGStringList(["c d", ""])  # a list of its own has no text to keep in step with
+        free.append_item(" ")
+        self.assertEqual(list(free), ["c d", "", " "])
+
     def test_points_in_error_keep_the_pairs_before_the_error_as_they_are_drawn(self):
         polygon = svg.SVGPolygonElement._cast_to(self.doc.create_element_ns(NS, "polygon")).value
         self.root.append_child(polygon)
