@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <numbers>
 
@@ -26,6 +27,8 @@ std::string number_text(double v) {
 // measure given in two units (1in and 2.54cm) compares and hashes as one, though the conversions leave them
 // apart in their last bits. Rounding, not a tolerance: values equal after it also hash alike.
 double rounded(double canonical) {
+    if (std::isnan(canonical))
+        return std::numeric_limits<double>::quiet_NaN(); // one NaN, whatever its sign and payload
     if (!std::isfinite(canonical))
         return canonical;
     char buffer[32];
@@ -34,6 +37,16 @@ double rounded(double canonical) {
     double v = canonical;
     std::from_chars(buffer, written.ptr, v);
     return v == 0 ? 0.0 : v; // -0 is 0
+}
+
+// Not a number equals itself and comes before every number, as the managed comparison of doubles has it,
+// so that equality is reflexive and the order total.
+int compare_numbers(double x, double y) {
+    if (std::isnan(x) || std::isnan(y))
+        return int(std::isnan(y)) - int(std::isnan(x));
+    if (x == y)
+        return 0;
+    return x < y ? -1 : 1;
 }
 
 std::shared_ptr<Measure> length_or_zero(std::shared_ptr<Measure> m, const char* what) {
@@ -133,9 +146,7 @@ int Measure::compare(const Measure& other) const {
     double x = m_value, y = other.value_in(*m_unit); // refuses what has no value in this unit
     if (!m_unit->relative())
         x = rounded(m_value * m_unit->factor()), y = rounded(other.m_value * other.m_unit->factor());
-    if (x == y)
-        return 0;
-    return x < y ? -1 : 1;
+    return compare_numbers(x, y);
 }
 
 bool Measure::equals(const Object& other) const {
@@ -146,12 +157,13 @@ bool Measure::equals(const Object& other) const {
     if (o == nullptr || o->m_unit->quantity() != m_unit->quantity())
         return false;
     if (m_unit->relative() || o->m_unit->relative())
-        return m_unit == o->m_unit && m_value == o->m_value;
-    return rounded(m_value * m_unit->factor()) == rounded(o->m_value * o->m_unit->factor());
+        return m_unit == o->m_unit && compare_numbers(m_value, o->m_value) == 0;
+    double x = rounded(m_value * m_unit->factor()), y = rounded(o->m_value * o->m_unit->factor());
+    return compare_numbers(x, y) == 0;
 }
 
 std::int32_t Measure::hash_code() const {
-    double canonical = m_unit->relative() ? m_value : rounded(m_value * m_unit->factor());
+    double canonical = rounded(m_unit->relative() ? m_value : m_value * m_unit->factor());
     if (canonical == 0)
         canonical = 0; // -0 equals 0
     std::uint64_t bits = 0;

@@ -335,6 +335,26 @@ class UnitTest(unittest.TestCase):
                 self.assertEqual((a == b, a.compare_to(b), hash(a) == hash(b), len({a, b})), (True, 0, True, 1))
         self.assertNotEqual(U.from_pixels(1.0), U.from_pixels(1.000001))
 
+    def test_not_a_number_has_its_place_in_the_order(self):
+        # As managed doubles compare: NaN equals NaN, in any unit, and comes before every number, so that
+        # compare_to is a total order that agrees with equality and hashing.
+        U, nan, inf = d.Unit, math.nan, math.inf
+        ordered = [U.from_pixels(nan), U.from_pixels(-inf), U.from_points(-1.0), U.from_pixels(0.0),
+                   U.from_inches(1e308), U.from_centimeters(inf)]
+        for i, a in enumerate(ordered):
+            for j, b in enumerate(ordered):
+                with self.subTest(a=str(a), b=str(b)):
+                    expected = (i > j) - (i < j) if {i, j} != {4, 5} else 0  # 1e308in is infinitely many px
+                    self.assertEqual((a.compare_to(b), b.compare_to(a)), (expected, -expected))
+                    self.assertEqual((a.equals(b), a == b), (expected == 0,) * 2)
+        others = [U.from_inches(nan), U.from_millimeters(-nan), d.LengthOrAuto(U.from_points(nan))]
+        for other in others:
+            with self.subTest(other=str(other)):
+                self.assertEqual((ordered[0] == other, hash(ordered[0]) == hash(other)), (True, True))
+        self.assertEqual(len({ordered[0], others[0], others[1]}), 1)
+        self.assertEqual(U.from_degrees(nan).compare_to(U.from_turns(nan)), 0)
+        self.assertFalse(U.from_degrees(nan).equals(ordered[0]))  # an angle is no length
+
 
 class PageGeometryTest(unittest.TestCase):
     def test_length_or_auto(self):
