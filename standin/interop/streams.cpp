@@ -93,14 +93,14 @@ void MemoryStream::set_length(std::int64_t length) {
     m_position = std::min(m_position, length);
 }
 
-std::shared_ptr<Stream> stream_argument(const VariantArg& arg) {
+std::shared_ptr<Stream> stream_argument(const VariantArg& arg, bool allow_disposed) {
     if (arg.value == nullptr)
         return nullptr;
     if (arg.kind == VariantPyObject)
         return std::make_shared<PyFileStream>(static_cast<py::PyObj*>(arg.value));
     if (arg.kind != VariantHandleRef)
         throw ArgumentError("A stream was expected.");
-    return unwrap<Stream>(arg.value);
+    return unwrap<Stream>(arg.value, allow_disposed);
 }
 
 } // namespace pexalo::standin::interop

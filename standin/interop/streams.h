@@ -90,7 +90,7 @@ private:
 };
 
 // The managed stream a Stream parameter received: null, a managed stream (by handle), or a Python binary
-// file (kind 2), which gets a PyFileStream.
-std::shared_ptr<Stream> stream_argument(const VariantArg& arg);
+// file (kind 2), which gets a PyFileStream. A disposed managed stream is refused unless `allow_disposed`.
+std::shared_ptr<Stream> stream_argument(const VariantArg& arg, bool allow_disposed = false);
 
 } // namespace pexalo::standin::interop

@@ -44,8 +44,9 @@ void get_stream(ClrHandle self, const PyStringArg* name, const PyStringArg* exte
     hand_out(page ? provider->get_stream(n, e, *page) : provider->get_stream(n, e), out);
 }
 
+// A stream closed by its user, or released before, is taken back as done with.
 void release_stream(ClrHandle self, const VariantArg* stream) {
-    provider_of(self)->release_stream(interop::stream_argument(*stream));
+    provider_of(self)->release_stream(interop::stream_argument(*stream, true));
 }
 
 } // namespace

@@ -66,6 +66,8 @@ class FileCreateStreamProviderTest(unittest.TestCase):
         own = provider.get_stream("named", ".svg")
         own.write(b"three")
         own.close()  # closing it completes the file too
+        for done in (own, first):  # a stream closed, or released before, is taken back as done with
+            provider.release_stream(done)
         with provider:
             pass  # disposing completes the streams still open
         self.assertEqual(self.files(), ["named.svg", "out.png", "out_2.pdf"])
