@@ -1009,13 +1009,23 @@ std::shared_ptr<StyleSheet> StyleSheet::parse(std::string_view text, std::shared
     sheet->m_import_depth = import_depth;
     std::weak_ptr<StyleSheet> weak = sheet;
     sheet->m_media = std::make_shared<MediaList>(weak, [weak] {
-        if (auto s = weak.lock())
-            if (auto e = s->owner_element())
-                e->set_attribute("media", s->m_media->media_text());
+        std::shared_ptr<StyleSheet> s = weak.lock();
+        if (!s)
+            return;
+        // Without an owner too, as its text after an edit: an attribute set by hand back to what it was
+        // before the edit gives the element a sheet of those media, not this one.
+        std::shared_ptr<dom::Element> e = s->owner_element();
+        s->m_media_source = s->m_media->media_text();
+        if (e)
+            e->set_attribute("media", *s->m_media_source);
     });
-    if (auto e = sheet->owner_element())
-        if (const std::string* media = e->attribute_ns("", "media"))
+    // The owner itself, not owner_element(): while the sheet is made, the element's former sheet is still
+    // the registered one.
+    if (owner && owner->node_type() == dom::NodeType::Element)
+        if (const std::string* media = static_cast<const dom::Element&>(*owner).attribute_ns("", "media")) {
             sheet->m_media->set_media_text(*media);
+            sheet->m_media_source = *media;
+        }
     Parser parser(text);
     ParsedRules parsed = parser.stylesheet();
     sheet->m_rules = build_sheet_rules(parser.source(), parsed, sheet->m_namespaces);
@@ -1066,7 +1076,14 @@ std::shared_ptr<dom::Node> StyleSheet::owner_node() const {
     auto it = entries.find(owner.get());
     if (it != entries.end() && it->second.node.lock() == owner && it->second.sheet.get() != this)
         return nullptr;
-    return dom::descendant_text_is(*owner, m_stored) ? owner : nullptr;
+    return dom::descendant_text_is(*owner, m_stored) && media_is_of(static_cast<const dom::Element&>(*owner))
+               ? owner
+               : nullptr;
+}
+
+bool StyleSheet::media_is_of(const dom::Element& element) const {
+    const std::string* media = element.attribute_ns("", "media");
+    return media ? m_media_source && *m_media_source == *media : !m_media_source;
 }
 
 std::shared_ptr<dom::Element> StyleSheet::owner_element() const {
@@ -1213,7 +1230,8 @@ std::shared_ptr<StyleSheet> sheet_of(const std::shared_ptr<dom::Element>& elemen
         return nullptr;
     std::string text = dom::descendant_text(*element);
     return registered(
-        element, text, [&](const SheetEntry& e) { return e.sheet->stored_text() == text; },
+        element, text,
+        [&](const SheetEntry& e) { return e.sheet->stored_text() == text && e.sheet->media_is_of(*element); },
         [&] { return StyleSheet::parse(text, element, "", 0); });
 }
 

@@ -168,9 +168,9 @@ public:
     std::int64_t insert_rule(std::string_view text, std::int64_t index);
     void delete_rule(std::int64_t index);
 
-    // The style element or the linking processing instruction. A style element's sheet is its text: once
-    // that text is other than the sheet made it or last wrote it, the element's sheet is another, and this
-    // one has no owner (CSSOM), so its edits no longer reach the element.
+    // The style element or the linking processing instruction. A style element's sheet is its text and
+    // media attribute: once either is other than the sheet made it or last wrote it, the element's sheet
+    // is another, and this one has no owner (CSSOM), so its edits no longer reach the element.
     std::shared_ptr<dom::Node> owner_node() const;
     // The owner when it is a style element, whose text this sheet is.
     std::shared_ptr<dom::Element> owner_element() const;
@@ -191,6 +191,9 @@ public:
     const NamespaceMap& namespaces() const { return m_namespaces; }
     // The text this sheet was made from or last wrote into its element.
     const std::string& stored_text() const { return m_stored; }
+    // Whether `element`'s media attribute is the one this sheet was made from or last wrote: one set
+    // otherwise makes the element's sheet another, as its text does.
+    bool media_is_of(const dom::Element& element) const;
 
     // Stores the sheet's text in its element, if it has one: the text of `rule` (one of this sheet's rules,
     // or one inside one of them) written again in place of its old text.
@@ -216,6 +219,7 @@ private:
     std::string m_href;
     bool m_disabled = false;
     std::shared_ptr<MediaList> m_media;
+    std::optional<std::string> m_media_source; // a style element's media attribute, as above
     NamespaceMap m_namespaces;
     std::string m_stored;
     // Parallel to m_rules while m_stored is the rules' texts one a line, as css_text() writes them; empty

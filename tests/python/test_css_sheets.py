@@ -7,11 +7,11 @@ import unittest
 
 import _pexalo_testctl as testctl
 from disposal import check_refused_once_disposed
-from pexalo.svg import SVGDocument
+from pexalo.svg import SVGDocument, SVGStyleElement
 from pexalo.svg.dom import CharacterData
 from pexalo.svg.dom.mutations import MutationObserver, MutationObserverInit
 from pexalo.svg.dom.css import (ICSSImportRule, ICSSKeyframeRule, ICSSKeyframesRule, ICSSMediaRule, ICSSPageRule,
-                                ICSSStyleRule, ICSSStyleSheet)
+                                ICSSStyleRule, ICSSStyleSheet, IViewCSS)
 
 FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures", "css")
 SVG = '<svg xmlns="http://www.w3.org/2000/svg"><style>%s</style><rect id="r"/></svg>'
@@ -385,6 +385,63 @@ class SheetTest(unittest.TestCase):
                 self.assertIsNone(sheet.owner_node)
                 sheet.insert_rule("z { }", 0)
                 self.assertEqual(style_text(doc), "a { }")
+
+    def test_a_style_element_s_sheet_has_the_media_its_attribute_holds(self):
+        # Whenever the element's sheet is made anew (its text set, or its media attribute), it takes the
+        # attribute's media: a sheet for print styles nothing on a screen. The old sheet then has no owner.
+        def set_text(element):
+            element.text_content = "rect { fill: green }"
+
+        def set_media(media):
+            def set_media_attribute(element):
+                element.set_attribute("media", media)
+            return set_media_attribute
+
+        def set_media_property(element):
+            SVGStyleElement._cast_to(element).value.media = "print"
+
+        def remove_media(element):
+            element.remove_attribute("media")
+
+        black, green = "rgb(0, 0, 0)", "rgb(0, 128, 0)"
+        cases = [  # media attribute at first, change, media after, fill after
+            ("print", set_text, "print", black),
+            ("screen", set_text, "screen", green),
+            (None, set_media("print"), "print", black),
+            (None, set_media_property, "print", black),
+            ("print", set_media("screen"), "screen", "rgb(255, 0, 0)"),
+            ("print", remove_media, "", "rgb(255, 0, 0)"),
+        ]
+        for media, change, after, fill in cases:
+            with self.subTest(media=media, change=change.__name__):
+                attribute = ' media="%s"' % media if media else ""
+                doc = SVGDocument('<svg xmlns="http://www.w3.org/2000/svg"><style%s>rect { fill: red }</style>'
+                                  '<rect id="r"/></svg>' % attribute, "x")
+                view = IViewCSS._cast_to(doc.default_view).value
+                view.get_computed_style(doc.get_element_by_id("r")).get_property_value("fill")
+                old = doc.style_sheets[0]
+                element = doc.query_selector("style")
+                change(element)
+                self.assertIsNone(old.owner_node)
+                self.assertEqual(doc.style_sheets[0].media.media_text, after)
+                self.assertEqual(view.get_computed_style(doc.get_element_by_id("r")).get_property_value("fill"), fill)
+                old.media.append_medium("all")
+                self.assertEqual(element.get_attribute("media"), after or None)
+        # Edited without an owner, the old sheet's media are its own: the attribute set back to what it was
+        # gives the element a sheet of those media, not the old one.
+        doc = SVGDocument('<svg xmlns="http://www.w3.org/2000/svg"><style media="print">a { }</style></svg>', "x")
+        old, element = doc.style_sheets[0], doc.query_selector("style")
+        element.set_attribute("media", "screen")
+        old.media.delete_medium("print")
+        element.set_attribute("media", "print")
+        self.assertNotEqual(doc.style_sheets[0], old)
+        self.assertEqual(doc.style_sheets[0].media.media_text, "print")
+        self.assertIsNone(old.owner_node)
+        # The sheet's own media edits write the attribute and keep the sheet.
+        doc, sheet = sheet_of("a { }")
+        sheet.media.append_medium("print")
+        self.assertEqual(doc.query_selector("style").get_attribute("media"), "print")
+        self.assertEqual(doc.style_sheets[0], sheet)
 
     def test_edits_of_linked_and_imported_sheets_leave_the_document_as_it_is(self):
         for name in ("doc.svg", "linked.svg"):
