@@ -6,6 +6,7 @@
 #include "standin_types/svg.dom.xpath.h"
 
 #include <climits>
+#include <string>
 
 namespace pexalo::standin::xpath {
 
@@ -213,6 +214,13 @@ const TypeInfo& XPathExpression::type() const {
 
 std::shared_ptr<XPathResult> XPathExpression::evaluate(Node& context, ResultType type,
                                                        std::shared_ptr<XPathResult> reuse) const {
+    // XPath has no node for these: a document type, and an entity reference, whose children stand in its
+    // place, can't be where an evaluation starts.
+    const NodeType context_type = context.node_type();
+    if (context_type == NodeType::DocumentType || context_type == NodeType::EntityReference ||
+        context_type == NodeType::Entity || context_type == NodeType::Notation)
+        throw_dom("NotSupportedError", "A node of type " + std::to_string(static_cast<int>(context_type)) +
+                                           " can't be the context node of an XPath evaluation.");
     // A namespace node is evaluated from its element, where its copy in the engine's tree is found.
     auto* namespace_context = dynamic_cast<NamespaceNode*>(&context);
     Node& start = namespace_context ? *namespace_context->owner_element() : context;

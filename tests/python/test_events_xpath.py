@@ -66,6 +66,30 @@ class XPathTest(unittest.TestCase):
         self.doc.document_element.set_attribute("n", "2e1")
         self.assertEqual(self.evaluate("string(sum(//@n))", T.STRING).string_value, "NaN")
 
+    def test_the_context_is_one_node_at_position_one_of_one(self):
+        cases = [("position()", T.NUMBER, "number_value", 1.0), ("last()", T.ANY, "number_value", 1.0),
+                 ("position() = last()", T.BOOLEAN, "boolean_value", True),
+                 ("concat(position(), '/', last())", T.STRING, "string_value", "1/1"),
+                 ("count(//*[position() = last()]) + last()", T.NUMBER, "number_value", 4.0)]
+        for expression, type_, member, expected in cases:
+            for context in (self.doc, self.doc.get_element_by_id("r2")):
+                with self.subTest(expression=expression, context=context.node_name):
+                    self.assertEqual(getattr(self.evaluate(expression, type_, context), member), expected)
+                    made = self.doc.create_expression(expression, self.resolver)
+                    self.assertEqual(getattr(made.evaluate(context, type_, None), member), expected)
+
+    def test_nodes_that_xpath_has_no_node_for_are_no_context(self):
+        doc = SVGDocument('<!DOCTYPE svg [<!ENTITY e "<g/>">]><svg xmlns="%s">&e;</svg>' % SVG_NS, ".")
+        entity_reference = doc.document_element.first_child
+        self.assertEqual(entity_reference.node_type, 5)
+        for context in (doc.doctype, entity_reference):
+            with self.subTest(type=context.node_type):
+                with self.assertRaisesRegex(RuntimeError, "NotSupportedError"):
+                    doc.evaluate("count(*)", context, None, T.NUMBER, None)
+        fragment = doc.create_document_fragment()
+        fragment.append_child(doc.create_element("g"))
+        self.assertEqual(doc.evaluate("count(*)", fragment, None, T.NUMBER, None).number_value, 1)
+
     def test_node_results(self):
         snapshot = self.evaluate("//*[@id]", T.ORDERED_NODE_SNAPSHOT)
         self.assertEqual(snapshot.snapshot_length, 3)

@@ -116,6 +116,10 @@ private:
         if (ctx == nullptr)
             throw std::bad_alloc();
         ctx->error = quiet;
+        // An evaluation's context position and size are 1, so that position() and last() outside a
+        // predicate give 1; libxml2 leaves them unset and refuses both there.
+        ctx->proximityPosition = 1;
+        ctx->contextSize = 1;
         functions.install(ctx);
         for (const std::string& prefix : rewritten.prefixes) {
             std::optional<std::string> uri = resolver ? resolver(prefix) : std::nullopt;
