@@ -63,26 +63,29 @@ const TypeInfo& Observer::type() const {
 
 void Observer::observe(const std::shared_ptr<Node>& target, const ObserverInit& init) {
     // Asking for old values or a filter implies observing what they are of, unless the options say not to.
-    const bool attributes = init.attributes.value_or(init.attribute_old_value || init.attribute_filter);
-    const bool character_data = init.character_data.value_or(init.character_data_old_value);
+    const bool attributes =
+        init.attributes.value_or(init.attribute_old_value.has_value() || init.attribute_filter.has_value());
+    const bool character_data = init.character_data.value_or(init.character_data_old_value.has_value());
+    const bool attribute_old_value = init.attribute_old_value.value_or(false);
+    const bool character_data_old_value = init.character_data_old_value.value_or(false);
     if (!init.child_list && !attributes && !character_data)
         throw ArgumentError(
             "The options must ask for at least one of childList, attributes and characterData.");
-    if (init.attribute_old_value && !attributes)
+    if (attribute_old_value && !attributes)
         throw ArgumentError(
             "The options may ask for attributeOldValue only when attributes is true or left out.");
     if (init.attribute_filter && !attributes)
         throw ArgumentError(
             "The options may give an attributeFilter only when attributes is true or left out.");
-    if (init.character_data_old_value && !character_data)
+    if (character_data_old_value && !character_data)
         throw ArgumentError(
             "The options may ask for characterDataOldValue only when characterData is true or left out.");
     Options o{init.child_list,
               attributes,
               character_data,
               init.subtree,
-              init.attribute_old_value,
-              init.character_data_old_value,
+              attribute_old_value,
+              character_data_old_value,
               init.attribute_filter.has_value(),
               init.attribute_filter.value_or(std::vector<std::string>())};
     if (auto found = m_by_node.find(target.get()); found != m_by_node.end()) {

@@ -22,15 +22,16 @@ public:
     const TypeInfo& type() const override;
     std::vector<interop::Element> enumerate() const override;
 
-    // As the standard's dictionary has it, attributes, character_data and attribute_filter may be left
-    // out, which is not the same as false or an empty filter: observe() fills in and checks what was left
-    // out. An option is given once it is set, to any value.
+    // As the standard's dictionary has it, attributes, character_data, the two old values and
+    // attribute_filter may be left out, which is not the same as false or an empty filter: observe() fills
+    // in and checks what was left out. An option is given once it is set, to any value, so an old value
+    // set to false still implies observing what it is of.
     bool child_list = false;
     std::optional<bool> attributes;
     std::optional<bool> character_data;
     bool subtree = false;
-    bool attribute_old_value = false;
-    bool character_data_old_value = false;
+    std::optional<bool> attribute_old_value;
+    std::optional<bool> character_data_old_value;
     std::optional<std::vector<std::string>> attribute_filter;
 
     // Dictionary entries in the order they were added. ArgumentException for a key already there.

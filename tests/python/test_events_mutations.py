@@ -143,7 +143,8 @@ class ObserverTest(unittest.TestCase):
 
     def test_options_left_out_differ_from_options_set_to_false(self):
         # What old values and a filter imply is only filled in for an option left out; one set to false
-        # refuses them. A filter that is given lets through only what it names, so an empty one nothing.
+        # refuses them. An old value or a filter implies its kind once given, even as false or empty; a
+        # filter that is given lets through only what it names, so an empty one nothing.
         refused = "ArgumentException\\): The options may "
         cases = [
             (dict(child_list=True, attributes=False, attribute_old_value=True), refused + "ask for attributeOldValue"),
@@ -157,6 +158,9 @@ class ObserverTest(unittest.TestCase):
             (dict(attribute_filter=["x"]), ["x"]),
             (dict(attributes=True, attribute_old_value=True), ["width", "x"]),
             (dict(child_list=True, attributes=False), []),
+            (dict(attribute_old_value=False), ["width", "x"]),
+            (dict(child_list=True, attributes=False, attribute_old_value=False), []),
+            (dict(character_data_old_value=False), []),
         ]
         for values, expected in cases:
             with self.subTest(values=values):
