@@ -17,10 +17,10 @@ ClrHandle svg_hook::SVGGraphicsElement_call_000_GetBBox(ClrHandle self) {
     return make_handle(make_value(bounding_box(*unwrap<Element>(self)).value_or(Rect{})));
 }
 ClrHandle svg_hook::SVGGraphicsElement_call_000_GetCTM(ClrHandle self) {
-    return make_handle(make_value(ctm(*unwrap<Element>(self))));
+    return make_handle(make_value(finite_result(ctm(*unwrap<Element>(self)))));
 }
 ClrHandle svg_hook::SVGGraphicsElement_call_000_GetScreenCTM(ClrHandle self) {
-    return make_handle(make_value(screen_ctm(*unwrap<Element>(self))));
+    return make_handle(make_value(finite_result(screen_ctm(*unwrap<Element>(self)))));
 }
 ClrHandle svg_hook::SVGGeometryElement_call_000_GetEquivalentPath(ClrHandle self) {
     return make_handle(PathSegList::make(path_seg_list_type(), outline(*unwrap<Element>(self))));

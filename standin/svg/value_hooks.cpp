@@ -36,13 +36,6 @@ float narrow(double v) {
     return finite(f);
 }
 
-Matrix checked(const Matrix& m) {
-    for (float v : {m.a, m.b, m.c, m.d, m.e, m.f})
-        if (!std::isfinite(v))
-            throw ArgumentError("The result is not a finite matrix.");
-    return m;
-}
-
 } // namespace
 
 // What lengths and angles share: the unit, the value in it, and the value as text.
@@ -161,7 +154,7 @@ PEXALO_SVG_FIELD(datatypes, SVGMatrix, MatrixObject, float, F, f)
 
 namespace {
 template <class Op> ClrHandle matrix_op(ClrHandle h, Op op) {
-    return make_handle(make_value(checked(op(unwrap<MatrixObject>(h)->get()))));
+    return make_handle(make_value(finite_result(op(unwrap<MatrixObject>(h)->get()))));
 }
 } // namespace
 
@@ -200,7 +193,7 @@ template <class Make> void set_transform(ClrHandle h, Make make) {
     auto o = unwrap<TransformObject>(h);
     Transform t = make();
     o->writable();
-    checked(t.matrix);
+    finite_result(t.matrix);
     o->set(t);
 }
 } // namespace

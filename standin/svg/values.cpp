@@ -315,6 +315,19 @@ Point Matrix::apply(const Point& p) const {
             static_cast<float>(double(b) * p.x + double(d) * p.y + f)};
 }
 
+bool Matrix::finite() const {
+    for (float v : {a, b, c, d, e, f})
+        if (!std::isfinite(v))
+            return false;
+    return true;
+}
+
+const Matrix& finite_result(const Matrix& m) {
+    if (!m.finite())
+        throw ArgumentError("The result is not a finite matrix.");
+    return m;
+}
+
 bool Matrix::invertible() const {
     double det = double(a) * d - double(b) * c;
     return det != 0 && std::isfinite(det);
@@ -396,9 +409,8 @@ std::vector<float> transform_arguments(Scanner& s, std::string_view text) {
     return args;
 }
 
-Transform scan_transform(Scanner& s, std::string_view text) {
-    std::string_view name = s.word();
-    std::vector<float> a = transform_arguments(s, text);
+// The transform that the function `name` of arguments `a` makes.
+Transform transform_of(std::string_view name, const std::vector<float>& a, std::string_view text) {
     std::size_t n = a.size();
     if (name == "matrix" && n == 6)
         return Transform::of_matrix({a[0], a[1], a[2], a[3], a[4], a[5]});
@@ -413,6 +425,14 @@ Transform scan_transform(Scanner& s, std::string_view text) {
     if (name == "skewY" && n == 1)
         return Transform::of_skew_y(a[0]);
     syntax_error("transform list", text);
+}
+
+Transform scan_transform(Scanner& s, std::string_view text) {
+    std::string_view name = s.word();
+    Transform t = transform_of(name, transform_arguments(s, text), text);
+    if (!t.matrix.finite())
+        syntax_error("transform list", text);
+    return t;
 }
 
 } // namespace

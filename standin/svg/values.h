@@ -107,9 +107,13 @@ struct Matrix {
     static Matrix skew_x(double degrees);
     static Matrix skew_y(double degrees);
     Point apply(const Point& p) const;
+    bool finite() const; // all six coefficients
     bool invertible() const;
     Matrix inverse() const; // InvalidStateError for a singular matrix
 };
+
+// Refuses the result of an operation that is not a finite matrix: ArgumentException.
+const Matrix& finite_result(const Matrix& m);
 
 enum TransformType : std::uint16_t {
     kTransformUnknown = 0,
@@ -121,7 +125,8 @@ enum TransformType : std::uint16_t {
     kTransformSkewY,
 };
 
-// One transform as written: its kind and arguments, and the matrix they make.
+// One transform as written: its kind and arguments, and the matrix they make. A transform whose matrix is not
+// finite (a rotation about a centre far out) is in error where it is read from text.
 struct Transform {
     std::uint16_t type = kTransformMatrix;
     Matrix matrix;

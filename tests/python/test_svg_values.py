@@ -161,6 +161,21 @@ class TransformTest(unittest.TestCase):
                 self.assertEqual((t.type, t.angle), (kind, angle))
                 self.assertEqual((m.a, m.b, m.c, m.d, m.e, m.f), coefficients)
 
+    def test_a_transform_whose_matrix_is_not_finite_is_in_error(self):
+        # A rotation about a centre far out makes a matrix past the single-precision range: no matrix may
+        # read as infinite, nor be written back as text that does not parse.
+        for text in ("rotate(90 3e38 3e38)", "translate(1) rotate(-90 -3e38 3e38)"):
+            with self.subTest(text=text):
+                with self.assertRaisesRegex(RuntimeError, r"SyntaxError: The transform list '.*' could not"):
+                    make("transform_list", text, dt.SVGTransformList)
+        doc = svg.SVGDocument('<svg xmlns="http://www.w3.org/2000/svg"><rect transform="rotate(90 3e38 3e38)"/>'
+                              '<rect transform="scale(3e38) scale(10)"/></svg>', ".")
+        far, large = (svg.SVGRectElement._cast_to(e).value for e in doc.root_element.children)
+        self.assertEqual((far.transform.base_val.number_of_items, far.get_ctm().e), (0, 0.0))
+        for get in (large.get_ctm, large.get_screen_ctm):  # each transform is finite, their product is not
+            with self.assertRaisesRegex(RuntimeError, r"ArgumentException\): The result is not a finite matrix"):
+                get()
+
     def test_the_matrix_is_live_and_makes_a_matrix_transform(self):
         t = make("transform", "rotate(30)", dt.SVGTransform)
         m = t.matrix
