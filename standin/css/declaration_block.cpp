@@ -218,6 +218,10 @@ void DeclarationBlock::drop(std::size_t at) {
 void DeclarationBlock::compact() const {
     if (m_holes == 0)
         return;
+    if (!m_pending.empty()) { // the edits not written yet name places that move
+        m_text_valid = false;
+        m_pending.clear();
+    }
     std::size_t kept = 0;
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
         if (m_entries[i].name.empty())
@@ -298,6 +302,7 @@ std::string declaration_text(const std::string& name, const std::string& value, 
 } // namespace
 
 void DeclarationBlock::write_text() const {
+    m_pending.clear();
     m_text.clear();
     m_spans.assign(m_entries.size(), Span());
     std::vector<bool> written(m_entries.size(), false);
@@ -342,12 +347,23 @@ void DeclarationBlock::write_text() const {
 void DeclarationBlock::retext(std::size_t at, bool removed) {
     if (!m_text_valid)
         return;
-    const PropertyEntry& e = m_entries[at];
-    if (in_shorthand(e.name)) {
+    if (in_shorthand(m_entries[at].name) || m_pending.size() == kPendingEdits) {
         m_text_valid = false;
+        m_pending.clear();
         return;
     }
+    m_pending.emplace_back(at, removed);
+}
+
+// The edits are written in the order they were made. A declaration removed after it was changed or appended
+// is a hole by now: its change writes nothing, its removal takes out what stands of it.
+void DeclarationBlock::write_part(std::size_t at, bool removed) const {
+    const PropertyEntry& e = m_entries[at];
     if (at == m_spans.size()) { // appended: it comes last
+        if (e.name.empty()) {
+            m_spans.push_back(Span());
+            return;
+        }
         std::size_t offset = m_text.empty() ? 0 : m_text.size() + 1;
         if (!m_text.empty())
             m_text += ' ';
@@ -356,6 +372,8 @@ void DeclarationBlock::retext(std::size_t at, bool removed) {
         return;
     }
     Span& span = m_spans[at];
+    if (span.length == std::string::npos || (!removed && e.name.empty()))
+        return;
     std::size_t start = span.offset;
     std::size_t old_end = span.offset + span.length;
     std::string now;
@@ -375,8 +393,13 @@ void DeclarationBlock::retext(std::size_t at, bool removed) {
 }
 
 const std::string& DeclarationBlock::css_text() const {
-    if (!m_text_valid)
+    if (!m_text_valid) {
         write_text();
+    } else if (!m_pending.empty()) {
+        for (const auto& [at, removed] : m_pending)
+            write_part(at, removed);
+        m_pending.clear();
+    }
     return m_text;
 }
 

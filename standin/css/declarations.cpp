@@ -40,6 +40,14 @@ std::string StyleDeclaration::css_text() const {
     return computed() ? std::string() : current().css_text();
 }
 
+bool StyleDeclaration::edit(const std::function<bool(DeclarationBlock&)>& change) {
+    if (!change(editable()))
+        return false;
+    store();
+    bump();
+    return true;
+}
+
 void StyleDeclaration::set_css_text(std::string_view text) {
     check_writable();
     DeclarationBlock parsed = DeclarationBlock::parse(text);
@@ -50,9 +58,10 @@ void StyleDeclaration::set_css_text(std::string_view text) {
                 kept.add_parsed(e);
         parsed = std::move(kept);
     }
-    editable() = std::move(parsed);
-    store();
-    bump();
+    edit([&](DeclarationBlock& block) {
+        block = std::move(parsed);
+        return true;
+    });
 }
 
 std::int32_t StyleDeclaration::length() const {
@@ -131,20 +140,17 @@ void StyleDeclaration::set_property(std::string_view name, std::string_view valu
     }
     if (!priority.empty() && !takes_important())
         return; // ignored, as a priority that is not "important" is
-    if (editable().set(name, value, priority)) {
-        store();
-        bump();
-    }
+    edit([&](DeclarationBlock& block) { return block.set(name, value, priority); });
 }
 
 std::string StyleDeclaration::remove_property(std::string_view name) {
     check_writable();
-    std::optional<std::string> old = editable().remove(name);
-    if (!old)
-        return std::string();
-    store();
-    bump();
-    return *old;
+    std::optional<std::string> old;
+    edit([&](DeclarationBlock& block) {
+        old = block.remove(name);
+        return old.has_value();
+    });
+    return old.value_or(std::string());
 }
 
 void RuleStyle::store() {
@@ -155,6 +161,12 @@ void RuleStyle::store() {
 
 namespace {
 
+// An inline style's declarations, from which the style attribute's text is written when it is read.
+struct StyleText : dom::DeferredValue {
+    DeclarationBlock block;
+    std::string text() const override { return block.css_text(); }
+};
+
 class InlineStyle : public StyleDeclaration {
 public:
     explicit InlineStyle(std::shared_ptr<dom::Element> element) : m_element(std::move(element)) {}
@@ -162,33 +174,49 @@ public:
     const Object* disposal_root() const override { return m_element.get(); }
 
 protected:
+    // The block is read again from the attribute once the element's attributes changed, unless the
+    // attribute's text is still the one this block writes.
     const DeclarationBlock& current() const override {
         if (!m_seen || *m_seen != m_element->attributes_version()) {
-            const std::string* text = m_element->attribute_ns("", "style");
-            m_block = text ? DeclarationBlock::parse(*text) : DeclarationBlock();
+            if (!m_text || m_element->deferred_value(kStyle) != m_text.get()) {
+                const std::string* text = m_element->attribute_ns("", kStyle);
+                auto fresh = std::make_shared<StyleText>();
+                if (text)
+                    fresh->block = DeclarationBlock::parse(*text);
+                m_text = std::move(fresh);
+                const_cast<InlineStyle*>(this)->bump();
+            }
             m_seen = m_element->attributes_version();
-            const_cast<InlineStyle*>(this)->bump();
         }
-        return m_block;
+        return m_text->block;
     }
-    // The attribute holds the block's text, made again only where the edit changed it, and is not parsed
-    // back. Should the element refuse the text, the block is read from the attribute again.
-    void store() override {
-        const std::string& text = m_block.css_text();
+    // The attribute's text is made from the block when it is read, not on each edit. Should the element
+    // refuse the change, the block is read from the attribute again.
+    bool edit(const std::function<bool(DeclarationBlock&)>& change) override {
+        current();
+        std::shared_ptr<StyleText> text = m_text;
+        bool changed = false;
         try {
-            if (!text.empty() || m_element->attribute_ns("", "style"))
-                m_element->set_attribute("style", text);
+            m_element->edit_deferred(kStyle, text, [&] {
+                changed = change(text->block);
+                return changed && (!text->block.empty() || m_element->has_attribute_ns("", kStyle));
+            });
         } catch (...) {
             m_seen.reset();
+            m_text.reset();
             throw;
         }
         m_seen = m_element->attributes_version();
+        if (changed)
+            bump();
+        return changed;
     }
     const void* identity() const override { return m_element.get(); }
 
 private:
+    static constexpr std::string_view kStyle = "style";
     std::shared_ptr<dom::Element> m_element;
-    mutable DeclarationBlock m_block;
+    mutable std::shared_ptr<StyleText> m_text;
     mutable std::optional<std::uint64_t> m_seen;
 };
 
@@ -220,7 +248,6 @@ protected:
         }
         return m_block;
     }
-    void store() override {}
     bool read_only() const override { return true; }
     bool computed() const override { return true; }
     const void* identity() const override { return this; }

@@ -34,12 +34,13 @@ public:
     static DeclarationBlock from(const Source& source, const std::vector<Declaration>& list);
 
     // A shorthand whose longhands all stand with one priority is written as the shorthand, as CSSOM writes
-    // it. The text is kept between edits: an edit of a declaration that no shorthand takes in rewrites its
-    // own part of the text alone.
+    // it. The text is kept between edits and written when read: the few edits since of declarations that no
+    // shorthand takes in rewrite their own parts of it alone, so that an edit costs the edit.
     const std::string& css_text() const;
     // The declarations as they are kept: a shorthand whose value fits it as its longhands.
     const std::vector<PropertyEntry>& entries() const;
     const PropertyEntry* find(std::string_view name) const;
+    bool empty() const { return m_index.empty(); }
     // The value of a property; of a shorthand kept as its longhands, what they make together ("" when they
     // are not all there with one priority, or make no value of the shorthand).
     std::string value(std::string_view name) const;
@@ -73,16 +74,22 @@ private:
     void compact() const;
     // Writes the text again from the declarations.
     void write_text() const;
-    // Puts the new text of the declaration at `at` (none once removed) in place of its old text; a
-    // declaration that a shorthand may take in has the whole text written again when next read.
+    // Notes that the declaration at `at` changed, was appended or is being removed: its part of the text is
+    // written again when the text is next read. One that a shorthand may take in, or an edit past
+    // kPendingEdits, has the whole text written again then.
     void retext(std::size_t at, bool removed);
+    // Puts the new text of the declaration at `at` (none once removed) in place of its old text.
+    void write_part(std::size_t at, bool removed) const;
+    static constexpr std::size_t kPendingEdits = 16;
     // Declarations in order; a removed one leaves a hole of an empty name until the next compaction.
     mutable std::vector<PropertyEntry> m_entries;
     mutable std::unordered_map<std::string, std::size_t> m_index;
     mutable std::size_t m_holes = 0;
     mutable std::string m_text;
-    mutable std::vector<Span> m_spans; // parallel to m_entries while m_text_valid
+    mutable std::vector<Span> m_spans; // parallel to m_entries while m_text_valid, but for m_pending
     mutable bool m_text_valid = false;
+    // The edits that m_text does not hold yet, in order: where, and whether it was a removal.
+    mutable std::vector<std::pair<std::size_t, bool>> m_pending;
 };
 
 // Moves whenever something that computed styles depend on changes outside the document tree (an override
@@ -127,8 +134,10 @@ protected:
     virtual const DeclarationBlock& current() const = 0;
     // The block as it now stands, to be edited in place and then stored.
     DeclarationBlock& editable() { return const_cast<DeclarationBlock&>(current()); }
+    // Runs `change` on the block as it now stands and, when it says it changed the block, stores it.
+    virtual bool edit(const std::function<bool(DeclarationBlock&)>& change);
     // Stores the block, edited in place, where it lives.
-    virtual void store() = 0;
+    virtual void store() {}
     virtual bool read_only() const { return false; }
     // A computed style: CSSOM gives its text as empty, its declarations being read one by one.
     virtual bool computed() const { return false; }

@@ -57,6 +57,7 @@ void Document::dispose() {
     }
     m_listeners.clear();
     m_listener_gaps = 0;
+    m_old_value_queries.clear();
     const PinnedNode keep(*this);
     // Detach the children rather than free them outright: a node that a handle still holds stays a valid
     // (disposed) object.
@@ -166,10 +167,19 @@ std::shared_ptr<EntityReference> Document::create_entity_reference(std::string n
     return std::make_shared<EntityReference>(m_self, std::move(name));
 }
 
-std::uint64_t Document::add_mutation_listener(Listener listener) {
+std::uint64_t Document::add_mutation_listener(Listener listener, OldValueQuery wants_old_value) {
     const std::uint64_t id = m_next_listener++;
     m_listeners.emplace_back(id, std::move(listener));
+    if (wants_old_value)
+        m_old_value_queries.emplace(id, std::move(wants_old_value));
     return id;
+}
+
+bool Document::wants_old_value(const Mutation& change) const {
+    for (const auto& [id, query] : m_old_value_queries)
+        if (query(change))
+            return true;
+    return false;
 }
 
 // The listeners stay in the order of their ids, so that one is found by a binary search; one removed leaves
@@ -179,6 +189,7 @@ void Document::remove_mutation_listener(std::uint64_t id) {
                                [](const auto& entry, std::uint64_t key) { return entry.first < key; });
     if (it == m_listeners.end() || it->first != id || !it->second)
         return;
+    m_old_value_queries.erase(id);
     it->second = nullptr; // a copy of it runs if it is removing itself: notify() calls copies
     if (++m_listener_gaps * 2 > m_listeners.size()) {
         std::erase_if(m_listeners, [](const auto& entry) { return !entry.second; });

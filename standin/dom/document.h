@@ -7,6 +7,7 @@
 #include "standin/dom/timeline.h"
 
 #include <functional>
+#include <map>
 #include <span>
 #include <vector>
 
@@ -28,13 +29,15 @@ struct Mutation {
     Node* next_sibling = nullptr;
     // Attributes: the attribute's name.
     const QName* attribute_name = nullptr;
-    // Attributes and character data: the value before the change (null when the attribute was new).
+    // Attributes and character data: the value before the change (nothing when the attribute was new); null
+    // when it was not kept, which happens only when no listener asked for it (Document::wants_old_value).
     const std::optional<std::string>* old_value = nullptr;
 };
 
 class Document : public Node {
 public:
     using Listener = std::function<void(const Mutation&)>;
+    using OldValueQuery = std::function<bool(const Mutation&)>;
 
     // A new empty document of runtime type `type` (Document, SVGDocument).
     static std::shared_ptr<Document> create(const TypeInfo& type, std::string content_type = "image/svg+xml");
@@ -112,10 +115,14 @@ public:
     static std::uint64_t class_version();
     static void class_changed();
 
-    // Listeners are called synchronously after each change; the id removes one again.
-    std::uint64_t add_mutation_listener(Listener listener);
+    // Listeners are called synchronously after each change; the id removes one again. A listener that may
+    // keep old values says, when asked, whether it would keep the one of a change.
+    std::uint64_t add_mutation_listener(Listener listener, OldValueQuery wants_old_value = {});
     void remove_mutation_listener(std::uint64_t id);
     void notify(const Mutation& mutation);
+    // Whether a listener would keep the old value of `change`, were it made now: a value that costs to
+    // write out (Element::edit_deferred) is written only then.
+    bool wants_old_value(const Mutation& change) const;
 
     std::weak_ptr<Document> weak_self() const { return m_self; }
 
@@ -140,6 +147,7 @@ private:
     std::uint64_t m_next_listener = 1;
     std::vector<std::pair<std::uint64_t, Listener>> m_listeners; // by id; a removed one is empty
     std::size_t m_listener_gaps = 0;
+    std::map<std::uint64_t, OldValueQuery> m_old_value_queries; // by listener id
     Timeline m_timeline;
 };
 

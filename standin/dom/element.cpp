@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <mutex>
 #include <unordered_map>
+#include <utility>
 
 namespace pexalo::standin::dom {
 
@@ -34,6 +35,21 @@ struct IndexTable {
 
 IndexTable& indexes() {
     static auto* table = new IndexTable; // never destroyed, as the names
+    return *table;
+}
+
+// The old value of an attribute that was new.
+const std::optional<std::string> kAbsent;
+
+// The deferred values of attributes (Element::edit_deferred), one an element at most, beside the
+// elements as the indexes are.
+struct DeferredTable {
+    std::mutex lock;
+    std::unordered_map<const Element*, std::pair<QNamePtr, std::shared_ptr<const DeferredValue>>> values;
+};
+
+DeferredTable& deferred() {
+    static auto* table = new DeferredTable; // never destroyed, as the names
     return *table;
 }
 
@@ -80,7 +96,7 @@ Node* Attr::owner_node() const {
 }
 
 const std::string& Attr::value() const {
-    return m_owner != nullptr ? m_owner->slot_of(*this).m_value : m_value;
+    return m_owner != nullptr ? m_owner->value_of(m_owner->slot_of(*this)) : m_value;
 }
 
 void Attr::set_value(std::string value) {
@@ -91,6 +107,16 @@ void Attr::set_value(std::string value) {
 }
 
 Element::~Element() {
+    if (m_has_deferred) {
+        // An Attr node that outlives the element takes its value along.
+        try {
+            for (const AttributeSlot& slot : m_attributes)
+                if (slot.m_node && is_deferred(slot))
+                    settle_deferred();
+        } catch (...) { // no memory for the text: the node keeps what it had
+        }
+        forget_deferred();
+    }
     if (m_attributes.size() >= kIndexedAttributes)
         drop_name_index();
     for (AttributeSlot& slot : m_attributes)
@@ -127,6 +153,106 @@ void Element::drop_name_index() const {
     IndexTable& table = indexes();
     std::lock_guard guard(table.lock);
     table.indexes.erase(this);
+}
+
+bool Element::is_deferred(const AttributeSlot& slot) const {
+    if (!m_has_deferred)
+        return false;
+    DeferredTable& table = deferred();
+    std::lock_guard guard(table.lock);
+    auto found = table.values.find(this);
+    return found != table.values.end() && found->second.first == slot.m_name;
+}
+
+const std::string& Element::value_of(const AttributeSlot& slot) const {
+    if (is_deferred(slot))
+        settle_deferred();
+    return slot.m_value;
+}
+
+void Element::settle_deferred() const {
+    if (!m_has_deferred)
+        return;
+    std::pair<QNamePtr, std::shared_ptr<const DeferredValue>> entry;
+    {
+        DeferredTable& table = deferred();
+        std::lock_guard guard(table.lock);
+        entry = table.values.at(this);
+    }
+    std::string text = entry.second->text();
+    forget_deferred();
+    const std::size_t i = find_local(entry.first->namespace_uri, entry.first->local_name);
+    if (i < m_attributes.size())
+        const_cast<AttributeSlot&>(m_attributes[i]).m_value = std::move(text);
+}
+
+void Element::forget_deferred() const {
+    if (!m_has_deferred)
+        return;
+    DeferredTable& table = deferred();
+    std::lock_guard guard(table.lock);
+    table.values.erase(this);
+    m_has_deferred = 0;
+}
+
+bool Element::old_value_wanted(const QName& name) const {
+    Document* document = owner_document();
+    if (document == nullptr)
+        return false;
+    Mutation m{Mutation::Kind::Attributes, const_cast<Element*>(this)};
+    m.attribute_name = &name;
+    return document->wants_old_value(m);
+}
+
+bool Element::settle_for_change(const AttributeSlot& slot, bool needed) {
+    if (!is_deferred(slot))
+        return true;
+    if (needed || old_value_wanted(slot.name())) {
+        settle_deferred();
+        return true;
+    }
+    forget_deferred();
+    return false;
+}
+
+const DeferredValue* Element::deferred_value(std::string_view local_name) const {
+    const std::size_t i = m_has_deferred ? find_local({}, local_name) : m_attributes.size();
+    if (i == m_attributes.size() || !is_deferred(m_attributes[i]))
+        return nullptr;
+    DeferredTable& table = deferred();
+    std::lock_guard guard(table.lock);
+    return table.values.at(this).second.get();
+}
+
+void Element::prepare_deferred(std::string_view local_name) {
+    const std::size_t i = find_local({}, local_name);
+    if (i < m_attributes.size() && is_deferred(m_attributes[i]) && old_value_wanted(m_attributes[i].name()))
+        settle_deferred();
+}
+
+void Element::store_deferred(std::string_view local_name, std::shared_ptr<const DeferredValue> value) {
+    check_writable();
+    std::size_t i = find_local({}, local_name);
+    std::optional<std::string> old;
+    const std::optional<std::string>* kept = &old; // nothing: the attribute is new
+    if (i == m_attributes.size()) {
+        push_attribute(AttributeSlot(make_qname({}, {}, local_name), std::string()));
+        i = m_attributes.size() - 1;
+    } else if (is_deferred(m_attributes[i])) {
+        kept = nullptr; // written out before the edit if a listener keeps it
+    } else {
+        old = std::exchange(m_attributes[i].m_value, std::string());
+    }
+    if (m_has_deferred && !is_deferred(m_attributes[i]))
+        settle_deferred(); // another attribute's: one an element
+    {
+        DeferredTable& table = deferred();
+        std::lock_guard guard(table.lock);
+        table.values[this] = {m_attributes[i].m_name, std::move(value)};
+        m_has_deferred = 1;
+    }
+    QNamePtr name = m_attributes[i].m_name;
+    attribute_changed(*name, kept);
 }
 
 const AttributeSlot& Element::slot_of(const Attr& attr) const {
@@ -205,12 +331,12 @@ std::size_t Element::find_local(std::string_view namespace_uri, std::string_view
 
 const std::string* Element::attribute(std::string_view qualified_name) const {
     const std::size_t i = find_qualified(qualified_name);
-    return i < m_attributes.size() ? &m_attributes[i].value() : nullptr;
+    return i < m_attributes.size() ? &value_of(m_attributes[i]) : nullptr;
 }
 
 const std::string* Element::attribute_ns(std::string_view namespace_uri, std::string_view local_name) const {
     const std::size_t i = find_local(namespace_uri, local_name);
-    return i < m_attributes.size() ? &m_attributes[i].value() : nullptr;
+    return i < m_attributes.size() ? &value_of(m_attributes[i]) : nullptr;
 }
 
 std::shared_ptr<Attr> Element::attribute_node(std::string_view qualified_name) const {
@@ -232,27 +358,29 @@ void Element::set_name(QNamePtr name) {
     m_name = std::move(name);
 }
 
-void Element::attribute_changed(const QName& name, const std::optional<std::string>& old_value) {
+void Element::attribute_changed(const QName& name, const std::optional<std::string>* old_value) {
     ++m_attributes_version;
     if (name.local_name == "class" && name.namespace_uri.empty()) {
         Document::class_changed();
-        ElementCollection::after_class_edit(*this, old_value);
+        // A class is never deferred, so its old value is always kept.
+        ElementCollection::after_class_edit(*this, old_value != nullptr ? *old_value : kAbsent);
     }
     if (Document* document = owner_document()) {
         Mutation m{Mutation::Kind::Attributes, this};
         m.attribute_name = &name;
-        m.old_value = &old_value;
+        m.old_value = old_value;
         document->notify(m);
     }
 }
 
 void Element::change_value(AttributeSlot& slot, std::string value) {
     check_writable();
+    const bool known = settle_for_change(slot, false);
     std::optional<std::string> old = std::move(slot.m_value);
     slot.m_value = std::move(value);
     // The slot's name stays alive through the notice even if a listener removes the attribute.
     QNamePtr name = slot.m_name;
-    attribute_changed(*name, old);
+    attribute_changed(*name, known ? &old : nullptr);
 }
 
 void Element::push_attribute(AttributeSlot slot) {
@@ -265,12 +393,14 @@ void Element::push_attribute(AttributeSlot slot) {
 void Element::append_attribute(QNamePtr name, std::string value) {
     check_writable();
     push_attribute(AttributeSlot(name, std::move(value)));
-    attribute_changed(*name, std::nullopt);
+    attribute_changed(*name, &kAbsent);
 }
 
 void Element::remove_attribute_at(std::size_t index) {
     check_writable();
     const PinnedNode keep(*this); // a held Attr leaving may have been all that held this tree
+    // An Attr node takes the value along.
+    const bool known = settle_for_change(m_attributes[index], m_attributes[index].m_node != nullptr);
     // An element of many attributes leaves an empty slot, so that none moves: made now if need be, its
     // index keeps track of them.
     AttributeIndex* names = m_attributes.size() >= kIndexedAttributes ? &name_index() : nullptr;
@@ -288,7 +418,7 @@ void Element::remove_attribute_at(std::size_t index) {
     }
     std::optional<std::string> old = slot.m_value;
     detach(slot);
-    attribute_changed(slot.name(), old);
+    attribute_changed(slot.name(), known ? &old : nullptr);
 }
 
 void Element::append_attribute_unchecked(QNamePtr name, std::string value) {
@@ -351,9 +481,10 @@ std::shared_ptr<Attr> Element::set_attribute_node(std::shared_ptr<Attr> attr) {
     if (i == m_attributes.size()) {
         attr->m_slot = i;
         push_attribute(std::move(slot));
-        attribute_changed(attr->name(), std::nullopt);
+        attribute_changed(attr->name(), &kAbsent);
         return nullptr;
     }
+    settle_for_change(m_attributes[i], true); // the node replaced takes the value along
     std::shared_ptr<Attr> old = node_of_slot(i);
     std::optional<std::string> old_value = m_attributes[i].m_value;
     detach(m_attributes[i]);
@@ -365,7 +496,7 @@ std::shared_ptr<Attr> Element::set_attribute_node(std::shared_ptr<Attr> attr) {
     m_attributes[i] = std::move(slot);
     if (names != nullptr)
         names->add(m_attributes[i].name(), i);
-    attribute_changed(attr->name(), old_value);
+    attribute_changed(attr->name(), &old_value);
     return old;
 }
 

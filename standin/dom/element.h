@@ -30,6 +30,15 @@ QNamePtr make_qname(std::string_view namespace_uri, std::string_view prefix, std
 class AttributeIndex;
 class AttributeSlot;
 
+// The value of an attribute that another object keeps in a form of its own (an inline style keeps its
+// declarations) and writes out as text only when the attribute is read, so that an edit of that form costs
+// the edit, not the whole text.
+class DeferredValue {
+public:
+    virtual ~DeferredValue() = default;
+    virtual std::string text() const = 0;
+};
+
 // An element of fewer attributes than this scans them to find one by name, which costs less than a hash;
 // one of more has an index of their names (attribute_index.h).
 inline constexpr std::size_t kIndexedAttributes = 24;
@@ -112,11 +121,32 @@ public:
     bool remove_attribute(std::string_view qualified_name);
     bool remove_attribute_ns(std::string_view namespace_uri, std::string_view local_name);
 
+    // Edits the attribute of no namespace `local_name` through the object that keeps its value: `edit`
+    // changes that object and says whether the attribute is to change; from then on the attribute's value
+    // is what `value` writes, made when it is next read. The change is told as set_attribute_ns's is, its
+    // old value made only when a listener keeps it. An element that refuses changes throws after `edit`
+    // ran, and its attribute stays as it was.
+    template <class Edit>
+    bool edit_deferred(std::string_view local_name, std::shared_ptr<const DeferredValue> value, Edit&& edit) {
+        prepare_deferred(local_name);
+        if (!edit())
+            return false;
+        store_deferred(local_name, std::move(value));
+        return true;
+    }
+    // The deferred value of the attribute of no namespace `local_name`: null once its text was set otherwise.
+    const DeferredValue* deferred_value(std::string_view local_name) const;
+    bool has_attribute_ns(std::string_view namespace_uri, std::string_view local_name) const {
+        return find_local(namespace_uri, local_name) < m_attributes.size();
+    }
+
     std::size_t attribute_count() const {
         return m_attributes.size() < kIndexedAttributes ? m_attributes.size() : indexed_attribute_count();
     }
     // The attributes in order. The view holds until the element's attributes change.
     std::span<const AttributeSlot> attributes() const {
+        if (m_has_deferred)
+            settle_deferred();
         if (m_attributes.size() < kIndexedAttributes)
             return m_attributes;
         return indexed_attributes();
@@ -165,13 +195,30 @@ private:
     void change_value(AttributeSlot& slot, std::string value);
     void append_attribute(QNamePtr name, std::string value);
     void remove_attribute_at(std::size_t index);
-    void attribute_changed(const QName& name, const std::optional<std::string>& old_value);
+    // `old_value` is null when it was not kept: no listener asked for it (see Document::wants_old_value).
+    void attribute_changed(const QName& name, const std::optional<std::string>* old_value);
     // Hands the slot's value to its Attr node, if it has one, which then belongs to no element.
     void detach(AttributeSlot& slot);
 
+    // An element whose attribute's value is deferred (edit_deferred) keeps it in a table beside it; every
+    // reader of a value goes through attributes() or value_of(), which write it out first.
+    const std::string& value_of(const AttributeSlot& slot) const;
+    bool is_deferred(const AttributeSlot& slot) const;
+    void settle_deferred() const;
+    // Drops the deferred value, whose text is no longer the attribute's.
+    void forget_deferred() const;
+    // Whether a listener keeps the old value of a change to the attribute of `name`.
+    bool old_value_wanted(const QName& name) const;
+    // Before a change of `slot`: a deferred value is written out when `needed` or a listener keeps the old
+    // value, else dropped. Whether the slot now holds the old value.
+    bool settle_for_change(const AttributeSlot& slot, bool needed);
+    void prepare_deferred(std::string_view local_name);
+    void store_deferred(std::string_view local_name, std::shared_ptr<const DeferredValue> value);
+
     QNamePtr m_name;
     std::vector<AttributeSlot> m_attributes;
-    std::uint64_t m_attributes_version = 0;
+    std::uint64_t m_attributes_version : 63 = 0;
+    mutable std::uint64_t m_has_deferred : 1 = 0;
     std::shared_ptr<Node> m_shadow_root;
 };
 

@@ -158,8 +158,9 @@ void Observer::watch(const std::shared_ptr<dom::Document>& document) {
     for (const auto& d : m_documents)
         if (d.first == document)
             return;
-    m_documents.emplace_back(document,
-                             document->add_mutation_listener([this](const Mutation& m) { changed(m); }));
+    m_documents.emplace_back(document, document->add_mutation_listener(
+                                           [this](const Mutation& m) { changed(m); },
+                                           [this](const Mutation& m) { return interest_in(m).old_value; }));
 }
 
 void Observer::disconnect() {
@@ -174,26 +175,10 @@ std::vector<std::shared_ptr<Record>> Observer::take_records() {
     return std::exchange(m_queue, {});
 }
 
-// The standard's queueing: the first registration on the target or an ancestor (with subtree) that is
-// interested decides; old values are kept when any interested registration asks for them.
-void Observer::changed(const Mutation& m) {
-    if (m.kind == Mutation::Kind::Adoption) {
-        // An observed node that went to another document is observed there from now on.
-        for (const Registration& r : m_registrations)
-            if (std::shared_ptr<dom::Document> document = r.node->owner_document_shared())
-                watch(document);
-        for (const auto& [key, t] : m_transient)
-            if (std::shared_ptr<Node> node = t.node.lock())
-                if (std::shared_ptr<dom::Document> document = node->owner_document_shared())
-                    watch(document);
-        return;
-    }
-    if (m.kind == Mutation::Kind::Removal) {
-        removed(m.removed.front(), m.target);
-        return; // the edit's record follows, or the edit is recorded as a whole
-    }
-    bool interested = false;
-    bool old_value = false;
+// The standard's interest: a registration on the target, or on an ancestor with subtree, that observes the
+// kind (and, for attributes, passes the filter); old values are kept when any of them asks for them.
+Observer::Interest Observer::interest_in(const Mutation& m) {
+    Interest interest;
     std::vector<const Registration*> registrations;
     std::vector<std::uint64_t> sources;
     // Only the target counts where no registration observes a subtree and none is transient.
@@ -218,18 +203,40 @@ void Observer::changed(const Mutation& m) {
                                    std::find(o.attribute_filter.begin(), o.attribute_filter.end(),
                                              m.attribute_name->local_name) == o.attribute_filter.end()))
                     continue;
-                old_value |= o.attribute_old_value;
+                interest.old_value |= o.attribute_old_value;
             } else if (m.kind == Mutation::Kind::CharacterData) {
                 if (!o.character_data)
                     continue;
-                old_value |= o.character_data_old_value;
+                interest.old_value |= o.character_data_old_value;
             } else if (!o.child_list) {
                 continue;
             }
-            interested = true;
+            interest.interested = true;
         }
     }
-    if (!interested)
+    return interest;
+}
+
+// The standard's queueing: the first registration on the target or an ancestor (with subtree) that is
+// interested decides; old values are kept when any interested registration asks for them.
+void Observer::changed(const Mutation& m) {
+    if (m.kind == Mutation::Kind::Adoption) {
+        // An observed node that went to another document is observed there from now on.
+        for (const Registration& r : m_registrations)
+            if (std::shared_ptr<dom::Document> document = r.node->owner_document_shared())
+                watch(document);
+        for (const auto& [key, t] : m_transient)
+            if (std::shared_ptr<Node> node = t.node.lock())
+                if (std::shared_ptr<dom::Document> document = node->owner_document_shared())
+                    watch(document);
+        return;
+    }
+    if (m.kind == Mutation::Kind::Removal) {
+        removed(m.removed.front(), m.target);
+        return; // the edit's record follows, or the edit is recorded as a whole
+    }
+    const Interest interest = interest_in(m);
+    if (!interest.interested)
         return;
     auto record = std::make_shared<Record>();
     auto shared = [](Node* n) { return n != nullptr ? n->shared() : nullptr; };
@@ -258,7 +265,7 @@ void Observer::changed(const Mutation& m) {
         record->next_sibling = shared(m.next_sibling);
         break;
     }
-    if (old_value && m.old_value != nullptr)
+    if (interest.old_value && m.old_value != nullptr)
         record->old_value = *m.old_value;
     std::vector<std::shared_ptr<Node>> pinned = record->added;
     pinned.insert(pinned.end(), record->removed.begin(), record->removed.end());

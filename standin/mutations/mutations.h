@@ -94,6 +94,11 @@ private:
         std::weak_ptr<dom::Node> node;
         std::vector<std::uint64_t> sources; // ids of the registrations it was taken from
     };
+    struct Interest {
+        bool interested = false;
+        bool old_value = false;
+    };
+    Interest interest_in(const dom::Mutation& mutation);
     void changed(const dom::Mutation& mutation);
     void removed(dom::Node* node, const dom::Node* parent);
     // Adds the sources of `node`'s transient registrations.

@@ -1,11 +1,15 @@
 """Inline style declarations: live with the style attribute, in order and with priorities, and their values
 as typed CSS values."""
+import os
+import tempfile
 import unittest
 
 import _pexalo_testctl as testctl
 
 from pexalo.svg import SVGDocument, SVGElement
-from pexalo.svg.dom.css import CSSPrimitiveValue, CSSValue, CSSValueList, ICSSValueList
+from pexalo.svg.dom import Element
+from pexalo.svg.dom.css import CSSPrimitiveValue, CSSValue, CSSValueList, ICSSValueList, IViewCSS
+from pexalo.svg.dom.xpath import XPathResultType
 from pexalo.svg.dom.mutations import MutationObserver, MutationObserverInit
 
 SVG = "<svg xmlns='http://www.w3.org/2000/svg'><rect id='r' style='%s'/></svg>"
@@ -228,6 +232,147 @@ class InlineStyleTest(unittest.TestCase):
             fresh.set_attribute("style", text)
             self.assertEqual((text, style.length), (fresh.style.css_text, fresh.style.length), i)
             self.assertEqual(sorted(style), sorted(fresh.style), i)  # a shorthand's longhands read back in its order
+
+    def test_edits_between_reads_write_what_a_whole_writing_writes(self):
+        # The attribute's text is made when read: after one edit, a few, or more than are written one by one.
+        for every in (1, 2, 5, 17, 40):
+            with self.subTest(read_every=every):
+                doc, r = rect("; ".join("--p%d: %d" % (i, i) for i in range(30)) + "; fill: red")
+                fresh = SVGElement._cast_to(doc.create_element_ns("http://www.w3.org/2000/svg", "rect")).value
+                style = r.style
+                for i in range(120):
+                    k = (i * 7) % 36
+                    name = "--p%d" % k if k < 33 else ["fill", "--new", "margin-top"][k - 33]
+                    if i % 3 == 0:
+                        style.remove_property(name)
+                    else:
+                        style.set_property(name, "%d" % i if name.startswith("--") else "%dpx" % i)
+                    if i % every == every - 1:
+                        text = r.get_attribute("style")
+                        fresh.set_attribute("style", text)
+                        self.assertEqual(text, fresh.style.css_text, i)
+
+
+class LazyStyleTextTest(unittest.TestCase):
+    """The style attribute's text is made from the declarations when it is read, not at each edit: every
+    reader sees the text that writing it at each edit would have given."""
+    EXPECTED = "stroke: blue; --a: 3; opacity: 0.5 !important;"
+
+    def edited(self, style="fill: red; stroke: blue"):
+        doc, r = rect(style)
+        style = r.style
+        style.set_property("--a", "1")
+        style.set_property("--a", "3")
+        style.remove_property("fill")
+        style.set_property("opacity", "0.5", "important")
+        return doc, r, style
+
+    def test_every_reader_sees_the_text(self):
+        def saved(doc, r):
+            with tempfile.TemporaryDirectory() as folder:
+                path = os.path.join(folder, "d.svg")
+                doc.save(path)
+                with open(path, encoding="utf-8") as f:
+                    text = f.read()
+            return text.split('style="')[1].split('"')[0]
+
+        def xpath(doc, r):
+            return doc.evaluate("string(//*[@id='r']/@style)", doc, None, XPathResultType.STRING, None).string_value
+
+        def adopted(doc, r):
+            other = SVGDocument()
+            other.document_element.append_child(r)
+            return Element._cast_to(other.document_element.first_child).value.get_attribute("style")
+
+        readers = [
+            ("get_attribute", lambda doc, r: r.get_attribute("style")),
+            ("get_attribute_ns", lambda doc, r: r.get_attribute_ns(None, "style")),
+            ("Attr node", lambda doc, r: r.get_attribute_node("style").value),
+            ("attributes", lambda doc, r: r.attributes.get_named_item("style").value),
+            ("outer_html", lambda doc, r: r.outer_html.split('style="')[1].split('"')[0]),
+            ("save", saved),
+            ("XPath", xpath),
+            ("selector", lambda doc, r: self.EXPECTED if doc.query_selector(
+                '[style="%s"]' % self.EXPECTED) is not None else "no match"),
+            ("clone", lambda doc, r: Element._cast_to(r.clone_node(False)).value.get_attribute("style")),
+            ("adopted", adopted),
+            ("a new style", lambda doc, r: r.style.css_text),
+        ]
+        for name, read in readers:
+            with self.subTest(reader=name):
+                doc, r, _ = self.edited()
+                self.assertEqual(read(doc, r), self.EXPECTED)
+
+    def test_the_cascade_and_a_held_attribute_node_see_each_edit(self):
+        doc, r = rect("fill: red")
+        view = IViewCSS._cast_to(doc.default_view).value
+        attr = r.get_attribute_node("style")
+        for value in ("green", "blue"):
+            r.style.set_property("fill", value)
+            self.assertEqual(view.get_computed_style(r).get_property_value("fill"),
+                             {"green": "rgb(0, 128, 0)", "blue": "rgb(0, 0, 255)"}[value])
+            self.assertEqual(attr.value, "fill: %s;" % value)
+        r.style.set_property("fill", "red")
+        r.remove_attribute("style")  # the node leaves with the text it had
+        self.assertEqual((attr.value, r.get_attribute("style"), r.style.length), ("fill: red;", None, 0))
+        r.style.set_property("fill", "blue")
+        replacement = doc.create_attribute("style")
+        replacement.value = "stroke: red"
+        self.assertEqual(r.set_attribute_node(replacement).value, "fill: blue;")
+        self.assertEqual(r.style.css_text, "stroke: red;")
+
+    def test_observers_get_each_old_value_only_when_they_ask(self):
+        for old_values in (True, False):
+            with self.subTest(old_values=old_values):
+                doc, r = rect("fill: red")
+                obs = testctl.make("mutation_observer", "", MutationObserver)
+                init = MutationObserverInit()
+                init.attributes = True
+                init.attribute_old_value = old_values
+                obs.observe(r, init)
+                style = r.style
+                style.set_property("--a", "1")
+                style.set_property("--b", "2")
+                style.remove_property("fill")
+                r.set_attribute("style", "x: 1")
+                style.set_property("y", "2")
+                olds = ["fill: red", "fill: red; --a: 1;", "fill: red; --a: 1; --b: 2;", "--a: 1; --b: 2;", "x: 1"]
+                self.assertEqual([(m.attribute_name, m.old_value) for m in obs.take_records()],
+                                 [("style", o if old_values else None) for o in olds])
+                self.assertEqual(r.get_attribute("style"), "x: 1; y: 2;")
+
+    def test_an_observer_of_another_node_or_attribute_leaves_the_text_unmade(self):
+        # Its records are as they were; an observer that asks for old values elsewhere sees none of these.
+        doc, r = rect("fill: red")
+        other = testctl.make("mutation_observer", "", MutationObserver)
+        init = MutationObserverInit()
+        init.attributes = init.attribute_old_value = True
+        other.observe(doc.document_element, init)
+        filtered = testctl.make("mutation_observer", "", MutationObserver)
+        init.attribute_filter = ["x"]
+        init.subtree = True
+        filtered.observe(doc.document_element, init)
+        for i in range(3):
+            r.style.set_property("--a", str(i))
+        r.set_attribute("x", "1")
+        self.assertEqual(list(other.take_records()), [])
+        self.assertEqual([(m.attribute_name, m.old_value) for m in filtered.take_records()], [("x", None)])
+        self.assertEqual(r.get_attribute("style"), "fill: red; --a: 2;")
+
+    def test_two_styles_of_one_element_and_other_attributes_between_edits(self):
+        doc, r = rect("fill: red")
+        first, second = r.style, r.style
+        first.set_property("--a", "1")
+        second.set_property("--b", "2")  # reads the first's text, then writes its own
+        r.set_attribute("x", "1")
+        first.set_property("--c", "3")
+        self.assertEqual(r.get_attribute("style"), "fill: red; --a: 1; --b: 2; --c: 3;")
+        self.assertEqual((second.length, second.css_text), (4, "fill: red; --a: 1; --b: 2; --c: 3;"))
+        r.style.css_text = ""
+        self.assertEqual(r.get_attribute("style"), "")
+        bare = SVGElement._cast_to(doc.create_element_ns("http://www.w3.org/2000/svg", "rect")).value
+        bare.style.css_text = ""  # nothing to write: no attribute is made
+        self.assertFalse(bare.has_attribute("style"))
 
     def test_text_recovers_as_css_says_and_is_written_as_cssom_writes_it(self):
         cases = [
