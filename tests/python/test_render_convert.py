@@ -110,6 +110,21 @@ class ConvertTest(unittest.TestCase):
                 with open(path, "rb") as f:
                     self.assertEqual(image_size(f.read()), (name, 120, 80))
 
+    def test_gif_keeps_the_colours_of_an_image_that_has_few(self):
+        colours = [(255, 128, 0), (18, 52, 86), (0, 127, 254), (254, 255, 253)]
+        rects = "".join('<rect x="%d" width="1" height="2" fill="#%02x%02x%02x"/>' % ((x,) + rgb)
+                        for x, rgb in enumerate(colours))
+        for background in ("", '<rect width="4" height="3" fill="#fff"/>'):  # a transparent row, or none
+            with self.subTest(transparent=not background):
+                markup = '<svg xmlns="http://www.w3.org/2000/svg" width="4" height="3">%s%s</svg>' % (background, rects)
+                Converter.convert_svg(markup, ".", ImageSaveOptions(ImageFormat.GIF), self.out("c.gif"))
+                with open(self.out("c.gif"), "rb") as f:
+                    data = f.read()
+                self.assertTrue(data[10] & 0x80)  # a global colour table
+                table = data[13:13 + 3 * (2 << (data[10] & 7))]
+                palette = {tuple(table[i:i + 3]) for i in range(0, len(table), 3)}
+                self.assertLessEqual(set(colours), palette)
+
     def test_raster_formats_state_the_density_they_were_drawn_at(self):
         from pexalo.svg.drawing import Unit
 

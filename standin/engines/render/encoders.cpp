@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <unordered_map>
 
 namespace pexalo::standin::render {
 
@@ -154,6 +155,27 @@ int write_gif_bytes(GifFileType* gif, const GifByteType* data, int length) {
     return length;
 }
 
+// The palette of an image of at most `room` colours, which keeps them exactly (giflib's quantizer keeps five
+// bits of each channel); false for more colours. Pixels that the GIF makes transparent take no colour.
+bool exact_palette(const std::vector<std::uint8_t>& rgba, const std::vector<GifByteType>& red,
+                   const std::vector<GifByteType>& green, const std::vector<GifByteType>& blue, int room,
+                   std::vector<GifByteType>& index, std::vector<GifColorType>& palette) {
+    std::unordered_map<std::uint32_t, GifByteType> seen;
+    for (std::size_t i = 0; i < index.size(); ++i) {
+        if (rgba[i * 4 + 3] < 128)
+            continue;
+        const std::uint32_t rgb = std::uint32_t(red[i]) << 16 | std::uint32_t(green[i]) << 8 | blue[i];
+        auto [at, added] = seen.emplace(rgb, GifByteType(seen.size()));
+        if (added) {
+            if (int(seen.size()) > room)
+                return false;
+            palette[at->second] = GifColorType{red[i], green[i], blue[i]};
+        }
+        index[i] = at->second;
+    }
+    return true;
+}
+
 // A 256-colour GIF; fully transparent pixels keep transparency through one reserved palette entry.
 Bytes encode_gif(cairo_surface_t* surface) {
     int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
@@ -171,7 +193,8 @@ Bytes encode_gif(cairo_surface_t* surface) {
     }
     int colours = transparent ? 255 : 256;
     std::vector<GifColorType> palette(256);
-    if (GifQuantizeBuffer(unsigned(w), unsigned(h), &colours, red.data(), green.data(), blue.data(),
+    if (!exact_palette(rgba, red, green, blue, colours, index, palette) &&
+        GifQuantizeBuffer(unsigned(w), unsigned(h), &colours, red.data(), green.data(), blue.data(),
                           index.data(), palette.data()) == GIF_ERROR)
         throw InvalidOperation("The image can't be reduced to a GIF palette.");
     int key = -1;
