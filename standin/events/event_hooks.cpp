@@ -41,19 +41,18 @@ ClrHandle handle_of(const std::shared_ptr<Object>& object) {
     return object ? make_handle(object) : nullptr;
 }
 
+std::string type_arg(const PyStringArg* a) {
+    return type_name(py::read_optional_string(*a));
+}
+
 ClrHandle make_event(const TypeInfo& type, const PyStringArg* name) {
-    return make_handle(std::make_shared<Event>(type, py::read_optional_string(*name)));
+    return make_handle(std::make_shared<Event>(type, type_arg(name)));
 }
 
 std::shared_ptr<Listener> listener_arg(const VariantArg* arg) {
     if (arg == nullptr || arg->value == nullptr)
         return nullptr;
     return unwrap<Listener>(arg->value);
-}
-
-// Listener types are strings in the standard; a null type matches nothing.
-std::string type_arg(const PyStringArg* a) {
-    return py::read_optional_string(*a).value_or("null");
 }
 
 void add(ClrHandle target, const PyStringArg* type, const VariantArg* listener, bool capture) {
@@ -84,7 +83,7 @@ ClrHandle events_hook::Event_ctor_000_Event(const PyStringArg* type) {
 }
 void events_hook::Event_call_000_InitEvent(ClrHandle self, const PyStringArg* type, bool bubbles,
                                            bool cancelable) {
-    event(self)->init(py::read_optional_string(*type), bubbles, cancelable);
+    event(self)->init(type_arg(type), bubbles, cancelable);
 }
 void events_hook::Event_call_000_PreventDefault(ClrHandle self) {
     event(self)->prevent_default();
@@ -143,7 +142,7 @@ void events_hook::CustomEvent_call_000_InitCustomEvent(ClrHandle self, const PyS
                                                        bool cancelable, const VariantArg* a4) {
     std::shared_ptr<Event> e = event(self);
     ManagedValue detail = a4 == nullptr ? nullptr : read_element(*a4);
-    e->init_custom(py::read_optional_string(*type), bubbles, cancelable, std::move(detail));
+    e->init_custom(type_arg(type), bubbles, cancelable, std::move(detail));
 }
 _object* events_hook::CustomEvent_get_Detail(ClrHandle self) {
     return write_element(event(self)->detail());

@@ -94,6 +94,12 @@ private:
     std::int64_t m_detail_count = 0;
 };
 
+// An event type or listener type as given: a null one is "null", as the standard's string conversion makes
+// it, so that a listener for a null type hears an event of a null type.
+inline std::string type_name(std::optional<std::string> name) {
+    return std::move(name).value_or("null");
+}
+
 // An event of the class named as the DOM's createEvent names them (case-insensitive, "MouseEvents" and
 // the other legacy plurals included); NotSupportedError for any other name. Such an event is not
 // initialised until init_event is called.

@@ -49,7 +49,7 @@ void hook::TimeEvent_call_000_InitTimeEvent(ClrHandle a0, const PyStringArg* typ
     std::shared_ptr<TimeEvent> self = unwrap<TimeEvent>(a0);
     std::shared_ptr<Object> view =
         view_arg != nullptr && view_arg->value != nullptr ? checked_object(view_arg->value) : nullptr;
-    self->init_time(py::read_optional_string(*type_arg), std::move(view), detail_arg);
+    self->init_time(type_name(py::read_optional_string(*type_arg)), std::move(view), detail_arg);
 }
 void hook::TimeEvent_get_View(ClrHandle self, PyObjectOutArg* result) {
     const std::shared_ptr<Object>& view = unwrap<TimeEvent>(self)->view();

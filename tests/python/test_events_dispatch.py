@@ -157,6 +157,33 @@ class DispatchTest(unittest.TestCase):
         rect.dispatch_event(event("ping"))
         self.assertEqual(str(a), "a@2:rect")
 
+    def test_a_null_type_is_the_type_null(self):
+        # As a string conversion makes it, for listeners and events of every kind alike.
+        def made(cls):
+            return cls(None)
+
+        def initialised(name):
+            e = load().create_event(name)
+            if name == "Event":
+                e.init_event(None, True, True)
+            elif name == "CustomEvent":
+                CustomEvent._cast_to(e).value.init_custom_event(None, True, True, None)
+            else:
+                TimeEvent._cast_to(e).value.init_time_event(None, None, 0)
+            return e
+
+        cases = [("Event()", made, Event), ("CustomEvent()", made, CustomEvent), ("init_event", initialised, "Event"),
+                 ("init_custom_event", initialised, "CustomEvent"), ("init_time_event", initialised, "TimeEvent")]
+        for label, make, argument in cases:
+            with self.subTest(label):
+                e = make(argument)
+                self.assertEqual(e.type, "null")
+                target = EventTarget()
+                (a,) = listeners("a")
+                target.add_event_listener(None, a)
+                target.dispatch_event(e)
+                self.assertEqual(str(a), "a@2:-")
+
     def test_the_path_is_fixed_when_dispatch_starts(self):
         doc = load()
         root, g, rect = parts(doc)
