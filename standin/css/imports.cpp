@@ -20,8 +20,8 @@ std::string base_of(const std::shared_ptr<StyleSheet>& sheet) {
     for (std::shared_ptr<StyleSheet> s = sheet; s; s = s->parent_sheet()) {
         if (!s->href().empty())
             return s->href();
-        if (auto owner = s->owner_node())
-            if (dom::Document* doc = owner->owner_document())
+        if (auto node = s->source_node())
+            if (dom::Document* doc = node->owner_document())
                 return doc->base_uri().empty() ? doc->document_uri() : doc->base_uri();
     }
     return {};

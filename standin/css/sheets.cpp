@@ -1068,14 +1068,19 @@ std::string StyleSheet::title() const {
 
 std::shared_ptr<dom::Node> StyleSheet::owner_node() const {
     std::shared_ptr<dom::Node> owner = m_owner.lock();
-    if (!owner || owner->node_type() != dom::NodeType::Element)
+    if (!owner)
         return owner;
     // Its text alone is not enough: set back by hand to this sheet's after the element's next sheet was
     // made, the element's sheet is that next one, which would otherwise share the element with this one.
     const auto& entries = sheet_registry().entries;
     auto it = entries.find(owner.get());
-    if (it != entries.end() && it->second.node.lock() == owner && it->second.sheet.get() != this)
+    const SheetEntry* entry = it != entries.end() && it->second.node.lock() == owner ? &it->second : nullptr;
+    if (entry && entry->sheet.get() != this)
         return nullptr;
+    if (const auto* pi = dynamic_cast<const dom::ProcessingInstruction*>(owner.get()))
+        return entry && pi->data() == entry->source ? owner : nullptr; // linked by the data as it stands
+    if (owner->node_type() != dom::NodeType::Element)
+        return owner;
     return dom::descendant_text_is(*owner, m_stored) && media_is_of(static_cast<const dom::Element&>(*owner))
                ? owner
                : nullptr;

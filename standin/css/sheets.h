@@ -174,6 +174,9 @@ public:
     std::shared_ptr<dom::Node> owner_node() const;
     // The owner when it is a style element, whose text this sheet is.
     std::shared_ptr<dom::Element> owner_element() const;
+    // The node this sheet was made for, whether or not it still owns it (it doesn't while the element's next
+    // sheet is made): its document's base is the sheet's.
+    std::shared_ptr<dom::Node> source_node() const { return m_owner.lock(); }
     std::shared_ptr<StyleSheet> parent_sheet() const { return m_parent.lock(); }
     std::shared_ptr<CssRule> owner_rule() const { return m_owner_rule.lock(); }
     const std::string& href() const { return m_href; }

@@ -8,7 +8,7 @@ import unittest
 import _pexalo_testctl as testctl
 from disposal import check_refused_once_disposed
 from pexalo.svg import SVGDocument, SVGStyleElement
-from pexalo.svg.dom import CharacterData
+from pexalo.svg.dom import CharacterData, ProcessingInstruction
 from pexalo.svg.dom.mutations import MutationObserver, MutationObserverInit
 from pexalo.svg.dom.css import (ICSSImportRule, ICSSKeyframeRule, ICSSKeyframesRule, ICSSMediaRule, ICSSPageRule,
                                 ICSSStyleRule, ICSSStyleSheet, IViewCSS)
@@ -599,6 +599,23 @@ class SheetTest(unittest.TestCase):
         top.css_rules[0].media.append_medium("screen")
         self.assertEqual(a.media.media_text, "screen")  # an imported sheet's media are its rule's
 
+    def test_a_style_element_s_next_sheet_loads_its_imports(self):
+        # Made while the element's former sheet is still its own, or inserted into a sheet that has lost its
+        # element, an import is read from the element's document's folder all the same.
+        for read_first in (False, True):
+            with self.subTest(former_sheet_read_first=read_first):
+                doc = SVGDocument(os.path.join(FIXTURES, "imports", "doc.svg"))
+                old = doc.style_sheets[0] if read_first else None
+                doc.query_selector("style").text_content = '@import "c.css";'
+                imported = doc.style_sheets[0].css_rules[0].style_sheet
+                self.assertIsNotNone(imported)
+                self.assertTrue(imported.href.endswith("/imports/c.css"))
+                view = IViewCSS._cast_to(doc.default_view).value
+                self.assertEqual(view.get_computed_style(doc.get_element_by_id("x")).get_property_value("opacity"), "0.5")
+                if old is not None:
+                    old.insert_rule('@import "c.css";', 0)
+                    self.assertTrue(old.css_rules[0].style_sheet.href.endswith("/imports/c.css"))
+
     def test_stylesheet_instructions_link_local_sheets(self):
         doc = SVGDocument(os.path.join(FIXTURES, "imports", "linked.svg"))
         sheets = list(doc.style_sheets)
@@ -608,6 +625,13 @@ class SheetTest(unittest.TestCase):
         self.assertEqual((linked.title, linked.media.media_text, linked.owner_node.node_name),
                          ("c", "screen", "xml-stylesheet"))
         self.assertEqual(linked.css_rules[0].selector_text, "#x")
+        # Its instruction's data changed, the instruction links another sheet, and this one has no owner.
+        instruction = linked.owner_node
+        ProcessingInstruction._cast_to(instruction).value.data = 'type="text/css" href="c.css" media="print"'
+        self.assertIsNone(linked.owner_node)
+        self.assertNotEqual(doc.style_sheets[0], linked)
+        self.assertTrue(doc.style_sheets[0].owner_node.is_same_node(instruction))
+        self.assertEqual(doc.style_sheets[0].media.media_text, "print")
 
     def test_an_import_reads_the_file_that_its_escapes_name(self):
         with tempfile.TemporaryDirectory() as folder:
