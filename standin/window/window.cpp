@@ -122,10 +122,11 @@ void Location::set_part(Part part, std::string_view value) {
         url::set_search(copy, value);
         break;
     case Part::Hash: {
-        // Unlike the URL interface's, an empty value keeps the "#": the fragment becomes empty.
-        const std::string before = copy.fragment.value_or("");
+        // Unlike the URL interface's, an empty value keeps the "#": the fragment becomes empty, which an
+        // address without one is not.
+        const std::optional<std::string> before = copy.fragment;
         url::set_hash(copy, value.empty() ? std::string_view("#") : value);
-        if (copy.fragment.value_or("") == before)
+        if (copy.fragment == before)
             return;
         break;
     }
