@@ -32,10 +32,12 @@ void dealloc(PyObject* self, const ManagedOps& ops) {
     if (void* handle = handle_of(self)) {
         handle_of(self) = nullptr;
         // A deallocation may run while an error is in flight, and must neither lose it nor leave its own.
+        // Its own is reported with the type: the hook would keep the dying object alive, and freeing it
+        // again when the hook let go of it would free it twice.
         PendingError pending = PendingError::fetch();
         pexalo::release_wrapper_handle(handle, &ops == &kStcOps);
         if (PyErr_Occurred())
-            PyErr_WriteUnraisable(self);
+            PyErr_WriteUnraisable(reinterpret_cast<PyObject*>(Py_TYPE(self)));
         if (!pending.empty())
             pending.restore();
     }

@@ -88,6 +88,47 @@ class ResultWrappers(unittest.TestCase):
         self.assertEqual(proc.stdout, "ok\n", proc.stdout + proc.stderr)
 
 
+class FailedRelease(unittest.TestCase):
+    def test_an_error_of_a_wrapper_let_go_of_is_reported_with_its_type(self):
+        # A device disposed from inside its own flush disposes once the flush is done; the flush failed, so
+        # the disposal waits for the next call, here the release of the device's wrapper. Its write fails as
+        # well, and the error is reported while the wrapper is being freed: with the type, since the hook
+        # would keep the dying object, which would then be freed twice.
+        code = """
+            import gc, io, sys
+            from pexalo.graphix import SizeF
+            from pexalo.svg.rendering.image import ImageDevice
+
+            class Full(io.RawIOBase):
+                def writable(self):
+                    return True
+                def seekable(self):
+                    return True
+                def tell(self):
+                    return 0
+                def write(self, data):
+                    if device is not None:
+                        device.__exit__(None, None, None)
+                    raise OSError("disk full")
+
+            reported = []
+            sys.unraisablehook = lambda u: reported.append((u.exc_type, u.object))
+            device = ImageDevice(Full())
+            device.begin_page(SizeF(5.0, 5.0))
+            try:
+                device.flush()
+            except OSError:
+                pass
+            device = None
+            gc.collect()
+            print([(kind.__name__, repr(what)) for kind, what in reported])
+        """
+        proc = subprocess.run([sys.executable, "-c", textwrap.dedent(code)], env=dict(os.environ),
+                              capture_output=True, text=True, timeout=60)
+        expected = "[('OSError', \"<class 'pexalo.svg.rendering.image.ImageDevice'>\")]\n"
+        self.assertEqual((proc.returncode, proc.stdout), (0, expected), proc.stderr[-3000:])
+
+
 class Exit(unittest.TestCase):
     def test_exit_with_live_objects(self):
         code = """
