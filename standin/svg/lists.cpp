@@ -50,6 +50,8 @@ void StringList::sync() const {
 void StringList::writable() {
     if (m_read_only)
         refuse_read_only();
+    if (m_source)
+        m_source->check_writable();
     sync();
 }
 
@@ -62,7 +64,12 @@ void StringList::commit() {
     ++m_version;
     if (!m_source)
         return;
-    m_source->write(m_items);
+    try {
+        m_source->write(m_items);
+    } catch (...) {
+        m_synced = false; // the attribute keeps its text, which the list reads again
+        throw;
+    }
     m_seen = m_source->version();
     m_synced = true;
 }

@@ -558,6 +558,17 @@ class LiveListItemTest(unittest.TestCase):
                     with self.assertRaisesRegex(RuntimeError, "NoModificationAllowedError"):
                         change()
                 self.assertEqual((e.get_attribute(attribute), base(e).number_of_items), (text, 2))
+        entity = "<rect requiredExtensions='a b' systemLanguage='en, fr'/>"
+        doc = svg.SVGDocument('<!DOCTYPE svg [<!ENTITY e "%s">]><svg xmlns="%s">&e;</svg>' % (entity, NS), ".")
+        rect = svg.SVGRectElement._cast_to(doc.document_element.first_child.first_child).value
+        for strings in (rect.required_extensions, rect.system_language):
+            for change in (lambda: strings.append_item("z"), lambda: strings.clear(), lambda: strings.remove_item(0),
+                           lambda: strings.insert_item_before("z", 0), lambda: strings.initialize("z"),
+                           lambda: strings.replace_item("z", 0), lambda: strings.__setitem__(0, "z")):
+                with self.subTest(strings=list(strings)):
+                    with self.assertRaisesRegex(RuntimeError, "NoModificationAllowedError"):
+                        change()
+                    self.assertEqual(strings.number_of_items, 2)
 
     def test_an_item_that_leaves_keeps_its_value_and_changes_nothing_else(self):
         ways = [("removed", lambda e, lst, a, i: lst.remove_item(i)),
