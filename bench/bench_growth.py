@@ -6,7 +6,8 @@ their document, a style element's sheet, the value holder of an element's attrib
 mutation observer, the listeners of a document): the cost of one more object, made and dropped as many times as 16,383 and 131,071
 others stay alive (one short of a power of two, where a table that swept at each power of two swept at
 every step).
-Then each switch of the optimizer on a chain of nested groups built through the DOM, 2,000 and 20,000 deep
+Then edits at the bottom of a chain of groups 2,000 and 20,000 deep, with an observer of the whole document,
+and with a node iterator whose reference is at the bottom: the cost of one edit. Then each switch of the optimizer on a chain of nested groups built through the DOM, 2,000 and 20,000 deep
 (with a path at the bottom; then with an id on each group, which keeps the groups), and with half the
 elements hidden shapes at the bottom of the other half: the cost per element. Then the computed style of
 every element of a chain 2,000 and 20,000 deep, and of elements in a document of as many beside one
@@ -110,6 +111,40 @@ OPTIMIZER = textwrap.dedent("""
     print(json.dumps(out))
 """)
 
+EDITS = textwrap.dedent("""
+    import json, sys, time
+    import _pexalo_testctl as testctl
+    from pexalo.svg import SVGDocument
+    from pexalo.svg.dom import Element
+    from pexalo.svg.dom.mutations import MutationObserver, MutationObserverInit
+    NS = "http://www.w3.org/2000/svg"
+    watcher, step, n = sys.argv[1], sys.argv[2], int(sys.argv[3])
+    doc = SVGDocument()
+    node = doc.document_element
+    for _ in range(n):
+        node = Element._cast_to(node.append_child(doc.create_element_ns(NS, "g"))).value
+    if watcher == "observer":
+        watch = testctl.make("mutation_observer", "", MutationObserver)
+        init = MutationObserverInit()
+        init.attributes = init.child_list = init.subtree = True
+        watch.observe(doc, init)
+    else:
+        watch = doc.create_node_iterator(doc)
+        while watch.next_node() is not None:
+            pass
+        watch.previous_node()  # the reference is the bottom group
+    steps = 2000
+    start = time.perf_counter()
+    for i in range(steps):
+        if step == "set_attribute":
+            node.set_attribute("a", "1")
+        else:
+            node.remove_child(node.append_child(doc.create_element_ns(NS, "g")))
+    if watcher == "observer":
+        watch.take_records()
+    print(json.dumps((time.perf_counter() - start) / steps))
+""")
+
 # The computed style of elements: every element of a chain of groups, from the top down, and 500 of a
 # document of as many rects beside one another.
 STYLES = textwrap.dedent("""
@@ -156,6 +191,17 @@ def tables():
               "  (growth %.2fx over %dx more)" % (per[-1] / per[0], sizes[-1] // sizes[0]))
 
 
+def edits():
+    sizes = (2000, 20000)
+    print("an edit at the bottom of a chain of groups in microseconds:")
+    for watcher, step in (("observer", "set_attribute"), ("observer", "append_remove"),
+                          ("iterator", "append_remove")):
+        per = [median_of_runs(EDITS, [watcher, step, str(n)]) * 1e6 for n in sizes]
+        print("  %-35s " % ("%s, with an %s" % (step, watcher)) +
+              "  ".join("%d: %.2f" % (n, p) for n, p in zip(sizes, per)) +
+              "  (growth %.2fx over %dx more)" % (per[-1] / per[0], sizes[-1] // sizes[0]))
+
+
 def optimizer():
     sizes = (2000, 20000)
     for shape, how in (("chain", "a chain of groups"), ("ids", "a chain of groups with ids"),
@@ -181,6 +227,7 @@ def styles():
 
 def main():
     tables()
+    edits()
     optimizer()
     styles()
 

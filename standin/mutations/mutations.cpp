@@ -99,6 +99,7 @@ void Observer::observe(const std::shared_ptr<Node>& target, const ObserverInit& 
     }
     if (std::shared_ptr<dom::Document> document = target->owner_document_shared())
         watch(document);
+    ++m_nearest_epoch; // a node observed now
     if (m_registrations.empty())
         m_first_id = m_last_id + 1;
     m_subtree_registrations += o.subtree;
@@ -138,7 +139,7 @@ void Observer::removed(Node* node, const Node* parent) {
     if (!observes_beyond_targets())
         return; // nothing observes a subtree, so nothing goes on observing what leaves one
     std::vector<std::uint64_t> sources;
-    for (const Node* p = parent; p != nullptr; p = p->parent()) {
+    for (const Node* p = nearest_observed(parent); p != nullptr; p = nearest_observed(p->parent())) {
         if (const Registration* r = registration_on(p); r != nullptr && r->options.subtree)
             sources.push_back(r->id);
         transient_sources(p, sources);
@@ -154,10 +155,49 @@ void Observer::removed(Node* node, const Node* parent) {
             t.sources.push_back(id);
 }
 
+const Node* Observer::nearest_observed(const Node* node) {
+    m_path.clear();
+    const Node* found = nullptr;
+    for (const Node* n = node; n != nullptr; n = n->parent()) {
+        if (m_by_node.contains(n) || m_transient.contains(n)) {
+            found = n;
+            break;
+        }
+        if (auto it = m_nearest.find(n); it != m_nearest.end()) {
+            const Nearest& e = it->second;
+            if (e.epoch == m_nearest_epoch && !e.node.expired() &&
+                (e.observed_node == nullptr || !e.observed.expired())) {
+                found = e.observed_node;
+                break;
+            }
+        }
+        m_path.push_back(n);
+    }
+    const std::weak_ptr<const Object> observed =
+        found != nullptr ? found->weak_from_this() : std::weak_ptr<const Object>();
+    for (const Node* n : m_path) {
+        m_nearest_sweep.before_insert(m_nearest, [this](const auto& entry) {
+            return entry.second.epoch != m_nearest_epoch || entry.second.node.expired();
+        });
+        m_nearest.insert_or_assign(n, Nearest{n->weak_from_this(), observed, found, m_nearest_epoch});
+    }
+    return found;
+}
+
+void Observer::moved(const Node* node) {
+    if (m_nearest.empty())
+        return;
+    if (node->first_child() != nullptr)
+        ++m_nearest_epoch; // its descendants moved with it
+    else
+        m_nearest.erase(node);
+}
+
 void Observer::watch(const std::shared_ptr<dom::Document>& document) {
     for (const auto& d : m_documents)
         if (d.first == document)
             return;
+    ++m_nearest_epoch; // its nodes may have moved unseen
     m_documents.emplace_back(document, document->add_mutation_listener(
                                            [this](const Mutation& m) { changed(m); },
                                            [this](const Mutation& m) { return interest_in(m).old_value; }));
@@ -168,6 +208,7 @@ void Observer::disconnect() {
     m_by_node.clear();
     m_subtree_registrations = 0;
     m_transient.clear();
+    m_nearest.clear();
     m_queue.clear();
 }
 
@@ -182,8 +223,9 @@ Observer::Interest Observer::interest_in(const Mutation& m) {
     std::vector<const Registration*> registrations;
     std::vector<std::uint64_t> sources;
     // Only the target counts where no registration observes a subtree and none is transient.
-    const Node* last = observes_beyond_targets() || m.target == nullptr ? nullptr : m.target->parent();
-    for (const Node* node = m.target; node != last; node = node->parent()) {
+    const bool beyond = observes_beyond_targets();
+    for (const Node* node = m.target; node != nullptr;
+         node = beyond ? nearest_observed(node->parent()) : nullptr) {
         registrations.clear();
         if (const Registration* r = registration_on(node);
             r != nullptr && (node == m.target || r->options.subtree))
@@ -232,9 +274,12 @@ void Observer::changed(const Mutation& m) {
         return;
     }
     if (m.kind == Mutation::Kind::Removal) {
+        moved(m.removed.front());
         removed(m.removed.front(), m.target);
         return; // the edit's record follows, or the edit is recorded as a whole
     }
+    for (const Node* node : m.added) // what was taken out was told of as it left
+        moved(node);
     const Interest interest = interest_in(m);
     if (!interest.interested)
         return;

@@ -108,6 +108,11 @@ private:
     // Whether a change may concern this observer through an ancestor of the changed node.
     bool observes_beyond_targets() const;
     void watch(const std::shared_ptr<dom::Document>& document);
+    // The nearest inclusive ancestor of `node` that holds a registration or a transient one, or null; what
+    // the walks up from a changed node visit instead of every ancestor.
+    const dom::Node* nearest_observed(const dom::Node* node);
+    // A tree edit linked or unlinked `node`: what was remembered of its ancestors no longer holds.
+    void moved(const dom::Node* node);
 
     std::vector<Registration> m_registrations;
     std::unordered_map<const dom::Node*, std::size_t> m_by_node; // a node's registration, by position
@@ -115,6 +120,21 @@ private:
     std::uint64_t m_first_id = 1, m_last_id = 0;
     std::unordered_map<const dom::Node*, Transient> m_transient;
     StaleSweep m_transient_sweep;
+    // What nearest_observed() found for a node, kept while the node lives, the ancestor found lives, and no
+    // edit has moved a subtree since (the epoch): so a run of changes deep in a tree walks up once, not at
+    // every change. A tree edit changes the ancestors of what it moves only; a registration or transient
+    // registration made anew ends the epoch. The ancestor is held weakly too, since a parent freed while its
+    // child is held elsewhere leaves the child without one, and no edit tells of it.
+    struct Nearest {
+        std::weak_ptr<const Object> node;
+        std::weak_ptr<const Object> observed; // empty when there is none
+        const dom::Node* observed_node;
+        std::uint64_t epoch;
+    };
+    std::unordered_map<const dom::Node*, Nearest> m_nearest;
+    std::uint64_t m_nearest_epoch = 0;
+    StaleSweep m_nearest_sweep;
+    std::vector<const dom::Node*> m_path; // the nodes one walk passed, to remember what it found for each
     std::vector<std::pair<std::shared_ptr<dom::Document>, std::uint64_t>> m_documents;
     std::vector<std::shared_ptr<Record>> m_queue;
 };

@@ -150,6 +150,8 @@ Node* NodeIterator::traverse(bool next) {
 void NodeIterator::removing(Node* removed, Node* parent, Node* previous, Node* next) {
     if (removed == root().get())
         return;
+    if (removed != m_reference.get() && removed->first_child() == nullptr)
+        return; // an ancestor of no other node: the reference stays, and the walk up from it is spared
     for (const Node* n = m_reference.get(); n != removed; n = n->parent())
         if (n == nullptr || n == root().get())
             return;

@@ -260,6 +260,52 @@ class ObserverTest(unittest.TestCase):
             obs.observe(groups[i], options(**values))
         self.assertEqual(changes(), expected(2, range(0, 400, 7)))
 
+    def test_edits_between_changes_decide_which_ancestors_observe(self):
+        # One tree edited step by step; after each step every element of it is changed, and the changes
+        # recorded are those below a registration that observes its subtree, or on an observed node itself.
+        # A observes its subtree, so does X from step "x subtree" on (X is observed alone before); "again"
+        # observes A anew, which ends what the nodes taken out of it went on being observed by.
+        doc = SVGDocument('<svg xmlns="%s"><g id="a"><g id="b"><g id="c"><g id="d"/></g></g></g>'
+                          '<g id="x"/></svg>' % SVG_NS, ".")
+        nodes = {e.get_attribute("id"): el(e) for e in doc.get_elements_by_tag_name("g")}
+        chain = [el(doc.create_element_ns(SVG_NS, "g")) for _ in range(40)]  # a deep chain, under no parent
+        for i, g in enumerate(chain):
+            g.set_attribute("id", "k%d" % i)
+            if i:
+                chain[i - 1].append_child(g)
+        nodes.update(("k%d" % i, g) for i, g in enumerate(chain))
+        a, b, c, d, x = (nodes[k] for k in "abcdx")
+        obs = observer()
+        obs.observe(a, options(attributes=True, subtree=True))
+        obs.observe(x, options(attributes=True))
+        again = lambda: obs.observe(a, options(attributes=True, subtree=True))
+
+        steps = [
+            ("as loaded", lambda: None, "a b c d x"),
+            ("c out to x", lambda: (x.append_child(c), again()), "a b x"),
+            ("c back", lambda: b.append_child(c), "a b c d x"),
+            ("leaf d out to x", lambda: (x.append_child(d), again()), "a b c x"),
+            ("x subtree", lambda: obs.observe(x, options(attributes=True, subtree=True)), "a b c d x"),
+            ("leaf d back", lambda: c.append_child(d), "a b c d x"),
+            ("chain under d", lambda: d.append_child(chain[0]), "a b c d x " + " ".join("k%d" % i for i in range(40))),
+            ("chain's middle to x", lambda: (x.append_child(chain[20]), again()),
+             "a b c d x " + " ".join("k%d" % i for i in range(40))),
+            ("x observed alone", lambda: obs.observe(x, options(attributes=True)),
+             "a b c d x " + " ".join("k%d" % i for i in range(20))),
+            ("chain's middle taken out", lambda: (chain[20].remove(), again()),
+             "a b c d x " + " ".join("k%d" % i for i in range(20))),
+            ("chain's middle under c", lambda: c.insert_before(chain[20], d),
+             "a b c d x " + " ".join("k%d" % i for i in range(40))),
+            ("b out", lambda: (b.remove(), again()), "a x"),
+        ]
+        for name, edit, expected in steps:
+            with self.subTest(step=name):
+                edit()
+                obs.take_records()
+                for key in sorted(nodes, key=lambda k: (len(k), k)):
+                    nodes[key].set_attribute("n", name)
+                self.assertEqual(" ".join(el(r.target).get_attribute("id") for r in obs.take_records()), expected)
+
     def test_disconnect_drops_registrations_and_queue(self):
         obs = observer()
         obs.observe(self.rect, options(attributes=True))
