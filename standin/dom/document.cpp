@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 namespace pexalo::standin::dom {
 
@@ -55,9 +56,10 @@ void Document::dispose() {
         m_disposal_counted = true;
         g_disposed_documents.fetch_add(1, std::memory_order_relaxed);
     }
-    m_listeners.clear();
-    m_listener_gaps = 0;
-    m_old_value_queries.clear();
+    for (auto& entry : m_listeners)
+        if (!entry->removed)
+            remove_listener(*entry);
+    sweep_listeners();
     const PinnedNode keep(*this);
     // Detach the children rather than free them outright: a node that a handle still holds stays a valid
     // (disposed) object.
@@ -169,7 +171,7 @@ std::shared_ptr<EntityReference> Document::create_entity_reference(std::string n
 
 std::uint64_t Document::add_mutation_listener(Listener listener, OldValueQuery wants_old_value) {
     const std::uint64_t id = m_next_listener++;
-    m_listeners.emplace_back(id, std::move(listener));
+    m_listeners.push_back(std::make_unique<ListenerEntry>(ListenerEntry{id, std::move(listener)}));
     if (wants_old_value)
         m_old_value_queries.emplace(id, std::move(wants_old_value));
     return id;
@@ -182,17 +184,36 @@ bool Document::wants_old_value(const Mutation& change) const {
     return false;
 }
 
-// The listeners stay in the order of their ids, so that one is found by a binary search; one removed leaves
-// a gap until the gaps outnumber the listeners, so that many listeners cost the same to remove as one.
+// The listeners stay in the order of their ids, so that one is found by a binary search; one removed stays
+// listed until the removed ones outnumber the rest, so that many listeners cost the same to remove as one.
 void Document::remove_mutation_listener(std::uint64_t id) {
     auto it = std::lower_bound(m_listeners.begin(), m_listeners.end(), id,
-                               [](const auto& entry, std::uint64_t key) { return entry.first < key; });
-    if (it == m_listeners.end() || it->first != id || !it->second)
+                               [](const auto& entry, std::uint64_t key) { return entry->id < key; });
+    if (it != m_listeners.end() && (*it)->id == id && !(*it)->removed)
+        remove_listener(**it);
+    sweep_listeners();
+}
+
+// While a notice goes on, a listener removed is only marked: it may be the one running.
+void Document::remove_listener(ListenerEntry& entry) {
+    entry.removed = true;
+    ++m_listener_gaps;
+    m_old_value_queries.erase(entry.id);
+    if (m_notifying > 0)
+        m_removed_while_notifying = true;
+    else
+        entry.listener = nullptr;
+}
+
+void Document::sweep_listeners() {
+    if (m_notifying > 0)
         return;
-    m_old_value_queries.erase(id);
-    it->second = nullptr; // a copy of it runs if it is removing itself: notify() calls copies
-    if (++m_listener_gaps * 2 > m_listeners.size()) {
-        std::erase_if(m_listeners, [](const auto& entry) { return !entry.second; });
+    if (std::exchange(m_removed_while_notifying, false))
+        for (auto& entry : m_listeners)
+            if (entry->removed)
+                entry->listener = nullptr;
+    if (m_listener_gaps * 2 > m_listeners.size()) {
+        std::erase_if(m_listeners, [](const auto& entry) { return entry->removed; });
         m_listener_gaps = 0;
     }
 }
@@ -201,14 +222,20 @@ void Document::notify(const Mutation& mutation) {
     ++m_tree_version;
     if (m_listeners.size() == m_listener_gaps)
         return;
-    // A listener may add or remove listeners: call the ones registered when the change happened.
-    std::vector<Listener> listeners;
-    listeners.reserve(m_listeners.size() - m_listener_gaps);
-    for (const auto& entry : m_listeners)
-        if (entry.second)
-            listeners.push_back(entry.second);
-    for (const Listener& listener : listeners)
-        listener(mutation);
+    // The listeners registered when the change happened are called where they are, but for one that
+    // another removed first; a listener may add or remove listeners, itself too.
+    const std::size_t count = m_listeners.size();
+    ++m_notifying;
+    struct Done {
+        Document& document;
+        ~Done() {
+            --document.m_notifying;
+            document.sweep_listeners();
+        }
+    } done{*this};
+    for (std::size_t i = 0; i < count; ++i)
+        if (ListenerEntry& entry = *m_listeners[i]; !entry.removed)
+            entry.listener(mutation);
 }
 
 } // namespace pexalo::standin::dom

@@ -144,10 +144,20 @@ private:
     bool m_strict_error_checking = true;
     bool m_disposal_counted = false;
     std::uint64_t m_tree_version = 0;
+    // A listener is called where it is stored, so each has a place of its own that adding more leaves be.
+    struct ListenerEntry {
+        std::uint64_t id;
+        Listener listener;
+        bool removed = false;
+    };
     std::uint64_t m_next_listener = 1;
-    std::vector<std::pair<std::uint64_t, Listener>> m_listeners; // by id; a removed one is empty
-    std::size_t m_listener_gaps = 0;
+    std::vector<std::unique_ptr<ListenerEntry>> m_listeners;    // by id
+    std::size_t m_listener_gaps = 0;                            // removed ones still listed
+    int m_notifying = 0;                                        // notices going on
+    bool m_removed_while_notifying = false;                     // what removed ones hold is let go after
     std::map<std::uint64_t, OldValueQuery> m_old_value_queries; // by listener id
+    void remove_listener(ListenerEntry& entry);
+    void sweep_listeners();
     Timeline m_timeline;
 };
 
