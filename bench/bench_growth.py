@@ -8,7 +8,8 @@ others stay alive (one short of a power of two, where a table that swept at each
 every step).
 Then edits at the bottom of a chain of groups 2,000 and 20,000 deep, with an observer of the whole document,
 and with a node iterator whose reference is at the bottom: the cost of one edit. Then each switch of the optimizer on a chain of nested groups built through the DOM, 2,000 and 20,000 deep
-(with a path at the bottom; then with an id on each group, which keeps the groups), and with half the
+(with a path at the bottom; then with an id on each group, which keeps the groups; then with a transform on
+each, which the path at the bottom takes), and with half the
 elements hidden shapes at the bottom of the other half: the cost per element. Then the computed style of
 every element of a chain 2,000 and 20,000 deep, and of elements in a document of as many beside one
 another. Each size runs in a fresh process; medians of three.
@@ -91,6 +92,8 @@ OPTIMIZER = textwrap.dedent("""
             node = Element._cast_to(node.append_child(doc.create_element_ns(NS, "g"))).value
             if shape == "ids":
                 node.set_attribute("id", "g%d" % i)
+            elif shape == "transforms":
+                node.set_attribute("transform", "translate(1 1)")
         for i in range(1 if shape != "bottom" else n // 2):
             e = Element._cast_to(node.append_child(doc.create_element_ns(NS, "path"))).value
             e.set_attribute("d", "M 0 0 L 10 10")
@@ -205,6 +208,7 @@ def edits():
 def optimizer():
     sizes = (2000, 20000)
     for shape, how in (("chain", "a chain of groups"), ("ids", "a chain of groups with ids"),
+                       ("transforms", "a chain of groups with transforms"),
                        ("bottom", "half a chain, hidden shapes at its bottom")):
         runs = {n: [json.loads(subprocess.run([sys.executable, "-c", OPTIMIZER, shape, str(n)] + SWITCHES,
                                               capture_output=True, text=True, check=True).stdout)

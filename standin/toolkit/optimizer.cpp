@@ -601,9 +601,35 @@ void dissolve(Element* g) {
 // stands once what it holds is collapsed: those are met children first. Either way each group met is still
 // in the document, and collapsing it keeps what its ancestors hold. A group's parent is never a switch where
 // it was not one: a group whose parent is a switch stays.
+// The transforms that groups give a child that has one: each goes before what the child has, and the next
+// group up goes before that, so that a chain of groups above one element writes its transform once, not once
+// for each group with all those below it.
+class JoinedTransforms {
+public:
+    void add(Element& e, const std::string& transform) {
+        auto [it, added] = m_index.try_emplace(&e, m_pending.size());
+        if (added)
+            m_pending.emplace_back(&e, std::vector<std::string>());
+        m_pending[it->second].second.push_back(transform);
+    }
+    void write() {
+        for (auto& [e, above] : m_pending) {
+            std::string joined;
+            for (auto it = above.rbegin(); it != above.rend(); ++it)
+                joined.append(*it).append(" ");
+            e->set_attribute("transform", joined + *e->attribute("transform"));
+        }
+    }
+
+private:
+    std::vector<std::pair<Element*, std::vector<std::string>>> m_pending; // in the order first met
+    std::unordered_map<const Element*, std::size_t> m_index;
+};
+
 void collapse_groups(Node& root, const SheetReach& reach) {
     if (reach.any)
         return; // selectors may match on the groups
+    JoinedTransforms joined;
     std::set<std::string> ids = referenced_ids(root, reach);
     ElementList all = elements(root);
     const std::vector<char> animations = animated(all);
@@ -632,15 +658,16 @@ void collapse_groups(Node& root, const SheetReach& reach) {
         const std::span<const dom::AttributeSlot> moved = g->attributes();
         for (const auto& attr : std::vector<dom::AttributeSlot>(moved.begin(), moved.end())) {
             const std::string& name = attr.name().local_name;
-            if (name == "transform") {
-                const std::string* own = only->attribute("transform");
-                only->set_attribute("transform", own ? attr.value() + " " + *own : attr.value());
-            } else {
+            if (name != "transform")
                 only->set_attribute(name, attr.value());
-            }
+            else if (only->attribute("transform") == nullptr)
+                only->set_attribute(name, attr.value());
+            else
+                joined.add(*only, attr.value());
         }
         dissolve(g);
     }
+    joined.write();
 }
 
 void remove_useless_stroke_and_fill(Node& root, const SheetReach& reach) {

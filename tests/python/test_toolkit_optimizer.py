@@ -113,6 +113,26 @@ class OptimizerTest(unittest.TestCase):
                     self.assertIn(part, text)
                 self.assert_same_picture(fixture(name), doc)
 
+    def test_nested_groups_join_their_transforms_in_order(self):
+        # The outermost group's transform comes first; the child's own, if any, last; a transform the child
+        # did not have goes where the first group gives it, after what came before it.
+        cases = [
+            ('<g transform="translate(1 0)"><g transform="scale(2)"><g transform="rotate(3)">'
+             '<rect transform="skewX(4)" width="1"/></g></g></g>',
+             '<rect transform="translate(1 0) scale(2) rotate(3) skewX(4)" width="1"/>'),
+            ('<g transform="translate(1 0)"><g fill="red" transform="scale(2)"><rect width="1"/></g></g>',
+             '<rect width="1" fill="red" transform="translate(1 0) scale(2)"/>'),
+            ('<g transform="translate(1 0)"><g transform="scale(2)"><rect transform="rotate(1)" width="1"/></g></g>'
+             '<g transform="scale(3)"><g transform="scale(4)"><circle r="1"/></g></g>',
+             '<rect transform="translate(1 0) scale(2) rotate(1)" width="1"/><circle r="1" transform="scale(3) scale(4)"/>'),
+        ]
+        svg = '<svg xmlns="http://www.w3.org/2000/svg">%s</svg>'
+        for body, expected in cases:
+            with self.subTest(body=body):
+                doc = pexalo.svg.SVGDocument(svg % body, "x")
+                SVGOptimizer.optimize(doc, only("collapse_groups"))
+                self.assertEqual(markup(doc), svg % expected)
+
     def test_path_data(self):
         o = only("paths")
         # Curves a hundredth off the circle count as arcs here; the default takes only closer ones.
