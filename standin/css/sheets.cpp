@@ -1005,7 +1005,7 @@ std::shared_ptr<StyleSheet> StyleSheet::parse(std::string_view text, std::shared
     else if (std::shared_ptr<StyleSheet> importing = sheet->m_parent.lock())
         sheet->m_document = importing->m_document;
     sheet->m_href = std::move(href);
-    sheet->m_stored = std::string(text);
+    sheet->m_stored = std::make_shared<SheetText>(std::string(text));
     sheet->m_import_depth = import_depth;
     std::weak_ptr<StyleSheet> weak = sheet;
     sheet->m_media = std::make_shared<MediaList>(weak, [weak] {
@@ -1081,9 +1081,18 @@ std::shared_ptr<dom::Node> StyleSheet::owner_node() const {
         return entry && pi->data() == entry->source ? owner : nullptr; // linked by the data as it stands
     if (owner->node_type() != dom::NodeType::Element)
         return owner;
-    return dom::descendant_text_is(*owner, m_stored) && media_is_of(static_cast<const dom::Element&>(*owner))
+    // The text node this sheet gave the element, still its only child, is the sheet's text as it stands.
+    const std::shared_ptr<dom::CharacterData> text = written();
+    const bool same = text && text->parent() == owner.get() && owner->child_count() == 1;
+    return (same || dom::descendant_text_is(*owner, m_stored->whole())) &&
+                   media_is_of(static_cast<const dom::Element&>(*owner))
                ? owner
                : nullptr;
+}
+
+std::shared_ptr<dom::CharacterData> StyleSheet::written() const {
+    std::shared_ptr<dom::CharacterData> text = m_written.lock();
+    return text && text->deferred_value() == m_stored.get() ? text : nullptr;
 }
 
 bool StyleSheet::media_is_of(const dom::Element& element) const {
@@ -1168,59 +1177,81 @@ void StyleSheet::rule_changed(const CssRule& rule) {
 }
 
 bool StyleSheet::spans_fit(Edit edit, std::size_t index) const {
-    if (!m_spans_valid)
+    if (!m_stored->has_pieces())
         return false;
+    const std::size_t pieces = m_stored->pieces();
     switch (edit) {
     case Edit::Inserted:
-        return m_spans.size() + 1 == m_rules.size() && index <= m_spans.size();
+        return pieces + 1 == m_rules.size() && index <= pieces;
     case Edit::Changed:
-        return m_spans.size() == m_rules.size() && index < m_spans.size();
+        return pieces == m_rules.size() && index < pieces;
     case Edit::Removed:
-        return m_spans.size() == m_rules.size() + 1 && index < m_spans.size();
+        return pieces == m_rules.size() + 1 && index < pieces;
     }
     return false;
 }
 
+void StyleSheet::edit_piece(Edit edit, std::size_t index) {
+    if (edit == Edit::Changed)
+        m_stored->change(index, m_rules[index]->css_text());
+    else if (edit == Edit::Inserted)
+        m_stored->insert(index, m_rules[index]->css_text());
+    else
+        m_stored->remove(index);
+}
+
+// The element's text node is replaced by one whose data is the sheet's text, made when it is read. The one
+// it replaces reads the text as it stood before this edit: nothing reads it again unless something holds it
+// (a handle, a mutation record), and then it is given that text before the text changes.
 void StyleSheet::store_edit(Edit edit, std::size_t index) {
     ++style_generation();
     std::shared_ptr<dom::Element> owner = owner_element();
+    std::shared_ptr<dom::CharacterData> old = written();
+    if (old && !(owner && old->parent() == owner.get() && owner->child_count() == 1)) {
+        old->settle_data(); // it stays where it is, with the text it has
+        old.reset();
+    }
+    const bool fits = spans_fit(edit, index);
     if (!owner) {
         // A style element's former sheet: its text is its rules' own from here on, so that a text set by
         // hand back to what it was before this edit gives the element a sheet of that text, not this one
         // with rules the text doesn't hold. A linked or imported sheet keeps no text between edits.
         if (std::shared_ptr<dom::Node> former = m_owner.lock();
-            former && former->node_type() == dom::NodeType::Element) {
+            !former || former->node_type() != dom::NodeType::Element)
+            m_stored->forget_pieces();
+        else if (fits)
+            edit_piece(edit, index);
+        else
             write_spans();
-        } else {
-            m_spans_valid = false;
-            m_spans.clear();
-        }
         return;
     }
-    bool kept = spans_fit(edit, index);
-    if (kept && edit == Edit::Changed)
-        replace_piece(m_stored, m_spans, index, m_rules[index]->css_text());
-    else if (kept && edit == Edit::Inserted)
-        kept = insert_piece(m_stored, m_spans, index, m_rules[index]->css_text());
-    else if (kept)
-        kept = remove_piece(m_stored, m_spans, index);
-    if (!kept)
-        write_spans();
+    if (!fits)
+        write_spans(); // a new text: the old node keeps reading the one it had
     m_last_changed = index;
-    owner->set_text_content(m_stored);
+    std::shared_ptr<dom::Node> text;
+    try {
+        if (m_rules.empty())
+            owner->set_text_content(std::nullopt);
+        else
+            text = owner->set_text_deferred(m_stored);
+    } catch (...) {
+        if (old)
+            old->settle_data();
+        if (fits)
+            edit_piece(edit, index);
+        throw;
+    }
+    m_written = std::static_pointer_cast<dom::CharacterData>(text);
+    if (old && (old.use_count() > 1 || old->pins() > 0))
+        old->settle_data();
+    if (fits)
+        edit_piece(edit, index);
 }
 
 void StyleSheet::write_spans() {
-    m_stored.clear();
-    m_spans.clear();
-    for (const RulePtr& r : m_rules) {
-        if (!m_spans.empty())
-            m_stored += '\n';
-        std::string text = r->css_text();
-        m_spans.push_back(TextSpan{m_stored.size(), text.size()});
-        m_stored += text;
-    }
-    m_spans_valid = true;
+    auto text = std::make_shared<SheetText>(std::string());
+    text->write_pieces(m_rules.size(), [&](std::size_t i) { return m_rules[i]->css_text(); });
+    m_stored = std::move(text);
 }
 
 void StyleSheet::set_parent(std::weak_ptr<StyleSheet> parent, std::weak_ptr<CssRule> owner_rule) {

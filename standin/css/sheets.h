@@ -1,11 +1,13 @@
 // Style sheets, their rules and media lists. A sheet of a style element writes its text back into the
 // element whenever it is edited, so the saved document and anything drawn from it show the edit. It keeps
-// that text between edits and writes again only the part of the rule that an edit touched.
+// that text between edits as its rules' pieces and writes again only the piece of the rule that an edit
+// touched; the element's text node makes the whole text only when it is read (sheet_text.h).
 #pragma once
 
 #include "standin/css/declarations.h"
 #include "standin/css/media_queries.h"
 #include "standin/css/selectors.h"
+#include "standin/css/sheet_text.h"
 #include "standin/interop/generic/collections.h"
 
 #include <cstdint>
@@ -17,6 +19,7 @@
 #include <vector>
 
 namespace pexalo::standin::dom {
+class CharacterData;
 class Document;
 class Element;
 class Node;
@@ -193,7 +196,7 @@ public:
     std::shared_ptr<RuleList> rule_list();
     const NamespaceMap& namespaces() const { return m_namespaces; }
     // The text this sheet was made from or last wrote into its element.
-    const std::string& stored_text() const { return m_stored; }
+    const std::string& stored_text() const { return m_stored->whole(); }
     // Whether `element`'s media attribute is the one this sheet was made from or last wrote: one set
     // otherwise makes the element's sheet another, as its text does.
     bool media_is_of(const dom::Element& element) const;
@@ -207,12 +210,17 @@ public:
 private:
     void adopt_rules();
     void refresh_namespaces();
-    // The rule at `index` was inserted, changed or removed: its part of m_stored is written again, or all
-    // of it when the parts are not known, and the text is stored in the element.
+    // The rule at `index` was inserted, changed or removed: its piece of m_stored is written again, or all
+    // of it when the pieces are not known, and the text is stored in the element.
     enum class Edit { Inserted, Changed, Removed };
     void store_edit(Edit edit, std::size_t index);
     bool spans_fit(Edit edit, std::size_t index) const;
+    void edit_piece(Edit edit, std::size_t index);
+    // m_stored anew (a new object, so that a text node that still reads the old one keeps its text): the
+    // rules' texts one a line.
     void write_spans();
+    // The text node that this sheet last gave its element, while its data is still m_stored's.
+    std::shared_ptr<dom::CharacterData> written() const;
 
     std::weak_ptr<dom::Node> m_owner;
     std::weak_ptr<dom::Document> m_document;
@@ -224,11 +232,10 @@ private:
     std::shared_ptr<MediaList> m_media;
     std::optional<std::string> m_media_source; // a style element's media attribute, as above
     NamespaceMap m_namespaces;
-    std::string m_stored;
-    // Parallel to m_rules while m_stored is the rules' texts one a line, as css_text() writes them; empty
-    // and not valid while m_stored is the text the sheet was read from.
-    std::vector<TextSpan> m_spans;
-    bool m_spans_valid = false;
+    // Pieces parallel to m_rules while the text is the rules' texts one a line, as css_text() writes them;
+    // none while it is the text the sheet was read from.
+    std::shared_ptr<SheetText> m_stored;
+    std::weak_ptr<dom::CharacterData> m_written;
     std::size_t m_last_changed = 0; // where the last edited rule stood, looked at first
     int m_import_depth = 0;
 };

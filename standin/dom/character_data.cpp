@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <mutex>
+#include <unordered_map>
 #include <utility>
 
 #include "standin/dom/document.h"
@@ -52,24 +54,75 @@ Range locate_range(std::string_view utf8, std::size_t offset, std::size_t count)
     return {locate(utf8, offset), locate(utf8, count > SIZE_MAX - offset ? SIZE_MAX : offset + count)};
 }
 
+// The deferred data of character data nodes, beside them as the deferred values of attributes are.
+struct DeferredData {
+    std::mutex lock;
+    std::unordered_map<const CharacterData*, std::shared_ptr<const DeferredValue>> values;
+};
+
+DeferredData& deferred() {
+    static auto* table = new DeferredData; // never destroyed: nodes may outlive static destruction
+    return *table;
+}
+
 } // namespace
+
+CharacterData::~CharacterData() {
+    if (!deferred_data())
+        return;
+    DeferredData& table = deferred();
+    std::lock_guard guard(table.lock);
+    table.values.erase(this);
+}
+
+void CharacterData::defer_data(std::shared_ptr<const DeferredValue> value) {
+    DeferredData& table = deferred();
+    std::lock_guard guard(table.lock);
+    table.values[this] = std::move(value);
+    m_data.clear();
+    set_deferred_data(true);
+}
+
+const DeferredValue* CharacterData::deferred_value() const {
+    if (!deferred_data())
+        return nullptr;
+    DeferredData& table = deferred();
+    std::lock_guard guard(table.lock);
+    return table.values.at(this).get();
+}
+
+void CharacterData::settle_data() const {
+    if (!deferred_data())
+        return;
+    DeferredData& table = deferred();
+    std::shared_ptr<const DeferredValue> value;
+    {
+        std::lock_guard guard(table.lock);
+        value = table.values.at(this);
+    }
+    std::string text = value->text();
+    std::lock_guard guard(table.lock);
+    table.values.erase(this);
+    const_cast<std::string&>(m_data) = std::move(text);
+    set_deferred_data(false);
+}
 
 std::size_t utf8_offset(std::string_view utf8, std::size_t units) {
     return locate(utf8, units).byte;
 }
 
 std::size_t CharacterData::length() const {
-    return utf16_length(m_data);
+    return utf16_length(data());
 }
 
 std::u16string CharacterData::substring_data(std::size_t offset, std::size_t count) const {
     if (offset > length())
         throw_dom("IndexSizeError", "The offset is past the end of the data.");
-    const auto [start, end] = locate_range(m_data, offset, count);
+    const auto [start, end] = locate_range(data(), offset, count);
     // A range that cuts a surrogate pair holds the half it covers, as the standard's code units do: the
     // pair at either end is taken whole and its other half dropped.
     std::u16string units = to_u16(
-        std::string_view(m_data).substr(start.byte, end.byte - start.byte + (end.inside_pair ? 4 : 0)));
+        std::string_view(data()).substr(start.byte, end.byte - start.byte + (end.inside_pair ? 4 : 0)));
     if (end.inside_pair)
         units.pop_back();
     if (start.inside_pair)
@@ -78,12 +131,12 @@ std::u16string CharacterData::substring_data(std::size_t offset, std::size_t cou
 }
 
 bool CharacterData::cuts_pair(std::size_t offset) const {
-    return locate(m_data, offset).inside_pair;
+    return locate(data(), offset).inside_pair;
 }
 
 void CharacterData::replace_data(std::size_t offset, std::size_t count, std::string_view data) {
     check_writable();
-    if (offset > length())
+    if (offset > length()) // writes deferred data out
         throw_dom("IndexSizeError", "The offset is past the end of the data.");
     const auto [start, end] = locate_range(m_data, offset, count);
     // UTF-8 holds no half of a pair: an edit that would leave one is refused, as text holding one is. Only

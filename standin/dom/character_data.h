@@ -9,12 +9,26 @@ namespace pexalo::standin::dom {
 
 class CharacterData : public Node {
 public:
-    std::optional<std::string> node_value() const override { return m_data; }
+    ~CharacterData() override;
+    std::optional<std::string> node_value() const override { return data(); }
     void set_node_value(const std::optional<std::string>& value) override { set_data(value.value_or("")); }
-    std::optional<std::string> text_content() const override { return m_data; }
+    std::optional<std::string> text_content() const override { return data(); }
     void set_text_content(const std::optional<std::string>& value) override { set_data(value.value_or("")); }
 
-    const std::string& data() const { return m_data; }
+    // Every reader of the data goes through here, which writes deferred data out first.
+    const std::string& data() const {
+        if (deferred_data())
+            settle_data();
+        return m_data;
+    }
+    // For a node in no tree yet: its data is what `value` writes, made when it is first read. The other
+    // object must settle the data (settle_data) before it changes in a way that would change the text, if
+    // anything can still read this node.
+    void defer_data(std::shared_ptr<const DeferredValue> value);
+    // The deferred data's source, or null.
+    const DeferredValue* deferred_value() const;
+    // Writes deferred data out, so that the node keeps it whatever its source does next.
+    void settle_data() const;
     void set_data(std::string data) { replace_data(0, length(), data); }
     // Length and offsets in UTF-16 code units.
     std::size_t length() const;
@@ -31,7 +45,10 @@ public:
     void replace_data(std::size_t offset, std::size_t count, std::string_view data);
 
     // For builders: appends without notice.
-    void append_unchecked(std::string_view data) { m_data.append(data); }
+    void append_unchecked(std::string_view data) {
+        settle_data();
+        m_data.append(data);
+    }
 
 protected:
     CharacterData(std::weak_ptr<Document> document, std::string data)

@@ -30,15 +30,6 @@ QNamePtr make_qname(std::string_view namespace_uri, std::string_view prefix, std
 class AttributeIndex;
 class AttributeSlot;
 
-// The value of an attribute that another object keeps in a form of its own (an inline style keeps its
-// declarations) and writes out as text only when the attribute is read, so that an edit of that form costs
-// the edit, not the whole text.
-class DeferredValue {
-public:
-    virtual ~DeferredValue() = default;
-    virtual std::string text() const = 0;
-};
-
 // An element of fewer attributes than this scans them to find one by name, which costs less than a hash;
 // one of more has an index of their names (attribute_index.h).
 inline constexpr std::size_t kIndexedAttributes = 24;

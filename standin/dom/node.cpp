@@ -147,6 +147,17 @@ void Node::set_text_content(const std::optional<std::string>& value) {
     replace_all(std::move(text));
 }
 
+std::shared_ptr<Node> Node::set_text_deferred(std::shared_ptr<const DeferredValue> value) {
+    check_writable();
+    std::shared_ptr<Document> document = owner_document_shared();
+    if (!document)
+        throw InvalidOperation("The node's document no longer exists.");
+    std::shared_ptr<Text> text = document->create_text_node(std::string());
+    text->defer_data(std::move(value));
+    replace_all(text);
+    return text;
+}
+
 std::shared_ptr<Object> Node::keepalive() const {
     if (node_type() == NodeType::Document)
         return nullptr;

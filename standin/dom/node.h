@@ -48,6 +48,15 @@ struct HandedLists {
     std::weak_ptr<Object> child_nodes, children, attributes, class_list;
 };
 
+// A text that another object keeps in a form of its own (an inline style keeps its declarations, a style
+// element's sheet its rules) and writes out only when it is read: the value of an attribute or the data of
+// a text node, so that an edit of that form costs the edit, not the whole text.
+class DeferredValue {
+public:
+    virtual ~DeferredValue() = default;
+    virtual std::string text() const = 0;
+};
+
 class Node : public Object {
 public:
     ~Node() override;
@@ -64,6 +73,9 @@ public:
     virtual std::optional<std::string> text_content() const;
     // Replaces all children with one Text node (none for an empty value), or sets the data.
     virtual void set_text_content(const std::optional<std::string>& value);
+    // Replaces all children with one Text node whose data `value` writes when it is read
+    // (CharacterData::defer_data), and returns it.
+    std::shared_ptr<Node> set_text_deferred(std::shared_ptr<const DeferredValue> value);
 
     // What holds a node keeps its tree: a handle pins the node itself (no allocation), and keepalive()
     // gives an owner that keeps it pinned, for the objects that hold a node and keep what it needs.
@@ -181,6 +193,9 @@ protected:
     void queue_tree_record(std::span<Node* const> added, std::span<Node* const> removed, Node* previous,
                            Node* next);
     void set_document(std::weak_ptr<Document> document) { m_document = std::move(document); }
+    // Whether a character data node's data is deferred (CharacterData::defer_data).
+    bool deferred_data() const { return m_deferred_data; }
+    void set_deferred_data(bool deferred) const { m_deferred_data = deferred; }
 
 private:
     friend class Document;
@@ -202,11 +217,13 @@ private:
     std::shared_ptr<Node> m_next_sibling;
     Node* m_previous_sibling = nullptr;
     std::weak_ptr<Document> m_document;
-    // Four bytes each, side by side: a node has no room for more children than memory has for nodes. The
-    // last bit of the first tells a node that the builders made inside an entity reference (the parser, a
-    // copy, a created reference's replacement): no edit can bring a node there or take one out of there.
-    std::uint32_t m_child_count : 31 = 0;
+    // Four bytes each, side by side: a node has no room for more children than memory has for nodes. A bit
+    // of the first tells a node that the builders made inside an entity reference (the parser, a
+    // copy, a created reference's replacement): no edit can bring a node there or take one out of there;
+    // the last, that a character data node's data is deferred.
+    std::uint32_t m_child_count : 30 = 0;
     std::uint32_t m_in_entity_reference : 1 = 0;
+    mutable std::uint32_t m_deferred_data : 1 = 0;
     mutable std::uint32_t m_pins = 0;
     std::uint64_t m_children_version = 0;
     std::uint64_t m_element_children_version = 0;

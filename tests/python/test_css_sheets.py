@@ -10,6 +10,7 @@ from disposal import check_refused_once_disposed
 from pexalo.svg import SVGDocument, SVGStyleElement
 from pexalo.svg.dom import CharacterData, ProcessingInstruction
 from pexalo.svg.dom.mutations import MutationObserver, MutationObserverInit
+from pexalo.svg.dom.xpath import XPathResultType
 from pexalo.svg.dom.css import (ICSSImportRule, ICSSKeyframeRule, ICSSKeyframesRule, ICSSMediaRule, ICSSPageRule,
                                 ICSSStyleRule, ICSSStyleSheet, IViewCSS)
 
@@ -325,6 +326,23 @@ class SheetTest(unittest.TestCase):
         self.assertEqual(written(again), written(sheet))
         self.assertGreater(len(list(groups(sheet.css_rules))), 3)
 
+    def test_edits_between_reads_write_what_a_whole_writing_writes(self):
+        # The element's text is made when read: after each edit, after a few, or after many.
+        for every in (1, 3, 50):
+            with self.subTest(read_every=every):
+                doc, sheet = sheet_of(" ".join("r%d { x: %d }" % (i, i) for i in range(30)))
+                for i in range(60):
+                    n = sheet.css_rules.length
+                    if i % 3 == 0:
+                        sheet.delete_rule((i * 7) % n)
+                    elif i % 3 == 1:
+                        sheet.insert_rule("n%d { z: %d }" % (i, i), (i * 5) % (n + 1))
+                    else:
+                        sheet.css_rules[(i * 11) % n].style.set_property("q", str(i))
+                    if i % every == every - 1:
+                        self.assertEqual(style_text(doc), written(sheet), i)
+                self.assertEqual(doc.style_sheets[0], sheet)
+
     def test_a_sheet_whose_element_has_other_text_has_no_owner(self):
         # The element's sheet is its text: once that text was set otherwise (by its text, its text node's
         # data, or by hand back to what the sheet wrote), whether or not the new sheet was read yet, the old
@@ -385,6 +403,56 @@ class SheetTest(unittest.TestCase):
                 self.assertIsNone(sheet.owner_node)
                 sheet.insert_rule("z { }", 0)
                 self.assertEqual(style_text(doc), "a { }")
+
+    def test_every_reader_sees_the_text_of_the_last_edit(self):
+        expected = "a { fill: green; }\nb { }"
+
+        def saved(doc):
+            with tempfile.TemporaryDirectory() as folder:
+                path = os.path.join(folder, "d.svg")
+                doc.save(path)
+                with open(path, encoding="utf-8") as f:
+                    return f.read().split("<style>")[1].split("</style>")[0]
+
+        def adopted(doc):
+            other = SVGDocument()
+            other.document_element.append_child(doc.query_selector("style"))
+            return other.document_element.first_child.text_content
+
+        readers = [
+            ("text_content", style_text),
+            ("its text node", lambda doc: CharacterData._cast_to(doc.query_selector("style").first_child).value.data),
+            ("outer_html", lambda doc: doc.document_element.outer_html.split("<style>")[1].split("</style>")[0]),
+            ("save", saved),
+            ("XPath", lambda doc: doc.evaluate("string(//*[local-name()='style'])", doc, None,
+                                               XPathResultType.STRING, None).string_value),
+            ("clone", lambda doc: doc.query_selector("style").clone_node(True).text_content),
+            ("adopted", adopted),
+            ("a document read from it", lambda doc: written(SVGDocument(doc.document_element.outer_html,
+                                                                        "x").style_sheets[0])),
+        ]
+        for name, read in readers:
+            with self.subTest(reader=name):
+                doc, sheet = sheet_of("a { fill: red }")
+                sheet.css_rules[0].style.set_property("fill", "blue")
+                sheet.insert_rule("b { }", 1)
+                sheet.css_rules[0].style.set_property("fill", "green")
+                self.assertEqual(read(doc), expected)
+
+    def test_a_text_node_held_or_moved_keeps_the_text_it_had(self):
+        doc, sheet = sheet_of("a { }")
+        element = doc.query_selector("style")
+        sheet.insert_rule("b { }", 1)
+        held = CharacterData._cast_to(element.first_child).value
+        sheet.insert_rule("c { }", 2)  # replaces the held node, which keeps the text before the edit
+        sheet.insert_rule("d { }", 3)
+        self.assertEqual((held.data, held.parent_node), ("a { }\nb { }", None))
+        moved = element.first_child
+        doc.document_element.append_child(moved)  # out of the element: the sheet has no text of its own now
+        sheet.insert_rule("e { }", 4)
+        self.assertEqual((moved.text_content, style_text(doc)), ("a { }\nb { }\nc { }\nd { }", ""))
+        self.assertIsNone(sheet.owner_node)
+        self.assertEqual(written(sheet), "a { }\nb { }\nc { }\nd { }\ne { }")
 
     def test_a_style_element_s_sheet_has_the_media_its_attribute_holds(self):
         # Whenever the element's sheet is made anew (its text set, or its media attribute), it takes the
