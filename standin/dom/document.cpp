@@ -11,6 +11,8 @@ namespace {
 // The documents that were disposed and still exist. Atomic, since the last owner of a document may let go
 // of it on a thread that is being ended without the interpreter lock.
 std::atomic<std::size_t> g_disposed_documents{0};
+// The documents that exist, for the test controls; atomic for the same reason.
+std::atomic<std::size_t> g_live_documents{0};
 
 // Atomic, since trees are built on other threads too.
 std::atomic<std::uint64_t> g_class_version{0};
@@ -30,7 +32,13 @@ bool Document::any_disposed() {
 }
 
 Document::Document(const TypeInfo& type, std::string content_type)
-    : Node({}), m_type(&type), m_content_type(std::move(content_type)) {}
+    : Node({}), m_type(&type), m_content_type(std::move(content_type)) {
+    g_live_documents.fetch_add(1, std::memory_order_relaxed);
+}
+
+std::size_t Document::live_count() {
+    return g_live_documents.load(std::memory_order_relaxed);
+}
 
 std::shared_ptr<Document> Document::create(const TypeInfo& type, std::string content_type) {
     std::shared_ptr<Document> document(new Document(type, std::move(content_type)));
@@ -46,6 +54,7 @@ std::shared_ptr<Document> Document::create_blank(const TypeInfo& type) {
 }
 
 Document::~Document() {
+    g_live_documents.fetch_sub(1, std::memory_order_relaxed);
     if (m_disposal_counted)
         g_disposed_documents.fetch_sub(1, std::memory_order_relaxed);
 }

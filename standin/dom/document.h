@@ -129,6 +129,8 @@ public:
     // Whether a document that still exists is disposed, or due to be (or some other object is due to
     // be): while none is, a node needs no look at its document to know that it is not disposed.
     static bool any_disposed();
+    // How many documents exist (for the test controls).
+    static std::size_t live_count();
 
 private:
     Document(const TypeInfo& type, std::string content_type);

@@ -53,8 +53,7 @@ const TypeInfo& Record::type() const {
 }
 
 Observer::~Observer() {
-    for (auto& [document, id] : m_documents)
-        document->remove_mutation_listener(id);
+    unwatch();
 }
 
 const TypeInfo& Observer::type() const {
@@ -203,7 +202,14 @@ void Observer::watch(const std::shared_ptr<dom::Document>& document) {
                                            [this](const Mutation& m) { return interest_in(m).old_value; }));
 }
 
+void Observer::unwatch() {
+    for (auto& [document, id] : std::exchange(m_documents, {}))
+        document->remove_mutation_listener(id);
+}
+
+// A disconnected observer hears no document and holds none: observing again watches anew.
 void Observer::disconnect() {
+    unwatch();
     m_registrations.clear();
     m_by_node.clear();
     m_subtree_registrations = 0;

@@ -108,6 +108,7 @@ private:
     // Whether a change may concern this observer through an ancestor of the changed node.
     bool observes_beyond_targets() const;
     void watch(const std::shared_ptr<dom::Document>& document);
+    void unwatch();
     // The nearest inclusive ancestor of `node` that holds a registration or a transient one, or null; what
     // the walks up from a changed node visit instead of every ancestor.
     const dom::Node* nearest_observed(const dom::Node* node);

@@ -105,6 +105,11 @@ PyObject* pinned_trees(PyObject*, PyObject*) {
     return fn == nullptr ? nullptr : PyLong_FromLong(fn());
 }
 
+PyObject* live_documents(PyObject*, PyObject*) {
+    auto fn = control<long (*)()>("pexalo_testctl_live_documents");
+    return fn == nullptr ? nullptr : PyLong_FromLong(fn());
+}
+
 // make(factory, arg, type=None): with a wrapper type, a new object of that type holding the new handle;
 // without one, the pair (handle, runtime-type key) as integers.
 PyObject* make(PyObject*, PyObject* args) {
@@ -167,6 +172,7 @@ PyMethodDef methods[] = {
     {"live_handles", live_handles, METH_NOARGS, "The number of managed handles not yet freed."},
     {"pinned_trees", pinned_trees, METH_NOARGS,
      "The number of trees kept whole because a node in them is held."},
+    {"live_documents", live_documents, METH_NOARGS, "The number of documents that exist."},
     {"make", make, METH_VARARGS, "make(factory, arg='', type=None): an object that no member returns."},
     {"handle_of", handle_of, METH_O, "The handle a wrapper object holds."},
     {nullptr, nullptr, 0, nullptr},

@@ -313,6 +313,21 @@ class ObserverTest(unittest.TestCase):
         obs.disconnect()
         self.rect.set_attribute("width", "6")
         self.assertEqual(len(obs.take_records()), 0)
+        obs.observe(self.rect, options(attributes=True))
+        self.rect.set_attribute("width", "7")
+        self.assertEqual(len(obs.take_records()), 1)
+
+    def test_a_disconnected_observer_holds_no_document(self):
+        obs = observer()
+        gc.collect()
+        before = testctl.live_documents()
+        for _ in range(3):
+            doc = load()
+            obs.observe(doc.document_element, options(child_list=True, subtree=True))
+            obs.disconnect()
+        del doc
+        gc.collect()
+        self.assertEqual(testctl.live_documents(), before)
 
     def test_an_observed_node_is_observed_in_the_document_it_moves_to(self):
         other = SVGDocument('<svg xmlns="%s"/>' % SVG_NS, "http://example.test/")
