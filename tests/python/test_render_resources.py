@@ -1,7 +1,12 @@
 """The files a drawn document reads: each reference resolves against the document's base, or its address,
 as the object model resolves it, however the document was made and drawn; one without a base reads none."""
+import contextlib
 import io
+import json
 import os
+import selectors
+import signal
+import socket
 import shutil
 import subprocess
 import sys
@@ -132,31 +137,6 @@ class ResourcesResolveAgainstTheBaseTest(unittest.TestCase):
                         self.assertEqual(fill.get_property_value("fill"), "rgb(0, 0, 0)")
                         self.assertEqual(drawn_on_image(doc), (0, 0, 0, 255))
 
-    def test_named_pipes_that_a_document_references_draw_as_nothing(self):
-        # The drawing engine opens what a document references below its folder; a named pipe that no one
-        # writes would keep it waiting for ever. Drawn in a process of its own, which would otherwise hang.
-        for name in ("pipe.png", "pipe.svg"):
-            os.mkfifo(os.path.join(self.site, name))
-        refs = ['<image href="%s.png" width="20" height="10"/>', '<image href="%s.svg" width="20" height="10"/>',
-                '<use href="%s.svg#r"/>', '<rect width="20" height="10" fill="url(%s.svg#lime)"/>',
-                '<filter id="f"><feImage href="%s.png"/></filter><rect width="20" height="10" filter="url(#f)"/>']
-        program = """if True:
-            import io, sys
-            from pexalo.svg import SVGDocument
-            from pexalo.svg.rendering.image import ImageDevice
-            for ref in %r:
-                pages = []
-                for name in ("pipe", "missing"):
-                    buffer = io.BytesIO()
-                    with ImageDevice(buffer) as device:
-                        SVGDocument(%r %% (ref %% name), sys.argv[1]).render_to(device)
-                    pages.append(buffer.getvalue())
-                print(pages[0] == pages[1])
-        """ % (refs, page("", "%s"))
-        run = subprocess.run([sys.executable, "-c", program, self.folder], capture_output=True, text=True,
-                             timeout=120)
-        self.assertEqual((run.returncode, run.stdout.split()), (0, ["True"] * len(refs)), run.stderr[-2000:])
-
     def test_every_way_of_drawing_reads_the_same_files(self):
         out = os.path.join(self.top, "out")
         chosen = ("linked sheet", "imported sheet importing beside itself", "paint named by a linked sheet in a "
@@ -199,6 +179,135 @@ class ResourcesResolveAgainstTheBaseTest(unittest.TestCase):
             return rows[len(rows) // 2][len(rows[0]) // 2][:3] == LIME[:3]
         with open(path, "rb") as f:
             return read_png(f.read())[2][5][5] == LIME
+
+
+# The ways a document names a file, for the table below: what it links ahead of its root and holds inside it.
+REFERENCES = [
+    ("image", "", '<image href="{}" width="20" height="10"/>'),
+    ("use", "", '<use href="{}#r"/>'),
+    ("paint server", "", '<rect width="20" height="10" fill="url({}#lime)"/>'),
+    ("filter feImage", "", '<filter id="f"><feImage href="{}"/></filter><rect width="20" height="10" '
+     'filter="url(#f)"/>'),
+    ("linked sheet", '<?xml-stylesheet type="text/css" href="{}"?>', ""),
+    ("imported sheet", "", '<style>@import url("{}");</style>'),
+    # A PDF page's links are drawn apart, in a process of the drawing host's own.
+    ("image beside a link, on a PDF page", "", '<a href="http://example.invalid/"><rect width="5" height="5"/></a>'
+     '<image href="{}" width="20" height="10"/>'),
+]
+# Runs the cases given as JSON, printing one answer a line as each ends: for a reference, whether the document
+# draws as it does where the file is missing; for a call that names the file, whether it is refused. The data
+# bound, which the drawing host keeps, makes a device read for ever fail the drawing rather than fill memory.
+CASE_RUNNER = r"""if True:
+    import io, json, os, resource, sys, tempfile
+    from pexalo.graphix import RectangleF, SizeF
+    from pexalo.svg import SVGDocument, Url
+    from pexalo.svg.converters import Converter
+    from pexalo.svg.drawing import WebImageFormat
+    from pexalo.svg.rendering.image import ImageDevice
+    from pexalo.svg.rendering.pdf import PdfDevice
+    from pexalo.svg.saving import ImageSaveOptions
+
+    page, references = sys.argv[1], {way: (before, inside) for way, before, inside in json.loads(sys.argv[2])}
+
+    def drawn(way, folder, name):
+        buffer = io.BytesIO()
+        pdf = way.endswith("PDF page")
+        with (PdfDevice if pdf else ImageDevice)(buffer) as device:
+            if way == "draw_image":
+                svg = page % ("", '<image href="file://%s/%s" width="20" height="10"/>' % (folder, name))
+                device.begin_page(SizeF(20.0, 10.0))
+                device.draw_image(svg.encode(), WebImageFormat.PNG, RectangleF(0.0, 0.0, 20.0, 10.0))
+            else:
+                before, inside = references[way]
+                text = page % (before.format(name), inside.format(name))
+                SVGDocument(text, "file://" + folder + "/").render_to(device)
+        return b"/URI" in buffer.getvalue() if pdf else buffer.getvalue()  # whether the page kept its link
+
+    def refused(call):
+        try:
+            call()
+        except RuntimeError:
+            return True
+        return False
+
+    def answer(way, folder, name):
+        path = os.path.join(folder, name)
+        if way == "document by path":
+            return refused(lambda: SVGDocument(path))
+        if way == "document by URL":
+            return refused(lambda: SVGDocument(Url("file://" + path)))
+        if way == "conversion of the file":
+            return refused(lambda: Converter.convert_svg(path, ImageSaveOptions(), out))
+        try:
+            return drawn(way, folder, name) == drawn(way, folder, "missing-file")
+        except RuntimeError as e:
+            return str(e)
+
+    out = os.path.join(tempfile.mkdtemp(), "out.png")
+    if "libasan" not in os.environ.get("LD_PRELOAD", ""):  # the address sanitizer reserves as it goes
+        held = next(int(l.split()[1]) for l in open("/proc/self/status") if l.startswith("VmData:")) * 1024
+        resource.setrlimit(resource.RLIMIT_DATA, (held + (512 << 20), resource.RLIM_INFINITY))
+    for case in json.loads(sys.stdin.readline()):
+        print(json.dumps(answer(*case)), flush=True)
+"""
+
+
+class FilesThatAreNotRegularTest(unittest.TestCase):
+    """No file that is not a regular file keeps a load or a drawing waiting or reading for ever: a document's
+    reference to one draws as one to a missing file, and a call that names one is refused."""
+
+    CASE_TIMEOUT = 30  # seconds; a case takes a fraction of one
+
+    def setUp(self):
+        site = os.path.realpath(tempfile.mkdtemp())
+        self.addCleanup(shutil.rmtree, site)
+        os.mkfifo(os.path.join(site, "silent"))
+        writer = os.open(os.path.join(site, "silent"), os.O_RDWR)  # a writer that never writes
+        self.addCleanup(os.close, writer)
+        os.mkfifo(os.path.join(site, "pipe"))
+        listener = socket.socket(socket.AF_UNIX)
+        listener.bind(os.path.join(site, "socket"))
+        listener.listen()
+        self.addCleanup(listener.close)
+        os.mkdir(os.path.join(site, "folder"))
+        self.files = [("named pipe with a silent writer", site, "silent"),
+                      ("named pipe without a writer", site, "pipe"), ("socket", site, "socket"),
+                      ("folder", site, "folder")]
+        # Read through a document in /dev; the runner's stdin is a pipe that no one writes.
+        self.files += [("/dev/" + name, "/dev", name) for name in ("zero", "urandom", "stdin", "tty")]
+
+    def answers(self, cases):
+        """Each case's answer, "hung" where it took longer than its timeout, "died" where its process did."""
+        answers = []
+        while len(answers) < len(cases):
+            with tempfile.TemporaryFile("w+") as errors:
+                # A session of its own, so that a drawing host left waiting goes with it.
+                child = subprocess.Popen([sys.executable, "-c", CASE_RUNNER, page("%s", "%s"), json.dumps(REFERENCES)],
+                                         stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=errors, text=True,
+                                         start_new_session=True)
+                with child, selectors.DefaultSelector() as lines:
+                    child.stdin.write(json.dumps(cases[len(answers):]) + "\n")
+                    child.stdin.flush()
+                    lines.register(child.stdout, selectors.EVENT_READ)
+                    while len(answers) < len(cases):
+                        line = child.stdout.readline() if lines.select(self.CASE_TIMEOUT) else None
+                        if not line:
+                            errors.seek(0)
+                            answers.append("hung" if line is None else "died: " + errors.read()[-2000:])
+                            break
+                        answers.append(json.loads(line))
+                    with contextlib.suppress(ProcessLookupError):
+                        os.killpg(child.pid, signal.SIGKILL)
+        return answers
+
+    def test_no_reference_or_call_waits_on_a_file_that_is_not_regular(self):
+        ways = [way for way, _, _ in REFERENCES] + ["draw_image"]
+        calls = ["document by path", "document by URL", "conversion of the file"]
+        cases = [(way, folder, name) for _, folder, name in self.files for way in ways + calls]
+        kinds = [kind for kind, _, _ in self.files for _ in ways + calls]
+        for kind, (way, _, _), answer in zip(kinds, cases, self.answers(cases)):
+            with self.subTest(file=kind, way=way):
+                self.assertIs(answer, True)
 
 
 if __name__ == "__main__":

@@ -2,9 +2,9 @@
 // drawing goes back as pixels or as a one-page PDF. Whatever librsvg and the libraries under it do with a
 // document (a panic, a stack overflow, an allocation abort) ends this process alone.
 #include "standin/engines/fontmatch/pango_font_folders.h"
+#include "standin/engines/render/host_file_reads.h"
 #include "standin/engines/render/host_image_room.h"
 #include "standin/engines/render/host_links.h"
-#include "standin/engines/render/host_pipe_watch.h"
 #include "standin/engines/render/host_protocol.h"
 #include "standin/engines/render/host_wire.h"
 #include "standin/engines/render/internal.h"
@@ -306,7 +306,7 @@ void answer(LastDocument& last, wire::Reader& in, wire::Writer& out) {
 
 void serve_host(int fd) {
     watch_image_room();
-    watch_pipes();
+    read_regular_files_only();
     LastDocument last;
     for (;;) {
         std::optional<Bytes> request = wire::receive_message(fd, host::max_message);
@@ -314,7 +314,6 @@ void serve_host(int fd) {
             _exit(0);
         wire::Reader in(*request);
         wire::Writer out;
-        serving();
         try {
             answer(last, in, out);
         } catch (const ManagedError& e) {
@@ -330,7 +329,6 @@ void serve_host(int fd) {
             out = {};
             out.put(host::Failed).text("InvalidOperationException").text("The SVG document can't be drawn.");
         }
-        served();
         if (!wire::send_message(fd, out.bytes()))
             _exit(0);
     }
