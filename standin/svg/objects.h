@@ -19,10 +19,15 @@ public:
     virtual T read() const = 0;
     virtual void write(const T& value) = 0;
     virtual LengthContext context() const { return {}; }
-    // What a handle to a value over this cell must keep alive besides the value (Object::keepalive).
-    virtual std::shared_ptr<Object> keepalive() const { return nullptr; }
+    // What a handle to a value over this cell must keep alive besides the value (Object::keepalive): the
+    // holder that has the value, so that the holder hands out the same value object while any is held.
+    virtual std::shared_ptr<Object> keepalive() const { return m_holder.lock(); }
+    void held_by(const std::shared_ptr<Object>& holder) { m_holder = holder; }
     // Whose disposal a value over this cell follows (Object::disposal_root): the element of the attribute.
     virtual const Object* disposal_root() const { return nullptr; }
+
+private:
+    std::weak_ptr<Object> m_holder;
 };
 
 // What a list does for its items.

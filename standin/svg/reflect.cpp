@@ -479,23 +479,28 @@ std::shared_ptr<Object> list_holder(const TypeInfo& holder_type, const TypeInfo&
     return holder;
 }
 
+template <class T>
+std::shared_ptr<Object> value_holder(const TypeInfo& holder_type, const std::shared_ptr<Cell<T>>& cell,
+                                     const TypeInfo& value_type) {
+    auto holder = std::make_shared<AnimatedValue<T>>(holder_type, cell, value_type);
+    cell->held_by(holder);
+    return holder;
+}
+
 std::shared_ptr<Object> make_holder(const std::shared_ptr<dom::Element>& e, const Reflected& row) {
     switch (row.kind) {
     case Kind::Length:
-        return std::make_shared<AnimatedValue<Length>>(pexalo_ti_40D5BD22_SVGAnimatedLength(),
-                                                       cell<Length>(e, row, length_in, length_out),
-                                                       length_type());
+        return value_holder<Length>(pexalo_ti_40D5BD22_SVGAnimatedLength(),
+                                    cell<Length>(e, row, length_in, length_out), length_type());
     case Kind::Rect:
-        return std::make_shared<AnimatedValue<Rect>>(pexalo_ti_B41B2140_SVGAnimatedRect(),
-                                                     cell<Rect>(e, row, rect_in, rect_out), rect_type());
+        return value_holder<Rect>(pexalo_ti_B41B2140_SVGAnimatedRect(), cell<Rect>(e, row, rect_in, rect_out),
+                                  rect_type());
     case Kind::AspectRatio:
-        return std::make_shared<AnimatedValue<AspectRatio>>(
-            pexalo_ti_756F0F78_SVGAnimatedPreserveAspectRatio(),
-            cell<AspectRatio>(e, row, ratio_in, ratio_out), aspect_ratio_type());
+        return value_holder<AspectRatio>(pexalo_ti_756F0F78_SVGAnimatedPreserveAspectRatio(),
+                                         cell<AspectRatio>(e, row, ratio_in, ratio_out), aspect_ratio_type());
     case Kind::OrientAngle:
-        return std::make_shared<AnimatedValue<Angle>>(pexalo_ti_A5C2B7F9_SVGAnimatedAngle(),
-                                                      cell<Angle>(e, row, orient_angle_in, angle_out),
-                                                      angle_type());
+        return value_holder<Angle>(pexalo_ti_A5C2B7F9_SVGAnimatedAngle(),
+                                   cell<Angle>(e, row, orient_angle_in, angle_out), angle_type());
     case Kind::Number:
         return std::make_shared<AnimatedPlain<float>>(pexalo_ti_9764532B_SVGAnimatedNumber(),
                                                       cell<float>(e, row, number_in, number_out));

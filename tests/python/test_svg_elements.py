@@ -154,6 +154,19 @@ class ReflectionTest(unittest.TestCase):
         with self.assertRaisesRegex(RuntimeError, "NoModificationAllowedError"):
             x.anim_val.value = 1.0
 
+    def test_a_holder_hands_out_the_same_value_while_one_is_held(self):
+        # Each read asks for the holder again, which nothing else holds: the value read keeps it.
+        view = svg.SVGSVGElement._cast_to(self.root).value
+        marker = svg.SVGMarkerElement._cast_to(self.doc.create_element_ns(NS, "marker")).value
+        holders = {"length": lambda: self.rect.x, "view box": lambda: view.view_box,
+                   "aspect ratio": lambda: view.preserve_aspect_ratio, "angle": lambda: marker.orient_angle}
+        for name, holder in holders.items():
+            with self.subTest(name):
+                for read in (lambda: holder().base_val, lambda: holder().anim_val):
+                    first = read()
+                    self.assertEqual((first == read(), hash(first) == hash(read())), (True, True))
+                self.assertNotEqual(holder().base_val, holder().anim_val)
+
     def test_refused_values_change_nothing(self):
         self.rect.set_attribute("x", "3")
         with self.assertRaisesRegex(RuntimeError, "ArgumentNullException"):
