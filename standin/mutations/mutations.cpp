@@ -89,6 +89,12 @@ void Observer::observe(const std::shared_ptr<Node>& target, const ObserverInit& 
               init.attribute_filter.value_or(std::vector<std::string>())};
     if (auto found = m_by_node.find(target.get()); found != m_by_node.end()) {
         Registration& r = m_registrations[found->second];
+        if (r.node.expired()) { // the node it was made for is gone: it is this node's now
+            r.node = target;
+            if (std::shared_ptr<dom::Document> document = target->owner_document_shared())
+                watch(document);
+            ++m_nearest_epoch;
+        }
         m_subtree_registrations += std::size_t(o.subtree) - std::size_t(r.options.subtree);
         r.options = std::move(o);
         const std::uint64_t id = r.id;
@@ -115,7 +121,9 @@ const Observer::Registration* Observer::registration(std::uint64_t id) const {
 
 const Observer::Registration* Observer::registration_on(const Node* node) const {
     auto found = m_by_node.find(node);
-    return found == m_by_node.end() ? nullptr : &m_registrations[found->second];
+    if (found == m_by_node.end() || m_registrations[found->second].node.expired())
+        return nullptr; // none, or one of a gone node where this one is now
+    return &m_registrations[found->second];
 }
 
 bool Observer::observes_beyond_targets() const {
@@ -193,8 +201,9 @@ void Observer::moved(const Node* node) {
 }
 
 void Observer::watch(const std::shared_ptr<dom::Document>& document) {
+    std::erase_if(m_documents, [](const auto& d) { return d.first.expired(); });
     for (const auto& d : m_documents)
-        if (d.first == document)
+        if (d.first.lock() == document)
             return;
     ++m_nearest_epoch; // its nodes may have moved unseen
     m_documents.emplace_back(document, document->add_mutation_listener(
@@ -203,8 +212,9 @@ void Observer::watch(const std::shared_ptr<dom::Document>& document) {
 }
 
 void Observer::unwatch() {
-    for (auto& [document, id] : std::exchange(m_documents, {}))
-        document->remove_mutation_listener(id);
+    for (auto& [weak, id] : std::exchange(m_documents, {}))
+        if (std::shared_ptr<dom::Document> document = weak.lock())
+            document->remove_mutation_listener(id);
 }
 
 // A disconnected observer hears no document and holds none: observing again watches anew.
@@ -271,8 +281,9 @@ void Observer::changed(const Mutation& m) {
     if (m.kind == Mutation::Kind::Adoption) {
         // An observed node that went to another document is observed there from now on.
         for (const Registration& r : m_registrations)
-            if (std::shared_ptr<dom::Document> document = r.node->owner_document_shared())
-                watch(document);
+            if (std::shared_ptr<Node> node = r.node.lock())
+                if (std::shared_ptr<dom::Document> document = node->owner_document_shared())
+                    watch(document);
         for (const auto& [key, t] : m_transient)
             if (std::shared_ptr<Node> node = t.node.lock())
                 if (std::shared_ptr<dom::Document> document = node->owner_document_shared())

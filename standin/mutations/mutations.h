@@ -81,8 +81,11 @@ private:
         bool filtered; // by attribute_filter, which may be empty
         std::vector<std::string> attribute_filter;
     };
+    // The node is held weakly, as the standard's node list holds it: observing a node does not keep it,
+    // and once it is gone nothing can change it. Its entry stays (an id is a position) until the observer
+    // disconnects, or observes a node that came where it was.
     struct Registration {
-        std::shared_ptr<dom::Node> node;
+        std::weak_ptr<dom::Node> node;
         Options options;
         std::uint64_t id;
     };
@@ -136,7 +139,7 @@ private:
     std::uint64_t m_nearest_epoch = 0;
     StaleSweep m_nearest_sweep;
     std::vector<const dom::Node*> m_path; // the nodes one walk passed, to remember what it found for each
-    std::vector<std::pair<std::shared_ptr<dom::Document>, std::uint64_t>> m_documents;
+    std::vector<std::pair<std::weak_ptr<dom::Document>, std::uint64_t>> m_documents; // held weakly too
     std::vector<std::shared_ptr<Record>> m_queue;
 };
 

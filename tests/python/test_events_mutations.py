@@ -317,17 +317,29 @@ class ObserverTest(unittest.TestCase):
         self.rect.set_attribute("width", "7")
         self.assertEqual(len(obs.take_records()), 1)
 
-    def test_a_disconnected_observer_holds_no_document(self):
+    def test_an_observer_holds_no_document(self):
+        # It holds what it observes weakly, as the standard's node list does, and once disconnected nothing.
         obs = observer()
         gc.collect()
         before = testctl.live_documents()
-        for _ in range(3):
-            doc = load()
-            obs.observe(doc.document_element, options(child_list=True, subtree=True))
-            obs.disconnect()
-        del doc
-        gc.collect()
-        self.assertEqual(testctl.live_documents(), before)
+        for disconnect in (False, True, False):
+            with self.subTest(disconnect=disconnect):
+                doc = load()
+                obs.observe(doc.document_element, options(child_list=True, subtree=True))
+                if disconnect:
+                    obs.disconnect()
+                del doc
+                gc.collect()
+                self.assertEqual(testctl.live_documents(), before)
+        # A node made where a gone observed one was is observed as given, whatever the gone one's options.
+        for i in range(40):
+            node = el(self.doc.create_element("g"))
+            obs.observe(node, options(attributes=True) if i % 2 else options(child_list=True))
+            node.set_attribute("a", "1")
+            node.append_child(self.doc.create_element("k"))
+            self.assertEqual([r.type for r in obs.take_records()], ["attributes" if i % 2 else "childList"])
+            del node
+            gc.collect()
 
     def test_an_observed_node_is_observed_in_the_document_it_moves_to(self):
         other = SVGDocument('<svg xmlns="%s"/>' % SVG_NS, "http://example.test/")
