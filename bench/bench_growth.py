@@ -7,7 +7,8 @@ mutation observer, the listeners of a document): the cost of one more object, ma
 others stay alive (one short of a power of two, where a table that swept at each power of two swept at
 every step).
 Then edits at the bottom of a chain of groups 2,000 and 20,000 deep, with an observer of the whole document,
-and with a node iterator whose reference is at the bottom: the cost of one edit. Then each switch of the optimizer on a chain of nested groups built through the DOM, 2,000 and 20,000 deep
+and with a node iterator whose reference is at the bottom (appending and removing a group, and a group
+that holds one): the cost of one edit after the first. Then each switch of the optimizer on a chain of nested groups built through the DOM, 2,000 and 20,000 deep
 (with a path at the bottom; then with an id on each group, which keeps the groups; then with a transform on
 each, which the path at the bottom takes), and with half the
 elements hidden shapes at the bottom of the other half: the cost per element. Then the computed style of
@@ -137,12 +138,21 @@ EDITS = textwrap.dedent("""
             pass
         watch.previous_node()  # the reference is the bottom group
     steps = 2000
-    start = time.perf_counter()
-    for i in range(steps):
+
+    def edit():
         if step == "set_attribute":
             node.set_attribute("a", "1")
-        else:
+        elif step == "append_remove":
             node.remove_child(node.append_child(doc.create_element_ns(NS, "g")))
+        else:  # a group that holds one
+            group = doc.create_element_ns(NS, "g")
+            group.append_child(doc.create_element_ns(NS, "g"))
+            node.remove_child(node.append_child(group))
+
+    edit()  # the first walks up once
+    start = time.perf_counter()
+    for _ in range(steps):
+        edit()
     if watcher == "observer":
         watch.take_records()
     print(json.dumps((time.perf_counter() - start) / steps))
@@ -198,7 +208,7 @@ def edits():
     sizes = (2000, 20000)
     print("an edit at the bottom of a chain of groups in microseconds:")
     for watcher, step in (("observer", "set_attribute"), ("observer", "append_remove"),
-                          ("iterator", "append_remove")):
+                          ("iterator", "append_remove"), ("iterator", "append_remove_group")):
         per = [median_of_runs(EDITS, [watcher, step, str(n)]) * 1e6 for n in sizes]
         print("  %-35s " % ("%s, with an %s" % (step, watcher)) +
               "  ".join("%d: %.2f" % (n, p) for n, p in zip(sizes, per)) +

@@ -307,9 +307,17 @@ bool Node::is_inclusive_ancestor_of(const Node* other) const {
 
 namespace {
 
+bool has_shadow_root(const Node& node) {
+    return node.node_type() == NodeType::Element &&
+           static_cast<const Element&>(node).shadow_root() != nullptr;
+}
+
 // Whether `node` is an inclusive ancestor of `other`, crossing from a shadow root to its host: a host is an
-// ancestor of what its shadow tree holds.
+// ancestor of what its shadow tree holds. A walk through `node`'s subtree goes in step with the walk up from
+// `other`: where the subtree is the smaller, it has walked it whole first, and `other` is not there. It stops
+// at a shadow host, whose shadow tree it does not walk, and leaves the answer to the walk up.
 bool is_host_including_inclusive_ancestor(const Node& node, const Node* other) {
+    const Node* through = &node;
     for (const Node* n = other; n != nullptr;) {
         if (n == &node)
             return true;
@@ -319,16 +327,17 @@ bool is_host_including_inclusive_ancestor(const Node& node, const Node* other) {
             n = root->host();
         else
             return false;
+        if (through != nullptr && has_shadow_root(*through))
+            through = nullptr;
+        else if (through != nullptr && (through = through->next_in_tree(&node)) == nullptr)
+            return false;
     }
     return false;
 }
 
 // Whether `node` can be a host-including ancestor of anything but itself: it has children or a shadow root.
 bool has_descendants(const Node& node) {
-    if (node.first_child() != nullptr)
-        return true;
-    return node.node_type() == NodeType::Element &&
-           static_cast<const Element&>(node).shadow_root() != nullptr;
+    return node.first_child() != nullptr || has_shadow_root(node);
 }
 
 } // namespace
@@ -349,8 +358,8 @@ void Node::check_pre_insert(const Node& node, const Node* child, const Node* rep
         parent_type != NodeType::Element)
         hierarchy("This node type does not support children.");
     // A node without children or a shadow root is an inclusive ancestor of itself alone, and a child or
-    // grandchild of the parent is none of its ancestors, so only another node with them needs the walk up
-    // from the parent (which costs its depth).
+    // grandchild of the parent is none of its ancestors, so only another node with them needs the walks
+    // (which cost the parent's depth or the node's subtree, whichever is the smaller).
     const Node* above = node.m_parent;
     const bool below = above != nullptr && (above == this || above->m_parent == this);
     if (&node == this ||

@@ -39,6 +39,21 @@ Node* preceding(Node* node, const Node* root) {
     return node->parent();
 }
 
+// Whether the removal of `removed` (out of the tree now) takes `reference` along without `root`: the walk up
+// from the reference meets the removed node before the root. A walk through the removed subtree goes in step
+// with it: where the subtree is the smaller, it has walked it whole first, and the reference is not there.
+bool takes_reference(const Node& removed, const Node& reference, const Node& root) {
+    const Node* through = &removed;
+    for (const Node* up = &reference;; up = up->parent()) {
+        if (up == &removed)
+            return true;
+        if (up == nullptr || up == &root)
+            return false;
+        if ((through = through->next_in_tree(&removed)) == nullptr)
+            return false;
+    }
+}
+
 } // namespace
 
 void KeptNode::reset(std::shared_ptr<Node> node) {
@@ -148,13 +163,8 @@ Node* NodeIterator::traverse(bool next) {
 // leaves the root's subtree as it was, and the iterator with it (the standard would move the reference out
 // of the root there, to where the walk could never come back).
 void NodeIterator::removing(Node* removed, Node* parent, Node* previous, Node* next) {
-    if (removed == root().get())
+    if (removed == root().get() || !takes_reference(*removed, *m_reference.get(), *root()))
         return;
-    if (removed != m_reference.get() && removed->first_child() == nullptr)
-        return; // an ancestor of no other node: the reference stays, and the walk up from it is spared
-    for (const Node* n = m_reference.get(); n != removed; n = n->parent())
-        if (n == nullptr || n == root().get())
-            return;
     if (m_before) {
         Node* following = next;
         for (Node* p = parent; following == nullptr && p != nullptr; p = p->parent())

@@ -103,6 +103,29 @@ class NodeIteratorTest(unittest.TestCase):
         b.parent_node.remove_child(b)
         self.assertEqual(names(it.next_node), ["c", "d"])
 
+    def test_a_removal_moves_the_reference_only_when_it_takes_it_below_the_root(self):
+        # (root, steps forward then back, removed, reference after, pointer before it) in a(b(c, d), e(f), g)
+        cases = [
+            ("a", 4, 0, "f", "d", False),  # a leaf elsewhere
+            ("a", 4, 0, "e", "d", False),  # a subtree elsewhere
+            ("a", 6, 0, "f", "e", False),  # the reference, a leaf: to the node before it
+            ("a", 7, 2, "e", "g", True),  # the subtree that holds it, the pointer before it: to the node after it
+            ("a", 4, 0, "b", "a", False),  # the subtree that holds it: to the node before the subtree
+            ("b", 2, 0, "a", "c", False),  # an ancestor of the root holds the root's subtree as it was
+            ("e", 2, 0, "a", "f", False),
+        ]
+        for root, forward, back, removed, reference, before in cases:
+            with self.subTest(root=root, removed=removed, reference=reference):
+                doc = load()
+                it = doc.create_node_iterator(find(doc, root), NodeFilter.SHOW_ELEMENT)
+                for _ in range(forward):
+                    it.next_node()
+                for _ in range(back):
+                    it.previous_node()
+                node = doc.document_element if removed == "a" else find(doc, removed)
+                node.parent_node.remove_child(node)
+                self.assertEqual((it.reference_node.node_name, it.pointer_before_reference_node), (reference, before))
+
     def test_arguments(self):
         doc = load()
         with self.assertRaisesRegex(RuntimeError, "NotSupportedError"):
