@@ -68,6 +68,10 @@ ManagedValue read_python_collection(const py::Sequence& sequence, int depth) {
     if (depth >= max_nesting)
         throw ArgumentError("Lists nested more than " + std::to_string(max_nesting) +
                             " deep are not supported.");
+    // Managed code holds its own reference to a container while it reads it: an item's conversion may run
+    // Python code that takes a nested list out of the list it came from, whose callbacks keep only the
+    // item last fetched.
+    py::Ref container = py::Ref::borrow(sequence.object);
     const CollectionTypes& t = collection_types();
     if (sequence.is_list)
         return read_python_collection(interop::PyListView(sequence.object), t.array_list,

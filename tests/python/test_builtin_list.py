@@ -1,6 +1,7 @@
 """The builtin list wrappers (_IListWrapper, _ArrListWrapper, and _ColBaseWrapper, which shares their
 functions) driven against a plain Python list as the oracle."""
 import collections.abc
+import decimal
 import unittest
 
 import _pexalo_testctl as testctl
@@ -197,6 +198,23 @@ class ListKinds:
         with self.assertRaises(KeyError):
             x.extend(failing())
         self.assertEqual(x[:], [0, 1, 2])
+
+    def test_a_nested_list_is_read_whole_when_reading_its_items_takes_it_out(self):
+        # Reading the first item runs Python code that drops the only reference to the list it stands in;
+        # the next new list would take that list's place in memory.
+        for container in (list, tuple):
+            outer = []
+
+            class Taking(decimal.Decimal):
+                def as_tuple(self):
+                    outer.clear()
+                    Taking.decoy = ["decoy"] * 3
+                    return super().as_tuple()
+
+            outer.append(container([Taking(1), 2, 3]))
+            x = self.new([])
+            x.append(outer)
+            self.assertEqual([list(inner) for inner in x[0]], [[decimal.Decimal(1), 2, 3]], container)
 
     def test_values_round_trip(self):
         import datetime
