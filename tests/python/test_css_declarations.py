@@ -359,6 +359,14 @@ class LazyStyleTextTest(unittest.TestCase):
         self.assertEqual([(m.attribute_name, m.old_value) for m in filtered.take_records()], [("x", None)])
         self.assertEqual(r.get_attribute("style"), "fill: red; --a: 2;")
 
+    def test_a_style_attribute_of_another_namespace_is_left_alone(self):
+        doc, _ = rect()
+        e = SVGElement._cast_to(doc.create_element_ns("http://www.w3.org/2000/svg", "rect")).value
+        e.set_attribute_ns("urn:x", "style", "keep")
+        e.style.set_property("fill", "red")
+        self.assertEqual((e.get_attribute_ns("urn:x", "style"), e.get_attribute_ns(None, "style"), e.style.length),
+                         ("keep", "fill: red;", 1))
+
     def test_two_styles_of_one_element_and_other_attributes_between_edits(self):
         doc, r = rect("fill: red")
         first, second = r.style, r.style
