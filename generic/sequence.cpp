@@ -58,28 +58,13 @@ int typed_ass_subscript(const SeqAccess& seq, const ElementOps& ops, PyObject* s
                         PyObject* value) {
     if (value == nullptr)
         return builtins::seq_ass_subscript(seq, self, key, nullptr);
-    Py_ssize_t length = seq.length(self);
-    if (length < 0)
+    builtins::Subscript sub;
+    if (!builtins::read_subscript(seq, self, key, &sub))
         return -1;
-    if (PyIndex_Check(key)) {
-        Py_ssize_t index = PyNumber_AsSsize_t(key, PyExc_IndexError);
-        if (index == -1 && PyErr_Occurred())
-            return -1;
-        if (index < 0)
-            index += length;
-        return typed_ass_item(seq, ops, self, index, value);
-    }
-    if (Py_TYPE(key) != &PySlice_Type) {
-        PyErr_Format(PyExc_TypeError, "list indices must be integers or slices, not %.200s",
-                     Py_TYPE(key)->tp_name);
-        return -1;
-    }
-    Py_ssize_t start = 0, stop = 0, step = 0;
-    if (PySlice_Unpack(key, &start, &stop, &step) < 0)
-        return -1;
-    Py_ssize_t count = PySlice_AdjustIndices(length, &start, &stop, step);
-    return builtins::assign_exact_slice(seq, handle_of(self), start, builtins::narrow_step(step, count),
-                                        count, value, {store_element, nullptr, &ops});
+    if (!sub.is_slice)
+        return typed_ass_item(seq, ops, self, sub.index, value);
+    return builtins::assign_exact_slice(seq, handle_of(self), sub.start, sub.step, sub.count, value,
+                                        {store_element, nullptr, &ops});
 }
 
 int typed_contains(const ElementOps& ops, PyObject* self, PyObject* value) {

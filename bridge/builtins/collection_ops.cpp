@@ -92,16 +92,6 @@ void set_bad_key(PyObject* key) {
                  Py_TYPE(key)->tp_name);
 }
 
-// The key of a subscript as an index counted from the end once; false with an error pending.
-[[nodiscard]] bool index_key(PyObject* key, Py_ssize_t length, Py_ssize_t* index) {
-    *index = PyNumber_AsSsize_t(key, PyExc_IndexError);
-    if (*index == -1 && PyErr_Occurred())
-        return false;
-    if (*index < 0)
-        *index += length;
-    return true;
-}
-
 } // namespace
 
 bool has_sequence_length(PyObject* obj) {
@@ -109,10 +99,32 @@ bool has_sequence_length(PyObject* obj) {
     return PySequence_Check(obj) && sq && sq->sq_length;
 }
 
-Py_ssize_t narrow_step(Py_ssize_t step, Py_ssize_t count) {
+bool read_subscript(const SeqAccess& seq, PyObject* self, PyObject* key, Subscript* out) {
+    bool is_index = PyIndex_Check(key);
+    if (!is_index && Py_TYPE(key) != &PySlice_Type) {
+        set_bad_key(key);
+        return false;
+    }
+    Py_ssize_t index = 0, start = 0, stop = 0, step = 0;
+    if (is_index) {
+        index = PyNumber_AsSsize_t(key, PyExc_IndexError);
+        if (index == -1 && PyErr_Occurred())
+            return false;
+    } else if (PySlice_Unpack(key, &start, &stop, &step) < 0) {
+        return false;
+    }
+    Py_ssize_t length = seq.length(self);
+    if (length < 0)
+        return false;
+    if (is_index) {
+        *out = Subscript{.is_slice = false, .index = index < 0 ? index + length : index};
+        return true;
+    }
+    Py_ssize_t count = PySlice_AdjustIndices(length, &start, &stop, step);
     if (count <= 1 && !fits_int32(step))
-        return step > 0 ? 1 : -1;
-    return step;
+        step = step > 0 ? 1 : -1;
+    *out = Subscript{.is_slice = true, .start = start, .step = step, .count = count};
+    return true;
 }
 
 int assign_exact_slice(const SeqAccess& seq, void* handle, Py_ssize_t start, Py_ssize_t step,
@@ -383,52 +395,27 @@ int seq_ass_item(const SeqAccess& seq, PyObject* self, Py_ssize_t index, PyObjec
 }
 
 PyObject* seq_subscript(const SeqAccess& seq, PyObject* self, PyObject* key) {
-    Py_ssize_t length = seq.length(self);
-    if (length < 0)
+    Subscript sub;
+    if (!read_subscript(seq, self, key, &sub))
         return nullptr;
-    if (PyIndex_Check(key)) {
-        Py_ssize_t index;
-        if (!index_key(key, length, &index))
-            return nullptr;
-        return seq_item(seq, self, index);
-    }
-    if (Py_TYPE(key) == &PySlice_Type) {
-        Py_ssize_t start, stop, step;
-        if (PySlice_Unpack(key, &start, &stop, &step) < 0)
-            return nullptr;
-        Py_ssize_t count = PySlice_AdjustIndices(length, &start, &stop, step);
-        return read_slice(seq, self, start, step, count);
-    }
-    set_bad_key(key);
-    return nullptr;
+    if (!sub.is_slice)
+        return seq_item(seq, self, sub.index);
+    return read_slice(seq, self, sub.start, sub.step, sub.count);
 }
 
 int seq_ass_subscript(const SeqAccess& seq, PyObject* self, PyObject* key, PyObject* value) {
-    Py_ssize_t length = seq.length(self);
-    if (length < 0)
+    Subscript sub;
+    if (!read_subscript(seq, self, key, &sub))
         return -1;
-    if (PyIndex_Check(key)) {
-        Py_ssize_t index;
-        if (!index_key(key, length, &index))
-            return -1;
-        return seq_ass_item(seq, self, index, value);
-    }
-    if (Py_TYPE(key) != &PySlice_Type) {
-        set_bad_key(key);
-        return -1;
-    }
-    Py_ssize_t start, stop, step;
-    if (PySlice_Unpack(key, &start, &stop, &step) < 0)
-        return -1;
-    Py_ssize_t count = PySlice_AdjustIndices(length, &start, &stop, step);
-    step = narrow_step(step, count);
+    if (!sub.is_slice)
+        return seq_ass_item(seq, self, sub.index, value);
     if (value)
-        return assign_slice(seq, self, start, step, count, value);
+        return assign_slice(seq, self, sub.start, sub.step, sub.count, value);
     if (!seq.remove_items) {
         set_removal_unsupported();
         return -1;
     }
-    return delete_slice(seq, self, start, step, count);
+    return delete_slice(seq, self, sub.start, sub.step, sub.count);
 }
 
 int seq_contains(const SeqAccess& seq, PyObject* self, PyObject* value) {

@@ -97,9 +97,18 @@ struct ItemSink {
 
 // A sequence, as slice assignment and extending take one: a sequence type with a length slot.
 [[nodiscard]] bool has_sequence_length(PyObject* obj);
-// A slice step only matters when the slice covers two elements or more, and then it fits: a step of one or
-// no element is kept inside 32 bits.
-Py_ssize_t narrow_step(Py_ssize_t step, Py_ssize_t count);
+// A subscript key: an index counted from the end once, or a slice adjusted to the length (its step kept
+// inside 32 bits, which only a slice of two elements or more needs). The key is read before the length, as
+// the interpreter's own lists read theirs: converting an index or a slice's bounds may run Python code that
+// changes the collection, and the unchecked entry points take only positions inside a length read after
+// any such code.
+struct Subscript {
+    bool is_slice;
+    Py_ssize_t index;
+    Py_ssize_t start, step, count;
+};
+// False with an error pending: the key's own, TypeError for a key that is neither, or the length's.
+[[nodiscard]] bool read_subscript(const SeqAccess& seq, PyObject* self, PyObject* key, Subscript* out);
 // Slice assignment of exactly `count` values through `store`: a list or tuple item by item, another
 // sequence offered whole to `seq.set_items` first. 0, or -1 with an error pending.
 [[nodiscard]] int assign_exact_slice(const SeqAccess& seq, void* handle, Py_ssize_t start, Py_ssize_t step,

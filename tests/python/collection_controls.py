@@ -35,3 +35,14 @@ def icollection(items=()):
 
 def read_only_collection(items=()):
     return make("read_only_collection_base", items, _interop._RoColBaseWrapper)
+
+
+class Emptying:
+    """An index that empties the list it is used on while it is read."""
+
+    def __init__(self, target, value):
+        self.target, self.value = target, value
+
+    def __index__(self):
+        self.target.clear()
+        return self.value

@@ -5,7 +5,7 @@ import decimal
 import unittest
 
 import _pexalo_testctl as testctl
-from collection_controls import array_list, collection_base, ilist, make
+from collection_controls import Emptying, array_list, collection_base, ilist, make
 import pexalo.svg
 
 _interop = pexalo.svg._wrpgen._interop  # an attribute: the package enters no submodule in sys.modules
@@ -84,6 +84,10 @@ SAME_AS_LIST = [
     ("repeat from the left", lambda x: 2 * x, ITEMS),
     ("repeat no time", lambda x: x * 0, ITEMS),
     ("repeat a negative count", lambda x: x * -3, ITEMS),
+    # The key is read before the length, so no element past the length is asked for.
+    ("slice whose bound empties the list", lambda x: x[Emptying(x, 1) : 4], ITEMS),
+    ("deleting a slice whose step empties it", lambda x: x.__delitem__(slice(None, None, Emptying(x, 2))), ITEMS),
+    ("storing a slice whose bound empties the list", lambda x: x.__setitem__(slice(Emptying(x, 0), 2), ()), ITEMS),
 ]
 
 

@@ -3,6 +3,7 @@ both, and both must end equal and answer alike (the value, or the type of the ex
 the wrappers' own, are checked in the refusal tables)."""
 import unittest
 
+from collection_controls import Emptying
 from generic_objects import (float_array, generic, make, object_collection, string_array, string_collection,
                              string_list)
 
@@ -51,6 +52,14 @@ def imul(count):
         return s
     return op
 
+
+# Keys read before the length: no element past the length is asked for.
+KEYS_THAT_EMPTY = [
+    ("slice read", lambda s: s[Emptying(s, 1):3]), ("item read", lambda s: s[Emptying(s, 0)]),
+    ("item store", lambda s: s.__setitem__(Emptying(s, 0), "x")),
+    ("slice store", lambda s: s.__setitem__(slice(Emptying(s, 0), 2), ())),
+    ("slice delete", lambda s: s.__delitem__(slice(None, None, Emptying(s, 2)))),
+]
 
 READS = [
     ("len", len), ("item", lambda s: s[1]), ("item from end", lambda s: s[-1]),
@@ -138,7 +147,7 @@ class FloatArray(unittest.TestCase):
 
 class StringList(unittest.TestCase):
     def test_matches_a_list(self):
-        same(self, string_list, ["a", "b", "c", "d"], READS + WRITES + LIST_EDITS)
+        same(self, string_list, ["a", "b", "c", "d"], READS + WRITES + LIST_EDITS + KEYS_THAT_EMPTY)
 
     def test_refusals(self):
         s = string_list(["a"])
