@@ -306,6 +306,21 @@ class ObserverTest(unittest.TestCase):
                     nodes[key].set_attribute("n", name)
                 self.assertEqual(" ".join(el(r.target).get_attribute("id") for r in obs.take_records()), expected)
 
+    def test_a_node_moved_while_it_has_no_children_is_observed_from_where_it_went(self):
+        # q goes from below y, observed alone, to below x, observed with its subtree, after its only child
+        # has gone, and takes a new one: a change of that child is x's.
+        doc = SVGDocument('<svg xmlns="%s"><g id="y"><g id="q"><g id="r"/></g></g><g id="x"/></svg>' % SVG_NS, ".")
+        y, q, r, x = (el(doc.get_element_by_id(k)) for k in "yqrx")
+        obs = observer()
+        obs.observe(y, options(attributes=True))
+        obs.observe(x, options(attributes=True, subtree=True))
+        r.set_attribute("n", "1")
+        q.remove_child(r)
+        x.append_child(q)
+        s = el(q.append_child(doc.create_element_ns(SVG_NS, "g")))
+        s.set_attribute("id", "s")
+        self.assertEqual([el(r.target).get_attribute("id") for r in obs.take_records()], ["s"])
+
     def test_disconnect_drops_registrations_and_queue(self):
         obs = observer()
         obs.observe(self.rect, options(attributes=True))
