@@ -538,25 +538,31 @@ bool empty_text(const Element& e, bool preserved) {
     return true;
 }
 
+// Whether the element sets a filter: a filter region in user space draws (a flood, an image) whatever the
+// element holds, an empty text or container too.
+bool filtered(const Element& e) {
+    auto filter = own_property(e, "filter");
+    return filter && *filter != "none";
+}
+
 void remove_empty_text(Node& root) {
     ElementList all = elements(root);
     const std::vector<char> preserved = preserves_space(all);
     each_in_order(all, [&](std::size_t i) {
         Element* e = all[i];
-        return is_svg(*e, "text") && editable(*e) && !has_id(*e) && empty_text(*e, preserved[i]) && remove(e);
+        return is_svg(*e, "text") && editable(*e) && !has_id(*e) && !filtered(*e) &&
+               empty_text(*e, preserved[i]) && remove(e);
     });
 }
 
-// Containers without content. One with a filter stays: a filter region in user space draws (a flood, an
-// image) whatever the container holds.
+// Containers without content, but those with a filter.
 void remove_empty_containers(Node& root) {
     ElementList all = elements(root);
     // Children before their parents, so that a container emptied by the removals goes too.
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
         Element* e = *it;
-        auto filter = own_property(*e, "filter");
         if (is_svg_any(*e, "g", "defs", "a", "switch", "symbol") && e->parent_element() != nullptr &&
-            editable(*e) && !has_id(*e) && (!filter || *filter == "none") && only_blank_text(*e))
+            editable(*e) && !has_id(*e) && !filtered(*e) && only_blank_text(*e))
             remove(e);
     }
 }

@@ -240,9 +240,11 @@ class OptimizerTest(unittest.TestCase):
             flood + '<g filter="url(#f)"><rect width="5" height="5"/><rect x="30" y="30" width="5" height="5" '
             'style="opacity:0"/></g>',
             flood + '<g filter="url(#f)"><rect width="5" height="5"/><rect x="30" y="30" width="0" height="5"/></g>',
-            # A filter region in user space draws whatever its group holds.
+            # A filter region in user space draws whatever its group or text holds.
             '<filter id="u" filterUnits="userSpaceOnUse" x="0" y="0" width="20" height="20">'
             '<feFlood flood-color="red"/></filter><g filter="url(#u)"/>',
+            '<filter id="u" filterUnits="userSpaceOnUse" x="0" y="0" width="20" height="20">'
+            '<feFlood flood-color="red"/></filter><text style="filter:url(#u)"> </text>',
             # Markers are inherited, drawn in the path's coordinates and scaled by its stroke width.
             '<marker id="m" markerWidth="6" markerHeight="6"><rect width="6" height="2" fill="orange"/></marker>'
             '<g style="marker:url(#m)"><path d="M5 20L25 20" transform="rotate(40 15 20)" stroke="black"/>'
