@@ -11,4 +11,9 @@ namespace pexalo::standin::toolkit {
 // text is not a plain list of numbers (a unit, a keyword or text in error), which then stays as written.
 std::optional<std::string> clean_number_list(std::string_view text, int precision);
 
+// Whether a number of `text` has a point with no digit after it ("1.", "1.e2"). The attribute grammar takes
+// such a number, the number syntax that lists and transforms are drawn by does not: the attribute is in
+// error when drawn, and a rewrite must leave it so.
+bool has_bare_point(std::string_view text);
+
 } // namespace pexalo::standin::toolkit

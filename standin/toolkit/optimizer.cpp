@@ -567,6 +567,28 @@ void remove_empty_containers(Node& root) {
     }
 }
 
+// The matrix of a transform attribute that is drawn as written: nothing for one in error.
+std::optional<svg::Matrix> drawn_transform(const std::string& text) {
+    if (has_bare_point(text))
+        return std::nullopt;
+    try {
+        return svg::consolidate(svg::parse_transform_list(text));
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+// Whether a transform attribute is drawn as written, and with `invertible`, by a matrix that has an
+// inverse. Only such lists may be joined: a list in error is ignored whole, with what it was joined to, and
+// what a group without an inverse holds is not drawn, where some elements given it stop the whole picture.
+bool joinable_transform(const std::string& text, bool invertible) {
+    std::optional<svg::Matrix> m = drawn_transform(text);
+    if (!m || !invertible)
+        return m.has_value();
+    double det = double(m->a) * m->d - double(m->b) * m->c;
+    return std::isfinite(det) && det != 0 && std::isfinite(m->e) && std::isfinite(m->f);
+}
+
 // The attributes of a group that may move to its only child: none that the child sets itself, by an
 // attribute or in its style (which would override what moved).
 bool movable(const Element& group, const Element& child) {
@@ -576,8 +598,13 @@ bool movable(const Element& group, const Element& child) {
             return false;
         if (style_property(child, name.local_name))
             return false;
-        if (name.local_name == "transform")
-            continue; // joined to the child's own
+        if (name.local_name == "transform") { // joined to the child's own
+            const std::string* own = child.attribute("transform");
+            if (!joinable_transform(attr.value(), true) ||
+                (own != nullptr && !joinable_transform(*own, false)))
+                return false;
+            continue;
+        }
         if (child.attribute(name.local_name) != nullptr)
             return false;
         // Clips, masks and filters apply to the group's area, and an id may be referred to.
@@ -789,13 +816,10 @@ std::optional<svg::Matrix> bakeable_transform(const Element& path, bool has_arcs
     for (const std::string* paint : {&facts.fill[i], &facts.stroke[i]})
         if (paint->find("url(") != std::string::npos)
             return std::nullopt;
-    std::vector<svg::Transform> list;
-    try {
-        list = svg::parse_transform_list(*text);
-    } catch (...) {
+    std::optional<svg::Matrix> drawn = drawn_transform(*text);
+    if (!drawn)
         return std::nullopt;
-    }
-    svg::Matrix m = svg::consolidate(list);
+    const svg::Matrix& m = *drawn;
     double det = double(m.a) * m.d - double(m.b) * m.c;
     bool similarity = std::fabs(double(m.a) - m.d) < 1e-6 && std::fabs(double(m.b) + m.c) < 1e-6 && det > 0;
     bool rigid = similarity && std::fabs(det - 1) < 1e-6;

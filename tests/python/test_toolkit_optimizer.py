@@ -161,8 +161,10 @@ class OptimizerTest(unittest.TestCase):
         self.assertIn('points="0 0 1e+300 5"', markup(doc))
 
     def test_lists_in_error_stay_as_written(self):
-        for points, cleaned in [("1 , 2\t3,4", "1 2 3 4"), ("1,,2 3 4", None), ("+-1 2", None), ("1 2,", None),
-                                (",1 2", None), ("1 1e400", None), ("1e-400 2", "0 2")]:
+        # Drawing takes no white space before a comma in a list of points, nor a point without a digit after.
+        for points, cleaned in [("1, 2\t3,4", "1 2 3 4"), ("1,,2 3 4", None), ("+-1 2", None), ("1 2,", None),
+                                (",1 2", None), ("1 1e400", None), ("1e-400 2", "0 2"), ("1 , 2 3 4", None),
+                                ("1 2. 3 4", None), ("1 2.e1", None), ("1 .5", "1 0.5")]:
             with self.subTest(points=points):
                 doc = pexalo.svg.SVGDocument('<svg xmlns="http://www.w3.org/2000/svg"><polygon/></svg>', ".")
                 doc.document_element.first_element_child.set_attribute("points", points)
@@ -245,6 +247,16 @@ class OptimizerTest(unittest.TestCase):
             '<feFlood flood-color="red"/></filter><g filter="url(#u)"/>',
             '<filter id="u" filterUnits="userSpaceOnUse" x="0" y="0" width="20" height="20">'
             '<feFlood flood-color="red"/></filter><text style="filter:url(#u)"> </text>',
+            # Transforms and number lists in error for drawing are not drawn: joined, baked or cleaned they
+            # would be. A bare point is one such; a group drawn through a matrix without an inverse draws
+            # nothing, and a use element given that matrix stops the picture.
+            '<g transform="translate(9.)"><rect transform="translate(20 0)" width="9" height="9"/></g>'
+            '<g transform="rotate(1.e1)"><rect width="9" height="9"/></g><path transform="translate(9.)" d="M1 1h5v5z"/>',
+            '<g transform="skewX(10) bogus"><rect transform="translate(20 0)" width="9" height="9"/></g>'
+            '<g transform="translate(20 20)"><rect transform="scale(2" width="9" height="9"/></g>',
+            '<defs><rect id="r" width="9" height="9"/></defs><g transform="scale(2 0)"><use href="#r"/></g>' + red,
+            '<polygon points="1 1 ,19 1 19 19"/><polygon points="1 1 19. 1 19 19"/><svg viewBox="0 0 20. 20">%s</svg>'
+            % red,
             # Markers are inherited, drawn in the path's coordinates and scaled by its stroke width.
             '<marker id="m" markerWidth="6" markerHeight="6"><rect width="6" height="2" fill="orange"/></marker>'
             '<g style="marker:url(#m)"><path d="M5 20L25 20" transform="rotate(40 15 20)" stroke="black"/>'
