@@ -379,15 +379,16 @@ void remove_empty_attributes(Node& root, const std::set<std::string>& tested) {
     }
 }
 
+// Whether a shape's size is zero as drawn: a size in its style outweighs the attribute, and one in error
+// (such as "0.") stands for the default, which for an ellipse's radius is the other radius.
 bool zero_size(const Element& e) {
     auto zero = [&](const char* name) {
-        const std::string* v = e.attribute(name);
-        if (v == nullptr)
+        std::optional<std::string> t = own_property(e, name);
+        if (!t || has_bare_point(*t))
             return false;
         double d = 0;
-        std::string t = trimmed(*v);
-        auto [end, ec] = read_decimal(t.data(), t.data() + t.size(), d);
-        return ec == std::errc() && d == 0 && (end == t.data() + t.size() || std::string_view(end) == "px");
+        auto [end, ec] = read_decimal(t->data(), t->data() + t->size(), d);
+        return ec == std::errc() && d == 0 && (end == t->data() + t->size() || std::string_view(end) == "px");
     };
     if (is_svg(e, "rect"))
         return zero("width") || zero("height");

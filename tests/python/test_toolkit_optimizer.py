@@ -268,7 +268,9 @@ class OptimizerTest(unittest.TestCase):
             text % 'a<tspan x="20" y="30"></tspan>b',
             '<text x="2" y="20" font-size="10" xml:space="preserve" text-decoration="underline">     </text>',
             text % '<a href="#x"><tspan>a</tspan> <tspan>b</tspan></a>',
-            # What an element's style sets outweighs its attributes.
+            # What an element's style sets outweighs its attributes; a size in error is not zero.
+            '<rect width="0" height="9" style="width:9px"/><circle cx="9" cy="30" r="0" style="r:5px"/>'
+            '<ellipse cx="30" cy="30" rx="5" ry="0."/>',
             '<g opacity="0.5"><rect width="20" height="20" style="opacity:0.5"/></g>',
             '<g display="none"><rect width="20" height="20" style="display:inline"/></g>',
             '<g transform="translate(10 0)"><rect width="10" height="10" style="transform: rotate(20deg)"/></g>',
