@@ -1077,8 +1077,18 @@ std::shared_ptr<dom::Node> StyleSheet::owner_node() const {
     const SheetEntry* entry = it != entries.end() && it->second.node.lock() == owner ? &it->second : nullptr;
     if (entry && entry->sheet.get() != this)
         return nullptr;
-    if (const auto* pi = dynamic_cast<const dom::ProcessingInstruction*>(owner.get()))
-        return entry && pi->data() == entry->source ? owner : nullptr; // linked by the data as it stands
+    if (const auto* pi = dynamic_cast<const dom::ProcessingInstruction*>(owner.get())) {
+        // Linked by the data as it stands; an edit of this sheet changes nothing in the tree.
+        const dom::Document* document = pi->owner_document();
+        if (entry && document && m_linked_document == document &&
+            m_linked_version == document->tree_version())
+            return owner;
+        if (!entry || pi->data() != entry->source)
+            return nullptr;
+        m_linked_document = document;
+        m_linked_version = document ? document->tree_version() : 0;
+        return owner;
+    }
     if (owner->node_type() != dom::NodeType::Element)
         return owner;
     // The text node this sheet gave the element, still its only child, is the sheet's text as it stands.

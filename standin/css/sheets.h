@@ -231,6 +231,10 @@ private:
     bool m_disabled = false;
     std::shared_ptr<MediaList> m_media;
     std::optional<std::string> m_media_source; // a style element's media attribute, as above
+    // A linked sheet's instruction was found to hold the data it was linked by in this document at this
+    // tree version: no change was made since, so its data is compared again only after one.
+    mutable const dom::Document* m_linked_document = nullptr;
+    mutable std::uint64_t m_linked_version = 0;
     NamespaceMap m_namespaces;
     // Pieces parallel to m_rules while the text is the rules' texts one a line, as css_text() writes them;
     // none while it is the text the sheet was read from.
