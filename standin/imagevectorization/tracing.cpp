@@ -15,6 +15,8 @@
 namespace pexalo::standin::vectorize {
 namespace {
 
+// Points are single floats; what is computed from them is computed in doubles, where the difference of two
+// points far apart is still finite.
 using Points = generic::TypedCollection<pexalo::abi::generic::PointFForm>;
 
 // The distance of a point from the segment a-b: a point beside the segment's line but beyond its ends
@@ -22,7 +24,9 @@ using Points = generic::TypedCollection<pexalo::abi::generic::PointFForm>;
 double distance_to_segment(const ShlPointFObject& p, const ShlPointFObject& a, const ShlPointFObject& b) {
     double dx = double(b.x) - a.x, dy = double(b.y) - a.y;
     double length2 = dx * dx + dy * dy;
-    double t = length2 == 0 ? 0 : std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length2, 0.0, 1.0);
+    double t = length2 == 0
+                   ? 0
+                   : std::clamp(((double(p.x) - a.x) * dx + (double(p.y) - a.y) * dy) / length2, 0.0, 1.0);
     return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
 }
 
@@ -104,7 +108,8 @@ std::vector<std::size_t> corners(const Trace& p, bool closed) {
         const auto& a = p[(i + n - 1) % n];
         const auto& b = p[i];
         const auto& c = p[(i + 1) % n];
-        double a1 = std::atan2(b.y - a.y, b.x - a.x), a2 = std::atan2(c.y - b.y, c.x - b.x);
+        double a1 = std::atan2(double(b.y) - a.y, double(b.x) - a.x),
+               a2 = std::atan2(double(c.y) - b.y, double(c.x) - b.x);
         double turn = std::fabs(std::remainder(a2 - a1, 2 * std::numbers::pi));
         if (turn > 70 * std::numbers::pi / 180)
             out.push_back(i);
@@ -201,7 +206,7 @@ Trace TraceSimplifier::simplify(const Trace& trace) const {
         std::size_t far = 0;
         double best = -1;
         for (std::size_t i = 1; i < last; ++i) {
-            double d = std::hypot(p[i].x - p[0].x, p[i].y - p[0].y);
+            double d = std::hypot(double(p[i].x) - p[0].x, double(p[i].y) - p[0].y);
             if (d > best)
                 best = d, far = i;
         }
@@ -312,8 +317,8 @@ std::string SplinePathBuilder::build(const Trace& input) const {
     for (std::size_t s = 0; s < segments; ++s) {
         long i = long(s);
         const auto &p0 = at(i - 1), &p1 = at(i), &p2 = at(i + 1), &p3 = at(i + 2);
-        FitPoint c1{p1.x + (p2.x - p0.x) * scale, p1.y + (p2.y - p0.y) * scale};
-        FitPoint c2{p2.x - (p3.x - p1.x) * scale, p2.y - (p3.y - p1.y) * scale};
+        FitPoint c1{p1.x + (double(p2.x) - p0.x) * scale, p1.y + (double(p2.y) - p0.y) * scale};
+        FitPoint c2{p2.x - (double(p3.x) - p1.x) * scale, p2.y - (double(p3.y) - p1.y) * scale};
         d += " C " + point(c1) + " " + point(c2) + " " + point(p2);
     }
     return closed ? d + " Z" : d;

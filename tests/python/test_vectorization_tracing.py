@@ -88,6 +88,16 @@ class SmootherAndSimplifierTest(unittest.TestCase):
             with self.subTest(extent=extent):
                 self.assertEqual(list(iv.ImageTraceSmoother(extent).smooth(run)), run)
 
+    def test_points_far_apart_near_the_float_range(self):
+        # Their differences are beyond the range of a single float, not of what is computed from them.
+        far = [P(-3e38, 0.0), P(3e38, 3e38), P(-3e38, 1.0)]
+        self.assertEqual(list(iv.ImageTraceSimplifier(0.5).simplify(far)), far)
+        corners = [P(3e38, -3e38), P(-3e38, 3e38), P(3e38, 3e38), P(3e38, -3e38)]
+        for builder in (iv.BezierPathBuilder(), iv.SplinePathBuilder(0.0), iv.SplinePathBuilder(1.0)):
+            with self.subTest(builder=type(builder).__name__):
+                d = builder.build(corners)
+                self.assertTrue(all(math.isfinite(float(v)) for v in re.findall(r"[^ MCLZ]+", d)), d)
+
     def test_results_chain_in_managed_code(self):
         smoothed = iv.ImageTraceSmoother(2).smooth(circle())
         simplified = iv.ImageTraceSimplifier(0.2).simplify(smoothed)
