@@ -31,38 +31,165 @@ Parts non_blank(const Components& values) {
     return parts;
 }
 
+// A value in a feature test: a number, a length in px or a resolution in dppx.
+enum class Kind { Number, Length, Resolution };
+struct Quantity {
+    double value = 0;
+    Kind kind = Kind::Number;
+};
+
+std::optional<Quantity> token_quantity(const Token& t) {
+    if (t.is(TokenType::Number))
+        return Quantity{t.number, Kind::Number};
+    if (!t.is(TokenType::Dimension))
+        return std::nullopt;
+    if (std::optional<double> factor = unit_px(t.value))
+        return Quantity{t.number * *factor, Kind::Length};
+    if (iequals(t.value, "dppx") || iequals(t.value, "x"))
+        return Quantity{t.number, Kind::Resolution};
+    if (iequals(t.value, "dpi"))
+        return Quantity{t.number / 96, Kind::Resolution};
+    if (iequals(t.value, "dpcm"))
+        return Quantity{t.number * 2.54 / 96, Kind::Resolution};
+    return std::nullopt;
+}
+
+// The math functions calc(), min(), max() and clamp() of CSS Values, which stand wherever a number, length
+// or resolution does. Terms of a sum or a comparison are of one kind; a product has a number on one side,
+// and a quotient a number other than zero below. Nesting is bounded by the parser's depth limit.
+class Math {
+public:
+    // A token, or a math function; parentheses of their own stand only inside one.
+    static std::optional<Quantity> of(const ComponentValue& v) {
+        if (v.kind == ComponentValue::Kind::Token)
+            return token_quantity(v.token);
+        if (!v.is_function())
+            return std::nullopt;
+        const Parts parts = non_blank(v.children);
+        if (iequals(v.token.value, "calc"))
+            return sum(parts);
+        const std::vector<Parts> args = arguments(parts);
+        std::vector<Quantity> values;
+        for (const Parts& arg : args) {
+            std::optional<Quantity> q = sum(arg);
+            if (!q || (!values.empty() && q->kind != values[0].kind))
+                return std::nullopt;
+            values.push_back(*q);
+        }
+        auto less = [](const Quantity& a, const Quantity& b) { return a.value < b.value; };
+        const std::string& name = v.token.value;
+        if (values.empty() || (iequals(name, "clamp") && values.size() != 3))
+            return std::nullopt;
+        if (iequals(name, "min"))
+            return *std::min_element(values.begin(), values.end(), less);
+        if (iequals(name, "max"))
+            return *std::max_element(values.begin(), values.end(), less);
+        if (iequals(name, "clamp"))
+            return std::max(values[0], std::min(values[1], values[2], less), less);
+        return std::nullopt;
+    }
+
+private:
+    static std::vector<Parts> arguments(const Parts& parts) {
+        std::vector<Parts> args(1);
+        for (const ComponentValue* p : parts)
+            if (p->is(TokenType::Comma))
+                args.emplace_back();
+            else
+                args.back().push_back(p);
+        return args;
+    }
+
+    // "+" and "-" take whitespace on both sides; the parts point into one list, so their neighbours there
+    // tell.
+    static bool spaced(const ComponentValue* op) {
+        return (op - 1)->is_whitespace() && (op + 1)->is_whitespace();
+    }
+
+    static std::optional<Quantity> sum(const Parts& parts) {
+        std::size_t i = 0;
+        std::optional<Quantity> total = product(parts, i);
+        while (total && i < parts.size()) {
+            const ComponentValue* op = parts[i];
+            if (!(op->is_delim('+') || op->is_delim('-')) || i + 1 >= parts.size() || !spaced(op))
+                return std::nullopt;
+            std::optional<Quantity> term = product(parts, ++i);
+            if (!term || term->kind != total->kind)
+                return std::nullopt;
+            total->value += op->is_delim('+') ? term->value : -term->value;
+        }
+        return total && std::isfinite(total->value) ? total : std::nullopt;
+    }
+
+    static std::optional<Quantity> product(const Parts& parts, std::size_t& i) {
+        std::optional<Quantity> result = factor(parts, i);
+        while (result && i < parts.size() && (parts[i]->is_delim('*') || parts[i]->is_delim('/'))) {
+            const bool times = parts[i]->is_delim('*');
+            std::optional<Quantity> next = factor(parts, ++i);
+            if (!next)
+                return std::nullopt;
+            if (times && result->kind == Kind::Number)
+                std::swap(*result, *next);
+            if (next->kind != Kind::Number || (!times && next->value == 0))
+                return std::nullopt;
+            result->value = times ? result->value * next->value : result->value / next->value;
+        }
+        return result;
+    }
+
+    static std::optional<Quantity> factor(const Parts& parts, std::size_t& i) {
+        if (i >= parts.size())
+            return std::nullopt;
+        const ComponentValue& v = *parts[i++];
+        if (v.is(TokenType::Ident) && iequals(v.token.value, "e"))
+            return Quantity{std::exp(1.0), Kind::Number};
+        if (v.is(TokenType::Ident) && iequals(v.token.value, "pi"))
+            return Quantity{std::acos(-1.0), Kind::Number};
+        if (v.is_block(TokenType::LeftParen))
+            return sum(non_blank(v.children));
+        return of(v);
+    }
+};
+
+std::optional<double> of_kind(const ComponentValue& v, Kind kind) {
+    std::optional<Quantity> q = Math::of(v);
+    return q && q->kind == kind ? std::optional<double>(q->value) : std::nullopt;
+}
+
+// A length, or a plain 0 (a number token: calc(0) is a number, not a length).
 std::optional<double> length_of(const Parts& value) {
     if (value.size() != 1)
         return std::nullopt;
-    const ComponentValue& v = *value[0];
-    if (v.is(TokenType::Number) && v.token.number == 0)
+    if (value[0]->is(TokenType::Number) && value[0]->token.number == 0)
         return 0.0;
-    if (!v.is(TokenType::Dimension))
-        return std::nullopt;
-    std::optional<double> factor = unit_px(v.token.value);
-    return factor ? std::optional<double>(v.token.number * *factor) : std::nullopt;
+    return of_kind(*value[0], Kind::Length);
 }
 
 std::optional<double> ratio_of(const Parts& value) {
-    if (value.size() == 1 && value[0]->is(TokenType::Number))
-        return value[0]->token.number;
-    if (value.size() == 3 && value[0]->is(TokenType::Number) && value[1]->is_delim('/') &&
-        value[2]->is(TokenType::Number) && value[2]->token.number != 0)
-        return value[0]->token.number / value[2]->token.number;
-    return std::nullopt;
+    if (value.size() == 1)
+        return of_kind(*value[0], Kind::Number);
+    if (value.size() != 3 || !value[1]->is_delim('/'))
+        return std::nullopt;
+    std::optional<double> a = of_kind(*value[0], Kind::Number), b = of_kind(*value[2], Kind::Number);
+    return a && b && *b != 0 ? std::optional<double>(*a / *b) : std::nullopt;
 }
 
 std::optional<double> dppx_of(const Parts& value) {
-    if (value.size() != 1 || !value[0]->is(TokenType::Dimension))
+    return value.size() == 1 ? of_kind(*value[0], Kind::Resolution) : std::nullopt;
+}
+
+// An integer token, or a math function that gives a number, rounded to the nearest integer as CSS Values
+// rounds one where an integer stands.
+std::optional<double> integer_of(const Parts& value) {
+    if (value.size() != 1)
         return std::nullopt;
-    const Token& t = value[0]->token;
-    if (iequals(t.value, "dppx") || iequals(t.value, "x"))
-        return t.number;
-    if (iequals(t.value, "dpi"))
-        return t.number / 96;
-    if (iequals(t.value, "dpcm"))
-        return t.number * 2.54 / 96;
-    return std::nullopt;
+    if (value[0]->is_function()) {
+        std::optional<double> n = of_kind(*value[0], Kind::Number);
+        return n ? std::optional<double>(std::floor(*n + 0.5)) : std::nullopt;
+    }
+    if (!value[0]->is(TokenType::Number) || !value[0]->token.integer)
+        return std::nullopt;
+    return value[0]->token.number;
 }
 
 enum class Op { Less, LessEqual, Equal, GreaterEqual, Greater };
@@ -106,12 +233,6 @@ struct Feature {
     double actual = 0;
     std::optional<double> (*read)(const Parts&) = nullptr;
 };
-
-std::optional<double> integer_of(const Parts& value) {
-    if (value.size() != 1 || !value[0]->is(TokenType::Number) || !value[0]->token.integer)
-        return std::nullopt;
-    return value[0]->token.number;
-}
 
 // The environment is a colour bitmap screen (or a colour printer) of 8 bits per component with no colour
 // table, driven by no pointing device and no script.
@@ -397,6 +518,12 @@ private:
 };
 
 } // namespace
+
+bool takes_integer(std::string_view name) {
+    if (name.starts_with("min-") || name.starts_with("max-"))
+        name.remove_prefix(4);
+    return name == "color" || name == "color-index" || name == "monochrome" || name == "grid";
+}
 
 bool query_parses(std::string_view query) {
     Parser parser(query);

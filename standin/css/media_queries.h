@@ -5,7 +5,7 @@
 // holds and (monochrome), (grid), (hover) and (pointer: fine) do not. A feature that is not known, or a
 // value that is not one of a feature's own, leaves a query unknown, and an unknown query matches nothing,
 // negated or not; so do a media type other than "all" and the environment's own ("screen" or "print") and
-// a query that does not parse.
+// a query that does not parse. A value may be given by calc(), min(), max() or clamp().
 #pragma once
 
 #include <optional>
@@ -28,6 +28,9 @@ MediaEnvironment media_environment(const dom::Document* document);
 
 // Whether one media query (lower-cased, as a media list keeps it) holds.
 bool query_matches(std::string_view query, const MediaEnvironment& environment);
+
+// Whether a feature, named in lower case as a test writes it (prefix and all), takes an integer.
+bool takes_integer(std::string_view name);
 
 // Whether one media query (lower-cased) follows the grammar; a list keeps one that does not as "not all".
 bool query_parses(std::string_view query);

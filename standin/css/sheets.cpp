@@ -86,6 +86,34 @@ std::string declarations_text(const std::string& head, const RuleStyle& style) {
     return head + (body.empty() ? " { }" : " { " + body + " }");
 }
 
+// Whether each number token in `values`, nested ones too, was written as an integer.
+void number_kinds(const Components& values, std::vector<bool>& kinds) {
+    for (const ComponentValue& cv : values) {
+        if (cv.is(TokenType::Number))
+            kinds.push_back(cv.token.integer);
+        number_kinds(cv.children, kinds);
+    }
+}
+
+// A feature test's value as a property value is written; but where the feature takes an integer, a number
+// with a fraction stays as it stands, as "8.0" written "8" would read back as the integer it is not.
+std::string feature_value_text(const Source& source, const Components& value, bool integer_feature) {
+    std::string text = serialize_value(source, value);
+    if (!integer_feature)
+        return text;
+    std::vector<bool> given, written;
+    number_kinds(value, given);
+    number_kinds(Parser(text).component_values(), written);
+    return given == written ? text : serialize(source, value);
+}
+
+// Whether a feature test (a parenthesised block) names a feature that takes an integer.
+bool tests_integer_feature(const ComponentValue& block) {
+    return std::any_of(block.children.begin(), block.children.end(), [](const ComponentValue& c) {
+        return c.is(TokenType::Ident) && takes_integer(ascii_lower(c.token.value));
+    });
+}
+
 // A media query as CSSOM writes it: a feature as "(name: value)", parts one space apart, values as property
 // values are written.
 std::string medium_text(const Source& source, const Components& values) {
@@ -105,12 +133,13 @@ std::string medium_text(const Source& source, const Components& values) {
         }
         auto colon = std::find_if(cv.children.begin(), cv.children.end(),
                                   [](const ComponentValue& c) { return c.is(TokenType::Colon); });
+        const bool integer = tests_integer_feature(cv);
         if (colon == cv.children.end()) {
-            out += "(" + serialize_value(source, cv.children) + ")";
+            out += "(" + feature_value_text(source, cv.children, integer) + ")";
             continue;
         }
         out += "(" + serialize(source, Components(cv.children.begin(), colon)) + ": " +
-               serialize_value(source, Components(colon + 1, cv.children.end())) + ")";
+               feature_value_text(source, Components(colon + 1, cv.children.end()), integer) + ")";
     }
     return ascii_lower(out);
 }
@@ -527,17 +556,23 @@ std::string MediaList::media_text() const {
     return text;
 }
 
+// Text of only whitespace is the empty list, which holds everywhere; in a list of several, an empty entry
+// is no query, so "not all" like one that does not parse (Media Queries).
 void MediaList::set_media_text(std::string_view text) {
     m_media.clear();
     Parser parser(text);
+    const Components values = trim(parser.component_values());
     Components part;
     auto flush = [&] {
         std::string medium = query_text(parser.source(), part);
         part.clear();
-        if (!medium.empty())
-            m_media.push_back(medium);
+        m_media.push_back(medium.empty() ? "not all" : medium);
     };
-    for (const ComponentValue& cv : parser.component_values()) {
+    if (values.empty()) {
+        ++m_version;
+        return;
+    }
+    for (const ComponentValue& cv : values) {
         if (cv.is(TokenType::Comma))
             flush();
         else

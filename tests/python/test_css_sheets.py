@@ -143,13 +143,13 @@ class SheetTest(unittest.TestCase):
     def test_media_lists_keep_one_query_per_item(self):
         _, sheet = sheet_of("@media SCREEN AND (COLOR), a b c, (foo: bar), , print { a {} }")
         media = sheet.css_rules[0].media
-        self.assertEqual(media.media_text, "screen and (color), not all, (foo: bar), print")  # not all: no query
+        self.assertEqual(media.media_text, "screen and (color), not all, (foo: bar), not all, print")  # no query
         edits = [  # (edit, the list after it)
-            (lambda: media.append_medium("TV"), "screen and (color), not all, (foo: bar), print, tv"),
-            (lambda: media.append_medium("tv"), "screen and (color), not all, (foo: bar), print, tv"),
-            (lambda: media.append_medium("x, y"), "screen and (color), not all, (foo: bar), print, tv"),  # two
-            (lambda: media.append_medium(""), "screen and (color), not all, (foo: bar), print, tv"),      # none
-            (lambda: media.append_medium("and"), "screen and (color), not all, (foo: bar), print, tv"),
+            (lambda: media.append_medium("TV"), "screen and (color), not all, (foo: bar), not all, print, tv"),
+            (lambda: media.append_medium("tv"), "screen and (color), not all, (foo: bar), not all, print, tv"),
+            (lambda: media.append_medium("x, y"), "screen and (color), not all, (foo: bar), not all, print, tv"),  # two
+            (lambda: media.append_medium(""), "screen and (color), not all, (foo: bar), not all, print, tv"),  # none
+            (lambda: media.append_medium("and"), "screen and (color), not all, (foo: bar), not all, print, tv"),
             (lambda: media.delete_medium("x y z"), "screen and (color), (foo: bar), print, tv"),
             (lambda: media.delete_medium(""), "screen and (color), (foo: bar), print, tv"),
             (lambda: media.delete_medium("tv, print"), "screen and (color), (foo: bar), print, tv"),

@@ -210,6 +210,32 @@ class WindowTest(unittest.TestCase):
         doc.document_element.set_attribute("height", "10in")
         self.assertTrue(mql.matches)
 
+    def test_media_query_lists_as_the_grammar_reads_them(self):
+        # An empty entry of a list is no query, so "not all"; only a list of nothing at all holds everywhere.
+        # Math functions stand for a value; an integer feature takes no number with a fraction, nor does
+        # writing the list make it one.
+        w = window(SVGDocument('<svg xmlns="%s" width="8in" viewBox="0 0 400 300"/>' % SVG_NS, "x"))  # 768 by 576
+        cases = [
+            (",", False, "not all, not all"), (" , ,", False, "not all, not all, not all"),
+            ("screen,", True, "screen, not all"), (" ", True, ""),
+            ("(min-width: calc(700px + 68px))", True, "(min-width: calc(700px + 68px))"),
+            ("(min-width: calc(768px / 2 + 385px))", False, None), ("(width: calc(2 * 4in))", True, None),
+            ("(max-width: min(1000px, 8in))", True, None), ("(width: clamp(1px, 900px, 768px))", True, None),
+            ("(width: calc((300px + 84px) * 2))", True, None), ("(min-width: calc(100px +1px))", False, None),
+            ("(min-width: calc(1px * 2px))", False, None), ("(min-width: calc(0))", False, None),
+            ("(min-width: calc(1px + 1))", False, None), ("(width: (768px))", False, None),
+            ("(aspect-ratio: calc(8 / 2) / 3)", True, None), ("(min-resolution: calc(2dppx - 1dppx))", True, None),
+            ("(color: calc(7.6))", True, None), ("(max-color: calc(e * pi))", True, None),  # rounded: 8, 9
+            ("(color: 8.0)", False, "(color: 8.0)"), ("(monochrome: 0.0)", False, "(monochrome: 0.0)"),
+            ("(8e0 <= color)", False, "(8e0 <= color)"), ("(color: 8)", True, "(color: 8)"),
+        ]
+        for query, matches, media in cases:
+            with self.subTest(query=query):
+                mql = w.match_media(query)
+                self.assertIs(mql.matches, matches)
+                if media is not None:
+                    self.assertEqual(mql.media, media)
+
     def test_media_features_of_the_device(self):
         # A colour bitmap screen with no colour table, no pointer and no scripts; a feature or value that is
         # not known leaves the query unknown, which matches nothing, negated or not.
