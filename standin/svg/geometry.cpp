@@ -40,6 +40,16 @@ double length_of(const dom::Element& e, std::string_view name, Axis axis, double
     }
 }
 
+// Geometry that lengths carry past the single-precision range has no value: as the value types refuse a
+// result that is not finite, so do the members that measure it, and no such number is written into the
+// path data handed to the engine.
+float finite_number(double v) {
+    const float f = static_cast<float>(v);
+    if (!std::isfinite(f))
+        throw ArgumentError("The result is not a finite number.");
+    return f;
+}
+
 geometry::Affine affine(const Matrix& m) {
     return {m.a, m.b, m.c, m.d, m.e, m.f};
 }
@@ -47,12 +57,12 @@ geometry::Affine affine(const Matrix& m) {
 PathSeg seg(std::uint16_t type, double x, double y) {
     PathSeg s;
     s.type = type;
-    s.x = static_cast<float>(x), s.y = static_cast<float>(y);
+    s.x = finite_number(x), s.y = finite_number(y);
     return s;
 }
 PathSeg arc(double rx, double ry, double x, double y, bool large) {
     PathSeg s = seg(kSegArcAbs, x, y);
-    s.r1 = static_cast<float>(rx), s.r2 = static_cast<float>(ry);
+    s.r1 = finite_number(rx), s.r2 = finite_number(ry);
     s.large_arc = large, s.sweep = true;
     return s;
 }
@@ -104,8 +114,7 @@ std::string data_of(const std::vector<PathSeg>& segs) {
 }
 
 Rect rect_of(const geometry::Box& b) {
-    return {static_cast<float>(b.x), static_cast<float>(b.y), static_cast<float>(b.width),
-            static_cast<float>(b.height)};
+    return {finite_number(b.x), finite_number(b.y), finite_number(b.width), finite_number(b.height)};
 }
 
 bool is_container(const dom::Element& e) {
@@ -125,6 +134,7 @@ Matrix viewport_placement(const dom::Element& svg) {
 void add_bounds(std::optional<geometry::Box>& all, const geometry::Box& b) {
     if (b.empty)
         return;
+    rect_of(b); // a box past the range (a transform that scales it there) is refused, not merged
     if (!all) {
         all = b;
         return;
@@ -454,12 +464,12 @@ Matrix screen_ctm(const dom::Element& e) {
 
 double total_length(const dom::Element& e) {
     std::vector<PathSeg> segs = outline(e);
-    return segs.empty() ? 0 : engine().length(data_of(segs));
+    return segs.empty() ? 0 : finite_number(engine().length(data_of(segs)));
 }
 
 double computed_text_length(const dom::Element& e) {
     std::string content = drawn_text(e);
-    return content.empty() ? 0 : text_engine().measure(content, font_of(e)).advance;
+    return content.empty() ? 0 : finite_number(text_engine().measure(content, font_of(e)).advance);
 }
 
 std::size_t number_of_chars(const dom::Element& e) {
@@ -471,7 +481,7 @@ Point point_at_length(const dom::Element& e, double distance) {
     double x = 0, y = 0;
     if (segs.empty() || !engine().point_at_length(data_of(segs), distance, x, y))
         throw_dom("InvalidStateError", "The element has no outline to measure along.");
-    return {static_cast<float>(x), static_cast<float>(y)};
+    return {finite_number(x), finite_number(y)};
 }
 
 std::string combine(const dom::Element& a, const dom::Element& b, int op) {

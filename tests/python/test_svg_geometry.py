@@ -194,6 +194,27 @@ class GeometryTest(unittest.TestCase):
         with self.assertRaisesRegex(RuntimeError, "InvalidStateError"):
             path.get_point_at_length(1.0)
 
+    def test_geometry_past_the_single_precision_range_is_refused(self):
+        # As the value types refuse a result that is not finite; an outline out there is not handed on as
+        # path data holding "inf" either (which read as unreadable path data).
+        doc = svg.SVGDocument('<svg xmlns="http://www.w3.org/2000/svg">'
+                              '<g id="apart"><rect x="-3e38" width="1" height="1"/><rect x="3e38" width="1" height="1"/></g>'
+                              '<rect id="far" x="3e38in" width="1" height="1"/><circle id="huge" r="3e38"/>'
+                              '<g id="scaled"><rect transform="scale(1e30)" width="1e10" height="1"/></g>'
+                              '<line id="line" x2="3e38" y2="3e38"/></svg>', ".")
+        get = lambda cls, element_id: cls._cast_to(doc.get_element_by_id(element_id)).value
+        G, E = svg.SVGGraphicsElement, svg.SVGGeometryElement
+        cases = [("apart", G, "get_b_box"), ("scaled", G, "get_b_box"), ("far", G, "get_b_box"),
+                 ("far", E, "get_total_length"), ("far", E, "get_equivalent_path"), ("huge", E, "get_b_box"),
+                 ("huge", E, "get_total_length"), ("line", E, "get_total_length")]
+        for element_id, cls, member in cases:
+            with self.subTest(element=element_id, member=member):
+                with self.assertRaisesRegex(RuntimeError, r"ArgumentException\): The result is not a finite number"):
+                    getattr(get(cls, element_id), member)()
+        line = get(E, "line")  # its own box and points along it are finite
+        self.assertAlmostEqual(line.get_b_box().width / 3e38, 1.0, places=6)
+        self.assertEqual(line.get_point_at_length(0.0).x, 0.0)
+
 
 def path_element(d):
     doc = svg.SVGDocument('<svg xmlns="http://www.w3.org/2000/svg"><path d="%s"/></svg>' % d, ".")
