@@ -11,13 +11,18 @@ namespace pexalo::standin::svg {
 namespace {
 
 // The items of a list separated by commas, spaces or both, each read by `scan`; a comma may not end it.
-template <class Scan> auto scan_list(std::string_view text, std::string_view what, Scan&& scan) {
+// Where `repeated`, items may stand apart by several commas, as transforms may ("rotate(1),,rotate(2)").
+template <class Scan>
+auto scan_list(std::string_view text, std::string_view what, Scan&& scan, bool repeated = false) {
     std::vector<decltype(scan(std::declval<Scanner&>()))> out;
     Scanner s(text);
     s.skip_space();
     while (!s.at_end()) {
         out.push_back(scan(s));
-        if (s.skip_comma_space() && s.at_end())
+        bool comma = s.skip_comma_space();
+        while (repeated && comma && s.skip_comma_space()) {
+        }
+        if (comma && s.at_end())
             syntax_error(what, text);
     }
     return out;
@@ -438,7 +443,8 @@ Transform scan_transform(Scanner& s, std::string_view text) {
 } // namespace
 
 std::vector<Transform> parse_transform_list(std::string_view text) {
-    return scan_list(text, "transform list", [&](Scanner& s) { return scan_transform(s, text); });
+    return scan_list(
+        text, "transform list", [&](Scanner& s) { return scan_transform(s, text); }, true);
 }
 
 std::string format_transform(const Transform& t) {

@@ -176,6 +176,15 @@ class TransformTest(unittest.TestCase):
             with self.assertRaisesRegex(RuntimeError, r"ArgumentException\): The result is not a finite matrix"):
                 get()
 
+    def test_transforms_stand_apart_by_one_or_more_separators(self):
+        for text, count in [("rotate(1),,rotate(2)", 2), (" scale(2) , ,\t,translate(1) ", 2), ("skewX(1)", 1)]:
+            with self.subTest(text=text):
+                self.assertEqual(make("transform_list", text, dt.SVGTransformList).number_of_items, count)
+        for text in ("rotate(1),", "rotate(1),,", ",rotate(1)", "rotate(1) , "):
+            with self.subTest(text=text):
+                with self.assertRaisesRegex(RuntimeError, "SyntaxError"):
+                    make("transform_list", text, dt.SVGTransformList)
+
     def test_the_matrix_is_live_and_makes_a_matrix_transform(self):
         t = make("transform", "rotate(30)", dt.SVGTransform)
         m = t.matrix
