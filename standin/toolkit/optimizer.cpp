@@ -1,5 +1,6 @@
 #include "standin/toolkit/optimizer.h"
 
+#include "standin/css/properties.h"
 #include "standin/drawing/color_text.h"
 #include "standin/runtime/decimal.h"
 #include "standin/svg/values.h"
@@ -590,6 +591,21 @@ bool joinable_transform(const std::string& text, bool invertible) {
     return std::isfinite(det) && det != 0 && std::isfinite(m->e) && std::isfinite(m->f);
 }
 
+// Whether a group's attribute means on its only child what it means on the group: a property the child
+// inherits, or one that applies to the child as to the group. What else a group may bear (a size, a
+// position, path data, a link) means nothing there and would be the child's own; a clip, mask or filter
+// applies to the group's area, and an id may be referred to.
+bool moves_to_child(std::string_view name) {
+    static const std::set<std::string_view, std::less<>> kMoving = [] {
+        std::set<std::string_view, std::less<>> names{"opacity", "display"};
+        for (const css::PropertyInfo& p : css::known_properties())
+            if (p.presentation && p.inherited)
+                names.insert(p.name);
+        return names;
+    }();
+    return kMoving.count(name) > 0;
+}
+
 // The attributes of a group that may move to its only child: none that the child sets itself, by an
 // attribute or in its style (which would override what moved).
 bool movable(const Element& group, const Element& child) {
@@ -606,11 +622,7 @@ bool movable(const Element& group, const Element& child) {
                 return false;
             continue;
         }
-        if (child.attribute(name.local_name) != nullptr)
-            return false;
-        // Clips, masks and filters apply to the group's area, and an id may be referred to.
-        if (name.local_name == "id" || name.local_name == "clip-path" || name.local_name == "mask" ||
-            name.local_name == "filter" || name.local_name == "class" || name.local_name == "style")
+        if (child.attribute(name.local_name) != nullptr || !moves_to_child(name.local_name))
             return false;
     }
     return true;

@@ -268,6 +268,9 @@ class OptimizerTest(unittest.TestCase):
             text % 'a<tspan x="20" y="30"></tspan>b',
             '<text x="2" y="20" font-size="10" xml:space="preserve" text-decoration="underline">     </text>',
             text % '<a href="#x"><tspan>a</tspan> <tspan>b</tspan></a>',
+            # What a group bears that is no property its child inherits means something else on the child.
+            '<g width="9"><rect height="9"/></g><g x="20"><rect width="9" height="9"/></g><g r="5"><circle cx="30" '
+            'cy="30"/></g><g overflow="visible"><svg width="5" height="5"><rect y="30" width="9" height="9"/></svg></g>',
             # What an element's style sets outweighs its attributes; a size in error is not zero.
             '<rect width="0" height="9" style="width:9px"/><circle cx="9" cy="30" r="0" style="r:5px"/>'
             '<ellipse cx="30" cy="30" rx="5" ry="0."/>',
