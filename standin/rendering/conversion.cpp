@@ -49,7 +49,8 @@ SvgSource source_from_content(std::string content, const std::string& base_uri) 
     // resolves as URLs do, "file:///a/b" against the folder /a.
     struct stat info {};
     if (!base_uri.empty() && !base_uri.ends_with('/') && !url::has_scheme(base_uri) &&
-        ::stat(base_uri.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+        base_uri.find('\0') == std::string::npos && ::stat(base_uri.c_str(), &info) == 0 &&
+        S_ISDIR(info.st_mode))
         source.base += '/';
     return source;
 }

@@ -9,13 +9,15 @@
 namespace pexalo::standin::rendering {
 
 std::string real_path(const std::string& path) {
+    if (path.find('\0') != std::string::npos)
+        return {}; // no file's name: the system would take it cut at the NUL
     char buffer[PATH_MAX];
     return ::realpath(path.c_str(), buffer) != nullptr ? std::string(buffer) : std::string();
 }
 
 std::string base_path(const std::string& base) {
     if (!url::has_scheme(base))
-        return base;
+        return base.find('\0') == std::string::npos ? base : std::string();
     const std::optional<url::UrlRecord> address = url::parse(base);
     return address ? url::local_path_of(*address) : std::string();
 }

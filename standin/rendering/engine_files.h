@@ -8,7 +8,8 @@
 namespace pexalo::standin::rendering {
 
 // The local path that a base names: that of a file: URL, or the base itself when it is a plain path, one
-// without a scheme (see url::has_scheme). Empty for any other URL, whose references name no local file.
+// without a scheme (see url::has_scheme). Empty for any other URL, whose references name no local file, and
+// for a path holding a NUL, which names no file as a file: URL with %00 names none.
 std::string base_path(const std::string& base);
 
 // The real path of that folder; empty when the base is no local file: URL or path, or the folder is none.
@@ -17,7 +18,7 @@ std::string engine_folder(const std::string& base);
 // Whether the engine reads the local file at `path` for a document whose engine folder is `folder`.
 bool engine_reads(const std::string& path, const std::string& folder);
 
-// The real path of a file or folder; empty when it does not exist.
+// The real path of a file or folder; empty when it does not exist or its path holds a NUL.
 std::string real_path(const std::string& path);
 
 } // namespace pexalo::standin::rendering

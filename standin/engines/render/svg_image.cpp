@@ -25,7 +25,9 @@ namespace {
 // for a folder ("file:///a/b/", "/a/b/") drops the final slash and so stands for a file in the parent
 // folder: such a base is given as a file inside its folder, where URL resolution puts its references.
 GPtr<GFile> base_file(const std::string& base) {
-    if (base.empty())
+    // A base holding a NUL names no file, as a file: URL with %00 names none; taken as a C string, it would
+    // name the folder before the NUL.
+    if (base.empty() || base.find('\0') != std::string::npos)
         return nullptr;
     const bool uri = url::has_scheme(base);
     GPtr<GFile> file(uri ? g_file_new_for_uri(base.c_str()) : g_file_new_for_path(base.c_str()));
