@@ -1,5 +1,6 @@
 #include "standin/toolkit/optimizer.h"
 
+#include "standin/css/declarations.h"
 #include "standin/css/properties.h"
 #include "standin/drawing/color_text.h"
 #include "standin/runtime/decimal.h"
@@ -178,12 +179,8 @@ std::string trimmed(std::string_view s) {
     return std::string(s.substr(b, e - b));
 }
 
-// A property as the element's style attribute declares it.
-std::optional<std::string> style_property(const Element& e, const std::string& name) {
-    const std::string* style = e.attribute("style");
-    if (style == nullptr)
-        return std::nullopt;
-    std::string_view s = *style;
+// A property as a style attribute of plain declarations declares it: the last declaration of its name.
+std::optional<std::string> plain_style_property(std::string_view s, const std::string& name) {
     std::optional<std::string> found;
     while (!s.empty()) {
         std::size_t end = s.find(';');
@@ -194,6 +191,42 @@ std::optional<std::string> style_property(const Element& e, const std::string& n
         s = end == std::string_view::npos ? std::string_view() : s.substr(end + 1);
     }
     return found;
+}
+
+// Whether a style attribute is of plain declarations, which any reader reads alike: lower-case names, and
+// no priority, string, comment, escape, block, or semicolon inside a function.
+bool plain_style(std::string_view s) {
+    int depth = 0;
+    bool in_name = true;
+    for (char c : s) {
+        if (std::string_view("!\\'\"/{}[]@").find(c) != std::string_view::npos || (c == ';' && depth > 0) ||
+            (in_name && c >= 'A' && c <= 'Z'))
+            return false;
+        depth += c == '(' ? 1 : c == ')' && depth > 0 ? -1 : 0;
+        in_name = c == ';' || (in_name && c != ':');
+    }
+    return true;
+}
+
+// What a property of a style attribute stands for when its readers may differ: CSS gives an important
+// declaration precedence and reads escapes, strings and comments, where drawing may read a declaration as
+// written. It reads as a reference that nothing resolves, which no pass takes for none, zero or a plain
+// paint, so that each leaves alone what it would change.
+const std::string kUnsureValue = "url(#)";
+
+// A property as the element's style attribute declares it.
+std::optional<std::string> style_property(const Element& e, const std::string& name) {
+    const std::string* style = e.attribute("style");
+    if (style == nullptr)
+        return std::nullopt;
+    std::optional<std::string> plain = plain_style_property(*style, name);
+    if (plain_style(*style))
+        return plain;
+    const css::DeclarationBlock block = css::DeclarationBlock::parse(*style);
+    const css::PropertyEntry* declared = block.find(name);
+    if (!declared && !plain)
+        return std::nullopt;
+    return declared && plain && declared->value == *plain ? plain : kUnsureValue;
 }
 
 // A property as the element itself sets it: its style attribute, then its presentation attribute.

@@ -275,6 +275,11 @@ class OptimizerTest(unittest.TestCase):
             '<rect width="0" height="9" style="width:9px"/><circle cx="9" cy="30" r="0" style="r:5px"/>'
             '<ellipse cx="30" cy="30" rx="5" ry="0."/>',
             '<g opacity="0.5"><rect width="20" height="20" style="opacity:0.5"/></g>',
+            # An important declaration outweighs a later one; a name may be escaped, a value quoted.
+            '<rect width="9" height="9" style="display:inline !important;display:none"/><rect x="20" width="9" '
+            'height="9" style="display:none;\\64isplay:inline"/><rect y="20" width="9" height="9" '
+            'style="a:\'x;display:none;\'"/><rect x="20" y="20" width="9" height="9" fill="none" '
+            'style="stroke:red !important;stroke:none" stroke-width="6"/>',
             '<g display="none"><rect width="20" height="20" style="display:inline"/></g>',
             '<g transform="translate(10 0)"><rect width="10" height="10" style="transform: rotate(20deg)"/></g>',
             '<path d="M5 5L20 5L20 20Z" style="transform: rotate(20deg)" transform="translate(5 0)"/>',
