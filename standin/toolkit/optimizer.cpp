@@ -602,26 +602,39 @@ void remove_empty_containers(Node& root) {
     }
 }
 
-// The matrix of a transform attribute that is drawn as written: nothing for one in error.
-std::optional<svg::Matrix> drawn_transform(const std::string& text) {
+// The transforms of a transform attribute that is drawn as written: nothing for one in error.
+std::optional<std::vector<svg::Transform>> drawn_transforms(const std::string& text) {
     if (has_bare_point(text))
         return std::nullopt;
     try {
-        return svg::consolidate(svg::parse_transform_list(text));
+        return svg::parse_transform_list(text);
     } catch (...) {
         return std::nullopt;
     }
 }
 
+std::optional<svg::Matrix> drawn_transform(const std::string& text) {
+    std::optional<std::vector<svg::Transform>> list = drawn_transforms(text);
+    return list ? std::optional(svg::consolidate(*list)) : std::nullopt;
+}
+
 // Whether a transform attribute is drawn as written, and with `invertible`, by a matrix that has an
 // inverse. Only such lists may be joined: a list in error is ignored whole, with what it was joined to, and
 // what a group without an inverse holds is not drawn, where some elements given it stop the whole picture.
+// The determinant is the product of those of the transforms, each exact where the product of their
+// matrices in floats may leave a remainder of what is zero.
 bool joinable_transform(const std::string& text, bool invertible) {
-    std::optional<svg::Matrix> m = drawn_transform(text);
-    if (!m || !invertible)
-        return m.has_value();
-    double det = double(m->a) * m->d - double(m->b) * m->c;
-    return std::isfinite(det) && det != 0 && std::isfinite(m->e) && std::isfinite(m->f);
+    std::optional<std::vector<svg::Transform>> list = drawn_transforms(text);
+    if (!list || !invertible)
+        return list.has_value();
+    double det = 1;
+    for (const svg::Transform& t : *list) {
+        const svg::Matrix& m = t.matrix;
+        det *= double(m.a) * m.d - double(m.b) * m.c;
+        if (!std::isfinite(m.e) || !std::isfinite(m.f))
+            return false;
+    }
+    return std::isnormal(det);
 }
 
 // Whether a group's attribute means on its only child what it means on the group: a property the child

@@ -255,6 +255,8 @@ class OptimizerTest(unittest.TestCase):
             '<g transform="skewX(10) bogus"><rect transform="translate(20 0)" width="9" height="9"/></g>'
             '<g transform="translate(20 20)"><rect transform="scale(2" width="9" height="9"/></g>',
             '<defs><rect id="r" width="9" height="9"/></defs><g transform="scale(2 0)"><use href="#r"/></g>' + red,
+            '<defs><rect id="r" width="9" height="9"/></defs><g transform="matrix(1.57357 -0.6 0 0 29 0) skewX(-39.5)">'
+            '<use href="#r"/></g>' + red,
             '<polygon points="1 1 ,19 1 19 19"/><polygon points="1 1 19. 1 19 19"/><svg viewBox="0 0 20. 20">%s</svg>'
             % red,
             # Markers are inherited, drawn in the path's coordinates and scaled by its stroke width.
