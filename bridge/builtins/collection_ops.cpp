@@ -5,11 +5,22 @@
 namespace pexalo::builtins {
 namespace {
 
-// The new list of `length` elements and `extra` further slots, refusing sizes that do not exist.
-PyObject* new_list(Py_ssize_t length, Py_ssize_t extra) {
+// The new list of `length` elements and `extra` further slots, refusing sizes that do not exist. Its slots
+// are filled by managed calls and Python code (building an element, reading the other operand) that may run
+// the garbage collector, whose callbacks could find the empty slots through gc.get_objects(): the collector
+// is shown the list only once it is whole (`shown`).
+PyObject* new_list(Py_ssize_t length, Py_ssize_t extra = 0) {
     if (extra > PY_SSIZE_T_MAX - length)
         return PyErr_NoMemory();
-    return PyList_New(length + extra);
+    PyObject* list = PyList_New(length + extra);
+    if (list != nullptr)
+        PyObject_GC_UnTrack(list);
+    return list;
+}
+
+PyObject* shown(PyObject* list) {
+    PyObject_GC_Track(list);
+    return list;
 }
 
 void store_copies(PyObject* list, Py_ssize_t i, Py_ssize_t length, Py_ssize_t copies, PyObject* element) {
@@ -28,7 +39,7 @@ PyObject* read_slice(const SeqAccess& seq, PyObject* self, Py_ssize_t start, Py_
                      Py_ssize_t count) {
     if (count <= 0)
         return PyList_New(0);
-    PyObject* list = PyList_New(count);
+    PyObject* list = new_list(count);
     if (!list)
         return nullptr;
     void* handle = handle_of(self);
@@ -43,7 +54,7 @@ PyObject* read_slice(const SeqAccess& seq, PyObject* self, Py_ssize_t start, Py_
         }
         PyList_SET_ITEM(list, k, element);
     }
-    return list;
+    return shown(list);
 }
 
 [[nodiscard]] bool store_unchecked(const SeqAccess& seq, void* handle, Py_ssize_t position, PyObject* item) {
@@ -274,14 +285,14 @@ PyObject* repeat_elements(const ElementReader& reader, PyObject* self, Py_ssize_
     // length * copies must not wrap around: a list that large cannot exist.
     if (copies > 0 && length > PY_SSIZE_T_MAX / copies)
         return PyErr_NoMemory();
-    PyObject* list = PyList_New(length * copies);
+    PyObject* list = new_list(length * copies);
     if (!list)
         return nullptr;
     if (!reader.fill(reader.seq, self, list, length, copies)) {
         Py_DECREF(list);
         return nullptr;
     }
-    return list;
+    return shown(list);
 }
 
 PyObject* concat_elements(const ElementReader& reader, PyObject* self, PyObject* other) {
@@ -305,9 +316,11 @@ PyObject* concat_elements(const ElementReader& reader, PyObject* self, PyObject*
             PyList_SET_ITEM(list, length + j, item);
         }
         Py_DECREF(fast);
-        if (!ok)
+        if (!ok) {
             Py_XDECREF(list);
-        return ok ? list : nullptr;
+            return nullptr;
+        }
+        return shown(list);
     }
     if (has_sequence_length(other)) {
         Py_ssize_t size = PySequence_Size(other);
@@ -327,19 +340,20 @@ PyObject* concat_elements(const ElementReader& reader, PyObject* self, PyObject*
             Py_DECREF(list);
             return nullptr;
         }
-        return list;
+        return shown(list);
     }
     if (!PyShlObject_HasIter(other)) {
         PyErr_SetString(PyExc_ValueError, "argument must be iterable or sequence");
         return nullptr;
     }
-    PyObject* list = PyList_New(length);
+    PyObject* list = new_list(length);
     if (!list)
         return nullptr;
     if (!reader.fill(reader.seq, self, list, length, 1)) {
         Py_DECREF(list);
         return nullptr;
     }
+    shown(list);
     PyObject* iterator = PyObject_GetIter(other);
     if (!iterator) {
         if (!PyErr_Occurred())

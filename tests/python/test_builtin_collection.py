@@ -1,5 +1,6 @@
 """The builtin collection wrappers _IColWrapper and _RoColBaseWrapper: length, membership, counting,
 copies, repetition and concatenation, read through the managed enumerator."""
+import os
 import subprocess
 import sys
 import textwrap
@@ -94,6 +95,40 @@ class ICollectionTest(CollectionKinds, unittest.TestCase):
 
 class ReadOnlyCollectionBaseTest(CollectionKinds, unittest.TestCase):
     make = staticmethod(read_only_collection)
+
+
+class UnfinishedResultTest(unittest.TestCase):
+    def test_the_collector_never_sees_a_result_list_before_it_is_filled(self):
+        # Building the elements (UUIDs are Python objects) runs the collector, whose callback walks every list
+        # it can find: one with empty slots crashes the interpreter, so the walk runs in a process of its own.
+        code = textwrap.dedent(
+            """
+            import gc, sys, uuid
+            sys.path.insert(0, %r)
+            import pexalo.svg
+            from collection_controls import array_list
+
+            def walk(phase, info):
+                for obj in gc.get_objects():
+                    if type(obj) is list:
+                        for item in obj:
+                            pass
+
+            x = array_list([])
+            x.extend([uuid.UUID(int=i) for i in range(300)])
+            c = pexalo.svg._wrpgen._interop._IColWrapper._cast_to(x).value  # read through its enumerator
+            gc.callbacks.append(walk)
+            gc.set_threshold(20)
+            for s in (x, c):
+                for op in (lambda: s * 2, s.copy, lambda: s + [1], lambda: s + range(2), lambda: s + iter([1])):
+                    op()
+            x[::1]
+            print("ok")
+            """
+            % os.path.dirname(os.path.abspath(__file__))
+        )
+        done = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, timeout=120)
+        self.assertEqual((done.returncode, done.stdout.strip()), (0, "ok"), done.stderr[-2000:])
 
 
 class EmptyWrapperTest(unittest.TestCase):
