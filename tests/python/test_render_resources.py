@@ -123,6 +123,33 @@ class ResourcesResolveAgainstTheBaseTest(unittest.TestCase):
                     doc.document_element.set_attribute("data-edited", "1")
                     self.assertEqual(drawn_on_image(doc) == LIME, based)
 
+    def test_files_changed_between_two_drawings_are_read_again(self):
+        # The drawing engine keeps what it read of a document's files with the document, for its next
+        # drawing: a file changed since, or made since, is read again.
+        def paint(colour):
+            for name in ("g.svg", "sub/g.svg"):
+                with open(os.path.join(self.site, name), "w") as f:
+                    f.write(PICTURE.replace('fill="lime"', 'fill="%s"' % colour[0])
+                            .replace('stop-color="lime"', 'stop-color="%s"' % colour[0]))
+            with open(os.path.join(self.site, "a.png"), "wb") as f:
+                f.write(make_png(4, 4, lambda x, y: colour[1]))
+
+        lime, red = ("lime", (0, 255, 0)), ("red", (255, 0, 0))
+        for kind, before, inside, sheet in KINDS:
+            if sheet:
+                continue  # read by the object model, once
+            with self.subTest(kind=kind):
+                doc = SVGDocument(self.text_of(before, inside), self.folder + "d.svg")
+                self.assertEqual(drawn_on_image(doc), LIME)
+                paint(red)
+                self.assertEqual(drawn_on_image(doc), (255, 0, 0, 255))
+                paint(lime)
+        doc = SVGDocument(self.text_of("", KINDS[9][2]), self.folder + "d.svg")
+        os.remove(os.path.join(self.site, "a.png"))
+        self.assertEqual(drawn_on_image(doc), (0, 0, 0, 255))
+        paint(lime)
+        self.assertEqual(drawn_on_image(doc), LIME)
+
     def test_sheets_the_cascade_does_not_read_are_not_drawn(self):
         os.mkfifo(os.path.join(self.site, "pipe.css"))  # the drawing would wait on it for ever
         with open(os.path.join(self.site, "large.css"), "w") as f:

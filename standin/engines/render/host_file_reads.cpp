@@ -15,7 +15,9 @@
 
 #include <cerrno>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 
 namespace pexalo::standin::render {
 namespace {
@@ -23,6 +25,45 @@ namespace {
 using ReadFile = GFileInputStream* (*)(GFile*, GCancellable*, GError**);
 
 ReadFile local_read = nullptr; // GIO's own
+
+// A file looked at, as it was then: absent, or its identity, size and time of change.
+struct FileSeen {
+    bool found = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec changed{};
+
+    static FileSeen from(const struct stat* info) {
+        FileSeen seen;
+        if (info != nullptr)
+            seen = {true, info->st_dev, info->st_ino, info->st_size, info->st_mtim};
+        return seen;
+    }
+    static FileSeen now(const std::string& path) {
+        struct stat info {};
+        return from(stat(path.c_str(), &info) == 0 ? &info : nullptr);
+    }
+    bool operator==(const FileSeen& o) const {
+        return found == o.found && device == o.device && inode == o.inode && size == o.size &&
+               changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+// What librsvg looked at since the document it draws was parsed, by path, as it was when last read; it may
+// read on threads of its own. Lost when there was no room to remember a file: then any may have changed.
+std::mutex seen_lock;
+std::unordered_map<std::string, FileSeen> seen;
+bool seen_lost = false;
+
+void remember(const char* path, const struct stat* info) {
+    std::lock_guard guard(seen_lock);
+    try {
+        seen.insert_or_assign(path, FileSeen::from(info));
+    } catch (...) { // nothing may leave for GIO's C code
+        seen_lost = true;
+    }
+}
 
 struct PathFree {
     void operator()(char* p) const { g_free(p); }
@@ -39,7 +80,9 @@ GFileInputStream* read_regular_file(GFile* file, GCancellable* cancellable, GErr
         return local_read(file, cancellable, error);
     // Looked at by name first, so that no device is even opened; then by its descriptor, which decides.
     struct stat info {};
-    if (stat(path.get(), &info) == 0 && !S_ISREG(info.st_mode))
+    const bool found = stat(path.get(), &info) == 0;
+    remember(path.get(), found ? &info : nullptr);
+    if (found && !S_ISREG(info.st_mode))
         return not_regular(path.get(), error);
     const int fd = open(path.get(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
@@ -71,6 +114,22 @@ void read_regular_files_only() {
         return;
     local_read = file->read_fn;
     file->read_fn = read_regular_file;
+}
+
+void forget_files_read() {
+    std::lock_guard guard(seen_lock);
+    seen.clear();
+    seen_lost = false;
+}
+
+bool files_read_changed() {
+    std::lock_guard guard(seen_lock);
+    if (seen_lost)
+        return true;
+    for (const auto& [path, file] : seen)
+        if (!(FileSeen::now(path) == file))
+            return true;
+    return false;
 }
 
 } // namespace pexalo::standin::render

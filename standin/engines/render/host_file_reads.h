@@ -7,5 +7,9 @@ namespace pexalo::standin::render {
 // any other fails to open as a file that can't be read, which librsvg draws as nothing. Called once, in the
 // host, before its first document.
 void read_regular_files_only();
+// The files read from now on are remembered as they were when read: librsvg keeps what it read of a
+// document's images and other files with the document, which is drawn anew once any of them has changed.
+void forget_files_read();
+bool files_read_changed();
 
 } // namespace pexalo::standin::render

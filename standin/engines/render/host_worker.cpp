@@ -46,9 +46,11 @@ struct LastDocument {
     const RsvgImage& get(std::string d, std::string b, std::vector<std::string> f, Use use,
                          bool smooth = false) {
         const bool fits = use == Use::Measure || unlinked == (use == Use::Pdf);
-        if (!image || d != data || b != base || f != font_folders || (smooth && image->crisp()) || !fits) {
+        if (!image || d != data || b != base || f != font_folders || (smooth && image->crisp()) || !fits ||
+            files_read_changed()) {
             image.reset();
             linked.reset();
+            forget_files_read();
             std::optional<std::string> linkless = use == Use::Pdf ? unlink_document(d) : std::nullopt;
             image = parse_svg(linkless ? *linkless : d, b, f);
             if (linkless) {
