@@ -178,17 +178,24 @@ std::shared_ptr<EntityReference> Document::create_entity_reference(std::string n
     return std::make_shared<EntityReference>(m_self, std::move(name));
 }
 
-std::uint64_t Document::add_mutation_listener(Listener listener, OldValueQuery wants_old_value) {
+std::uint64_t Document::add_mutation_listener(Listener listener, InterestQuery interest) {
     const std::uint64_t id = m_next_listener++;
     m_listeners.push_back(std::make_unique<ListenerEntry>(ListenerEntry{id, std::move(listener)}));
-    if (wants_old_value)
-        m_old_value_queries.emplace(id, std::move(wants_old_value));
+    if (interest)
+        m_interest_queries.emplace(id, std::move(interest));
     return id;
 }
 
 bool Document::wants_old_value(const Mutation& change) const {
-    for (const auto& [id, query] : m_old_value_queries)
-        if (query(change))
+    for (const auto& [id, query] : m_interest_queries)
+        if (query(change).old_value)
+            return true;
+    return false;
+}
+
+bool Document::records(const Mutation& change) const {
+    for (const auto& [id, query] : m_interest_queries)
+        if (query(change).records)
             return true;
     return false;
 }
@@ -207,7 +214,7 @@ void Document::remove_mutation_listener(std::uint64_t id) {
 void Document::remove_listener(ListenerEntry& entry) {
     entry.removed = true;
     ++m_listener_gaps;
-    m_old_value_queries.erase(entry.id);
+    m_interest_queries.erase(entry.id);
     if (m_notifying > 0)
         m_removed_while_notifying = true;
     else

@@ -37,7 +37,12 @@ struct Mutation {
 class Document : public Node {
 public:
     using Listener = std::function<void(const Mutation&)>;
-    using OldValueQuery = std::function<bool(const Mutation&)>;
+    // What a listener would keep of a change: a record of it, and its old value.
+    struct Interest {
+        bool records = false;
+        bool old_value = false;
+    };
+    using InterestQuery = std::function<Interest(const Mutation&)>;
 
     // A new empty document of runtime type `type` (Document, SVGDocument).
     static std::shared_ptr<Document> create(const TypeInfo& type, std::string content_type = "image/svg+xml");
@@ -116,13 +121,17 @@ public:
     static void class_changed();
 
     // Listeners are called synchronously after each change; the id removes one again. A listener that may
-    // keep old values says, when asked, whether it would keep the one of a change.
-    std::uint64_t add_mutation_listener(Listener listener, OldValueQuery wants_old_value = {});
+    // keep records says, when asked, what it would keep of a change.
+    std::uint64_t add_mutation_listener(Listener listener, InterestQuery interest = {});
     void remove_mutation_listener(std::uint64_t id);
     void notify(const Mutation& mutation);
     // Whether a listener would keep the old value of `change`, were it made now: a value that costs to
     // write out (Element::edit_deferred) is written only then.
     bool wants_old_value(const Mutation& change) const;
+    // Whether a listener would record `change`, were it made now: edits that are written later, several in
+    // one change, are written one by one then.
+    bool records(const Mutation& change) const;
+    bool asks_interest() const { return !m_interest_queries.empty(); }
 
     std::weak_ptr<Document> weak_self() const { return m_self; }
 
@@ -153,11 +162,11 @@ private:
         bool removed = false;
     };
     std::uint64_t m_next_listener = 1;
-    std::vector<std::unique_ptr<ListenerEntry>> m_listeners;    // by id
-    std::size_t m_listener_gaps = 0;                            // removed ones still listed
-    int m_notifying = 0;                                        // notices going on
-    bool m_removed_while_notifying = false;                     // what removed ones hold is let go after
-    std::map<std::uint64_t, OldValueQuery> m_old_value_queries; // by listener id
+    std::vector<std::unique_ptr<ListenerEntry>> m_listeners;   // by id
+    std::size_t m_listener_gaps = 0;                           // removed ones still listed
+    int m_notifying = 0;                                       // notices going on
+    bool m_removed_while_notifying = false;                    // what removed ones hold is let go after
+    std::map<std::uint64_t, InterestQuery> m_interest_queries; // by listener id
     void remove_listener(ListenerEntry& entry);
     void sweep_listeners();
     Timeline m_timeline;

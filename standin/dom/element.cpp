@@ -204,6 +204,18 @@ bool Element::old_value_wanted(const QName& name) const {
     return document->wants_old_value(m);
 }
 
+bool Element::change_recorded(std::string_view qualified_name) const {
+    Document* document = owner_document();
+    if (document == nullptr || !document->asks_interest())
+        return false;
+    const std::size_t i = find_qualified(qualified_name);
+    const QNamePtr name =
+        i < m_attributes.size() ? m_attributes[i].name_ptr() : make_qname({}, {}, qualified_name);
+    Mutation m{Mutation::Kind::Attributes, const_cast<Element*>(this)};
+    m.attribute_name = name.get();
+    return document->records(m);
+}
+
 bool Element::settle_for_change(const AttributeSlot& slot, bool needed) {
     if (!is_deferred(slot))
         return true;

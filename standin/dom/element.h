@@ -125,6 +125,8 @@ public:
         store_deferred(local_name, std::move(value));
         return true;
     }
+    // Whether a listener would record a change of the attribute that set_attribute(qualified_name) sets.
+    bool change_recorded(std::string_view qualified_name) const;
     // The deferred value of the attribute of no namespace `local_name`: null once its text was set otherwise.
     const DeferredValue* deferred_value(std::string_view local_name) const;
     bool has_attribute_ns(std::string_view namespace_uri, std::string_view local_name) const {

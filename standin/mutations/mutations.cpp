@@ -206,9 +206,13 @@ void Observer::watch(const std::shared_ptr<dom::Document>& document) {
         if (d.first.lock() == document)
             return;
     ++m_nearest_epoch; // its nodes may have moved unseen
-    m_documents.emplace_back(document, document->add_mutation_listener(
-                                           [this](const Mutation& m) { changed(m); },
-                                           [this](const Mutation& m) { return interest_in(m).old_value; }));
+    m_documents.emplace_back(document,
+                             document->add_mutation_listener(
+                                 [this](const Mutation& m) { changed(m); },
+                                 [this](const Mutation& m) {
+                                     const Interest interest = interest_in(m);
+                                     return dom::Document::Interest{interest.interested, interest.old_value};
+                                 }));
 }
 
 void Observer::unwatch() {

@@ -33,6 +33,8 @@ public:
     // Refuses an item that the attribute's text can't hold as one item, so that the list and the attribute
     // keep the same items.
     virtual void check_item(const T&) const {}
+    // Whether a listener would record a change of the attribute now.
+    virtual bool observed() const { return false; }
 };
 
 // The status of the item slots.
@@ -309,9 +311,14 @@ private:
         ++m_members;
         write_back();
     }
+    // Written when something may look at the attribute, or at once while a listener would record each
+    // change, as the standard has one record an edit.
     void write_back() {
-        if (m_source)
-            defer_write(std::static_pointer_cast<ValueList>(shared_from_this()));
+        if (!m_source)
+            return;
+        defer_write(std::static_pointer_cast<ValueList>(shared_from_this()));
+        if (m_source->observed())
+            flush_deferred();
     }
 
     const TypeInfo& m_type;

@@ -324,6 +324,7 @@ public:
         if (m_check)
             m_check(item);
     }
+    bool observed() const override { return m_element->change_recorded(m_row.attribute); }
 
 private:
     std::shared_ptr<Object> m_keep;

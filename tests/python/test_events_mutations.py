@@ -385,6 +385,29 @@ class ObserverTest(unittest.TestCase):
         gc.collect()
         self.assertEqual(testctl.pinned_trees(), 0)
 
+    def test_each_edit_of_a_value_list_is_one_record(self):
+        # A list filled item by item writes its attribute once when nothing records its changes, and each
+        # edit as it is made when something does; an observer of another attribute leaves it to write once.
+        from pexalo.svg import SVGPathElement
+        cases = [
+            ("old values", dict(attributes=True, attribute_old_value=True),
+             [("d", "M0 0"), ("d", "M 0 0 L 0 0"), ("d", "M 0 0 L 0 0 L 1 0")]),
+            ("no old values", dict(attributes=True), [("d", None)] * 3),
+            ("a subtree", dict(attributes=True, subtree=True), [("d", None)] * 3),
+            ("another attribute", dict(attribute_filter=["x"]), []),
+        ]
+        for name, init, expected in cases:
+            with self.subTest(observer=name):
+                doc = SVGDocument('<svg xmlns="%s"><path id="p" d="M0 0"/></svg>' % SVG_NS, "x")
+                p = SVGPathElement._cast_to(doc.get_element_by_id("p")).value
+                obs = observer()
+                obs.observe(p if init.get("subtree") is None else doc.document_element, options(**init))
+                segs = p.path_seg_list
+                for i in range(3):
+                    segs.append_item(p.create_svg_path_seg_lineto_abs(float(i), 0.0))
+                self.assertEqual([(r.attribute_name, r.old_value) for r in obs.take_records()], expected)
+                self.assertEqual(p.get_attribute("d"), "M 0 0 L 0 0 L 1 0 L 2 0")
+
 
 class ObserverInitTest(unittest.TestCase):
     def test_options_and_filter_read_back(self):
