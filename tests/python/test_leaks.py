@@ -213,7 +213,9 @@ class LeakTest(unittest.TestCase):
             settled()
             return resident_bytes()
 
-        rounds(20)  # what allocators keep once warm
+        # What allocators and the side tables that grow by doubling keep once warm: they settle within the
+        # first hundred rounds or so, and from then on a round leaves nothing behind.
+        rounds(100)
         warm = rounds(20)
         grown = rounds(100) - warm
         self.assertLess(grown, 1 << 20, "%d bytes more after 100 more rounds" % grown)
