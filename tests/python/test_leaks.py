@@ -213,8 +213,8 @@ class LeakTest(unittest.TestCase):
             settled()
             return resident_bytes()
 
-        # What allocators and the side tables that grow by doubling keep once warm: they settle within the
-        # first hundred rounds or so, and from then on a round leaves nothing behind.
+        # What allocators and the runtime's caches and tables keep once warm settles within the first hundred
+        # rounds or so (about 1 MiB); from then on a round leaves nothing behind.
         rounds(100)
         warm = rounds(20)
         grown = rounds(100) - warm
