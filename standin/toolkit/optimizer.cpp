@@ -602,9 +602,21 @@ void remove_empty_containers(Node& root) {
     }
 }
 
+// Whether two commas stand between transforms with nothing but white space between them: the attribute
+// grammar takes them, drawing does not.
+bool repeated_comma(std::string_view text) {
+    for (std::size_t comma = text.find(','); comma != std::string_view::npos;
+         comma = text.find(',', comma + 1)) {
+        std::size_t next = text.find_first_not_of(" \t\n\r", comma + 1);
+        if (next != std::string_view::npos && text[next] == ',')
+            return true;
+    }
+    return false;
+}
+
 // The transforms of a transform attribute that is drawn as written: nothing for one in error.
 std::optional<std::vector<svg::Transform>> drawn_transforms(const std::string& text) {
-    if (has_bare_point(text))
+    if (has_bare_point(text) || repeated_comma(text))
         return std::nullopt;
     try {
         return svg::parse_transform_list(text);

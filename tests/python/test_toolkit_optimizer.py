@@ -253,6 +253,8 @@ class OptimizerTest(unittest.TestCase):
             '<g transform="translate(9.)"><rect transform="translate(20 0)" width="9" height="9"/></g>'
             '<g transform="rotate(1.e1)"><rect width="9" height="9"/></g><path transform="translate(9.)" d="M1 1h5v5z"/>',
             '<g transform="skewX(10) bogus"><rect transform="translate(20 0)" width="9" height="9"/></g>'
+            '<g transform="translate(9),,rotate(9)"><rect transform="translate(20 20)" width="9" height="9"/></g>'
+            '<path transform="translate(9) , ,translate(9)" d="M1 1h5v5z"/>'
             '<g transform="translate(20 20)"><rect transform="scale(2" width="9" height="9"/></g>',
             '<defs><rect id="r" width="9" height="9"/></defs><g transform="scale(2 0)"><use href="#r"/></g>' + red,
             '<defs><rect id="r" width="9" height="9"/></defs><g transform="matrix(1.57357 -0.6 0 0 29 0) skewX(-39.5)">'
