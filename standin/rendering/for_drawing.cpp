@@ -9,6 +9,7 @@
 #include "standin/rendering/drop_shadows.h"
 #include "standin/rendering/media_styles.h"
 #include "standin/rendering/sheet_rules.h"
+#include "standin/rendering/singular_transforms.h"
 #include "standin/rendering/values_in_error.h"
 #include "standin/runtime/errors.h"
 #include "standin/svg/text.h"
@@ -197,12 +198,13 @@ std::optional<std::string> text_for_drawing(std::string_view svg, const std::str
                documents = unseen || may_refer_to_other_documents(svg),
                values = unseen || may_have_values_in_error(svg),
                shadows = unseen || may_have_drop_shadows(svg),
+               singular = unseen || may_have_singular_transforms(svg),
                unread = unseen || may_refer_to_unread_entities(svg);
     const bool inside = inside_the_limits(svg);
     const dom::LibraryEdits edits; // what stands inside an entity's replacement is written as any other
     std::shared_ptr<dom::Document> document;
     try {
-        if (!media && !images && !documents && !values && !shadows && !unread) {
+        if (!media && !images && !documents && !values && !shadows && !singular && !unread) {
             if (!inside)
                 dom::read_through(svg, text);
             return std::nullopt;
@@ -227,6 +229,8 @@ std::optional<std::string> text_for_drawing(std::string_view svg, const std::str
         changed |= mend_values_in_error(*document);
     if (shadows)
         changed |= drop_shadows_for_drawing(*document);
+    if (singular)
+        changed |= singular_transforms_for_drawing(*document);
     // The look saw a reference to an entity that may be undeclared: in content the tree holds it as a
     // reference to nothing, in an attribute value as written, and either is written out as the tree reads.
     if (unread && !reads_every_declaration(*document))

@@ -1,8 +1,8 @@
 // The SVG text handed to the drawing engine: the source's own text, or, where the engine would read part
 // of it otherwise than the object model and the cascade, that text with those parts written as they read
-// them (style sheets for the media, WebP and TIFF images, values in error, drop shadows, references to
-// entities whose declarations are not read). A document is
-// parsed for this at most once, and only when a look at its text says that a pass may change it.
+// them (style sheets for the media, WebP and TIFF images, values in error, drop shadows, uses and clipping
+// paths whose transform has no inverse, references to entities whose declarations are not read). A document
+// is parsed for this at most once, and only when a look at its text says that a pass may change it.
 #pragma once
 
 #include <optional>

@@ -516,6 +516,40 @@ class DocumentRenderingTest(unittest.TestCase):
                 self.assertEqual([rows[15][15], rows[32][32], rows[8][8]], pixels)
                 self.assertEqual(doc.get_elements_by_tag_name("feDropShadow").length, 1)  # the document is as it was
 
+    def test_an_element_drawn_through_a_matrix_without_inverse_is_left_out_alone(self):
+        # The element under test would draw black at 0..9; the red square at 30..39 is drawn whatever it does.
+        red, black = (255, 0, 0, 255), (0, 0, 0, 255)
+        kinds = {
+            "use": '<use href="#r" %s/>',
+            "use of a use": '<defs><use id="u" href="#r" %s/></defs><use href="#u"/>',
+            "use in a pattern": '<pattern id="p" width="40" height="40" patternUnits="userSpaceOnUse">'
+                                '<use href="#r" %s/></pattern><rect width="40" height="40" fill="url(#p)"/>',
+            "clip path": '<clipPath id="c" %s><rect width="40" height="40"/></clipPath>'
+                         '<rect width="9" height="9" clip-path="url(#c)"/>',
+        }
+        transforms = [  # written on the element, and whether it is drawn
+            ('transform="scale(2,0)"', False),
+            ('transform="matrix(0 0 0 0 0 0)"', False),
+            ('transform="translate(3) matrix(1 2 2 4 0 0)" style="display: inline !important"', False),
+            ('style="transform: scale(0)"', False),
+            ('transform="scale(1)" style="transform: scale(0)"', True),  # the attribute is the one drawn
+            ('transform="scale(1e-30) scale(1e30)"', True),
+        ]
+        for kind, template in kinds.items():
+            for transform, drawn in transforms:
+                with self.subTest(kind=kind, transform=transform):
+                    text = ('<svg xmlns="http://www.w3.org/2000/svg" width="40" height="10"><defs><rect id="r" '
+                            'width="9" height="9"/></defs>%s<rect x="30" width="9" height="9" fill="red"/></svg>'
+                            % (template % transform))
+                    doc = SVGDocument(text, ".")
+                    before = doc.document_element.outer_html
+                    buffer = io.BytesIO()
+                    with ImageDevice(buffer) as device:
+                        doc.render_to(device)
+                    rows = read_png(buffer.getvalue())[2]
+                    self.assertEqual([rows[4][4], rows[4][34]], [black if drawn else CLEAR, red])
+                    self.assertEqual(doc.document_element.outer_html, before)
+
     def test_masks_and_filters_on_pdf_pages(self):
         # The upper half of each square shows: masked, or shifted into place by a filter.
         cases = [
