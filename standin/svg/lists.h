@@ -35,6 +35,10 @@ public:
     virtual void check_item(const T&) const {}
     // Whether a listener would record a change of the attribute now.
     virtual bool observed() const { return false; }
+    // Whether text that starts with this value reads back whole. Path data that does not start with a
+    // moveto is in error from its start and reads as no segments, so a list whose edit leaves it so
+    // writes at once and reads its text again, and every reader sees the same.
+    virtual bool can_lead(const T&) const { return true; }
 };
 
 // The status of the item slots.
@@ -310,6 +314,11 @@ private:
     void commit() {
         ++m_members;
         write_back();
+        if (m_source && !m_items.empty() && !m_source->can_lead(m_items[0]->held())) {
+            flush_deferred();
+            m_synced = false; // the text holds none of the items: read it again
+            sync();
+        }
     }
     // Written when something may look at the attribute, or at once while a listener would record each
     // change, as the standard has one record an edit.

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <type_traits>
 
 namespace pexalo::standin::svg {
 using namespace pexalo::standin::api;
@@ -325,6 +326,12 @@ public:
             m_check(item);
     }
     bool observed() const override { return m_element->change_recorded(m_row.attribute); }
+    bool can_lead(const T& value) const override {
+        if constexpr (std::is_same_v<T, PathSeg>)
+            return value.type == kSegMovetoAbs || value.type == kSegMovetoRel;
+        else
+            return true;
+    }
 
 private:
     std::shared_ptr<Object> m_keep;

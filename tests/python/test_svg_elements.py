@@ -444,6 +444,27 @@ class ReflectionTest(unittest.TestCase):
         with self.assertRaisesRegex(RuntimeError, "NoModificationAllowedError"):
             self.path.animated_path_seg_list.clear()
 
+    def test_path_data_that_starts_with_no_moveto_lists_no_segments_to_any_reader(self):
+        # The list reflects d, which is then in error from its start and so drawn as nothing: the list held,
+        # the animated list and one read afresh all hold no segments, and d keeps what was written.
+        p = self.path
+        line = lambda: p.create_svg_path_seg_lineto_abs(1.0, 2.0)
+        edits = [("removed", lambda s: s.remove_item(0), "L 10 10"),
+                 ("replaced", lambda s: s.replace_item(line(), 0), "L 1 2 L 10 10"),
+                 ("put before", lambda s: s.insert_item_before(line(), 0), "L 1 2 M 0 0 L 10 10"),
+                 ("initialized", lambda s: s.initialize(line()), "L 1 2"),
+                 ("appended to none", lambda s: (s.clear(), s.append_item(line())), "L 1 2"),
+                 ("moved away", lambda s: svg.paths.SVGPathSegList().append_item(s[0]), "L 10 10")]
+        for way, edit, d in edits:
+            with self.subTest(way=way):
+                p.set_attribute("d", "M0 0 L10 10")
+                held = p.path_seg_list
+                edit(held)
+                self.assertEqual((held.number_of_items, p.animated_path_seg_list.number_of_items,
+                                  p.path_seg_list.number_of_items, p.get_attribute("d")), (0, 0, 0, d))
+                held.append_item(p.create_svg_path_seg_moveto_abs(5.0, 5.0))
+                self.assertEqual((held.number_of_items, p.get_attribute("d")), (1, "M 5 5"))
+
     def test_values_outlive_their_element_and_document(self):
         base = self.rect.x.base_val
         segs = self.path.path_seg_list
@@ -480,25 +501,27 @@ class ReflectionTest(unittest.TestCase):
         segs = self.path.path_seg_list
         times = []
         for n in (20000, 100000):
-            segs.clear()
+            segs.initialize(self.path.create_svg_path_seg_moveto_abs(0.0, 0.0))
             start = time.perf_counter()
             for i in range(n):
                 segs.append_item(self.path.create_svg_path_seg_lineto_abs(float(i), 1.0))
             total = sum(1 for _ in segs)
             times.append(time.perf_counter() - start)
-            self.assertEqual(total, n)
+            self.assertEqual(total, n + 1)
         self.assertEqual(len(self.path.get_attribute("d").split("L")), 100001)
         self.assertLess(times[1], times[0] * 5 * 3)  # five times the items, far short of 25 times the time
 
 
-def lineto(seg):
-    return svg.paths.SVGPathSegLinetoAbs._cast_to(seg).value
+def point_seg(seg):
+    """A moveto or lineto as its own class."""
+    letter = seg.path_seg_type_as_letter
+    return (svg.paths.SVGPathSegMovetoAbs if letter == "M" else svg.paths.SVGPathSegLinetoAbs)._cast_to(seg).value
 
 
 def fields(item):
     """What an item of a value list holds."""
     if isinstance(item, svg.paths.SVGPathSeg):
-        return lineto(item).x, lineto(item).y
+        return point_seg(item).x, point_seg(item).y
     if isinstance(item, dt.SVGTransform):
         m = item.matrix
         return item.type, m.a, m.b, m.c, m.d, m.e, m.f
@@ -512,8 +535,8 @@ def fields(item):
 LIVE_LISTS = [
     ("polygon", "points", "1,2 3,4", lambda e: e.points, lambda e: e.animated_points, 1,
      lambda p: setattr(p, "x", 4.0), "1,2 4,4", "4,4"),
-    ("path", "d", "M0 0 L1 1", lambda e: e.path_seg_list, lambda e: e.animated_path_seg_list, 1,
-     lambda s: setattr(lineto(s), "x", 7.5), "M 0 0 L 7.5 1", "L 7.5 1"),
+    ("path", "d", "M0 0 L1 1", lambda e: e.path_seg_list, lambda e: e.animated_path_seg_list, 0,
+     lambda s: setattr(point_seg(s), "x", 7.5), "M 7.5 0 L 1 1", "M 7.5 0"),
     ("text", "x", "1 2", lambda e: e.x.base_val, lambda e: e.x.anim_val, 1,
      lambda n: setattr(n, "value", 9.0), "1 9", "9"),
     ("text", "rotate", "5 6", lambda e: e.rotate.base_val, lambda e: e.rotate.anim_val, 0,
