@@ -22,7 +22,8 @@ const std::string* transform_text(const dom::Element& element, std::string& prop
     const std::string* style = element.attribute("style");
     if (style == nullptr)
         return nullptr;
-    const css::PropertyEntry* entry = css::DeclarationBlock::parse(*style).find("transform");
+    const css::DeclarationBlock declarations = css::DeclarationBlock::parse(*style);
+    const css::PropertyEntry* entry = declarations.find("transform");
     if (entry == nullptr)
         return nullptr;
     property = entry->value;

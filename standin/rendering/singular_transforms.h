@@ -1,7 +1,7 @@
-// Elements drawn through a matrix that has no inverse, for the drawing engine. By the standard such an element
-// and its content are not drawn, where librsvg refuses the whole document for a use or a clipping path whose
-// own transform is one. Before such a document is drawn, the use is kept from drawing (display: none), and the
-// clipping path keeps nothing drawn (an empty clip) with a transform that the engine takes.
+// Elements drawn through a matrix that has no inverse, for the drawing engine. By the standard such an
+// element and its content are not drawn, where librsvg refuses the whole document for a use or a clipping
+// path whose own transform is one. Before such a document is drawn, the use is kept from drawing (display:
+// none), and the clipping path keeps nothing drawn (an empty clip) with a transform that the engine takes.
 #pragma once
 
 #include <string_view>
