@@ -4,6 +4,9 @@
 #include "bridge/core/interned.h"
 #include "bridge/core/py_ref.h"
 
+#include <vector>
+
+using pexalo::list_of;
 using pexalo::PyRef;
 
 PyObject* fn_get_pyinstaller_hook_dirs(PyModuleDef* def, const char** names, Py_ssize_t count,
@@ -29,16 +32,14 @@ PyObject* fn_get_pyinstaller_hook_dirs(PyModuleDef* def, const char** names, Py_
     PyRef folder = PyRef::steal(PyObject_CallOneArg(dirname.get(), file.get()));
     if (!folder)
         return nullptr;
-    PyRef list = PyRef::steal(PyList_New(count + 1));
-    if (!list)
-        return nullptr;
+    std::vector<PyRef> paths;
     for (Py_ssize_t i = 0; i <= count; ++i) {
         PyObject* path =
             i == 0 ? PyObject_CallFunction(join.get(), "Os", folder.get(), subfolder)
                    : PyObject_CallFunction(join.get(), "Oss", folder.get(), names[i - 1], subfolder);
         if (path == nullptr)
-            return nullptr; // the list goes with its owner
-        PyList_SET_ITEM(list.get(), i, path);
+            return nullptr;
+        paths.push_back(PyRef::steal(path));
     }
-    return list.release();
+    return list_of(paths).release();
 }

@@ -3,6 +3,7 @@
 
 #include "bridge/py_compat.h"
 
+#include <span>
 #include <utility>
 
 namespace pexalo {
@@ -86,5 +87,21 @@ private:
     PyObject* m_value = nullptr;
     PyObject* m_traceback = nullptr;
 };
+
+// A new list or tuple that takes the items over, all of them made beforehand: making an item may run Python
+// code (a __str__, a patched library function, a collection's callback), and no Python code may meet a
+// container with empty slots, which gc.get_objects() shows it and which crash whoever reads them.
+inline PyRef list_of(std::span<PyRef> items) {
+    PyRef list = PyRef::steal(PyList_New(static_cast<Py_ssize_t>(items.size())));
+    for (size_t i = 0; list && i < items.size(); ++i)
+        PyList_SET_ITEM(list.get(), static_cast<Py_ssize_t>(i), items[i].release());
+    return list;
+}
+inline PyRef tuple_of(std::span<PyRef> items) {
+    PyRef tuple = PyRef::steal(PyTuple_New(static_cast<Py_ssize_t>(items.size())));
+    for (size_t i = 0; tuple && i < items.size(); ++i)
+        PyTuple_SET_ITEM(tuple.get(), static_cast<Py_ssize_t>(i), items[i].release());
+    return tuple;
+}
 
 } // namespace pexalo

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <unordered_map>
 
 namespace pexalo::tpl {
@@ -490,15 +491,15 @@ PyRef refusal_message(const Sig& sig, const CallArgs& a, void* const* records, i
 
 // The TypeError whose single argument is the list of `str()` of each overload's message, in trial order.
 void raise_no_overload(const PyRef* errors, int count) {
-    PyRef list = PyRef::steal(PyList_New(count));
+    PyRef texts[MaxOverloads];
+    for (int k = 0; k < count; ++k) {
+        texts[k] = PyRef::steal(errors[k] ? PyObject_Str(errors[k].get()) : PyUnicode_FromString(""));
+        if (!texts[k])
+            return;
+    }
+    PyRef list = list_of(std::span(texts, static_cast<size_t>(count)));
     if (!list)
         return;
-    for (int k = 0; k < count; ++k) {
-        PyObject* text = errors[k] ? PyObject_Str(errors[k].get()) : PyUnicode_FromString("");
-        if (text == nullptr)
-            return;
-        PyList_SET_ITEM(list.get(), k, text);
-    }
     PyRef error = PyRef::steal(PyObject_CallOneArg(PyExc_TypeError, list.get()));
     if (error)
         PyErr_SetObject(PyExc_TypeError, error.get());

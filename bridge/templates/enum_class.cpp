@@ -262,13 +262,14 @@ struct Member {
 // name of whatever Python code happens to be running, the import machinery, and members would not pickle.
 PyRef functional(const Library& lib, PyObject* module_name, const char* name,
                  const std::vector<Member>& members) {
-    PyRef pairs = PyRef::steal(PyTuple_New(static_cast<Py_ssize_t>(members.size())));
-    for (size_t i = 0; pairs && i < members.size(); ++i) {
-        PyObject* pair = PyTuple_Pack(2, members[i].name.get(), members[i].value.get());
-        if (pair == nullptr)
+    std::vector<PyRef> made;
+    made.reserve(members.size());
+    for (const Member& member : members) {
+        made.push_back(PyRef::steal(PyTuple_Pack(2, member.name.get(), member.value.get())));
+        if (!made.back())
             return PyRef();
-        PyTuple_SET_ITEM(pairs.get(), static_cast<Py_ssize_t>(i), pair);
     }
+    PyRef pairs = tuple_of(made);
     PyRef title = PyRef::steal(PyUnicode_FromString(name));
     if (!pairs || !title)
         return PyRef();
