@@ -1,7 +1,8 @@
 // _pexalo_bench_base: the fastest plain way to make the benchmarked calls. Each function takes its arguments
-// through the fast-call convention, tests their exact types, fills the records and calls the entry point that
-// the generated member calls, resolved once from the interop assembly. Nothing here is general: it exists to
-// be measured against.
+// through the fast-call convention, tests their types (the object called on too, which a method's
+// descriptor tests for the generated member), fills the records and calls the entry point that the generated
+// member calls, resolved once from the interop assembly. Nothing here is general: it exists to be measured
+// against.
 //
 // So that the managed call returns at once, whatever behaviour the stand-in has, this module has the test
 // controls resolve both entry points to its own functions, which only count the calls; the generated members
@@ -13,6 +14,7 @@
 
 #include <Python.h>
 #include <dlfcn.h>
+#include <iterator>
 
 static long g_calls = 0;
 
@@ -51,6 +53,10 @@ Document::call_011_Save g_save = nullptr;
 Length::get_Value g_get_value = nullptr;
 AnimatedLength::get_BaseVal g_get_base_val = nullptr;
 PyTypeObject* g_length_type = nullptr;
+PyTypeObject* g_animated_type = nullptr;
+PyTypeObject* g_transform_type = nullptr;
+PyTypeObject* g_document_type = nullptr;
+PyTypeObject* g_options_type = nullptr;
 PyObject* g_tx = nullptr;
 PyObject* g_ty = nullptr;
 
@@ -90,6 +96,10 @@ ClrHandle handle(PyObject* obj) {
     return reinterpret_cast<PyClrObject*>(obj)->handle;
 }
 
+bool is(PyObject* obj, PyTypeObject* type) {
+    return PyObject_TypeCheck(obj, type);
+}
+
 bool string_arg(PyObject* obj, PyStringArg* out) {
     if (!PyUnicode_Check(obj))
         return false;
@@ -106,7 +116,7 @@ PyObject* done() {
 }
 
 PyObject* set_translate(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
-    if (nargs != 3 || !PyFloat_Check(args[1]) || !PyFloat_Check(args[2])) {
+    if (nargs != 3 || !is(args[0], g_transform_type) || !PyFloat_Check(args[1]) || !PyFloat_Check(args[2])) {
         PyErr_SetString(PyExc_TypeError, "set_translate(transform, tx, ty)");
         return nullptr;
     }
@@ -128,8 +138,8 @@ PyObject* set_translate_kw(PyObject*, PyObject* const* args, Py_ssize_t nargs, P
             break;
         values[slot] = args[nargs + i];
     }
-    if (nargs != 1 || nkw != 2 || values[0] == nullptr || values[1] == nullptr || !PyFloat_Check(values[0]) ||
-        !PyFloat_Check(values[1])) {
+    if (nargs != 1 || nkw != 2 || !is(args[0], g_transform_type) || values[0] == nullptr ||
+        values[1] == nullptr || !PyFloat_Check(values[0]) || !PyFloat_Check(values[1])) {
         PyErr_SetString(PyExc_TypeError, "set_translate_kw(transform, *, tx, ty)");
         return nullptr;
     }
@@ -139,6 +149,10 @@ PyObject* set_translate_kw(PyObject*, PyObject* const* args, Py_ssize_t nargs, P
 }
 
 PyObject* get_value(PyObject*, PyObject* length) {
+    if (!is(length, g_length_type)) {
+        PyErr_SetString(PyExc_TypeError, "get_value(length)");
+        return nullptr;
+    }
     float value = g_get_value(handle(length));
     if (PyErr_Occurred())
         return nullptr;
@@ -147,6 +161,10 @@ PyObject* get_value(PyObject*, PyObject* length) {
 
 // get_base_val(animated): a new wrapper of exactly the length type for the handle the entry point returns.
 PyObject* get_base_val(PyObject*, PyObject* animated) {
+    if (!is(animated, g_animated_type)) {
+        PyErr_SetString(PyExc_TypeError, "get_base_val(animated)");
+        return nullptr;
+    }
     ClrHandle result = g_get_base_val(handle(animated));
     if (PyErr_Occurred())
         return nullptr;
@@ -159,7 +177,8 @@ PyObject* get_base_val(PyObject*, PyObject* animated) {
 
 PyObject* save(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
     PyStringArg path{-1, 0, nullptr};
-    if (nargs != 3 || !string_arg(args[1], &path)) {
+    if (nargs != 3 || !is(args[0], g_document_type) || !string_arg(args[1], &path) ||
+        !is(args[2], g_options_type)) {
         PyErr_SetString(PyExc_TypeError, "save(document, path, options)");
         return nullptr;
     }
@@ -167,15 +186,24 @@ PyObject* save(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
     return done();
 }
 
-// prepare(length_type, length_handle): points the entry points at this module's counting functions and
-// resolves them; True when the types had not bound theirs yet (else they would keep what they bound).
+// prepare(length_handle, length_type, animated_length_type, transform_type, document_type,
+// zip_options_type): points the entry points at this module's counting functions and resolves them; True
+// when the assembly now resolves each to this module's. Whether the generated members call them too (a type
+// that bound its entry points before keeps what it bound) only a call can tell: the harness counts.
 PyObject* prepare(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
-    if (nargs != 2 || !PyType_Check(args[0]) || !PyLong_Check(args[1])) {
-        PyErr_SetString(PyExc_TypeError, "prepare(length_type, length_handle)");
+    PyTypeObject** types[] = {&g_length_type, &g_animated_type, &g_transform_type, &g_document_type,
+                              &g_options_type};
+    bool fit = nargs == 1 + static_cast<Py_ssize_t>(std::size(types)) && PyLong_Check(args[0]);
+    for (std::size_t i = 0; fit && i < std::size(types); ++i)
+        fit = PyType_Check(args[1 + i]);
+    if (!fit) {
+        PyErr_SetString(PyExc_TypeError, "prepare(length_handle, length_type, animated_length_type, "
+                                         "transform_type, document_type, zip_options_type)");
         return nullptr;
     }
-    g_length_type = reinterpret_cast<PyTypeObject*>(args[0]);
-    g_length = PyLong_AsVoidPtr(args[1]); // kept for the whole run
+    for (std::size_t i = 0; i < std::size(types); ++i)
+        *types[i] = reinterpret_cast<PyTypeObject*>(args[1 + i]);
+    g_length = PyLong_AsVoidPtr(args[0]); // kept for the whole run
     void* lib = assembly();
     g_share_handle = lib != nullptr
                          ? reinterpret_cast<void* (*)(void*)>(dlsym(lib, "pexalo_testctl_share_handle"))

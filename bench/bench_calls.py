@@ -1,12 +1,15 @@
 """Cost of a call through the generated members against a hand-written fast-call module that calls the same
 entry points (_pexalo_bench_base), measured in one run: a method of two floats, the same by keyword, and a
 call that reaches the twelfth overload of SVGDocument.save past nine overloads of its argument count that
-its argument tests refuse, the same with a path of a Python class (a str subclass: nothing about the call
-can be remembered, so the overloads are tried in full); and two property reads, of a float and of a new
-wrapper.
+its argument tests refuse, the same with a path of a Python class (a str subclass: no overload is remembered
+for a call with an argument of a Python class, and the path's tests run again for each overload; the
+options stay a wrapper, of a type Python cannot subclass, whose refusals its type settles once, as in every
+call); and two property reads, of a float and of a new wrapper.
 
-The baseline module has both entry points resolve to its own functions, which only count, so both sides time
-the whole path up to and including a managed call that returns at once.
+The baseline module has both sides' entry points resolve to its own functions, which only count, so both
+sides time the whole path up to and including a managed call that returns at once. Like the generated
+members, it tests the type of every argument, the object called on among them (for a method, its
+descriptor does that), as a function that cannot be made to crash must.
 
 Each case runs in several fresh processes, the cases in turns, so that a spell in which the shared machine
 runs slower for a second or two (both sides slow down, and not alike) falls on one process of a case rather
@@ -44,8 +47,9 @@ def timed(ours, theirs, env):
 def setup():
     # Made as a bare handle: making a wrapper would bind the type's entry points before they are replaced.
     shared, _ = testctl.make("plain", "Pexalo.Svg.DataTypes.SVGLength")
-    if not base.prepare(svg.datatypes.SVGLength, shared):
-        sys.exit("a benchmarked type bound its entry points before the baseline replaced them")
+    if not base.prepare(shared, svg.datatypes.SVGLength, svg.datatypes.SVGAnimatedLength, svg.datatypes.SVGTransform,
+                        svg.SVGDocument, svg.saving.SVGZSaveOptions):
+        sys.exit("the interop assembly did not take the baseline's entry points")
     length = testctl.make("plain", "Pexalo.Svg.DataTypes.SVGLength", svg.datatypes.SVGLength)
     transform = testctl.make("plain", "Pexalo.Svg.DataTypes.SVGTransform", svg.datatypes.SVGTransform)
     animated = testctl.make("plain", "Pexalo.Svg.DataTypes.SVGAnimatedLength", svg.datatypes.SVGAnimatedLength)
@@ -76,7 +80,7 @@ def measure(index):
     eval(ours, env)
     eval(theirs, env)
     if base.calls() != before + 2:
-        sys.exit("a call did not reach its entry point: " + ours)
+        sys.exit("a call did not reach the counting entry point (did its type bind the real one first?): " + ours)
     print(json.dumps(timed(ours, theirs, env)))
 
 

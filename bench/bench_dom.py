@@ -3,16 +3,17 @@
 A document of 10 MB is generated; each step (load; load and walk every element reading one attribute;
 load and set an attribute on every element; load and save) runs in a fresh process of its own, the two
 sides in turns, five times, so that a first load is measured as a user meets it and the peak memory is the
-side's own. lxml is Debian's python3-lxml, run as bench/peers.py finds it: on the interpreter running this
-script whenever it loads there, so that both sides share one interpreter. Printed are the medians,
-the median ratio with its range, and the target; then the same for a real drawing of as many bytes, Papirus
-icons laid out on one sheet. Then the cost per element at 1, 3, 10 and 50 MB, and per
-attribute of one element with 5,000 to 40,000 attributes (load; each looked up, set and removed by name;
-save; lxml's load and lookup beside ours; saving as many namespaces, declared each with its prefix or given a
-made-up one), and per node of a chain of nested groups 20,000 and 200,000 deep
-(copied, imported, built at the bottom), and per element of a walk by class that edits a class at each step,
-and per edit of an inline style and of a style sheet's rules at two sizes:
-a figure that rises with the size is a step that is not linear.
+side's own: nothing is loaded or saved before the step, so what the engine does on its first use is part
+of the first load. lxml is Debian's python3-lxml, run as bench/peers.py finds it: on the interpreter
+running this script whenever it loads there, so that both sides share one interpreter. Printed are the
+medians, the median ratio with its range, and the target; then the same for a real drawing of as many
+bytes, Papirus icons laid out on one sheet. Then the cost per element at 1, 3, 10 and 50 MB, with the peak
+memory of the load, and per attribute of one element with 5,000 to 40,000 attributes (load; each looked
+up, set and removed by name; save; lxml's load and lookup beside ours; saving as many namespaces, declared
+each with its prefix or given a made-up one), each with its growth from the smallest size to the largest;
+then per node of a chain of nested groups 20,000 and 200,000 deep (copied, imported, built at the bottom),
+per element of a walk by class that edits a class at each step, and per edit of an inline style and of a
+style sheet's rules at two sizes: a figure that rises with the size is a step that is not linear.
 Walking many children four ways follows.
 
 Run with `make bench`, or PYTHONPATH=build/python python3 bench/bench_dom.py."""
@@ -29,17 +30,28 @@ from peers import lxml_runner
 SVG_NS = "http://www.w3.org/2000/svg"
 TARGET_BYTES = 10 * 1024 * 1024
 RUNS = 5
+RUNS_PER_SIZE = 3
 
-# One step of one side in a fresh process: the figure is the step's time, or the growth of the peak
-# resident size over the process before loading.
-MEASURE = textwrap.dedent("""
-    import json, resource, sys, time
+# The resident size of the process now (VmRSS) or at its peak (VmHWM), in bytes, and a reset of the peak to
+# the size now: without it, the peak of the import, of memory given back since, would hide what a small
+# document takes.
+RESIDENT = textwrap.dedent("""
+    def resident(field):
+        with open("/proc/self/status") as status:
+            return next(int(line.split()[1]) * 1024 for line in status if line.startswith(field + ":"))
+    def reset_peak():
+        with open("/proc/self/clear_refs", "w") as peak:
+            peak.write("5")
+""")
+
+# One step of one side in a fresh process: the figure is the step's time, or for the memory the peak resident
+# size while loading above the resident size before, with the process's peak beside it. Only the import
+# comes before the load.
+MEASURE = RESIDENT + textwrap.dedent("""
+    import json, sys, time
     side, step, source, target = sys.argv[1:5]
-    def peak():
-        return resource.getrusage(resource.RUSAGE_SELF).ru_maxrss * 1024
     if side == "pexalo":
         from pexalo.svg import SVGDocument
-        SVGDocument().save(target)  # load the engine before measuring
         load = lambda: SVGDocument(source)
         elements = lambda doc: doc.get_elements_by_tag_name("*")
         read = lambda e: e.get_attribute("id")
@@ -52,10 +64,12 @@ MEASURE = textwrap.dedent("""
         read = lambda e: e.get("id")
         edit = lambda e: e.set("data-n", "1")
         save = lambda doc: doc.write(target, xml_declaration=True, encoding="UTF-8")
-    before = peak()
+    reset_peak()
+    before = resident("VmRSS")
     start = time.perf_counter()
     doc = load()
-    figure = {"load": time.perf_counter() - start, "memory": peak() - before}
+    figure = {"load": time.perf_counter() - start}
+    figure["memory"] = [resident("VmHWM") - before, resident("VmHWM")]
     if step in ("walk", "edit"):
         act = read if step == "walk" else edit
         start = time.perf_counter()
@@ -209,26 +223,43 @@ STEPS = (("load", 1.0), ("walk", 1.0), ("edit", 1.0), ("save", 0.7), ("memory", 
 
 
 def compare(folder, source, other):
-    # Each step in fresh processes, the two sides in turns.
+    # Each step in fresh processes, the two sides in turns. Each save replaces a file that exists, as a
+    # save over the file loaded does, so that every run of a side does the same work.
     for step, target in STEPS:
-        ours, theirs = [], []
+        ours, theirs, peaks = [], [], ([], [])
         for _ in range(RUNS):
-            ours.append(run((sys.executable, None), "pexalo", step, source, os.path.join(folder, "ours.svg")))
-            theirs.append(run(other, "lxml", step, source, os.path.join(folder, "theirs.svg")))
+            for figures, peak, runner, side in ((ours, peaks[0], (sys.executable, None), "pexalo"),
+                                                (theirs, peaks[1], other, "lxml")):
+                saved = os.path.join(folder, side + ".svg")
+                with open(saved, "w") as f:
+                    f.write("<svg/>")
+                figure = run(runner, side, step, source, saved)
+                if step == "memory":
+                    figure, process = figure
+                    peak.append(process)
+                figures.append(figure)
         ratios = sorted(a / b for a, b in zip(ours, theirs))
         unit, scale = ("MB", 1e6) if step == "memory" else ("ms", 1e-3)
         print("  %-6s ours %8.1f %s  lxml %8.1f %s  ratio %.2f (%.2f-%.2f)  target <= %.1f  %s" %
               (step, statistics.median(ours) / scale, unit, statistics.median(theirs) / scale, unit,
                statistics.median(ratios), ratios[0], ratios[-1], target,
                "met" if statistics.median(ratios) <= target else "MISSED"))
+        if step == "memory":
+            print("         (the peak the load added; the whole process at its peak: ours %.1f MB, lxml %.1f MB)"
+                  % (statistics.median(peaks[0]) / 1e6, statistics.median(peaks[1]) / 1e6))
 
 
-LINEAR = textwrap.dedent("""
+# The steps of the comparison in one process, for the cost per element at one size. The engine is started
+# first: a cost paid once per process would make the smallest size look dearest and hide a step that grows.
+LINEAR = RESIDENT + textwrap.dedent("""
     import json, sys, time
     from pexalo.svg import SVGDocument
     source, target = sys.argv[1], sys.argv[2]
     SVGDocument().save(target)
+    reset_peak()
+    before = resident("VmRSS")
     start = time.perf_counter(); doc = SVGDocument(source); load = time.perf_counter() - start
+    memory = resident("VmHWM") - before
     elements = doc.get_elements_by_tag_name("*")
     start = time.perf_counter()
     for e in elements: e.get_attribute("id")
@@ -237,8 +268,20 @@ LINEAR = textwrap.dedent("""
     for e in elements: e.set_attribute("data-n", "1")
     edit = time.perf_counter() - start
     start = time.perf_counter(); doc.save(target); save = time.perf_counter() - start
-    print(json.dumps([load, walk, edit, save]))
+    print(json.dumps([load, walk, edit, save, memory]))
 """)
+
+# How far a cost per item may grow from the smallest size to the largest and still be called linear, memory
+# caches that the larger sizes outgrow allowed for: a step that grows with the square of the size grows as
+# much as the size does (8 times from 5,000 attributes to 40,000, 50 from 1 MB to 50).
+LINEAR_GROWTH = 2.0
+
+
+def growth(first, last, more):
+    # The growth of a cost per item from the smallest size to the largest, beside its bound.
+    ratio = last / first if first > 0 else float("inf")
+    return "%.2fx over %dx more%s" % (ratio, more, "" if ratio <= LINEAR_GROWTH else " MISSED")
+
 
 # One element of many attributes: loading it, then each attribute looked up by name, set, and removed by
 # name in document order, and the save in between.
@@ -369,16 +412,30 @@ def print_cost_per_edit(subject, script, unit, how, sizes=(2000, 20000)):
 def linearity(folder):
     # Costs per node for growing documents, and per attribute for one element with growing attributes:
     # a cost that rises with the size is a step that is not linear.
-    print("cost per element in microseconds (load, walk, edit, save), fresh process per size:")
-    for megabytes in (1, 3, 10, 50):
+    sizes = (1, 3, 10, 50)
+    print("cost per element (load, walk, edit, save in microseconds; peak memory of the load in bytes), median of "
+          "%d fresh processes per size; growth from %d to %d MB, target <= %.1f (linear):"
+          % (RUNS_PER_SIZE, sizes[0], sizes[-1], LINEAR_GROWTH))
+    per_size = []
+    for megabytes in sizes:
         source = os.path.join(folder, "n%d.svg" % megabytes)
         count = make_document(source, megabytes * 1024 * 1024)
-        figures = json.loads(subprocess.run([sys.executable, "-c", LINEAR, source, os.path.join(folder, "o.svg")],
-                                            capture_output=True, text=True, check=True).stdout)
-        print("  %2d MB, %6d elements: " % (megabytes, count) + "  ".join("%.2f" % (f / count * 1e6) for f in figures))
+        runs = [json.loads(subprocess.run([sys.executable, "-c", LINEAR, source, os.path.join(folder, "o.svg")],
+                                          capture_output=True, text=True, check=True).stdout)
+                for _ in range(RUNS_PER_SIZE)]
+        per = [statistics.median(run[i] for run in runs) / count for i in range(5)]
+        per_size.append(per)
+        os.unlink(source)
+        print("  %2d MB, %7d elements:  " % (megabytes, count) + "  ".join(
+            "%s %.2f" % (step, f * 1e6) for step, f in zip(("load", "walk", "edit", "save"), per)) +
+            "  memory %.0f" % per[4])
+    print("  growth: " + "  ".join("%s %s" % (step, growth(per_size[0][i], per_size[-1][i], sizes[-1] // sizes[0]))
+                                   for i, step in enumerate(("load", "walk", "edit", "save", "memory"))))
     other = lxml_runner()
+    counts = (5000, 10000, 20000, 40000)
     print("cost per attribute of one element in microseconds (lxml's beside ours where it has the step):")
-    for count in (5000, 10000, 20000, 40000):
+    seen = []
+    for count in counts:
         source = os.path.join(folder, "a%d.svg" % count)
         with open(source, "w") as f:
             f.write('<svg xmlns="%s"><g %s/></svg>' % (SVG_NS, " ".join('a%d="%d"' % (i, i) for i in range(count))))
@@ -387,6 +444,7 @@ def linearity(folder):
                                                     str(count)], capture_output=True, text=True, check=True,
                                                    env=env).stdout)
                    for side, (python, env) in sides}
+        seen.append({side: {step: f / count for step, f in steps.items()} for side, steps in figures.items()})
         line = "  %6d attributes:" % count
         for step in ("load", "lookup", "edit", "remove", "save"):
             line += "  %s %.2f" % (step, figures["pexalo"][step] / count * 1e6)
@@ -401,6 +459,13 @@ def linearity(folder):
                                                       capture_output=True, text=True, check=True).stdout)
         print("  %6d namespaces: save declared %.2f  save made up %.2f" %
               (count, declared / count * 1e6, made_up / count * 1e6))
+    more = counts[-1] // counts[0]
+    print("  growth, target <= %.1f (linear): " % LINEAR_GROWTH + "  ".join(
+        "%s %s" % (step, growth(seen[0]["pexalo"][step], seen[-1]["pexalo"][step], more))
+        for step in ("load", "lookup", "edit", "remove", "save")))
+    if "lxml" in seen[0]:
+        print("  lxml's growth: " + "  ".join("%s %.2fx" % (step, seen[-1]["lxml"][step] / seen[0]["lxml"][step])
+                                            for step in ("load", "lookup")))
     print_cost_per_edit("an inline style", STYLE_EDITS, "declarations",
                         "every other declaration removed, as many added")
     print_cost_per_edit("a style sheet's rule", SHEET_EDITS, "rules",

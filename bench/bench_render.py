@@ -1,12 +1,15 @@
 """Cost of converting SVG to PNG against rsvg-convert, the command-line converter over the same drawing
-library: one heavy file (many shapes, gradients, a blur, dashed strokes), and the 150 smallest icons of
-Papirus (Debian's papirus-icon-theme, 48x48/apps) converted in one process, where rsvg-convert starts once
-per file. Runs alternate between the sides; medians and ranges are printed.
+library: one heavy file (many shapes, gradients, a blur, dashed strokes), converted in this process once
+the engine has started; and the 150 smallest icons of Papirus (Debian's papirus-icon-theme, 48x48/apps)
+converted by one fresh process of ours, timed whole (the interpreter's start, the import and the engine's
+first use with it) as rsvg-convert is timed when it starts once per file. Runs alternate between the
+sides, each run writing new files into an empty folder of its own; medians and ranges are printed.
 
-Targets: the heavy file in at most rsvg-convert's time; the icons in at most 0.09 of its time, with the
-same pixels and PNG files at most 1.15 times as large. Exits non-zero when a target is missed.
+Targets: the heavy file in at most rsvg-convert's time; the icons in at most 0.09 of its time, each PNG file
+at most 1.15 times as large as rsvg-convert's; and for both, every pixel the same (no tolerance), so that
+neither side is timed on less work. Exits non-zero when a target is missed.
 
-Run with `make bench-render`, or PYTHONPATH=build/python python3 bench/bench_render.py."""
+Run with `make bench`, or PYTHONPATH=build/python python3 bench/bench_render.py."""
 import os
 import random
 import statistics
@@ -14,6 +17,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import textwrap
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "python"))
@@ -26,6 +30,19 @@ from pexalo.svg.saving import ImageSaveOptions
 ICONS = "/usr/share/icons/Papirus/48x48/apps"
 SMALL_FILES = 150
 REPEAT = 5
+
+# A batch conversion as a user runs it: one process that converts every file named into the folder named.
+# It prints the seconds that its conversions took, the first among them starting the engine.
+BATCH = textwrap.dedent("""
+    import os, sys, time
+    from pexalo.svg.converters import Converter
+    from pexalo.svg.saving import ImageSaveOptions
+    folder, options = sys.argv[1], ImageSaveOptions()
+    start = time.perf_counter()
+    for path in sys.argv[2:]:
+        Converter.convert_svg(path, options, os.path.join(folder, os.path.basename(path)[:-4] + ".png"))
+    print(time.perf_counter() - start)
+""")
 
 
 def heavy_svg(count=6000, seed=7):
@@ -57,22 +74,40 @@ def smallest_icons():
     return sorted(files, key=lambda path: (os.path.getsize(path), path))[:SMALL_FILES]
 
 
-def in_turns(ours, theirs):
-    # Seconds of each side, runs alternating; returns the medians, and the ratios sorted.
-    mine, other = [], []
+def in_turns(ours, theirs, work):
+    # Seconds of each side, runs alternating, each given a new empty folder under `work` to write into (so
+    # that no side overwrites files and the other makes new ones). Returns the medians, the ratios sorted,
+    # and the folders of each side's last run.
+    mine, other, folders = [], [], [None, None]
     for _ in range(REPEAT):
-        for run, times in ((ours, mine), (theirs, other)):
+        for side, (run, times) in enumerate(((ours, mine), (theirs, other))):
+            folders[side] = tempfile.mkdtemp(dir=work)
             start = time.perf_counter()
-            run()
+            run(folders[side])
             times.append(time.perf_counter() - start)
-    return statistics.median(mine), statistics.median(other), sorted(a / b for a, b in zip(mine, other))
+    return statistics.median(mine), statistics.median(other), sorted(a / b for a, b in zip(mine, other)), folders
 
 
-def report(what, ours, theirs, ratios, target):
+def report(what, ours, theirs, ratios, target, how=""):
     ratio = statistics.median(ratios)
-    print("%s: %.1f ms here, %.1f ms rsvg-convert, ratio %.3f (%.3f-%.3f), target <= %.2f %s"
-          % (what, ours * 1e3, theirs * 1e3, ratio, ratios[0], ratios[-1], target, "met" if ratio <= target else "MISSED"))
+    print("%s: %.1f ms here%s, %.1f ms rsvg-convert, ratio %.3f (%.3f-%.3f), target <= %.2f %s"
+          % (what, ours * 1e3, how, theirs * 1e3, ratio, ratios[0], ratios[-1], target,
+             "met" if ratio <= target else "MISSED"))
     return ratio <= target
+
+
+def same_pixels(what, names, folders):
+    # Whether every pixel of each file named is the same in both folders, no tolerance: each side then did
+    # the whole of the work timed.
+    def pixels(folder, name):
+        with open(os.path.join(folder, name), "rb") as f:
+            return read_png(f.read())
+
+    differ = [name for name in names if pixels(folders[0], name) != pixels(folders[1], name)]
+    print("%s pixels, every one compared with no tolerance: %d of %d files the same as rsvg-convert's, target all "
+          "%s%s" % (what, len(names) - len(differ), len(names), "met" if not differ else "MISSED",
+                    "".join(" " + name for name in differ[:5])))
+    return not differ
 
 
 def main():
@@ -89,42 +124,37 @@ def main():
             f.write(heavy_svg())
         options = ImageSaveOptions()
         Converter.convert_svg(heavy, options, os.path.join(work, "warm.png"))  # loads the engine once
-        met &= report("heavy file", *in_turns(
-            lambda: Converter.convert_svg(heavy, options, os.path.join(work, "ours.png")),
-            lambda: subprocess.run([rsvg, heavy, "-o", os.path.join(work, "theirs.png")], check=True)), 1.0)
+        *times, folders = in_turns(
+            lambda folder: Converter.convert_svg(heavy, options, os.path.join(folder, "heavy.png")),
+            lambda folder: subprocess.run([rsvg, heavy, "-o", os.path.join(folder, "heavy.png")], check=True),
+            work)
+        met &= report("heavy file", *times, 1.0)
+        met &= same_pixels("heavy file", ["heavy.png"], folders)
 
         icons = smallest_icons()
-        ours_dir, theirs_dir = os.path.join(work, "ours"), os.path.join(work, "theirs")
-        os.mkdir(ours_dir)
-        os.mkdir(theirs_dir)
-        target = lambda folder, path: os.path.join(folder, os.path.basename(path)[:-4] + ".png")
+        names = [os.path.basename(path)[:-4] + ".png" for path in icons]
+        converting = []
 
-        def ours_icons():
-            # New files each run, as a batch conversion makes them.
-            for path in icons:
-                if os.path.exists(target(ours_dir, path)):
-                    os.unlink(target(ours_dir, path))
-            for path in icons:
-                Converter.convert_svg(path, options, target(ours_dir, path))
+        def ours_icons(folder):
+            out = subprocess.run([sys.executable, "-c", BATCH, folder] + icons, capture_output=True, text=True)
+            if out.returncode != 0:
+                sys.exit("the batch conversion failed:\n" + out.stderr)
+            converting.append(float(out.stdout))
 
-        def theirs_icons():
-            for path in icons:
-                subprocess.run([rsvg, path, "-o", target(theirs_dir, path)], check=True)
+        def theirs_icons(folder):
+            for path, name in zip(icons, names):
+                subprocess.run([rsvg, path, "-o", os.path.join(folder, name)], check=True)
 
-        met &= report("%d icons" % len(icons), *in_turns(ours_icons, theirs_icons), 0.09)
-        size = lambda folder: sum(os.path.getsize(target(folder, path)) for path in icons)
-        size_ratio = size(ours_dir) / size(theirs_dir)
-        print("icon files: %d bytes here, %d rsvg-convert, ratio %.3f, target <= 1.15 %s"
-              % (size(ours_dir), size(theirs_dir), size_ratio, "met" if size_ratio <= 1.15 else "MISSED"))
-        met &= size_ratio <= 1.15
-
-        def pixels(folder, path):
-            with open(target(folder, path), "rb") as f:
-                return read_png(f.read())
-
-        differ = [path for path in icons if pixels(ours_dir, path) != pixels(theirs_dir, path)]
-        print("icon pixels: %d of %d the same as rsvg-convert's" % (len(icons) - len(differ), len(icons)))
-        met &= not differ
+        *times, folders = in_turns(ours_icons, theirs_icons, work)
+        met &= report("%d icons" % len(icons), *times, 0.09,
+                      " (a fresh process, %.1f ms of it converting)" % (statistics.median(converting) * 1e3))
+        sizes = [[os.path.getsize(os.path.join(folder, name)) for folder in folders] + [name] for name in names]
+        ours, theirs, worst = sum(s[0] for s in sizes), sum(s[1] for s in sizes), max(sizes, key=lambda s: s[0] / s[1])
+        print("icon files: %d bytes here, %d rsvg-convert, ratio %.3f; the largest ratio of one file %.3f (%s), "
+              "target <= 1.15 %s" % (ours, theirs, ours / theirs, worst[0] / worst[1], worst[2],
+                                     "met" if worst[0] <= 1.15 * worst[1] else "MISSED"))
+        met &= worst[0] <= 1.15 * worst[1]
+        met &= same_pixels("icon", names, folders)
     finally:
         shutil.rmtree(work)
     if not met:
