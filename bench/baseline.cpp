@@ -1,8 +1,10 @@
-// _pexalo_bench_base: the fastest plain way to make the benchmarked calls. Each function takes its arguments
-// through the fast-call convention, tests their types (the object called on too, which a method's
-// descriptor tests for the generated member), fills the records and calls the entry point that the generated
-// member calls, resolved once from the interop assembly. Nothing here is general: it exists to be measured
-// against.
+// _pexalo_bench_base: the fastest plain way to make the benchmarked calls. Its objects ("twins", one for each
+// wrapper benchmarked) hold the wrapper's handle and have the members benchmarked, in the same form as the
+// generated ones: a property is a getter of the type, a method takes its arguments through the fast-call
+// convention with keywords, so that Python reaches both sides alike. Each tests the types of its arguments
+// (the object called on is tested by its descriptor, on both sides), fills the records and calls the entry
+// point that the generated member calls, resolved once from the interop assembly. Nothing here is general:
+// it exists to be measured against.
 //
 // So that the managed call returns at once, whatever behaviour the stand-in has, this module has the test
 // controls resolve both entry points to its own functions, which only count the calls; the generated members
@@ -13,6 +15,7 @@
 #include "standin/runtime/wrap/assembly_abi.h"
 
 #include <Python.h>
+#include <cstddef>
 #include <dlfcn.h>
 #include <iterator>
 
@@ -92,6 +95,13 @@ template <class Fn> bool resolve(const char* type, const char* method, Fn* out) 
     return true;
 }
 
+// A twin: the handle of the wrapper it was made for, which it keeps alive, where a wrapper holds its own.
+struct Twin {
+    PyObject_HEAD ClrHandle handle;
+    PyObject* wrapper;
+};
+static_assert(offsetof(Twin, handle) == offsetof(PyClrObject, handle));
+
 ClrHandle handle(PyObject* obj) {
     return reinterpret_cast<PyClrObject*>(obj)->handle;
 }
@@ -115,57 +125,40 @@ PyObject* done() {
     Py_RETURN_NONE;
 }
 
-PyObject* set_translate(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
-    if (nargs != 3 || !is(args[0], g_transform_type) || !PyFloat_Check(args[1]) || !PyFloat_Check(args[2])) {
-        PyErr_SetString(PyExc_TypeError, "set_translate(transform, tx, ty)");
-        return nullptr;
-    }
-    g_set_translate(handle(args[0]), static_cast<float>(PyFloat_AS_DOUBLE(args[1])),
-                    static_cast<float>(PyFloat_AS_DOUBLE(args[2])));
-    return done();
-}
-
-// set_translate_kw(transform, *, tx, ty): keywords matched by identity first, as interned names usually are.
-PyObject* set_translate_kw(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+// set_translate(tx, ty), by position or by keyword; keywords matched by identity first, as interned names
+// usually are.
+PyObject* set_translate(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
     Py_ssize_t nkw = kwnames != nullptr ? PyTuple_GET_SIZE(kwnames) : 0;
-    PyObject* values[2] = {nullptr, nullptr};
-    for (Py_ssize_t i = 0; i < nkw && nargs == 1; ++i) {
+    PyObject* values[2] = {nargs > 0 ? args[0] : nullptr, nargs > 1 ? args[1] : nullptr};
+    for (Py_ssize_t i = 0; i < nkw && nargs == 0; ++i) {
         PyObject* key = PyTuple_GET_ITEM(kwnames, i);
         int slot = key == g_tx || PyUnicode_Compare(key, g_tx) == 0   ? 0
                    : key == g_ty || PyUnicode_Compare(key, g_ty) == 0 ? 1
                                                                       : -1;
         if (slot < 0 || values[slot] != nullptr)
             break;
-        values[slot] = args[nargs + i];
+        values[slot] = args[i];
     }
-    if (nargs != 1 || nkw != 2 || !is(args[0], g_transform_type) || values[0] == nullptr ||
-        values[1] == nullptr || !PyFloat_Check(values[0]) || !PyFloat_Check(values[1])) {
-        PyErr_SetString(PyExc_TypeError, "set_translate_kw(transform, *, tx, ty)");
+    if (nargs + nkw != 2 || (nargs != 2 && nargs != 0) || values[0] == nullptr || values[1] == nullptr ||
+        !PyFloat_Check(values[0]) || !PyFloat_Check(values[1])) {
+        PyErr_SetString(PyExc_TypeError, "set_translate(tx, ty)");
         return nullptr;
     }
-    g_set_translate(handle(args[0]), static_cast<float>(PyFloat_AS_DOUBLE(values[0])),
+    g_set_translate(handle(self), static_cast<float>(PyFloat_AS_DOUBLE(values[0])),
                     static_cast<float>(PyFloat_AS_DOUBLE(values[1])));
     return done();
 }
 
-PyObject* get_value(PyObject*, PyObject* length) {
-    if (!is(length, g_length_type)) {
-        PyErr_SetString(PyExc_TypeError, "get_value(length)");
-        return nullptr;
-    }
-    float value = g_get_value(handle(length));
+PyObject* get_value(PyObject* self, void*) {
+    float value = g_get_value(handle(self));
     if (PyErr_Occurred())
         return nullptr;
     return PyFloat_FromDouble(value);
 }
 
-// get_base_val(animated): a new wrapper of exactly the length type for the handle the entry point returns.
-PyObject* get_base_val(PyObject*, PyObject* animated) {
-    if (!is(animated, g_animated_type)) {
-        PyErr_SetString(PyExc_TypeError, "get_base_val(animated)");
-        return nullptr;
-    }
-    ClrHandle result = g_get_base_val(handle(animated));
+// A new wrapper of exactly the length type for the handle the entry point returns.
+PyObject* get_base_val(PyObject* self, void*) {
+    ClrHandle result = g_get_base_val(handle(self));
     if (PyErr_Occurred())
         return nullptr;
     PyObject* obj = g_length_type->tp_alloc(g_length_type, 0);
@@ -175,15 +168,75 @@ PyObject* get_base_val(PyObject*, PyObject* animated) {
     return obj;
 }
 
-PyObject* save(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
+// save(path, options), by position only.
+PyObject* save(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
     PyStringArg path{-1, 0, nullptr};
-    if (nargs != 3 || !is(args[0], g_document_type) || !string_arg(args[1], &path) ||
-        !is(args[2], g_options_type)) {
-        PyErr_SetString(PyExc_TypeError, "save(document, path, options)");
+    if (nargs != 2 || kwnames != nullptr || !string_arg(args[0], &path) || !is(args[1], g_options_type)) {
+        PyErr_SetString(PyExc_TypeError, "save(path, options)");
         return nullptr;
     }
-    g_save(handle(args[0]), &path, handle(args[2]));
+    g_save(handle(self), &path, handle(args[1]));
     return done();
+}
+
+void twin_dealloc(PyObject* self) {
+    Py_XDECREF(reinterpret_cast<Twin*>(self)->wrapper);
+    Py_TYPE(self)->tp_free(self);
+}
+
+PyGetSetDef length_members[] = {{"value", &get_value, nullptr, nullptr, nullptr}, {}};
+PyGetSetDef animated_members[] = {{"base_val", &get_base_val, nullptr, nullptr, nullptr}, {}};
+PyMethodDef transform_members[] = {
+    {"set_translate", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(&set_translate)),
+     METH_FASTCALL | METH_KEYWORDS, nullptr},
+    {}};
+PyMethodDef document_members[] = {{"save", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(&save)),
+                                   METH_FASTCALL | METH_KEYWORDS, nullptr},
+                                  {}};
+
+PyTypeObject twin_types[] = {{PyVarObject_HEAD_INIT(nullptr, 0)},
+                             {PyVarObject_HEAD_INIT(nullptr, 0)},
+                             {PyVarObject_HEAD_INIT(nullptr, 0)},
+                             {PyVarObject_HEAD_INIT(nullptr, 0)}};
+// The wrapper type that each twin type stands beside, set by prepare().
+PyTypeObject** twinned[] = {&g_length_type, &g_animated_type, &g_transform_type, &g_document_type};
+
+bool ready_twin_types() {
+    const char* names[] = {"_pexalo_bench_base.Length", "_pexalo_bench_base.AnimatedLength",
+                           "_pexalo_bench_base.Transform", "_pexalo_bench_base.Document"};
+    for (std::size_t i = 0; i < std::size(twin_types); ++i) {
+        PyTypeObject& type = twin_types[i];
+        type.tp_name = names[i];
+        type.tp_basicsize = sizeof(Twin);
+        type.tp_dealloc = &twin_dealloc;
+        type.tp_flags = Py_TPFLAGS_DEFAULT;
+    }
+    twin_types[0].tp_getset = length_members;
+    twin_types[1].tp_getset = animated_members;
+    twin_types[2].tp_methods = transform_members;
+    twin_types[3].tp_methods = document_members;
+    for (PyTypeObject& type : twin_types)
+        if (PyType_Ready(&type) != 0)
+            return false;
+    return true;
+}
+
+// twin(wrapper): the twin of a benchmarked wrapper, once prepare() has named their types.
+PyObject* twin(PyObject*, PyObject* wrapper) {
+    for (std::size_t i = 0; i < std::size(twin_types); ++i) {
+        if (*twinned[i] == nullptr || Py_TYPE(wrapper) != *twinned[i])
+            continue;
+        PyObject* obj = twin_types[i].tp_alloc(&twin_types[i], 0);
+        if (obj == nullptr)
+            return nullptr;
+        auto* made = reinterpret_cast<Twin*>(obj);
+        made->handle = handle(wrapper);
+        Py_INCREF(wrapper);
+        made->wrapper = wrapper;
+        return obj;
+    }
+    PyErr_SetString(PyExc_TypeError, "twin(wrapper): a wrapper of a benchmarked type");
+    return nullptr;
 }
 
 // prepare(length_handle, length_type, animated_length_type, transform_type, document_type,
@@ -230,18 +283,11 @@ PyObject* calls(PyObject*, PyObject*) {
     return PyLong_FromLong(g_calls);
 }
 
-PyMethodDef methods[] = {
-    {"prepare", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(&prepare)), METH_FASTCALL,
-     nullptr},
-    {"get_value", &get_value, METH_O, nullptr},
-    {"get_base_val", &get_base_val, METH_O, nullptr},
-    {"calls", &calls, METH_NOARGS, nullptr},
-    {"set_translate", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(&set_translate)),
-     METH_FASTCALL, nullptr},
-    {"set_translate_kw", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(&set_translate_kw)),
-     METH_FASTCALL | METH_KEYWORDS, nullptr},
-    {"save", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(&save)), METH_FASTCALL, nullptr},
-    {nullptr, nullptr, 0, nullptr}};
+PyMethodDef methods[] = {{"prepare", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(&prepare)),
+                          METH_FASTCALL, nullptr},
+                         {"twin", &twin, METH_O, nullptr},
+                         {"calls", &calls, METH_NOARGS, nullptr},
+                         {nullptr, nullptr, 0, nullptr}};
 
 PyModuleDef module = {PyModuleDef_HEAD_INIT, "_pexalo_bench_base", nullptr, -1, methods};
 
@@ -251,7 +297,7 @@ PyModuleDef module = {PyModuleDef_HEAD_INIT, "_pexalo_bench_base", nullptr, -1, 
 extern "C" __attribute__((visibility("default"))) PyObject* PyInit__pexalo_bench_base() {
     g_tx = PyUnicode_InternFromString("tx");
     g_ty = PyUnicode_InternFromString("ty");
-    if (g_tx == nullptr || g_ty == nullptr)
+    if (g_tx == nullptr || g_ty == nullptr || !ready_twin_types())
         return nullptr;
     return PyModule_Create(&module);
 }

@@ -1,15 +1,17 @@
-"""Cost of a call through the generated members against a hand-written fast-call module that calls the same
-entry points (_pexalo_bench_base), measured in one run: a method of two floats, the same by keyword, and a
-call that reaches the twelfth overload of SVGDocument.save past nine overloads of its argument count that
-its argument tests refuse, the same with a path of a Python class (a str subclass: no overload is remembered
-for a call with an argument of a Python class, and the path's tests run again for each overload; the
-options stay a wrapper, of a type Python cannot subclass, whose refusals its type settles once, as in every
-call); and two property reads, of a float and of a new wrapper.
+"""Cost of a call through the generated members against hand-written members of the same form that call the
+same entry points (_pexalo_bench_base, whose "twin" of each benchmarked wrapper has them), measured in one
+run: a method of two floats, the same by keyword, and a call that reaches the twelfth overload of
+SVGDocument.save past nine overloads of its argument count that its argument tests refuse, the same with a
+path of a Python class (a str subclass: no overload is remembered for a call with an argument of a Python
+class, and the path's tests run again for each overload; the options stay a wrapper, of a type Python
+cannot subclass, whose refusals its type settles once, as in every call); and two property reads, of a
+float and of a new wrapper.
 
 The baseline module has both sides' entry points resolve to its own functions, which only count, so both
-sides time the whole path up to and including a managed call that returns at once. Like the generated
-members, it tests the type of every argument, the object called on among them (for a method, its
-descriptor does that), as a function that cannot be made to crash must.
+sides time the whole path up to and including a managed call that returns at once. Each statement is the
+same on both sides but for the object it is made on, so that the interpreter reaches a property or a method
+the same way; like the generated members, the baseline's test the type of every argument, as members that
+cannot be made to crash must.
 
 Each case runs in several fresh processes, the cases in turns, so that a spell in which the shared machine
 runs slower for a second or two (both sides slow down, and not alike) falls on one process of a case rather
@@ -58,17 +60,17 @@ def setup():
     class Path(str):
         pass
 
-    return dict(base=base, t=transform, doc=doc, z=zipped, path="out.svgz", own_path=Path("out.svgz"), n=length,
-                a=animated)
+    return dict(t=transform, doc=doc, z=zipped, path="out.svgz", own_path=Path("out.svgz"), n=length, a=animated,
+                bt=base.twin(transform), bdoc=base.twin(doc), bn=base.twin(length), ba=base.twin(animated))
 
 
 CASES = [
-    ("float property", "n.value", "base.get_value(n)", 1.08),
-    ("property, new wrapper", "a.base_val", "base.get_base_val(a)", 1.15),
-    ("two floats", "t.set_translate(1.0, 2.0)", "base.set_translate(t, 1.0, 2.0)", 1.15),
-    ("two floats by keyword", "t.set_translate(tx=1.0, ty=2.0)", "base.set_translate_kw(t, tx=1.0, ty=2.0)", 1.25),
-    ("twelfth overload", "doc.save(path, z)", "base.save(doc, path, z)", 1.6),
-    ("full trial", "doc.save(own_path, z)", "base.save(doc, own_path, z)", 3.0),
+    ("float property", "n.value", "bn.value", 1.08),
+    ("property, new wrapper", "a.base_val", "ba.base_val", 1.15),
+    ("two floats", "t.set_translate(1.0, 2.0)", "bt.set_translate(1.0, 2.0)", 1.15),
+    ("two floats by keyword", "t.set_translate(tx=1.0, ty=2.0)", "bt.set_translate(tx=1.0, ty=2.0)", 1.25),
+    ("twelfth overload", "doc.save(path, z)", "bdoc.save(path, z)", 1.6),
+    ("full trial", "doc.save(own_path, z)", "bdoc.save(own_path, z)", 3.0),
 ]
 
 
