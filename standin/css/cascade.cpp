@@ -6,6 +6,7 @@
 #include "standin/css/properties.h"
 #include "standin/css/sheets.h"
 #include "standin/css/shorthands.h"
+#include "standin/css/syntax.h"
 #include "standin/css/tree_access.h"
 #include "standin/dom/document.h"
 #include "standin/runtime/stale_sweep.h"
@@ -84,8 +85,12 @@ struct Context {
     MediaEnvironment media;
 };
 
-void offer_rules(Candidates& c, const std::vector<RulePtr>& rules, const dom::Element& e,
-                 const std::string& pseudo, const MediaEnvironment& media, std::size_t& order, int depth) {
+// Calls `take(block, specificity)` for the declarations of each style rule of `rules` that matches the
+// element or its pseudo-element, in order, within the @media, @supports and imports that hold for the media;
+// `order` counts the declarations of those that do not match as well.
+template <class Take>
+void for_matching_rules(const std::vector<RulePtr>& rules, const dom::Element& e, const std::string& pseudo,
+                        const MediaEnvironment& media, std::size_t& order, int depth, Take& take) {
     if (depth > kMaxImportDepth + kMaxDepth)
         return;
     for (const RulePtr& r : rules) {
@@ -93,7 +98,7 @@ void offer_rules(Candidates& c, const std::vector<RulePtr>& rules, const dom::El
         case rule_type::Style: {
             auto& style = static_cast<const StyleRule&>(*r);
             if (auto spec = match(style.selectors(), e, pseudo))
-                offer_block(c, style.style()->block(), SheetRule, *spec, order);
+                take(style.style()->block(), *spec);
             else
                 order += style.style()->block().entries().size();
             break;
@@ -101,25 +106,33 @@ void offer_rules(Candidates& c, const std::vector<RulePtr>& rules, const dom::El
         case rule_type::Media: {
             auto& group = static_cast<const GroupRule&>(*r);
             if (group.media()->matches(media))
-                offer_rules(c, group.rules(), e, pseudo, media, order, depth + 1);
+                for_matching_rules(group.rules(), e, pseudo, media, order, depth + 1, take);
             break;
         }
         case rule_type::Supports: {
             auto& group = static_cast<const GroupRule&>(*r);
             if (group.supported())
-                offer_rules(c, group.rules(), e, pseudo, media, order, depth + 1);
+                for_matching_rules(group.rules(), e, pseudo, media, order, depth + 1, take);
             break;
         }
         case rule_type::Import: {
             auto& import = static_cast<const ImportRule&>(*r);
             if (import.style_sheet() && import.media()->matches(media))
-                offer_rules(c, import.style_sheet()->rules(), e, pseudo, media, order, depth + 1);
+                for_matching_rules(import.style_sheet()->rules(), e, pseudo, media, order, depth + 1, take);
             break;
         }
         default:
             break;
         }
     }
+}
+
+template <class Take>
+void for_matching_sheet_rules(const Context& context, const dom::Element& e, const std::string& pseudo,
+                              std::size_t& order, Take& take) {
+    for (const std::shared_ptr<StyleSheet>& sheet : context.sheets)
+        if (!sheet->disabled() && sheet->media()->matches(context.media))
+            for_matching_rules(sheet->rules(), e, pseudo, context.media, order, 0, take);
 }
 
 std::shared_ptr<StyleDeclaration> existing_override(const dom::Element& e, const std::string& pseudo);
@@ -147,9 +160,10 @@ Candidates cascade(const dom::Element& e, const std::string& pseudo, const Conte
                 if (const std::string* v = e.attribute_ns("", p.name))
                     if (std::optional<std::string> value = presentation_value(p.name, *v))
                         offer(c, std::string(p.name), *value, false, Presentation, {0, 0, 0}, order++);
-    for (const std::shared_ptr<StyleSheet>& sheet : context.sheets)
-        if (!sheet->disabled() && sheet->media()->matches(context.media))
-            offer_rules(c, sheet->rules(), e, pseudo, context.media, order, 0);
+    auto take = [&](const DeclarationBlock& block, const Specificity& spec) {
+        offer_block(c, block, SheetRule, spec, order);
+    };
+    for_matching_sheet_rules(context, e, pseudo, order, take);
     if (pseudo.empty())
         if (const std::string* text = e.attribute_ns("", "style"))
             offer_block(c, DeclarationBlock::parse(*text), Inline, {0, 0, 0}, order);
@@ -288,10 +302,15 @@ private:
     std::unordered_map<const dom::Element*, std::size_t> m_index; // the position of each in m_levels
 };
 
+CascadeMemo& cascade_memo() {
+    thread_local CascadeMemo memo;
+    return memo;
+}
+
 } // namespace
 
 DeclarationBlock compute_style(const dom::Element& element, const std::string& pseudo_element) {
-    thread_local CascadeMemo memo;
+    CascadeMemo& memo = cascade_memo();
     const Context none;
     std::optional<Values> parent;
     const dom::Document* doc = element.owner_document();
@@ -313,6 +332,36 @@ DeclarationBlock compute_style(const dom::Element& element, const std::string& p
         if (p.initial)
             block.add_parsed({std::string(p.name), own.at(p.name), false});
     return block;
+}
+
+std::vector<PropertyEntry> weighed_declarations(const dom::Element& element, std::string_view name) {
+    std::vector<std::pair<Candidate, PropertyEntry>> found;
+    std::size_t order = 0;
+    auto take_at = [&](const DeclarationBlock& block, int level, const Specificity& spec) {
+        for (const PropertyEntry& entry : block.entries()) {
+            if (entry.name == name)
+                found.push_back({{entry.important, level, spec, order, {}}, entry});
+            ++order;
+        }
+    };
+    auto take = [&](const DeclarationBlock& block, const Specificity& spec) {
+        take_at(block, SheetRule, spec);
+    };
+    if (const dom::Document* doc = element.owner_document())
+        for_matching_sheet_rules(cascade_memo().context_of(*doc), element, "", order, take);
+    // Each of the style attribute's declarations by itself: a later one that the block keeps in its place may
+    // be one in error for the property, which CSS would have passed over.
+    if (const std::string* text = element.attribute_ns("", "style")) {
+        Parser parser(*text);
+        for (const Declaration& declaration : parser.declarations())
+            take_at(DeclarationBlock::from(parser.source(), {declaration}), Inline, {0, 0, 0});
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& x, const auto& y) { return x.first.key() < y.first.key(); });
+    std::vector<PropertyEntry> out;
+    for (auto& [weight, entry] : found)
+        out.push_back(std::move(entry));
+    return out;
 }
 
 namespace {

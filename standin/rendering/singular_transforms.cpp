@@ -1,9 +1,10 @@
 #include "standin/rendering/singular_transforms.h"
 
-#include "standin/css/declarations.h"
+#include "standin/css/cascade.h"
 #include "standin/dom/document.h"
 #include "standin/dom/element.h"
 #include "standin/rendering/media_styles.h"
+#include "standin/rendering/transform_property.h"
 #include "standin/runtime/errors.h"
 #include "standin/svg/values.h"
 
@@ -14,34 +15,22 @@ namespace pexalo::standin::rendering {
 
 namespace {
 
-// The engine takes an element's transform from its attribute when it has one, even an empty one, and from
-// its transform property otherwise.
-const std::string* transform_text(const dom::Element& element, std::string& property) {
-    if (const std::string* attribute = element.attribute("transform"))
-        return attribute;
-    const std::string* style = element.attribute("style");
-    if (style == nullptr)
-        return nullptr;
-    const css::DeclarationBlock declarations = css::DeclarationBlock::parse(*style);
-    const css::PropertyEntry* entry = declarations.find("transform");
-    if (entry == nullptr)
-        return nullptr;
-    property = entry->value;
-    return &property;
-}
-
-// Whether the element's own transform is one that has no inverse. A transform that does not read as a list
-// is left to the engine, as is one written with the units of CSS alone.
-bool singular(const dom::Element& element) {
-    std::string property;
-    const std::string* text = transform_text(element, property);
-    if (text == nullptr)
-        return false;
+// Whether a transform attribute is one that has no inverse. One that does not read as a list is left to the
+// engine, which draws the element through none.
+bool singular(const std::string& attribute) {
     try {
-        return !svg::consolidate(svg::parse_transform_list(*text)).invertible();
+        return !svg::consolidate(svg::parse_transform_list(attribute)).invertible();
     } catch (const ManagedError&) {
         return false;
     }
+}
+
+// The weightiest of the declarations that reads, or the identity when none does.
+svg::Matrix property_matrix(const std::vector<css::PropertyEntry>& declared) {
+    for (auto it = declared.rbegin(); it != declared.rend(); ++it)
+        if (std::optional<svg::Matrix> matrix = transform_property_matrix(it->value))
+            return *matrix;
+    return {};
 }
 
 // Written before the element's own declarations and again after them: a declaration of its own that is cut
@@ -67,19 +56,42 @@ void hide_children(dom::Node& parent) {
 } // namespace
 
 bool may_have_singular_transforms(std::string_view svg) {
-    return mentions(svg, "transform") &&
+    // A linked or imported sheet may give the property where the text never names it.
+    return (mentions(svg, "transform") || mentions(svg, "@import") || mentions(svg, "xml-stylesheet")) &&
            (mentions(svg, "<use") || mentions(svg, ":use") || mentions(svg, "clippath"));
 }
 
+// The engine draws an element through its transform attribute when it has one, even an empty one or one in
+// error, and through its transform property otherwise; but it takes the property from declarations that the
+// cascade outweighs (an important one it passes over, one in error it takes), so that a use or a clipping
+// path may stop the whole drawing through one that does not count. Such an element is drawn through the
+// property's matrix written as its attribute.
 bool singular_transforms_for_drawing(dom::Document& document) {
-    std::vector<std::shared_ptr<dom::Element>> found;
+    std::vector<std::shared_ptr<dom::Element>> hidden;
+    std::vector<std::pair<std::shared_ptr<dom::Element>, svg::Matrix>> pinned;
     for (dom::Node* node = document.first_child(); node != nullptr; node = node->next_in_tree(&document)) {
         auto* element = dynamic_cast<dom::Element*>(node);
-        if (element != nullptr && element->namespace_uri() == dom::kSvgNamespace &&
-            (element->local_name() == "use" || element->local_name() == "clipPath") && singular(*element))
-            found.push_back(std::static_pointer_cast<dom::Element>(element->shared()));
+        if (element == nullptr || element->namespace_uri() != dom::kSvgNamespace ||
+            (element->local_name() != "use" && element->local_name() != "clipPath"))
+            continue;
+        auto shared = std::static_pointer_cast<dom::Element>(element->shared());
+        if (const std::string* attribute = element->attribute("transform")) {
+            if (singular(*attribute))
+                hidden.push_back(std::move(shared));
+            continue;
+        }
+        const std::vector<css::PropertyEntry> declared = css::weighed_declarations(*element, "transform");
+        if (declared.empty())
+            continue;
+        const svg::Matrix matrix = property_matrix(declared);
+        if (!matrix.finite() || !matrix.invertible())
+            hidden.push_back(std::move(shared));
+        else
+            pinned.emplace_back(std::move(shared), matrix);
     }
-    for (const std::shared_ptr<dom::Element>& element : found) {
+    for (const auto& [element, matrix] : pinned)
+        element->set_attribute("transform", svg::format_transform(svg::Transform::of_matrix(matrix)));
+    for (const std::shared_ptr<dom::Element>& element : hidden) {
         if (element->local_name() == "use") {
             hide(*element);
             continue;
@@ -89,7 +101,7 @@ bool singular_transforms_for_drawing(dom::Document& document) {
         element->set_attribute("transform", "matrix(1 0 0 1 0 0)");
         hide_children(*element);
     }
-    return !found.empty();
+    return !hidden.empty() || !pinned.empty();
 }
 
 } // namespace pexalo::standin::rendering

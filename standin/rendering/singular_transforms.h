@@ -15,8 +15,8 @@ namespace pexalo::standin::rendering {
 // Whether the text may hold a use or a clipping path with a transform. Read without parsing the document.
 bool may_have_singular_transforms(std::string_view svg);
 
-// Keeps each use and clipping path whose own transform has no inverse from drawing. True when anything
-// changed.
+// Keeps each use and clipping path whose own transform has no inverse from drawing, and writes the transform
+// that the property of the others gives as their attribute. True when anything changed.
 bool singular_transforms_for_drawing(dom::Document& document);
 
 } // namespace pexalo::standin::rendering

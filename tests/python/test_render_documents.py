@@ -550,6 +550,47 @@ class DocumentRenderingTest(unittest.TestCase):
                     self.assertEqual([rows[4][4], rows[4][34]], [black if drawn else CLEAR, red])
                     self.assertEqual(doc.document_element.outer_html, before)
 
+    def test_a_use_or_clipping_path_is_drawn_through_its_transform_property_as_css_weighs_it(self):
+        # The use draws black at 0..9, or at 20..29 where its transform moves it there; the red square at 30..39
+        # is drawn whatever it does. Sheets reach it from a style element, a linked sheet and an import.
+        red, black = (255, 0, 0, 255), (0, 0, 0, 255)
+        with open(self.out("zero.css"), "w") as f:
+            f.write("use, clipPath { transform: scale(0) }")
+        with open(self.out("imports.css"), "w") as f:
+            f.write("@import 'zero.css';")
+        cases = [  # what comes before the root, the style sheet, the use's attributes; where it draws
+            ("", "use { transform: scale(0) }", '', None),
+            ('<?xml-stylesheet href="zero.css"?>', "", '', None),
+            ('<?xml-stylesheet href="imports.css"?>', "", '', None),
+            ("", "", 'style="transform: rotate(0deg) scaleY(0)"', None),
+            ("", "", 'style="transform: skew(45deg, 45deg)"', None),
+            ("", "", 'style="transform: scale(0); transform: bogus(1)"', None),
+            ("", "use { transform: scale(0) !important }", 'style="transform: translate(20px)"', None),
+            ("", "", 'style="transform: translate(20px)"', 20),
+            ("", "", 'style="transform: translate(0.2in)"', 20),
+            ("", "", 'style="transform: scale(0); transform: translate(20px) !important"', 20),
+            ("", "#u { transform: translate(20px) } use { transform: scale(0) }", 'id="u"', 20),
+            ("", "use { transform: scale(0) }", 'transform="translate(20)"', 20),  # the attribute is drawn
+            ("", "use { transform: scale(0) }", 'style="transform: scale(0 0)"', None),  # in error: not taken
+        ]
+        clip = ('<clipPath id="c"><rect width="40" height="40"/></clipPath>'
+                '<rect width="9" height="9" clip-path="url(#c)"/>')
+        for before_root, sheet, attributes, at in cases + [("", "clipPath { transform: scale(0) }", None, None)]:
+            with self.subTest(before_root=before_root, sheet=sheet, attributes=attributes):
+                body = clip if attributes is None else '<use href="#r" %s/>' % attributes
+                text = ('%s<svg xmlns="http://www.w3.org/2000/svg" width="40" height="10"><style>%s</style><defs>'
+                        '<rect id="r" width="9" height="9"/></defs>%s<rect x="30" width="9" height="9" fill="red"/>'
+                        '</svg>' % (before_root, sheet, body))
+                doc = SVGDocument(text, self.out("doc.svg"))
+                before = doc.document_element.outer_html
+                buffer = io.BytesIO()
+                with ImageDevice(buffer) as device:
+                    doc.render_to(device)
+                rows = read_png(buffer.getvalue())[2]
+                expected = [black if at == 0 else CLEAR, black if at == 20 else CLEAR, red]
+                self.assertEqual([rows[4][4], rows[4][24], rows[4][34]], expected)
+                self.assertEqual(doc.document_element.outer_html, before)
+
     def test_masks_and_filters_on_pdf_pages(self):
         # The upper half of each square shows: masked, or shifted into place by a filter.
         cases = [
