@@ -284,8 +284,9 @@ CASE_RUNNER = r"""if True:
 
 
 class FilesThatAreNotRegularTest(unittest.TestCase):
-    """No file that is not a regular file keeps a load or a drawing waiting or reading for ever: a document's
-    reference to one draws as one to a missing file, and a call that names one is refused."""
+    """No file that is not a regular file, nor one larger than any local file that is read, keeps a load or a
+    drawing waiting, reading for ever or filling memory: a document's reference to one draws as one to a
+    missing file, and a call that names one is refused."""
 
     CASE_TIMEOUT = 30  # seconds; a case takes a fraction of one
 
@@ -301,9 +302,11 @@ class FilesThatAreNotRegularTest(unittest.TestCase):
         listener.listen()
         self.addCleanup(listener.close)
         os.mkdir(os.path.join(site, "folder"))
+        with open(os.path.join(site, "sparse"), "wb") as f:
+            f.truncate(4 << 30)  # next to nothing on disk, 4 GiB to a reader
         self.files = [("named pipe with a silent writer", site, "silent"),
                       ("named pipe without a writer", site, "pipe"), ("socket", site, "socket"),
-                      ("folder", site, "folder")]
+                      ("folder", site, "folder"), ("sparse file of 4 GiB", site, "sparse")]
         # Read through a document in /dev; the runner's stdin is a pipe that no one writes.
         self.files += [("/dev/" + name, "/dev", name) for name in ("zero", "urandom", "stdin", "tty")]
 

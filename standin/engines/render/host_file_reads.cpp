@@ -1,12 +1,14 @@
 // The files that a document references, in the drawing host. librsvg reads each through GIO's local files,
 // which open a file blocking and read it to its end: a named pipe would keep the drawing, and its caller,
-// waiting for a writer or for data for ever, and a device such as /dev/zero would be read for ever. So the
-// host's local files read regular files only. A file is opened without blocking and told by its descriptor,
-// and what GIO then reads is that same file, opened anew through the descriptor: nothing put in its place
-// after the check is read instead.
+// waiting for a writer or for data for ever, and a device such as /dev/zero would be read for ever; a large
+// file, or a sparse one that holds next to nothing on disk, would be read whole into memory. So the host's
+// local files read regular files only, of at most the size that the system reads of any local file. A file is
+// opened without blocking and told by its descriptor, and what GIO then reads is that same file, opened anew
+// through the descriptor: nothing put in its place after the check is read instead.
 #include "standin/engines/render/host_file_reads.h"
 
 #include "standin/engines/render/internal.h"
+#include "standin/runtime/local_files.h"
 
 #include <fcntl.h>
 #include <gio/gio.h>
@@ -14,6 +16,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -74,6 +77,16 @@ GFileInputStream* not_regular(const char* path, GError** error) {
     return nullptr;
 }
 
+GFileInputStream* too_large(const char* path, GError** error) {
+    g_set_error(error, G_IO_ERROR, G_IO_ERROR_FAILED, "%s is larger than %zu bytes", path,
+                kMaxLocalFileBytes);
+    return nullptr;
+}
+
+bool larger_than_read(const struct stat& info) {
+    return static_cast<std::uintmax_t>(info.st_size) > kMaxLocalFileBytes;
+}
+
 GFileInputStream* read_regular_file(GFile* file, GCancellable* cancellable, GError** error) {
     std::unique_ptr<char, PathFree> path(g_file_get_path(file));
     if (!path)
@@ -84,6 +97,8 @@ GFileInputStream* read_regular_file(GFile* file, GCancellable* cancellable, GErr
     remember(path.get(), found ? &info : nullptr);
     if (found && !S_ISREG(info.st_mode))
         return not_regular(path.get(), error);
+    if (found && larger_than_read(info))
+        return too_large(path.get(), error);
     const int fd = open(path.get(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         const int e = errno;
@@ -94,6 +109,10 @@ GFileInputStream* read_regular_file(GFile* file, GCancellable* cancellable, GErr
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         close(fd);
         return not_regular(path.get(), error);
+    }
+    if (larger_than_read(info)) {
+        close(fd);
+        return too_large(path.get(), error);
     }
     // Opened anew, blocking as GIO opens it; the descriptor's link names the file that was checked.
     GPtr<GFile> same(g_file_new_for_path(("/proc/self/fd/" + std::to_string(fd)).c_str()));
