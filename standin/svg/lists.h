@@ -289,8 +289,14 @@ private:
             throw_null("newItem");
     }
     // The entry that goes into the list for `item`: the object itself when it is free or leaves the list it
-    // is in (this one too), else (a value of an attribute, an item of an animated list) a copy.
+    // is in, else (a value of an attribute, an item of an animated list) a copy. One of this list leaves it
+    // here, with no commit of its own: a move is one edit, and what stands between is never written or read
+    // back (a path that would start with no moveto there reads as no segments, and the list would lose them).
     std::shared_ptr<Item> take(const std::shared_ptr<Item>& item) {
+        if (const std::size_t from = position(item); from < m_items.size()) {
+            m_items.erase(m_items.begin() + static_cast<std::ptrdiff_t>(from));
+            return item;
+        }
         std::shared_ptr<Item> entry = item;
         if (!item->is_free() && !item->leave_list())
             entry = std::make_shared<Item>(item->type(), item->get());

@@ -644,23 +644,32 @@ class LiveListItemTest(unittest.TestCase):
                 self.assertEqual((source.get_attribute(attribute), base(source).number_of_items), (text, 2))
 
     def test_an_item_moves_within_its_own_list(self):
-        # An index counts the items as they stood before the item left its place.
+        # An index counts the items as they stood before the item left its place. A move is one edit: path data
+        # whose moveto moves away from its start is in error from there and lists no segments, but keeps each.
         moves = [("insert_item_before", lambda lst: lst.insert_item_before(lst[0], 2), "2 1 3"),
                  ("insert_item_before", lambda lst: lst.insert_item_before(lst[1], 1), "1 2 3"),
                  ("insert_item_before", lambda lst: lst.insert_item_before(lst[2], 0), "3 1 2"),
                  ("insert_item_before", lambda lst: lst.insert_item_before(lst[0], 99), "2 3 1"),
                  ("append_item", lambda lst: lst.append_item(lst[0]), "2 3 1"),
                  ("replace_item", lambda lst: lst.replace_item(lst[0], 2), "2 1"),
+                 ("replace_item", lambda lst: lst.replace_item(lst[0], 1), "1 3"),
                  ("replace_item", lambda lst: lst.replace_item(lst[2], 0), "3 2"),
                  ("replace_item", lambda lst: lst.replace_item(lst[1], 1), "1 2 3"),
                  ("initialize", lambda lst: lst.initialize(lst[1]), "2")]
-        for name, move, after in moves:
-            with self.subTest(name=name, after=after):
-                e = self.element("text", "x", "1 2 3")
-                moved = move(e.x.base_val)
-                self.assertEqual((e.get_attribute("x"), e.x.base_val.number_of_items), (after, len(after.split())))
-                moved.value = 7.0  # the item itself, still in the list
-                self.assertEqual(e.get_attribute("x").split().count("7"), 1)
+        lists = [("text", "x", lambda e: e.x.base_val, ["1", "2", "3"]),
+                 ("path", "d", lambda e: e.path_seg_list, ["M 0 0", "L 1 1", "L 2 2"])]
+        for tag, attribute, base, items in lists:
+            for name, move, order in moves:
+                with self.subTest(attribute=attribute, name=name, order=order):
+                    e = self.element(tag, attribute, " ".join(items))
+                    moved = move(base(e))
+                    after = [items[int(i) - 1] for i in order.split()]
+                    count = len(after) if tag == "text" or after[0] == items[0] else 0
+                    self.assertEqual((e.get_attribute(attribute), base(e).number_of_items),
+                                     (" ".join(after), count))
+                    if tag == "text":
+                        moved.value = 7.0  # the item itself, still in the list
+                        self.assertEqual(e.get_attribute("x").split().count("7"), 1)
 
     def test_animated_items_follow_the_base_value(self):
         for tag, attribute, text, base, anim, index, edit, edited, _ in LIVE_LISTS:
