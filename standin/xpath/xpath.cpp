@@ -174,6 +174,33 @@ std::vector<std::shared_ptr<Node>> result_nodes(const Value& value, const std::v
     return out;
 }
 
+// The namespace node that `context` stands for, with the element it is on: a namespace node of a result, or
+// an xmlns attribute of an element, a declaration, which XPath sees as the namespace node it makes there
+// rather than as an attribute. A declaration that makes none (of no element, or one that undeclares the
+// default namespace) has no XPath node: NotSupportedError.
+struct ContextNamespace {
+    dom::Element* owner;
+    NamespaceRecord record;
+};
+
+std::optional<ContextNamespace> context_namespace(Node& context) {
+    if (auto* ns = dynamic_cast<NamespaceNode*>(&context))
+        return ContextNamespace{ns->owner_element().get(), {-1, ns->prefix(), ns->uri()}};
+    if (context.node_type() != NodeType::Attribute)
+        return std::nullopt;
+    auto& declaration = static_cast<dom::Attr&>(context);
+    const dom::QName& q = declaration.name();
+    if (q.namespace_uri != dom::kXmlnsNamespace)
+        return std::nullopt;
+    if (declaration.owner_element() == nullptr || declaration.value().empty())
+        throw_dom("NotSupportedError",
+                  "The namespace declaration " + q.qualified +
+                      " declares no namespace on an element, so it has no XPath node and "
+                      "can't be the context node of an XPath evaluation.");
+    return ContextNamespace{declaration.owner_element(),
+                            {-1, q.prefix.empty() ? std::string() : q.local_name, declaration.value()}};
+}
+
 } // namespace
 
 std::optional<std::string> NamespaceScope::lookup(const std::string& prefix) const {
@@ -222,8 +249,8 @@ std::shared_ptr<XPathResult> XPathExpression::evaluate(Node& context, ResultType
         throw_dom("NotSupportedError", "A node of type " + std::to_string(static_cast<int>(context_type)) +
                                            " can't be the context node of an XPath evaluation.");
     // A namespace node is evaluated from its element, where its copy in the engine's tree is found.
-    auto* namespace_context = dynamic_cast<NamespaceNode*>(&context);
-    Node& start = namespace_context ? *namespace_context->owner_element() : context;
+    std::optional<ContextNamespace> ns_context = context_namespace(context);
+    Node& start = ns_context ? *ns_context->owner : context;
     Flattened tree;
     Node* top = start.root();
     if (start.node_type() == NodeType::Attribute)
@@ -243,11 +270,10 @@ std::shared_ptr<XPathResult> XPathExpression::evaluate(Node& context, ResultType
         text = "string((" + m_text + "))";
     else if (type == Boolean)
         text = "boolean((" + m_text + "))";
-    std::optional<NamespaceRecord> ns_record;
-    if (namespace_context)
-        ns_record = NamespaceRecord{tree.context, namespace_context->prefix(), namespace_context->uri()};
-    Value value =
-        engine().evaluate(tree.records, tree.context, ns_record ? &*ns_record : nullptr, text, resolve);
+    if (ns_context)
+        ns_context->record.owner = tree.context;
+    Value value = engine().evaluate(tree.records, tree.context, ns_context ? &ns_context->record : nullptr,
+                                    text, resolve);
 
     ResultType actual = type;
     if (type == Any)

@@ -276,6 +276,42 @@ class NamespaceNodeTest(unittest.TestCase):
         self.assertEqual(node.node_value, "urn:x")
         self.assertIsNone(node.text_content)
 
+    def test_attributes_as_the_context(self):
+        # An attribute of no element is still itself; a declaration of an element is the namespace node it
+        # makes there, and one that makes none is no context at all.
+        doc, svg = self.doc, self.doc.document_element
+        g = Element._cast_to(svg.first_child).value
+        loose = doc.create_attribute_ns("urn:q", "q:k")
+        loose.value = "&amp;<"
+        g.set_attribute("w", "1")
+        removed = g.get_attribute_node("w")
+        g.remove_attribute_node(removed)
+        svg.set_attribute("id", "s")
+        expressions = ["string(.)", "name(.)", "namespace-uri(.)", "local-name(..)",
+                       "count(ancestor::* | preceding::node())"]
+        cases = [
+            (svg.get_attribute_node("id"), ["s", "id", "", "svg", 1]),
+            (loose, ["&amp;<", "q:k", "urn:q", "", 0]),
+            (removed, ["1", "w", "", "", 0]),
+            (svg.get_attribute_node("xmlns:x"), ["urn:x", "x", "", "svg", 1]),
+            (svg.get_attribute_node("xmlns"), [SVG_NS, "", "", "svg", 1]),
+        ]
+        for context, expected in cases:
+            for expression, value in zip(expressions, expected):
+                with self.subTest(context=context.node_name, expression=expression):
+                    result = doc.evaluate(expression, context, None, T.ANY, None)
+                    got = result.string_value if isinstance(value, str) else result.number_value
+                    self.assertEqual(got, value)
+        self.assertTrue(doc.evaluate(".", loose, None, T.FIRST_ORDERED_NODE, None).single_node_value
+                        .is_same_node(loose))
+        undeclaring = Element._cast_to(g.last_child).value.get_attribute_node("xmlns")
+        unbound = doc.create_attribute_ns("http://www.w3.org/2000/xmlns/", "xmlns:z")
+        unbound.value = "urn:z"
+        for context in (undeclaring, unbound):
+            with self.subTest(context=context.node_name):
+                with self.assertRaisesRegex(RuntimeError, "NotSupportedError"):
+                    doc.evaluate("string(.)", context, None, T.STRING, None)
+
 
 class ResultReuseTest(unittest.TestCase):
     def test_a_given_result_is_filled_again(self):

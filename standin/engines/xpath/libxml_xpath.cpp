@@ -52,6 +52,22 @@ void link(xmlNode* parent, xmlNode* child) {
     parent->last = child;
 }
 
+// An attribute of no element, which no tree holds, with its namespace: freed when the evaluation ends,
+// before its document.
+struct LooseAttribute {
+    xmlAttr* attr = nullptr;
+    xmlNs* ns = nullptr;
+    LooseAttribute() = default;
+    LooseAttribute(const LooseAttribute&) = delete;
+    LooseAttribute& operator=(const LooseAttribute&) = delete;
+    ~LooseAttribute() {
+        if (attr != nullptr)
+            xmlFreeProp(attr);
+        if (ns != nullptr)
+            xmlFreeNs(ns);
+    }
+};
+
 [[noreturn]] void invalid(const std::string& why) {
     throw DomError("InvalidExpressionError", 51, why);
 }
@@ -83,7 +99,8 @@ public:
         const Rewritten rewritten = check(expression);
         StandardFunctions functions(tree);
         std::unique_ptr<xmlDoc, DocDeleter> doc(xmlNewDoc(x("1.0")));
-        std::vector<xmlNode*> nodes = build(doc.get(), tree);
+        LooseAttribute loose;
+        std::vector<xmlNode*> nodes = build(doc.get(), tree, loose);
         std::unique_ptr<xmlXPathContext, CtxDeleter> ctx(context(doc.get(), rewritten, resolver, functions));
         std::unique_ptr<xmlXPathCompExpr, CompDeleter> comp(compiled(ctx.get(), expression, rewritten));
         xmlNode* context_node = reinterpret_cast<xmlNode*>(doc.get());
@@ -159,7 +176,8 @@ private:
 
     // The libxml2 copy of the tree; entries that have no place in it (doctypes) stay null. Nodes and
     // namespace declarations come first, so that names then find the declarations in scope.
-    static std::vector<xmlNode*> build(xmlDoc* doc, const std::vector<TreeNode>& tree) {
+    static std::vector<xmlNode*> build(xmlDoc* doc, const std::vector<TreeNode>& tree,
+                                       LooseAttribute& loose) {
         std::vector<xmlNode*> nodes(tree.size(), nullptr);
         for (std::size_t i = 0; i < tree.size(); ++i)
             nodes[i] = make_node(doc, tree[i], static_cast<int>(i), nodes);
@@ -170,8 +188,35 @@ private:
             else if (t.kind == 2 && t.parent >= 0 && nodes[t.parent] != nullptr &&
                      nodes[t.parent]->type == XML_ELEMENT_NODE)
                 nodes[i] = make_attribute(doc, nodes[t.parent], t, static_cast<int>(i));
+            else if (t.kind == 2 && t.parent < 0 && loose.attr == nullptr)
+                nodes[i] = make_loose_attribute(doc, t, static_cast<int>(i), loose);
         }
         return nodes;
+    }
+
+    // The root of the tree when it is an attribute: one that no element holds. It hangs from the document
+    // node, as a detached tree does, which stands for the root that XPath gives every tree and which no
+    // node set hands out; libxml2's axes take an attribute's parent to be there. Its namespace is its own,
+    // declared nowhere.
+    static xmlNode* make_loose_attribute(xmlDoc* doc, const TreeNode& t, int index, LooseAttribute& loose) {
+        if (!t.namespace_uri.empty()) {
+            loose.ns = static_cast<xmlNs*>(xmlMalloc(sizeof(xmlNs)));
+            if (loose.ns == nullptr)
+                throw std::bad_alloc();
+            *loose.ns = xmlNs{};
+            loose.ns->type = XML_NAMESPACE_DECL;
+            loose.ns->href = xmlStrdup(x(t.namespace_uri));
+            loose.ns->prefix = t.prefix.empty() ? nullptr : xmlStrdup(x(t.prefix));
+        }
+        // Made for no element, as an element's are made (the value is text, not markup), then given the
+        // document.
+        loose.attr = xmlNewNsProp(nullptr, loose.ns, x(t.name), x(t.value));
+        if (loose.attr == nullptr)
+            throw std::bad_alloc();
+        xmlSetTreeDoc(reinterpret_cast<xmlNode*>(loose.attr), doc);
+        loose.attr->parent = reinterpret_cast<xmlNode*>(doc);
+        loose.attr->_private = record_tag(index);
+        return reinterpret_cast<xmlNode*>(loose.attr);
     }
 
     static xmlNode* make_node(xmlDoc* doc, const TreeNode& t, int index, const std::vector<xmlNode*>& nodes) {
