@@ -497,7 +497,10 @@ void check_token(const std::string& token) {
 
 } // namespace
 
+// The standard's update steps: an absent attribute stays absent while there are no tokens to write.
 void TokenList::write(const std::vector<std::string>& tokens) {
+    if (tokens.empty() && m_element->attribute(m_attribute) == nullptr)
+        return;
     std::string value;
     for (const std::string& t : tokens) {
         if (!value.empty())
@@ -523,9 +526,7 @@ void TokenList::remove(const std::vector<std::string>& tokens) {
     std::vector<std::string> set = this->tokens();
     for (const std::string& t : tokens)
         set.erase(std::remove(set.begin(), set.end(), t), set.end());
-    // Removing from an absent attribute leaves it absent.
-    if (m_element->attribute(m_attribute) != nullptr)
-        write(set);
+    write(set);
 }
 
 bool TokenList::toggle(const std::string& token, std::optional<bool> force) {

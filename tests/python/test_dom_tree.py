@@ -918,6 +918,25 @@ class ListTest(unittest.TestCase):
         with self.assertRaises(IndexError):
             tokens[2]
 
+    def test_token_edits_leave_an_absent_attribute_absent_until_a_token_is_written(self):
+        doc = SVGDocument()
+        cases = [(lambda t: t.add([]), None), (lambda t: t.remove([]), None), (lambda t: t.remove(["a"]), None),
+                 (lambda t: t.toggle("a", False), None), (lambda t: t.replace("a", "b"), None),
+                 (lambda t: t.add(["a"]), "a"), (lambda t: t.toggle("a"), "a")]
+        for index, (edit, after) in enumerate(cases):
+            with self.subTest(case=index):
+                g = doc.create_element_ns(SVG_NS, "g")
+                edit(g.class_list)
+                self.assertEqual((g.has_attribute("class"), g.get_attribute("class")), (after is not None, after))
+        # A present attribute is written anew, an empty one too.
+        g = doc.create_element_ns(SVG_NS, "g")
+        g.set_attribute("class", " a ")
+        g.class_list.remove(["a"])
+        self.assertEqual(g.get_attribute("class"), "")
+        g.set_attribute("class", "  ")
+        g.class_list.add([])
+        self.assertEqual(g.get_attribute("class"), "")
+
     def test_token_replace_keeps_the_first_place_of_either_token(self):
         doc = SVGDocument()
         for value, token, new_token, found, after in ((" a  b ", "a", "a", True, "a b"),
