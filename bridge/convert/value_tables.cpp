@@ -14,10 +14,31 @@
 // The shared header sees Python objects as the opaque struct _object, which is what PyObject is.
 static_assert(std::is_same_v<PyObject, _object>);
 
+namespace {
+
+// A read holds the object it reads until it is done. Reading may run Python code (a tzinfo's utcoffset, a
+// subclass's __bool__ or as_tuple), and an item of a Python list that managed code reads may have no other
+// owner than the bridge, which keeps only the item last fetched (Python code may have taken it out of its
+// list): should that code fetch another item, the one being read would be freed under its own read.
+template <auto Read> struct Held;
+template <class R, class... Out, R (*Read)(PyObject*, Out...)> struct Held<Read> {
+    static R read(PyObject* obj, Out... out) {
+        Py_XINCREF(obj);
+        R result = Read(obj, out...);
+        Py_XDECREF(obj);
+        return result;
+    }
+};
+
+} // namespace
+
 const pexalo::abi::PyReadCallbacks m_py_read_callbacks = {
-    fn_read_py_string,    fn_read_py_bool,          fn_read_py_vers_long,     fn_read_py_double,
-    fn_read_py_decimal,   fn_read_py_decimal_tuple, fn_read_py_vers_datetime, fn_read_py_vers_date,
-    fn_read_py_vers_time, fn_read_py_datetimedelta, fn_read_py_guid,
+    Held<fn_read_py_string>::read,        Held<fn_read_py_bool>::read,
+    Held<fn_read_py_vers_long>::read,     Held<fn_read_py_double>::read,
+    Held<fn_read_py_decimal>::read,       Held<fn_read_py_decimal_tuple>::read,
+    Held<fn_read_py_vers_datetime>::read, Held<fn_read_py_vers_date>::read,
+    Held<fn_read_py_vers_time>::read,     Held<fn_read_py_datetimedelta>::read,
+    Held<fn_read_py_guid>::read,
 };
 
 const pexalo::abi::PyWriteCallbacks m_py_write_callbacks = {

@@ -2,6 +2,8 @@
 area: each item through the element type's own argument converter, texts under the rule of a plain string
 argument, a managed list as an enumerable of its own item type, and a sequence's items as far as it has
 them."""
+import ctypes
+import datetime
 import unittest
 
 import pexalo.svg as svg
@@ -131,6 +133,50 @@ class SequenceLengthTest(unittest.TestCase):
         lengths = SVGBuilderExtensions.format_svg_lengths(Overstated([1.0, 2.0], 4), LengthType.PX)
         self.assertEqual(lengths, "1px 2px")
 
+
+# Where the fields of a date or time begin: behind the object header, the hash and the time-zone flag.
+CLOCK_FIELDS = object.__basicsize__ + ctypes.sizeof(ctypes.c_ssize_t) + 1
+
+
+def clearing_on_free(cls):
+    """A subclass of the date-time class `cls` whose freed objects lose their year or hour, as an object given
+    the freed block would overwrite them."""
+
+    class Cleared(cls):
+        def __del__(self):
+            ctypes.memset(id(self) + CLOCK_FIELDS, 0, 2)
+
+    return Cleared
+
+
+class ItemLetGoWhileReadTest(unittest.TestCase):
+    """An object value read from a Python list whose time zone, asked during the read, takes it out of the list
+    and has another list read: the read must not go on in an object that is gone."""
+
+    def test_dates_and_times_outlive_their_read(self):
+        _, circle, _ = shapes()
+        one_hour = datetime.timezone(datetime.timedelta(hours=1))
+
+        class Zone(datetime.tzinfo):
+            def utcoffset(self, _):
+                if items:
+                    items.clear()
+                    circle.class_list.add(["z"])  # a list read of its own
+                return datetime.timedelta(hours=1)
+
+        # (class of the value, its fields, what managed code hands back: a time is a date-time on day one)
+        values = [
+            (datetime.datetime, (2020, 1, 2, 3, 4, 5), datetime.datetime(2020, 1, 2, 3, 4, 5, tzinfo=one_hour)),
+            (datetime.time, (3, 4, 5), datetime.datetime(1, 1, 1, 3, 4, 5, tzinfo=one_hour)),
+        ]
+        for cls, fields, expected in values:
+            with self.subTest(cls.__name__):
+                items = [clearing_on_free(cls)(*fields, tzinfo=Zone())]
+                observer = MutationObserverInit()
+                observer.add("k", items)
+                out = []
+                self.assertTrue(observer.try_get_value("k", out))
+                self.assertEqual(list(out[0]), [expected])
 
 if __name__ == "__main__":
     unittest.main()
