@@ -397,6 +397,10 @@ void Element::change_value(AttributeSlot& slot, std::string value) {
 
 void Element::push_attribute(AttributeSlot slot) {
     m_attributes.push_back(std::move(slot));
+    attribute_pushed();
+}
+
+void Element::attribute_pushed() {
     if (m_attributes.size() > kIndexedAttributes)
         if (AttributeIndex* names = name_index_if_made())
             names->add(m_attributes.back().name(), m_attributes.size() - 1);
@@ -433,8 +437,9 @@ void Element::remove_attribute_at(std::size_t index) {
     attribute_changed(slot.name(), known ? &old : nullptr);
 }
 
-void Element::append_attribute_unchecked(QNamePtr name, std::string value) {
-    push_attribute(AttributeSlot(std::move(name), std::move(value)));
+void Element::append_attribute_unchecked(const QNamePtr& name, std::string_view value) {
+    m_attributes.emplace_back(name, std::string(value));
+    attribute_pushed();
 }
 
 void Element::set_attribute(std::string_view qualified_name, std::string value) {

@@ -159,7 +159,7 @@ public:
     std::uint64_t attributes_version() const { return m_attributes_version; }
 
     // For builders: appends an attribute without checks or notice.
-    void append_attribute_unchecked(QNamePtr name, std::string value);
+    void append_attribute_unchecked(const QNamePtr& name, std::string_view value);
     void reserve_attributes(std::size_t count) { m_attributes.reserve(count); }
 
     // The element's shadow root, if one was attached.
@@ -185,6 +185,8 @@ private:
     std::size_t indexed_attribute_count() const;
     std::span<const AttributeSlot> indexed_attributes() const;
     void push_attribute(AttributeSlot slot);
+    // Enters the attribute just appended into the name index, if there is one.
+    void attribute_pushed();
     void change_value(AttributeSlot& slot, std::string value);
     void append_attribute(QNamePtr name, std::string value);
     void remove_attribute_at(std::size_t index);

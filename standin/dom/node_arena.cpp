@@ -51,6 +51,8 @@ void* NodeArena::allocate(std::size_t bytes, std::size_t alignment) {
         aligned = (at + alignment - 1) & ~(static_cast<std::uintptr_t>(alignment) - 1);
     }
     m_next = reinterpret_cast<std::byte*>(aligned + bytes);
+    // The owner holds the arena meanwhile, so no other thread can be letting it go.
+    m_holders.fetch_add(1, std::memory_order_relaxed);
     return reinterpret_cast<void*>(aligned);
 }
 

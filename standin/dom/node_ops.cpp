@@ -10,6 +10,7 @@ std::shared_ptr<Node> shallow_copy(const Node& node, Document& document) {
     case NodeType::Element: {
         const auto& e = static_cast<const Element&>(node);
         std::shared_ptr<Element> copy = document.make_element(e.name_ptr());
+        copy->reserve_attributes(e.attribute_count());
         for (const AttributeSlot& attr : e.attributes())
             copy->append_attribute_unchecked(attr.name_ptr(), attr.value());
         return copy;

@@ -32,7 +32,7 @@ xml::XmlEngine& xml_engine() {
 class TreeBuilder : public xml::XmlSink {
 public:
     TreeBuilder(Document& document, Node& root)
-        : m_document(document), m_owner(document.weak_self()), m_nodes() {
+        : m_document(document), m_owner(document.weak_self()), m_nodes(*m_arena) {
         m_stack.push_back(&root);
     }
 
@@ -53,8 +53,7 @@ public:
             std::allocate_shared<Element>(m_nodes, m_owner, name(namespace_uri, prefix, local_name));
         element->reserve_attributes(attributes.size());
         for (const xml::XmlAttribute& a : attributes)
-            element->append_attribute_unchecked(name(a.namespace_uri, a.prefix, a.local_name),
-                                                std::string(a.value));
+            element->append_attribute_unchecked(name(a.namespace_uri, a.prefix, a.local_name), a.value);
         Element* raw = element.get();
         add(std::move(element));
         m_stack.push_back(raw);
@@ -84,33 +83,42 @@ public:
 private:
     void add(std::shared_ptr<Node> node) { m_stack.back()->append_unchecked(std::move(node)); }
 
-    // The parser hands the same name in the same memory each time, so a small cache by address answers
-    // most look-ups before the table; a hit is still checked by content, since an address may be reused.
+    // The parser hands a name in the same memory each time, and never another name there during the parse
+    // (see XmlSink), so a small cache by address answers most look-ups before the table.
     const QNamePtr& name(std::string_view namespace_uri, std::string_view prefix,
                          std::string_view local_name) {
         const std::size_t at = (std::hash<const void*>()(local_name.data()) ^
                                 std::hash<const void*>()(namespace_uri.data()) * 31 ^ prefix.size()) %
                                kRecent;
         Recent& recent = m_recent[at];
-        if (recent.local == local_name.data() && recent.name && recent.name->local_name == local_name &&
-            recent.name->namespace_uri == namespace_uri && recent.name->prefix == prefix)
+        if (recent.name && recent.local == local_name && recent.namespace_uri == namespace_uri &&
+            recent.prefix == prefix)
             return recent.name;
         m_key.assign(namespace_uri).append(1, '\0').append(prefix).append(1, '\0').append(local_name);
         auto found = m_names.find(m_key);
         if (found == m_names.end())
             found = m_names.emplace(m_key, make_qname(namespace_uri, prefix, local_name)).first;
-        recent = {local_name.data(), found->second};
+        recent = {{namespace_uri}, {prefix}, {local_name}, found->second};
         return found->second;
     }
 
+    // Where a name was handed over, and its size: the same place holds the same name.
+    struct Place {
+        const char* data = nullptr;
+        std::size_t size = 0;
+        Place() = default;
+        Place(std::string_view text) : data(text.data()), size(text.size()) {}
+        bool operator==(std::string_view text) const { return data == text.data() && size == text.size(); }
+    };
     struct Recent {
-        const char* local = nullptr;
+        Place namespace_uri, prefix, local;
         QNamePtr name;
     };
     static constexpr std::size_t kRecent = 256;
 
     Document& m_document;
     std::weak_ptr<Document> m_owner;
+    NodeArena::Owner m_arena;
     ArenaAllocator<Node> m_nodes;
     std::vector<Node*> m_stack;
     std::string m_key;

@@ -357,6 +357,16 @@ class MakeDocumentTest(unittest.TestCase):
         # attribute of its local name.
         g = SVGDocument('<svg xmlns="%s"><g z="1" foo:z="2"/></svg>' % SVG_NS, "x").document_element.first_element_child
         self.assertEqual([(a.name, a.namespace_uri, a.value) for a in g.attributes], [("z", None, "1"), ("foo:z", None, "2")])
+        # Such names are made while the document is read, one after another of the same length, on elements
+        # side by side and in replacements: each keeps its own.
+        text = ('<!DOCTYPE svg [<!ENTITY e "<g c:z=\'3\' d:z=\'4\'/>">]><svg xmlns="%s" xmlns:u="urn:u">'
+                '<g a:z="1"/><g b:z="2" u:z="0"/>&e;<a:g u:z="5" b:z="6"/><b:g/></svg>' % SVG_NS)
+        doc = SVGDocument(text, "x")
+        self.assertEqual([(e.tag_name, [(a.name, a.namespace_uri) for a in e.attributes])
+                          for e in doc.get_elements_by_tag_name("*")][1:],
+                         [("g", [("a:z", None)]), ("g", [("b:z", None), ("u:z", "urn:u")]),
+                          ("g", [("c:z", None), ("d:z", None)]), ("a:g", [("u:z", "urn:u"), ("b:z", None)]),
+                          ("b:g", [])])
 
     def test_names_inside_an_entity_read_as_outside_it(self):
         # A replacement is read in the scope of its reference: its names have the namespaces declared around

@@ -655,12 +655,12 @@ private:
                     continue;
                 }
                 const std::string_view value = p.attribute_value(ctxt->myDoc, a[3], a[4]);
-                p.m_attributes.push_back(p.name_of(ctxt->myDoc, a[0], a[1], a[2], value, p.m_values));
+                p.m_attributes.push_back(p.name_of(ctxt->myDoc, a[0], a[1], a[2], value));
                 if (default_value) // given to every element that lacks it, held once by the input
                     p.count_default(p.m_attributes.back());
             }
-            unique_names(p.m_attributes, p.m_values);
-            const XmlAttribute element = p.name_of(ctxt->myDoc, local_name, prefix, uri, {}, p.m_values);
+            p.unique_names(p.m_attributes);
+            const XmlAttribute element = p.name_of(ctxt->myDoc, local_name, prefix, uri, {});
             p.m_sink.start_element(element.namespace_uri, element.prefix, element.local_name, p.m_attributes);
         });
     }
@@ -868,16 +868,21 @@ private:
 
     // A name as the parser reports it. One whose prefix no declaration binds (or binds to a namespace
     // name that its references leave empty) is named prefix:local, in no namespace, as libxml2's own tree
-    // names it; `names` holds such a name.
+    // names it.
     XmlAttribute name_of(xmlDocPtr doc, const xmlChar* local_name, const xmlChar* prefix, const xmlChar* uri,
-                         std::string_view value, std::deque<std::string>& names) {
+                         std::string_view value) {
         const std::string_view name = uri != nullptr ? namespace_name(doc, uri) : std::string_view();
         if (prefix == nullptr)
             return {name, {}, sv(local_name), value};
         if (!name.empty())
             return {name, sv(prefix), sv(local_name), value};
-        names.push_back(std::string(sv(prefix)) + ":" + std::string(sv(local_name)));
-        return {{}, {}, names.back(), value};
+        return {{}, {}, made_name(sv(prefix), sv(local_name)), value};
+    }
+
+    // The name prefix:local, kept for the rest of the parse, as the sink may rely on (see XmlSink).
+    std::string_view made_name(std::string_view prefix, std::string_view local_name) {
+        m_key.assign(prefix).append(1, ':').append(local_name);
+        return *m_made_names.insert(m_key).first;
     }
 
     // libxml2 hands a long text in pieces; joined, they are held to the limit it keeps for a value.
@@ -1148,14 +1153,13 @@ private:
             if (attr->ns == nullptr)
                 attributes.push_back({{}, {}, sv(attr->name), value});
             else
-                attributes.push_back(
-                    name_of(doc, attr->name, attr->ns->prefix, attr->ns->href, value, values));
+                attributes.push_back(name_of(doc, attr->name, attr->ns->prefix, attr->ns->href, value));
             count_attribute(attributes.back());
         }
-        unique_names(attributes, values);
-        const XmlAttribute element =
-            node->ns != nullptr ? name_of(doc, node->name, node->ns->prefix, node->ns->href, {}, values)
-                                : XmlAttribute{{}, {}, sv(node->name), {}};
+        unique_names(attributes);
+        const XmlAttribute element = node->ns != nullptr
+                                         ? name_of(doc, node->name, node->ns->prefix, node->ns->href, {})
+                                         : XmlAttribute{{}, {}, sv(node->name), {}};
         m_sink.start_element(element.namespace_uri, element.prefix, element.local_name, attributes);
     }
 
@@ -1188,7 +1192,7 @@ private:
     // without failing the parse and keeps both, which no element of the tree can hold; the second and any
     // later one is named prefix:local in no namespace, as a name whose prefix nothing binds is, so that
     // every value is kept and each name is one attribute.
-    static void unique_names(std::vector<XmlAttribute>& attributes, std::deque<std::string>& names) {
+    void unique_names(std::vector<XmlAttribute>& attributes) {
         auto namespaced = [](const XmlAttribute& a) {
             return !a.namespace_uri.empty() && a.namespace_uri != kXmlnsUri;
         };
@@ -1204,8 +1208,7 @@ private:
             if (key(named[i]) != key(named[i - 1]))
                 continue;
             XmlAttribute& again = *named[i];
-            names.push_back(std::string(again.prefix) + ":" + std::string(again.local_name));
-            again = {{}, {}, names.back(), again.value};
+            again = {{}, {}, made_name(again.prefix, again.local_name), again.value};
         }
     }
 
@@ -1225,7 +1228,9 @@ private:
     const ParseLimits& m_limits;
     std::exception_ptr m_failure;
     std::vector<XmlAttribute> m_attributes;
-    std::deque<std::string> m_values;
+    std::deque<std::string> m_values;             // of the start tag being handed over
+    std::unordered_set<std::string> m_made_names; // see made_name()
+    std::string m_key;
     Pending m_pending = Pending::None;
     std::string m_text;
     std::size_t m_expanded = 0;

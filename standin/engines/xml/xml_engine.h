@@ -21,7 +21,9 @@ struct XmlAttribute {
 };
 
 // Receives a parsed document in document order. Namespace declarations arrive as attributes in the
-// xmlns namespace, before the element's other attributes and in source order.
+// xmlns namespace, before the element's other attributes and in source order. The names of elements and
+// attributes (namespace, prefix and local name) stay where they are, unchanged, until the parse ends, so
+// that a name seen again at the same place is the same name; values and texts last for the call alone.
 class XmlSink {
 public:
     virtual ~XmlSink() = default;
