@@ -27,6 +27,8 @@
 namespace pexalo::standin::xml {
 namespace {
 
+using namespace std::string_view_literals;
+
 std::string_view sv(const xmlChar* text) {
     return text == nullptr ? std::string_view() : std::string_view(reinterpret_cast<const char*>(text));
 }
@@ -1272,12 +1274,12 @@ public:
         : m_declaration(declaration), m_output(output) {
         m_out.reserve(output != nullptr ? kPiece + (1 << 16) : 1 << 16);
         if (declaration) {
-            m_out += "<?xml version=\"";
+            m_out += "<?xml version=\""sv;
             m_out += version.empty() ? std::string_view("1.0") : version;
-            m_out += "\" encoding=\"UTF-8\"";
+            m_out += "\" encoding=\"UTF-8\""sv;
             if (standalone >= 0)
                 m_out += standalone ? " standalone=\"yes\"" : " standalone=\"no\"";
-            m_out += "?>\n";
+            m_out += "?>\n"sv;
         }
     }
 
@@ -1285,23 +1287,23 @@ public:
                  std::string_view subset) override {
         close_start_tag();
         check_identifiers(public_id, system_id);
-        m_out += "<!DOCTYPE ";
+        m_out += "<!DOCTYPE "sv;
         m_out += name;
         if (!public_id.empty()) {
-            m_out += " PUBLIC ";
+            m_out += " PUBLIC "sv;
             quoted_literal(public_id);
             m_out += ' ';
             quoted_literal(system_id);
         } else if (!system_id.empty()) {
-            m_out += " SYSTEM ";
+            m_out += " SYSTEM "sv;
             quoted_literal(system_id);
         }
         if (!subset.empty()) {
-            m_out += " [\n";
+            m_out += " [\n"sv;
             m_out += subset;
-            m_out += "\n]";
+            m_out += "\n]"sv;
         }
-        m_out += ">\n";
+        m_out += ">\n"sv;
     }
     void start_element(const std::string& qualified_name) override {
         close_start_tag();
@@ -1313,16 +1315,16 @@ public:
     void attribute(const std::string& qualified_name, const std::string& value) override {
         m_out += ' ';
         m_out += qualified_name;
-        m_out += "=\"";
+        m_out += "=\""sv;
         escape(value, true);
         m_out += '"';
     }
     void end_element() override {
         if (m_start_tag_open) {
-            m_out += "/>";
+            m_out += "/>"sv;
             m_start_tag_open = false;
         } else {
-            m_out += "</";
+            m_out += "</"sv;
             m_out += *m_open.back();
             m_out += '>';
         }
@@ -1343,9 +1345,9 @@ public:
         while (true) {
             std::size_t end = data.find("]]>", start);
             check_chars(data.substr(start, end == std::string_view::npos ? end : end - start));
-            m_out += "<![CDATA[";
+            m_out += "<![CDATA["sv;
             m_out += data.substr(start, end == std::string_view::npos ? end : end + 2 - start);
-            m_out += "]]>";
+            m_out += "]]>"sv;
             if (end == std::string_view::npos)
                 break;
             start = end + 2;
@@ -1354,20 +1356,20 @@ public:
     void comment(const std::string& data) override {
         close_start_tag();
         check_chars(data);
-        m_out += "<!--";
+        m_out += "<!--"sv;
         m_out += data;
-        m_out += "-->";
+        m_out += "-->"sv;
     }
     void processing_instruction(const std::string& target, const std::string& data) override {
         close_start_tag();
         check_chars(data);
-        m_out += "<?";
+        m_out += "<?"sv;
         m_out += target;
         if (!data.empty()) {
             m_out += ' ';
             m_out += data;
         }
-        m_out += "?>";
+        m_out += "?>"sv;
     }
     void entity_reference(std::string_view name) override {
         close_start_tag();
