@@ -1030,7 +1030,16 @@ PyObject* call_overloads(PyObject* self, PyObject* const* args, Py_ssize_t nargs
 }
 
 int init_group(PyObject* self, PyObject* args, PyObject* kwargs, const CtorTrial* trials, int count) {
-    CallArgs a(args, kwargs);
+    // The keyword arguments are held for the call in a dictionary of its own: the caller's may be one that
+    // Python code run by a converter empties (the older interpreters hand `T(**d)` the caller's d, and any C
+    // caller may), which would free the arguments under the conversions that read them.
+    PyRef keywords;
+    if (kwargs != nullptr && PyDict_GET_SIZE(kwargs) > 0) {
+        keywords = PyRef::steal(PyDict_Copy(kwargs));
+        if (!keywords)
+            return -1;
+    }
+    CallArgs a(args, keywords.get());
     Conversions conversions;
     int k = 0;
     if (count == 1) {

@@ -6,10 +6,12 @@ the wrapper meanwhile, the handle the call read stays its own until the call has
 the call acts on the object the wrapper held when its turn came."""
 
 import contextlib
+import ctypes
 import io
 import os
 import threading
 import unittest
+import uuid
 
 import _pexalo_testctl as testctl
 import pexalo.svg as svg
@@ -276,6 +278,48 @@ class FreedDuringCall(unittest.TestCase):
 
     def test_a_listener_freeing_a_wrapper_leaves_the_call_on_its_object(self):
         self.assertEqual(self.draw(), (True, False, False))
+
+
+# The interpreter's call of an object with a tuple and a dictionary of its caller's, as `T(**d)` is on the
+# older interpreters and any C caller may make it.
+call_with = ctypes.pythonapi.PyObject_Call
+call_with.restype = ctypes.py_object
+call_with.argtypes = [ctypes.py_object, ctypes.py_object, ctypes.py_object]
+
+
+class KeywordsEmptiedDuringCall(unittest.TestCase):
+    """A constructor's keyword arguments whose dictionary a converter's Python empties: the call goes on with
+    the objects it was given, which the dictionary alone held."""
+
+    def test_arguments_outlive_their_dictionary(self):
+        keywords = {}
+
+        class Emptying(io.BytesIO):
+            @property  # asked by the converter's instance tests
+            def __class__(self):
+                keywords.clear()
+                return io.BytesIO
+
+        class Value:
+            bytes_le = bytes(range(16))
+
+            @property  # taken for a UUID
+            def __class__(self):
+                keywords.clear()
+                return uuid.UUID
+
+        # (class, its keyword arguments, what the made object shows)
+        cases = [
+            (svg.SVGDocument, lambda: {"content": Emptying(SOURCE.encode()), "base_uri": "file:///base/" + "b" * 9},
+             lambda doc: (doc.document_element.local_name, doc.base_uri)),
+            (svg.dom.attributes.DOMTreatNullAsAttribute,
+             lambda: {"type": svg.SVGDocument._type_of(), "value": Value()}, lambda made: type(made).__name__),
+        ]
+        expected = [("svg", "file:///base/bbbbbbbbb"), "DOMTreatNullAsAttribute"]
+        for (cls, given, shown), want in zip(cases, expected):
+            with self.subTest(cls.__name__):
+                keywords.update(given())
+                self.assertEqual(shown(call_with(cls, (), keywords)), want)
 
 
 class Turns:
