@@ -32,11 +32,15 @@ template <class C> void hand_out(PyCollectionArg* out, std::shared_ptr<C> collec
     *out = PyCollectionArg{CollectionArgClrRef, make_handle(std::move(collection)), key};
 }
 
-// None leaves the filter out; a list, an empty one too, gives it.
-std::optional<std::vector<std::string>> strings_arg(const VariantArg* arg) {
+// None leaves the filter out; a list, an empty one too, gives it, as a list of the options' own.
+std::shared_ptr<ObserverInit::NameList> filter_arg(const VariantArg* arg) {
     if (arg == nullptr || arg->value == nullptr)
-        return std::nullopt;
-    return generic::read_texts(*arg, generic::Parameter::Array, "value");
+        return nullptr;
+    std::vector<ObserverInit::NameList::Value> names;
+    for (std::string& name : generic::read_texts(*arg, generic::Parameter::Array, "value"))
+        names.emplace_back(to_u16(name));
+    return std::make_shared<ObserverInit::NameList>(generic::generic_types("System.String").list_class,
+                                                    generic::Shape::List, std::move(names));
 }
 
 // An option left out reads as false.
@@ -116,23 +120,18 @@ PEXALO_OPTION(AttributeOldValue, attribute_old_value)
 PEXALO_OPTION(CharacterDataOldValue, character_data_old_value)
 #undef PEXALO_OPTION
 
-// The filter comes back as a copy: editing it changes nothing until it is set again. None when it was
-// left out.
+// The filter itself, which an observe() reads as it then stands; None when it was left out.
 void hook::MutationObserverInit_get_AttributeFilter(ClrHandle self, PyCollectionArg* result) {
-    const std::optional<std::vector<std::string>>& filter = init(self)->attribute_filter;
+    std::shared_ptr<ObserverInit::NameList> filter = init(self)->attribute_filter;
     if (!filter) {
         *result = PyCollectionArg{CollectionArgClrRef, nullptr, 0};
         return;
     }
-    std::vector<Strings::Value> items;
-    for (const std::string& name : *filter)
-        items.emplace_back(to_u16(name));
-    hand_out(result, std::make_shared<Strings>(generic::generic_types("System.String").list_class,
-                                               generic::Shape::List, std::move(items)));
+    hand_out(result, std::move(filter));
 }
 void hook::MutationObserverInit_set_AttributeFilter(ClrHandle a0, const VariantArg* value) {
     std::shared_ptr<ObserverInit> self = init(a0);
-    self->attribute_filter = strings_arg(value);
+    self->attribute_filter = filter_arg(value);
 }
 std::int32_t hook::MutationObserverInit_get_Count(ClrHandle self) {
     return static_cast<std::int32_t>(init(self)->entries().size());

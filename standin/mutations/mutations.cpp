@@ -28,6 +28,15 @@ bool ObserverInit::remove(const std::string& key) {
     return true;
 }
 
+std::vector<std::string> ObserverInit::attribute_filter_names() const {
+    std::vector<std::string> names;
+    if (attribute_filter)
+        for (const NameList::Value& name : attribute_filter->items())
+            if (name)
+                names.push_back(to_utf8(*name));
+    return names;
+}
+
 const ManagedValue* ObserverInit::find(const std::string& key) const {
     for (const auto& e : m_entries)
         if (e.first == key)
@@ -63,7 +72,7 @@ const TypeInfo& Observer::type() const {
 void Observer::observe(const std::shared_ptr<Node>& target, const ObserverInit& init) {
     // Asking for old values or a filter implies observing what they are of, unless the options say not to.
     const bool attributes =
-        init.attributes.value_or(init.attribute_old_value.has_value() || init.attribute_filter.has_value());
+        init.attributes.value_or(init.attribute_old_value.has_value() || init.attribute_filter != nullptr);
     const bool character_data = init.character_data.value_or(init.character_data_old_value.has_value());
     const bool attribute_old_value = init.attribute_old_value.value_or(false);
     const bool character_data_old_value = init.character_data_old_value.value_or(false);
@@ -85,8 +94,8 @@ void Observer::observe(const std::shared_ptr<Node>& target, const ObserverInit& 
               init.subtree,
               attribute_old_value,
               character_data_old_value,
-              init.attribute_filter.has_value(),
-              init.attribute_filter.value_or(std::vector<std::string>())};
+              init.attribute_filter != nullptr,
+              init.attribute_filter_names()};
     if (auto found = m_by_node.find(target.get()); found != m_by_node.end()) {
         Registration& r = m_registrations[found->second];
         if (r.node.expired()) { // the node it was made for is gone: it is this node's now

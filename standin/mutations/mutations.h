@@ -4,6 +4,7 @@
 #include "standin/dom/document.h"
 #include "standin/interop/collection_values.h"
 #include "standin/interop/enumerables.h"
+#include "standin/interop/generic/collections.h"
 #include "standin/runtime/stale_sweep.h"
 
 #include <map>
@@ -32,7 +33,12 @@ public:
     bool subtree = false;
     std::optional<bool> attribute_old_value;
     std::optional<bool> character_data_old_value;
-    std::optional<std::vector<std::string>> attribute_filter;
+    // The filter is a list of the options' own, as its property hands it out: an edit made through that
+    // list is the options' edit. Null while left out.
+    using NameList = generic::TypedCollection<generic::form::StringForm>;
+    std::shared_ptr<NameList> attribute_filter;
+    // The names the filter holds now; a null item names no attribute.
+    std::vector<std::string> attribute_filter_names() const;
 
     // Dictionary entries in the order they were added. ArgumentException for a key already there.
     void add(const std::string& key, ManagedValue value);

@@ -416,6 +416,31 @@ class ObserverInitTest(unittest.TestCase):
         self.assertEqual(list(init.attribute_filter), ["a", "b"])
         self.assertFalse(init.is_read_only)
 
+    def test_the_filter_is_the_options_own_list(self):
+        # An edit through the list the property hands out is the options' edit, read when observe() runs;
+        # setting the property gives the options a new list of the items given.
+        doc = load()
+        rect = el(doc.get_element_by_id("r"))
+        init = options(attribute_filter=["x"])
+        held = init.attribute_filter
+        edits = [lambda f: f.append("width"), lambda f: f.insert(0, "width"), lambda f: f.__setitem__(0, "width"),
+                 lambda f: f.extend(["y", "width"])]
+        for index, edit in enumerate(edits):
+            with self.subTest(edit=index):
+                init.attribute_filter = ["x"]
+                edit(init.attribute_filter)
+                obs = observer()
+                obs.observe(rect, init)
+                rect.set_attribute("width", str(index))
+                self.assertEqual([r.attribute_name for r in obs.take_records()], ["width"])
+                self.assertIn("width", list(init.attribute_filter))
+        self.assertEqual(list(held), ["x"])
+        init.attribute_filter.clear()
+        obs = observer()
+        obs.observe(rect, init)
+        rect.set_attribute("width", "9")
+        self.assertEqual(len(obs.take_records()), 0)
+
     def test_dictionary_keeps_copies(self):
         init = MutationObserverInit()
         given = [1, "two"]
