@@ -1,6 +1,7 @@
 #include "standin/rendering/device.h"
 
 #include "standin/engines/pdf/pdf_engine.h"
+#include "standin/rendering/engine_files.h"
 #include "standin/rendering/for_drawing.h"
 #include "standin/rendering/page_rules.h"
 #include "standin/runtime/engines.h"
@@ -219,7 +220,7 @@ void Device::render_page(const SvgSource& source) {
     const bool print = m_options->css->media_type == kPrintMedia;
     std::optional<std::string> text = text_for_drawing(source.data, source.base, source.text, print);
     std::unique_ptr<render::SvgImage> image =
-        render_engine().load_svg(text ? *text : source.data, source.base, source.font_folders);
+        render_engine().load_svg(text ? *text : source.data, engine_base(source.base), source.font_folders);
     PageBox box = m_options->page_setup->page_for(m_pages);
     if (m_options->page_setup->at_page_priority == kCssPagePriority)
         box = with_page_rules(box, source.data, source.base, source.text, m_pages, print);

@@ -22,6 +22,14 @@ std::string base_path(const std::string& base) {
     return address ? url::local_path_of(*address) : std::string();
 }
 
+std::string engine_base(const std::string& base) {
+    if (!url::has_scheme(base))
+        return base;
+    const std::optional<url::UrlRecord> address = url::parse(base);
+    return address && address->scheme == "file" && url::local_path_of(*address).empty() ? std::string()
+                                                                                        : base;
+}
+
 std::string engine_folder(const std::string& base) {
     const std::string path = base_path(base);
     if (path.empty())

@@ -12,6 +12,10 @@ namespace pexalo::standin::rendering {
 // for a path holding a NUL, which names no file as a file: URL with %00 names none.
 std::string base_path(const std::string& base);
 
+// The base that the engine is given: none for a file: URL that names no local file (one on another host),
+// whose path the engine would read as a local one; the base itself otherwise.
+std::string engine_base(const std::string& base);
+
 // The real path of that folder; empty when the base is no local file: URL or path, or the folder is none.
 std::string engine_folder(const std::string& base);
 

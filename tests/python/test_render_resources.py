@@ -103,9 +103,11 @@ class ResourcesResolveAgainstTheBaseTest(unittest.TestCase):
             ("text, no base", lambda: SVGDocument(text, ""), False),
         ] + [("text, base " + base, lambda base=base: SVGDocument(text, base), False)
              for base in ("about:blank", "urn:x", "x:")] + [
-            # A path holding a NUL names no file; cut at the NUL, each would name the document's folder.
+            # A path holding a NUL names no file; cut at the NUL, each would name the document's folder. Nor
+            # does a file: URL on another host, whose path is the folder's.
             ("text, base %r" % base, lambda base=base: SVGDocument(text, base), False)
-            for base in (self.site + "/\0/", self.site + "/d.svg\0.png", self.site + "/\0")]
+            for base in (self.site + "/\0/", self.site + "/d.svg\0.png", self.site + "/\0",
+                         "file://elsewhere" + self.site + "/")]
 
     def test_what_the_model_reads_is_drawn(self):
         for kind, before, inside, sheet in KINDS:
@@ -176,11 +178,13 @@ class ResourcesResolveAgainstTheBaseTest(unittest.TestCase):
             sources = [("document", (SVGDocument(text, self.folder),), True),
                        ("path", (os.path.join(self.site, "d.svg"),), True),
                        ("Url", (Url(self.folder + "d.svg"),), True)]
-            sources += [("content, base " + name, (text, base), base.startswith(("file:", "/")) and "\0" not in base)
+            sources += [("content, base " + name, (text, base),
+                         base.startswith(("file:///", "/")) and "\0" not in base)
                         for name, base in (("folder URL", self.folder), ("folder path", self.site),
                                            ("folder path with slash", self.site + "/"), ("none", ""),
                                            ("about:blank", "about:blank"), ("NUL", self.site + "/\0/"),
-                                           ("file after a NUL", self.site + "/d.svg\0.png"))]
+                                           ("file after a NUL", self.site + "/d.svg\0.png"),
+                                           ("another host", "file://elsewhere" + self.site + "/"))]
             for how, source, based in sources:
                 for options in (ImageSaveOptions(), PdfSaveOptions(), XpsSaveOptions()):
                     with self.subTest(kind=kind, source=how, output=type(options).__name__):
