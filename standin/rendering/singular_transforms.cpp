@@ -53,26 +53,33 @@ void hide_children(dom::Node& parent) {
             hide_children(*child);
 }
 
+// A use, a clipping path or a mask: the elements whose transform without an inverse stops the engine.
+bool guarded(const dom::Element& element) {
+    const std::string& name = element.local_name();
+    return element.namespace_uri() == dom::kSvgNamespace &&
+           (name == "use" || name == "clipPath" || name == "mask");
+}
+
 } // namespace
 
 bool may_have_singular_transforms(std::string_view svg) {
     // A linked or imported sheet may give the property where the text never names it.
     return (mentions(svg, "transform") || mentions(svg, "@import") || mentions(svg, "xml-stylesheet")) &&
-           (mentions(svg, "<use") || mentions(svg, ":use") || mentions(svg, "clippath"));
+           (mentions(svg, "<use") || mentions(svg, ":use") || mentions(svg, "clippath") ||
+            mentions(svg, "mask"));
 }
 
 // The engine draws an element through its transform attribute when it has one, even an empty one or one in
 // error, and through its transform property otherwise; but it takes the property from declarations that the
-// cascade outweighs (an important one it passes over, one in error it takes), so that a use or a clipping
-// path may stop the whole drawing through one that does not count. Such an element is drawn through the
-// property's matrix written as its attribute.
+// cascade outweighs (an important one it passes over, one in error it takes), so that a use, a clipping
+// path or a mask may stop the whole drawing through one that does not count. Such an element is drawn through
+// the property's matrix written as its attribute.
 bool singular_transforms_for_drawing(dom::Document& document) {
     std::vector<std::shared_ptr<dom::Element>> hidden;
     std::vector<std::pair<std::shared_ptr<dom::Element>, svg::Matrix>> pinned;
     for (dom::Node* node = document.first_child(); node != nullptr; node = node->next_in_tree(&document)) {
         auto* element = dynamic_cast<dom::Element*>(node);
-        if (element == nullptr || element->namespace_uri() != dom::kSvgNamespace ||
-            (element->local_name() != "use" && element->local_name() != "clipPath"))
+        if (element == nullptr || !guarded(*element))
             continue;
         auto shared = std::static_pointer_cast<dom::Element>(element->shared());
         if (const std::string* attribute = element->attribute("transform")) {
@@ -96,8 +103,9 @@ bool singular_transforms_for_drawing(dom::Document& document) {
             hide(*element);
             continue;
         }
-        // What a clipping path holds is not drawn, so it lets nothing of what it clips show. The identity is
-        // written as an attribute, which the engine reads over the property.
+        // What a clipping path or a mask holds is not drawn, so it lets nothing of what it clips or masks
+        // show (the engine draws a mask through its transform, as a clipping path). The identity is written
+        // as an attribute, which the engine reads over the property.
         element->set_attribute("transform", "matrix(1 0 0 1 0 0)");
         hide_children(*element);
     }

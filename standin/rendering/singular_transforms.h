@@ -1,7 +1,8 @@
 // Elements drawn through a matrix that has no inverse, for the drawing engine. By the standard such an
-// element and its content are not drawn, where librsvg refuses the whole document for a use or a clipping
-// path whose own transform is one. Before such a document is drawn, the use is kept from drawing (display:
-// none), and the clipping path keeps nothing drawn (an empty clip) with a transform that the engine takes.
+// element and its content are not drawn, where librsvg refuses the whole document for a use, a clipping
+// path or a mask whose own transform is one. Before such a document is drawn, the use is kept from drawing
+// (display: none), and the clipping path or mask keeps nothing drawn (an empty clip, a mask that lets
+// nothing show) with a transform that the engine takes.
 #pragma once
 
 #include <string_view>
@@ -12,11 +13,12 @@ class Document;
 
 namespace pexalo::standin::rendering {
 
-// Whether the text may hold a use or a clipping path with a transform. Read without parsing the document.
+// Whether the text may hold a use, a clipping path or a mask with a transform. Read without parsing the
+// document.
 bool may_have_singular_transforms(std::string_view svg);
 
-// Keeps each use and clipping path whose own transform has no inverse from drawing, and writes the transform
-// that the property of the others gives as their attribute. True when anything changed.
+// Keeps each use, clipping path and mask whose own transform has no inverse from drawing, and writes the
+// transform that the property of the others gives as their attribute. True when anything changed.
 bool singular_transforms_for_drawing(dom::Document& document);
 
 } // namespace pexalo::standin::rendering

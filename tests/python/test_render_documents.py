@@ -526,6 +526,8 @@ class DocumentRenderingTest(unittest.TestCase):
                                 '<use href="#r" %s/></pattern><rect width="40" height="40" fill="url(#p)"/>',
             "clip path": '<clipPath id="c" %s><rect width="40" height="40"/></clipPath>'
                          '<rect width="9" height="9" clip-path="url(#c)"/>',
+            "mask": '<mask id="m" %s><rect width="40" height="40" fill="white"/></mask>'
+                    '<rect width="9" height="9" mask="url(#m)"/>',
         }
         transforms = [  # written on the element, and whether it is drawn
             ('transform="scale(2,0)"', False),
@@ -550,16 +552,17 @@ class DocumentRenderingTest(unittest.TestCase):
                     self.assertEqual([rows[4][4], rows[4][34]], [black if drawn else CLEAR, red])
                     self.assertEqual(doc.document_element.outer_html, before)
 
-    def test_a_use_or_clipping_path_is_drawn_through_its_transform_property_as_css_weighs_it(self):
+    def test_a_use_clipping_path_or_mask_is_drawn_through_its_transform_property_as_css_weighs_it(self):
         # The use draws black at 0..9, or at 20..29 where its transform moves it there; the red square at 30..39
-        # is drawn whatever it does. Sheets reach it from a style element, a linked sheet and an import.
+        # is drawn whatever it does. Sheets reach it from a style element, a linked sheet and an import, and
+        # reach a clipping path or a mask in its place as well.
         red, black = (255, 0, 0, 255), (0, 0, 0, 255)
         with open(self.out("zero.css"), "w") as f:
-            f.write("use, clipPath { transform: scale(0) }")
+            f.write("use, clipPath, mask { transform: scale(0) }")
         with open(self.out("imports.css"), "w") as f:
             f.write("@import 'zero.css';")
         cases = [  # what comes before the root, the style sheet, the use's attributes; where it draws
-            ("", "use { transform: scale(0) }", '', None),
+            ("", "use, clipPath, mask { transform: scale(0) }", '', None),
             ('<?xml-stylesheet href="zero.css"?>', "", '', None),
             ('<?xml-stylesheet href="imports.css"?>', "", '', None),
             ("", "", 'style="transform: rotate(0deg) scaleY(0)"', None),
@@ -573,11 +576,16 @@ class DocumentRenderingTest(unittest.TestCase):
             ("", "use { transform: scale(0) }", 'transform="translate(20)"', 20),  # the attribute is drawn
             ("", "use { transform: scale(0) }", 'style="transform: scale(0 0)"', None),  # in error: not taken
         ]
-        clip = ('<clipPath id="c"><rect width="40" height="40"/></clipPath>'
-                '<rect width="9" height="9" clip-path="url(#c)"/>')
-        for before_root, sheet, attributes, at in cases + [("", "clipPath { transform: scale(0) }", None, None)]:
+        others = {  # in place of the use, kept from drawing by the same sheets
+            "clip": '<clipPath id="c"><rect width="40" height="40"/></clipPath><rect width="9" height="9" '
+                    'clip-path="url(#c)"/>',
+            "mask": '<mask id="m"><rect width="40" height="40" fill="white"/></mask><rect width="9" height="9" '
+                    'mask="url(#m)"/>',
+        }
+        cases += [(before_root, sheet, other, None) for other in others for before_root, sheet, _, _ in cases[:3]]
+        for before_root, sheet, attributes, at in cases:
             with self.subTest(before_root=before_root, sheet=sheet, attributes=attributes):
-                body = clip if attributes is None else '<use href="#r" %s/>' % attributes
+                body = others.get(attributes, '<use href="#r" %s/>' % attributes)
                 text = ('%s<svg xmlns="http://www.w3.org/2000/svg" width="40" height="10"><style>%s</style><defs>'
                         '<rect id="r" width="9" height="9"/></defs>%s<rect x="30" width="9" height="9" fill="red"/>'
                         '</svg>' % (before_root, sheet, body))
