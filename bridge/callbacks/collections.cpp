@@ -9,8 +9,6 @@
 #include "bridge/objects/clr_object.h"
 #include "bridge/startup/handover.h"
 
-#include <utility>
-
 namespace {
 
 // 32-bit form of a length, or -1 with OverflowError (or the error that made `length` negative).
@@ -34,11 +32,6 @@ PyObject* call_with_item(PyObject* list, PyObject* name, PyObject* item) {
     return result;
 }
 
-// An item handed to managed code stays alive until the next one is fetched on this thread: managed code
-// reads the value it describes at once, a sequence may make a new object per access, and the Python code
-// that converting a list item may run can take the item out of its list.
-thread_local PyObject* kept_fetched_item = nullptr;
-
 // Item i of a sequence, with IndexError "item is null" when the access failed without an error.
 PyObject* sequence_item(PyObject* sequence, Py_ssize_t i) {
     PyObject* item = PySequence_GetItem(sequence, i);
@@ -59,8 +52,18 @@ PyObject* sequence_item(PyObject* sequence, Py_ssize_t i) {
 
 } // namespace
 
+// An item handed to managed code stays alive until the next one is fetched on this thread: managed code
+// reads the value it describes at once, a sequence may make a new object per access, and the Python code
+// that converting a list item may run can take the item out of its list. It is kept in the thread state's
+// dictionary, which the interpreter clears, holding its lock, when the thread's state goes.
 void fn_keep_fetched_item(PyObject* item) {
-    Py_XDECREF(std::exchange(kept_fetched_item, item));
+    PyObject* slots = PyThreadState_GetDict();
+    // Were the item not stored (no memory), it is kept for good rather than let go while it may be read.
+    if (slots == nullptr || PyDict_SetItem(slots, PyWrpIdThread_FetchedItem, item) < 0) {
+        PyErr_Clear();
+        return;
+    }
+    Py_DECREF(item);
 }
 
 extern "C" {

@@ -51,7 +51,8 @@
     X(Own_Version, "VERSION")                                                                                \
     X(Own_BackwardCompatibilityThreshold, "_BACKWARD_COMPATIBILITY_THRESHOLD")                               \
     X(OsPath_DirName, "dirname")                                                                             \
-    X(OsPath_Join, "join")
+    X(OsPath_Join, "join")                                                                                   \
+    X(Thread_FetchedItem, "pexalo.svg: item fetched last")
 
 // PyWrpIdStr_Empty, PyWrpIdRawIo_Write, ...: borrowed, valid once fn_intern_identifiers() has succeeded.
 #define PEXALO_DECLARE_INTERNED(name, text) extern PyObject* PyWrpId##name;

@@ -4,6 +4,8 @@ argument, a managed list as an enumerable of its own item type, and a sequence's
 them."""
 import ctypes
 import datetime
+import gc
+import threading
 import unittest
 
 import pexalo.svg as svg
@@ -177,6 +179,30 @@ class ItemLetGoWhileReadTest(unittest.TestCase):
                 out = []
                 self.assertTrue(observer.try_get_value("k", out))
                 self.assertEqual(list(out[0]), [expected])
+
+
+class ItemLetGoAtThreadEndTest(unittest.TestCase):
+    """The item that managed code read last from a Python collection, kept for its read, is let go when its
+    thread ends; it was kept for the life of the process."""
+
+    def test_the_last_item_read_on_a_thread_goes_with_the_thread(self):
+        freed = []
+
+        class Text(str):
+            def __del__(self):
+                freed.append(str(self))
+
+        for label, use, _, element, any_iterable in uses():
+            if element != "String":
+                continue
+            for make in kinds(any_iterable):
+                with self.subTest(use=label, kind=make):
+                    freed.clear()
+                    worker = threading.Thread(target=lambda: use(make([Text("b")])))
+                    worker.start()
+                    worker.join()
+                    gc.collect()
+                    self.assertEqual(freed, ["b"])
 
 if __name__ == "__main__":
     unittest.main()
