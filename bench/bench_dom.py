@@ -1,7 +1,8 @@
 """The document object model against lxml: load, walk, edit, save and peak memory, and how each cost grows.
 
 A document of 10 MB is generated; each step (load; load and walk every element reading one attribute;
-load and set an attribute on every element; load and save) runs in a fresh process of its own, the two
+load and set an attribute on every element; load and save to a new file; load and save over a file that
+exists) runs in a fresh process of its own, the two
 sides in turns, five times, so that a first load is measured as a user meets it and the peak memory is the
 side's own: nothing is loaded or saved before the step, so what the engine does on its first use is part
 of the first load. lxml is Debian's python3-lxml, run as bench/peers.py finds it: on the interpreter
@@ -219,20 +220,26 @@ def run(runner, side, step, source, target):
     return json.loads(out.stdout)
 
 
-STEPS = (("load", 1.0), ("walk", 1.0), ("edit", 1.0), ("save", 0.7), ("memory", 1.0))
+# (label, step, target, whether the save replaces a file that exists). A save to a new file has nothing to
+# lose; one over a file that exists, as a save over the file loaded is, has ours put the new file on the disk
+# before it takes the old one's place, so that a crash leaves one of them whole, where lxml writes over it.
+STEPS = (("load", "load", 1.0, False), ("walk", "walk", 1.0, False), ("edit", "edit", 1.0, False),
+         ("save", "save", 0.7, False), ("resave", "save", 0.7, True), ("memory", "memory", 1.0, False))
 
 
 def compare(folder, source, other):
-    # Each step in fresh processes, the two sides in turns. Each save replaces a file that exists, as a
-    # save over the file loaded does, so that every run of a side does the same work.
-    for step, target in STEPS:
+    # Each step in fresh processes, the two sides in turns, every run of a side doing the same work.
+    for label, step, target, replaces in STEPS:
         ours, theirs, peaks = [], [], ([], [])
         for _ in range(RUNS):
             for figures, peak, runner, side in ((ours, peaks[0], (sys.executable, None), "pexalo"),
                                                 (theirs, peaks[1], other, "lxml")):
                 saved = os.path.join(folder, side + ".svg")
-                with open(saved, "w") as f:
-                    f.write("<svg/>")
+                if replaces:
+                    with open(saved, "w") as f:
+                        f.write("<svg/>")
+                elif os.path.exists(saved):
+                    os.remove(saved)
                 figure = run(runner, side, step, source, saved)
                 if step == "memory":
                     figure, process = figure
@@ -241,7 +248,7 @@ def compare(folder, source, other):
         ratios = sorted(a / b for a, b in zip(ours, theirs))
         unit, scale = ("MB", 1e6) if step == "memory" else ("ms", 1e-3)
         print("  %-6s ours %8.1f %s  lxml %8.1f %s  ratio %.2f (%.2f-%.2f)  target <= %.1f  %s" %
-              (step, statistics.median(ours) / scale, unit, statistics.median(theirs) / scale, unit,
+              (label, statistics.median(ours) / scale, unit, statistics.median(theirs) / scale, unit,
                statistics.median(ratios), ratios[0], ratios[-1], target,
                "met" if statistics.median(ratios) <= target else "MISSED"))
         if step == "memory":
