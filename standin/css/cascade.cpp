@@ -79,46 +79,34 @@ std::optional<Specificity> match(const SelectorList& list, const dom::Element& e
     return best;
 }
 
-// What a cascade consults besides the element: the document's sheets and its viewport.
-struct Context {
-    std::vector<std::shared_ptr<StyleSheet>> sheets;
-    MediaEnvironment media;
-};
-
-// Calls `take(block, specificity)` for the declarations of each style rule of `rules` that matches the
-// element or its pseudo-element, in order, within the @media, @supports and imports that hold for the media;
-// `order` counts the declarations of those that do not match as well.
-template <class Take>
-void for_matching_rules(const std::vector<RulePtr>& rules, const dom::Element& e, const std::string& pseudo,
-                        const MediaEnvironment& media, std::size_t& order, int depth, Take& take) {
+// Calls `visit(rule)` for each style rule of `rules`, in order, within the @media, @supports and imports that
+// hold for the media.
+template <class Visit>
+void for_applicable_rules(const std::vector<RulePtr>& rules, const MediaEnvironment& media, int depth,
+                          Visit& visit) {
     if (depth > kMaxImportDepth + kMaxDepth)
         return;
     for (const RulePtr& r : rules) {
         switch (r->kind()) {
-        case rule_type::Style: {
-            auto& style = static_cast<const StyleRule&>(*r);
-            if (auto spec = match(style.selectors(), e, pseudo))
-                take(style.style()->block(), *spec);
-            else
-                order += style.style()->block().entries().size();
+        case rule_type::Style:
+            visit(static_cast<const StyleRule&>(*r));
             break;
-        }
         case rule_type::Media: {
             auto& group = static_cast<const GroupRule&>(*r);
             if (group.media()->matches(media))
-                for_matching_rules(group.rules(), e, pseudo, media, order, depth + 1, take);
+                for_applicable_rules(group.rules(), media, depth + 1, visit);
             break;
         }
         case rule_type::Supports: {
             auto& group = static_cast<const GroupRule&>(*r);
             if (group.supported())
-                for_matching_rules(group.rules(), e, pseudo, media, order, depth + 1, take);
+                for_applicable_rules(group.rules(), media, depth + 1, visit);
             break;
         }
         case rule_type::Import: {
             auto& import = static_cast<const ImportRule&>(*r);
             if (import.style_sheet() && import.media()->matches(media))
-                for_matching_rules(import.style_sheet()->rules(), e, pseudo, media, order, depth + 1, take);
+                for_applicable_rules(import.style_sheet()->rules(), media, depth + 1, visit);
             break;
         }
         default:
@@ -127,12 +115,56 @@ void for_matching_rules(const std::vector<RulePtr>& rules, const dom::Element& e
     }
 }
 
+// A style rule that applies, and the cascade's order of its first declaration.
+struct PlacedRule {
+    const StyleRule* rule;
+    std::size_t order;
+};
+
+// What a cascade consults besides the element: the document's sheets and its viewport.
+struct Context {
+    std::vector<std::shared_ptr<StyleSheet>> sheets;
+    MediaEnvironment media;
+    // For a property asked after, the rules that apply and declare it: made when first asked for, so that
+    // asking after one property for many elements matches only the rules that declare it.
+    mutable std::unordered_map<std::string, std::vector<PlacedRule>> declaring;
+
+    template <class Visit> void for_each_rule(Visit& visit) const {
+        for (const std::shared_ptr<StyleSheet>& sheet : sheets)
+            if (!sheet->disabled() && sheet->media()->matches(media))
+                for_applicable_rules(sheet->rules(), media, 0, visit);
+    }
+
+    const std::vector<PlacedRule>& rules_declaring(const std::string& name) const {
+        auto [at, made] = declaring.try_emplace(name);
+        if (!made)
+            return at->second;
+        std::size_t order = 0;
+        auto visit = [&](const StyleRule& rule) {
+            const std::vector<PropertyEntry>& entries = rule.style()->block().entries();
+            if (std::any_of(entries.begin(), entries.end(),
+                            [&](const PropertyEntry& e) { return e.name == name; }))
+                at->second.push_back({&rule, order});
+            order += entries.size();
+        };
+        for_each_rule(visit);
+        return at->second;
+    }
+};
+
+// Calls `take(block, specificity)` for the declarations of each style rule of the sheets that matches the
+// element or its pseudo-element, in order; `order` counts the declarations of those that do not match as
+// well.
 template <class Take>
 void for_matching_sheet_rules(const Context& context, const dom::Element& e, const std::string& pseudo,
                               std::size_t& order, Take& take) {
-    for (const std::shared_ptr<StyleSheet>& sheet : context.sheets)
-        if (!sheet->disabled() && sheet->media()->matches(context.media))
-            for_matching_rules(sheet->rules(), e, pseudo, context.media, order, 0, take);
+    auto visit = [&](const StyleRule& style) {
+        if (auto spec = match(style.selectors(), e, pseudo))
+            take(style.style()->block(), *spec);
+        else
+            order += style.style()->block().entries().size();
+    };
+    context.for_each_rule(visit);
 }
 
 std::shared_ptr<StyleDeclaration> existing_override(const dom::Element& e, const std::string& pseudo);
@@ -336,25 +368,24 @@ DeclarationBlock compute_style(const dom::Element& element, const std::string& p
 
 std::vector<PropertyEntry> weighed_declarations(const dom::Element& element, std::string_view name) {
     std::vector<std::pair<Candidate, PropertyEntry>> found;
-    std::size_t order = 0;
-    auto take_at = [&](const DeclarationBlock& block, int level, const Specificity& spec) {
+    auto take_at = [&](const DeclarationBlock& block, int level, const Specificity& spec, std::size_t order) {
         for (const PropertyEntry& entry : block.entries()) {
             if (entry.name == name)
                 found.push_back({{entry.important, level, spec, order, {}}, entry});
             ++order;
         }
     };
-    auto take = [&](const DeclarationBlock& block, const Specificity& spec) {
-        take_at(block, SheetRule, spec);
-    };
     if (const dom::Document* doc = element.owner_document())
-        for_matching_sheet_rules(cascade_memo().context_of(*doc), element, "", order, take);
+        for (const PlacedRule& placed : cascade_memo().context_of(*doc).rules_declaring(std::string(name)))
+            if (auto spec = match(placed.rule->selectors(), element, ""))
+                take_at(placed.rule->style()->block(), SheetRule, *spec, placed.order);
     // Each of the style attribute's declarations by itself: a later one that the block keeps in its place may
     // be one in error for the property, which CSS would have passed over.
     if (const std::string* text = element.attribute_ns("", "style")) {
         Parser parser(*text);
+        std::size_t order = 0;
         for (const Declaration& declaration : parser.declarations())
-            take_at(DeclarationBlock::from(parser.source(), {declaration}), Inline, {0, 0, 0});
+            take_at(DeclarationBlock::from(parser.source(), {declaration}), Inline, {0, 0, 0}, order++);
     }
     std::stable_sort(found.begin(), found.end(),
                      [](const auto& x, const auto& y) { return x.first.key() < y.first.key(); });
