@@ -59,7 +59,21 @@ PyObject* sequence_item(PyObject* sequence, Py_ssize_t i) {
 void fn_keep_fetched_item(PyObject* item) {
     PyObject* slots = PyThreadState_GetDict();
     // Were the item not stored (no memory), it is kept for good rather than let go while it may be read.
-    if (slots == nullptr || PyDict_SetItem(slots, PyWrpIdThread_FetchedItem, item) < 0) {
+    if (slots == nullptr) {
+        PyErr_Clear();
+        return;
+    }
+    // Letting go of the item kept before may run Python (its __del__) that has items of other lists fetched
+    // and kept meanwhile: the slot is emptied first, each item it held let go of in turn, so that nothing
+    // run here replaces, and so releases, the item that managed code is about to read.
+    while (PyObject* before = PyDict_GetItemWithError(slots, PyWrpIdThread_FetchedItem)) {
+        Py_INCREF(before);
+        int removed = PyDict_DelItem(slots, PyWrpIdThread_FetchedItem);
+        Py_DECREF(before);
+        if (removed < 0)
+            break;
+    }
+    if (PyErr_Occurred() || PyDict_SetItem(slots, PyWrpIdThread_FetchedItem, item) < 0) {
         PyErr_Clear();
         return;
     }

@@ -1,5 +1,7 @@
 """Managed collections for the tests, made by the stand-in's test controls: no public member returns a
 bare array list, object array or collection base."""
+import uuid
+
 import _pexalo_testctl as testctl
 import pexalo.svg
 
@@ -46,3 +48,18 @@ class Emptying:
     def __index__(self):
         self.target.clear()
         return self.value
+
+
+class PosingUuid:
+    """An object that the instance tests of an object argument take for a UUID; asked for its class, it runs
+    `act` first."""
+
+    bytes_le = bytes(range(16))
+
+    def __init__(self, act):
+        self.act = act
+
+    @property
+    def __class__(self):
+        self.act()
+        return uuid.UUID

@@ -11,10 +11,10 @@ import io
 import os
 import threading
 import unittest
-import uuid
 
 import _pexalo_testctl as testctl
 import pexalo.svg as svg
+from collection_controls import PosingUuid
 from pexalo.svg.imagevectorization import ImageTraceSimplifier, ImageTraceSmoother, SplinePathBuilder
 from pexalo.svg.rendering import GraphicContext, SvgRenderer
 from pexalo.svg.rendering.image import ImageDevice
@@ -300,20 +300,12 @@ class KeywordsEmptiedDuringCall(unittest.TestCase):
                 keywords.clear()
                 return io.BytesIO
 
-        class Value:
-            bytes_le = bytes(range(16))
-
-            @property  # taken for a UUID
-            def __class__(self):
-                keywords.clear()
-                return uuid.UUID
-
         # (class, its keyword arguments, what the made object shows)
         cases = [
             (svg.SVGDocument, lambda: {"content": Emptying(SOURCE.encode()), "base_uri": "file:///base/" + "b" * 9},
              lambda doc: (doc.document_element.local_name, doc.base_uri)),
             (svg.dom.attributes.DOMTreatNullAsAttribute,
-             lambda: {"type": svg.SVGDocument._type_of(), "value": Value()}, lambda made: type(made).__name__),
+             lambda: {"type": svg.SVGDocument._type_of(), "value": PosingUuid(keywords.clear)}, lambda made: type(made).__name__),
         ]
         expected = [("svg", "file:///base/bbbbbbbbb"), "DOMTreatNullAsAttribute"]
         for (cls, given, shown), want in zip(cases, expected):

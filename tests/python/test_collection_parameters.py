@@ -7,8 +7,10 @@ import datetime
 import gc
 import threading
 import unittest
+import uuid
 
 import pexalo.svg as svg
+from collection_controls import PosingUuid
 from pexalo.svg import builder as b
 from pexalo.svg import datatypes as dt
 from pexalo.svg import paths
@@ -179,6 +181,23 @@ class ItemLetGoWhileReadTest(unittest.TestCase):
                 out = []
                 self.assertTrue(observer.try_get_value("k", out))
                 self.assertEqual(list(out[0]), [expected])
+
+    def test_an_item_outlives_the_release_of_the_one_before(self):
+        # The list lets go of both items while the second is fetched; letting go of the first then has
+        # another list read, which must not release the second before managed code read it.
+        _, circle, _ = shapes()
+
+        class First(str):
+            def __del__(self):
+                circle.class_list.add(["z"])
+
+        items = []
+        items += [First("a"), PosingUuid(items.clear)]
+        observer = MutationObserverInit()
+        observer.add("k", items)
+        out = []
+        self.assertTrue(observer.try_get_value("k", out))
+        self.assertEqual(list(out[0]), ["a", uuid.UUID(bytes_le=PosingUuid.bytes_le)])
 
 
 class ItemLetGoAtThreadEndTest(unittest.TestCase):
