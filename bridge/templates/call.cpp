@@ -224,31 +224,15 @@ inline PyObject* const* arguments(const Sig& sig, const CallArgs& a, PyObject** 
 // Left to the converter.
 enum class Direct { Taken, Failed, Left };
 
-// The branches of `convert_known` that only read the argument: true with the record filled. They can't fail,
-// nor run Python, nor let the interpreter lock go.
+// The branches of `convert_known` that only read the argument (`plain_arg`): true with the record filled.
+// They can't fail, nor run Python, nor let the interpreter lock go.
 [[nodiscard]] inline bool known_plain(const Accepts* tests, int i, PyObject* obj, void* record) {
     if (tests == nullptr)
         return false;
-    if (tests[i].kind == Takes::Class) {
-        if (obj == Py_None)
-            *static_cast<ClrHandle*>(record) = nullptr;
-        else if (PyObject_TypeCheck(obj, static_cast<PyTypeObject*>(const_cast<void*>(tests[i].type))))
-            *static_cast<ClrHandle*>(record) = reinterpret_cast<PyClrObject*>(obj)->handle;
-        else
-            return false;
-        return true;
-    }
-    if (tests[i].kind == Takes::String) {
-        auto* out = static_cast<PyStringArg*>(record);
-        if (obj == Py_None)
-            out->length = -1;
-        else if (PyUnicode_Check(obj) && PyUnicode_IS_COMPACT(obj) && PyUnicode_GET_LENGTH(obj) <= INT32_MAX)
-            *out = PyStringArg{static_cast<std::int32_t>(PyUnicode_GET_LENGTH(obj)), // ready, of one width
-                               static_cast<std::int32_t>(PyUnicode_KIND(obj)), PyUnicode_DATA(obj)};
-        else
-            return false;
-        return true;
-    }
+    if (tests[i].kind == Takes::Class)
+        return plain_arg(obj, tests[i], *static_cast<ClrHandle*>(record));
+    if (tests[i].kind == Takes::String)
+        return plain_arg(obj, tests[i], *static_cast<PyStringArg*>(record));
     return false;
 }
 
@@ -265,16 +249,13 @@ enum class Direct { Taken, Failed, Left };
 // fail, so neither the converter nor the error test is needed. False, with nothing done, for any other value
 // or converter.
 [[nodiscard]] inline bool exact_float(Converter converter, PyObject* value, void* record) {
+    constexpr Accepts any{Takes::Float, nullptr};
     if (!PyFloat_CheckExact(value))
         return false;
-    if (converter == conv(fn_conv_py_float_to_clr_float)) {
-        *static_cast<float*>(record) = static_cast<float>(PyFloat_AS_DOUBLE(value));
-        return true;
-    }
-    if (converter == conv(fn_conv_py_float_to_clr_double)) {
-        *static_cast<double*>(record) = PyFloat_AS_DOUBLE(value);
-        return true;
-    }
+    if (converter == conv(fn_conv_py_float_to_clr_float))
+        return plain_arg(value, any, *static_cast<float*>(record));
+    if (converter == conv(fn_conv_py_float_to_clr_double))
+        return plain_arg(value, any, *static_cast<double*>(record));
     return false;
 }
 

@@ -21,8 +21,10 @@
 #include "bridge/templates/accepts.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <new>
 #include <type_traits>
+#include <utility>
 
 namespace pexalo::tpl {
 
@@ -98,6 +100,49 @@ struct CtorTrial {
 // The largest overload group.
 constexpr int MaxOverloads = 64;
 
+// Arguments that need no converter, stored as their converters store them: an exact float for a float or
+// double parameter, None or a str for a string, None or a wrapper of the parameter's class (or of a subclass)
+// for a class, whose test names the class. Each reads the argument only: it can't fail, run Python or let the
+// interpreter lock go. False, with nothing done but what the record may hold from a half-read call, for any
+// other argument.
+[[nodiscard]] inline bool plain_arg(PyObject* obj, const Accepts&, float& out) {
+    if (!PyFloat_CheckExact(obj))
+        return false;
+    out = static_cast<float>(PyFloat_AS_DOUBLE(obj));
+    return true;
+}
+[[nodiscard]] inline bool plain_arg(PyObject* obj, const Accepts&, double& out) {
+    if (!PyFloat_CheckExact(obj))
+        return false;
+    out = PyFloat_AS_DOUBLE(obj);
+    return true;
+}
+[[nodiscard]] inline bool plain_arg(PyObject* obj, const Accepts& test, ClrHandle& out) {
+    if (obj == Py_None)
+        out = nullptr;
+    else if (PyObject_TypeCheck(obj, static_cast<PyTypeObject*>(const_cast<void*>(test.type))))
+        out = reinterpret_cast<PyClrObject*>(obj)->handle;
+    else
+        return false;
+    return true;
+}
+[[nodiscard]] inline bool plain_arg(PyObject* obj, const Accepts&, PyStringArg& out) {
+    if (obj == Py_None)
+        out.length = -1;
+    else if (PyUnicode_Check(obj) && PyUnicode_IS_COMPACT(obj) && PyUnicode_GET_LENGTH(obj) <= INT32_MAX)
+        out = PyStringArg{static_cast<std::int32_t>(PyUnicode_GET_LENGTH(obj)), // ready, of one width
+                          static_cast<std::int32_t>(PyUnicode_KIND(obj)), PyUnicode_DATA(obj)};
+    else
+        return false;
+    return true;
+}
+
+template <std::size_t... I, class... Records>
+[[nodiscard, gnu::always_inline]] inline bool plain_args(PyObject* const* args, const Accepts* tests,
+                                                         std::index_sequence<I...>, Records&... records) {
+    return (plain_arg(args[I], tests[I], records) && ...);
+}
+
 // Methods take the vector form (METH_FASTCALL | METH_KEYWORDS); constructors the tuple and dict of tp_init.
 PyObject* call_one(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames,
                    const Trial& trial);
@@ -106,6 +151,32 @@ PyObject* call_group(PyObject* self, PyObject* const* args, Py_ssize_t nargs, Py
 // A method group of several overloads; `storage` holds a FrameStorage of their frames.
 PyObject* call_overloads(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames,
                          const Overload* overloads, int count, void* storage);
+// The general way of a call of one signature in the frame type `F`, whose records are `Fields`: a frame made
+// afresh. Out of line, so that the straight way below keeps nothing of it.
+template <class F, auto... Fields>
+[[gnu::noinline]] PyObject* call_framed(PyObject* self, PyObject* const* args, Py_ssize_t nargs,
+                                        PyObject* kwnames, const Sig& sig, Invoke invoke) {
+    F frame;
+    void* records[] = {&(frame.*Fields)...};
+    return call_one(self, args, nargs, kwnames, Trial{&sig, records, &frame, invoke});
+}
+
+// A call of one signature whose parameters all take plain arguments (`plain_arg`), with the straight way
+// first: a call that gives each argument by position, each plain, has its records filled here, in the
+// generated member, which then calls the entry point at once. Nothing of it can run Python, so the call
+// counts no conversions and looks at no handle again (see `call_one`). Any other call goes the general way,
+// with a frame of its own. `tests` are the signature's argument tests, which name the classes.
+template <class F, auto... Fields>
+[[gnu::always_inline]] inline PyObject* call_direct(PyObject* self, PyObject* const* args, Py_ssize_t nargs,
+                                                    PyObject* kwnames, const Sig& sig, const Accepts* tests,
+                                                    Invoke invoke) {
+    F frame;
+    if (kwnames == nullptr && nargs == static_cast<Py_ssize_t>(sizeof...(Fields)) &&
+        plain_args(args, tests, std::make_index_sequence<sizeof...(Fields)>{}, frame.*Fields...))
+        return invoke(self, &frame);
+    return call_framed<F, Fields...>(self, args, nargs, kwnames, sig, invoke);
+}
+
 // tp_init: a group of one behaves as a single constructor.
 [[nodiscard]] int init_group(PyObject* self, PyObject* args, PyObject* kwargs, const CtorTrial* trials,
                              int count);

@@ -187,13 +187,14 @@ class ModuleEmitter:
         # The one instance, made on first use. instance() is inlined where it is reached: the property getters,
         # so short that a call more shows; the members at large reach it through get_instance().
         out.append("    [[gnu::always_inline]] static const %s& instance() {" % cls)
-        out.append("        static const %s m_instance;\n        return m_instance;\n    }" % cls)
+        out.append("        return pexalo::tpl::HostInstance<%s>::get();\n    }" % cls)
         out.append("    static const %s& get_instance() { return instance(); }" % cls)
         out.append("    bool is_not_valid() const { return m_state.not_valid; }")
         out.append("    const std::string& error_msg() const { return m_state.message; }\n")
         for e in es:
             out.append("    template <class... A> auto %s(A... a) const { return m_%s(a...); }" % (e.thunk, e.name))
         out.append("\nprivate:")
+        out.append("    friend class pexalo::tpl::HostInstance<%s>;" % cls)
         # Cold: it runs once, out of the way of the members.
         out.append("    [[gnu::cold]] %s() {" % cls)
         out.append("        static const char* const names[] = {%s};" % ", ".join(c_str(e.name) for e in es))
@@ -349,7 +350,13 @@ class TypeEmitter:
                    % (linkage, ret, fn_name))
             if first.static:
                 self.w("    if (!wrpPy_uafn_%s_%s_ready())\n        return nullptr;" % (t.hash, t.simple))
-            if len(overloads) == 1:
+            if len(overloads) == 1 and all(forms.param_form(p.type).direct for p in first.params):
+                # Plain arguments by position go the straight way (bridge/templates/call.h).
+                fname, sname, iname, _ = parts[0]
+                fields = ", ".join("&%s::a%d" % (fname, i) for i in range(len(first.params)))
+                self.w("    return pexalo::tpl::call_direct<%s, %s>(self, args, nargs, kwnames, %s, %s_acc, %s);\n}"
+                       % (fname, fields, sname, sname, iname))
+            elif len(overloads) == 1:
                 lines, trial = self.trial_locals(parts[0], first, 0)
                 self.out.extend(lines)
                 trials = [trial]

@@ -35,6 +35,7 @@ class ParamForm:
     extra: Optional[str] = None  # nullable: the value slot's type
     extra_init: str = ""
     accepts: Optional[str] = None  # the converter's argument test (kind, type), or None: no test
+    direct: bool = False  # an argument of the exact type is stored without the converter (tpl::call_direct)
 
 
 def accepts(kind, what="nullptr"):
@@ -93,11 +94,11 @@ def param_form(ref):
                              accepts=accepts("Enum", "&" + type_record(t)))
         test = accepts(WRAPPER_TAKES[t.kind], "&" + type_record(t)) if t.kind in WRAPPER_TAKES else None
         if t.kind == "class":
-            return ParamForm(["ClrHandle"], conv, "ClrHandle", "nullptr", ["{v}"], accepts=test)
+            return ParamForm(["ClrHandle"], conv, "ClrHandle", "nullptr", ["{v}"], accepts=test, direct=True)
         return ParamForm(["const VariantArg*"], conv, "VariantArg", "{0, nullptr}", ["&{v}"], accepts=test)
     if name == "string":
         return ParamForm(["const PyStringArg*"], "tpl::conv(fn_conv_py_string_to_clr_string)", "PyStringArg",
-                         "{-1, 0, nullptr}", ["&{v}"], accepts=accepts("String"))
+                         "{-1, 0, nullptr}", ["&{v}"], accepts=accepts("String"), direct=True)
     if name == "bool":
         return ParamForm(["bool"], "tpl::conv(fn_conv_py_bool_to_clr_bool)", "bool", "false", ["{v}"],
                          accepts=accepts("Bool"))
@@ -109,7 +110,7 @@ def param_form(ref):
                          ["{v}"], accepts=accepts("Integer"))
     if name in ("float", "double"):
         return ParamForm([name], "tpl::conv(fn_conv_py_float_to_clr_%s)" % name, name, "0", ["{v}"],
-                         accepts=accepts("Float"))
+                         accepts=accepts("Float"), direct=True)
     if name == "timespan":
         return ParamForm(["std::int64_t"], "tpl::conv(fn_conv_py_datetimedelta_to_clr_timespan)", "std::int64_t",
                          "0", ["{v}"])

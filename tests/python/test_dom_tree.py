@@ -58,6 +58,26 @@ class ElementClassTest(unittest.TestCase):
 
 
 class TreeEditTest(unittest.TestCase):
+    def test_strings_and_nodes_by_position_whatever_their_class(self):
+        # An exact str or a wrapper of the parameter's class goes the straight way, a subclass of str the general
+        # way; both reach the same call.
+        Name = type("Name", (str,), {})
+        doc = load("")
+        root = doc.document_element
+        for namespace, name in [(SVG_NS, "g"), (Name(SVG_NS), "g"), (SVG_NS, Name("g"))]:
+            with self.subTest(namespace=type(namespace), name=type(name)):
+                made = doc.create_element_ns(namespace, name)
+                self.assertEqual((made.namespace_uri, made.local_name), (SVG_NS, "g"))
+                self.assertEqual(root.append_child(made), made)  # a subclass of the parameter's class, Node
+                self.assertEqual(root.last_child, made)
+        self.assertIsNone(doc.create_element_ns(None, "g").namespace_uri)
+        for call, message in [(lambda: doc.create_element_ns(SVG_NS, 1), "can't build String from 'int'"),
+                              (lambda: doc.create_element_ns(b"ns", "g"), "can't build String from 'bytes'"),
+                              (lambda: root.append_child("g"), "can't build Node value from 'str'")]:
+            with self.subTest(message), self.assertRaises(TypeError) as caught:
+                call()
+            self.assertEqual(str(caught.exception), message)
+
     def test_edits(self):
         doc = load("<a/><b/><c/>")
         root = doc.document_element

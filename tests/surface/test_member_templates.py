@@ -175,6 +175,26 @@ class KeywordTest(unittest.TestCase):
                 self.assertEqual(recorded(lambda: call(t)),
                                  ["SVGTransform.call_000_SetTranslate(<Pexalo.Svg.DataTypes.SVGTransform>, 1.5, 2)"])
 
+    def test_arguments_by_position_reach_the_call_whatever_their_class(self):
+        # Exact floats go the straight way; a float subclass anywhere sends the whole call the general way, which
+        # converts every argument again.
+        F = type("F", (float,), {})
+        t = self.transform()
+        for args in [(1.5, 2.0), (F(1.5), 2.0), (1.5, F(2.0))]:
+            with self.subTest(args=args):
+                self.assertEqual(recorded(lambda: t.set_translate(*args)),
+                                 ["SVGTransform.call_000_SetTranslate(<Pexalo.Svg.DataTypes.SVGTransform>, 1.5, 2)"])
+        cases = [((1.5, 2), "numeric argument expected, got 'int'"),
+                 ((None, 2.0), "numeric argument expected, got 'NoneType'"),
+                 ((1.5,), "function missing required argument 'ty' (pos 2)"),
+                 ((1.5, 2.0, 3.0), "function takes at most 2 arguments (3 given)")]
+        for args, message in cases:
+            with self.subTest(args=args), Calls() as r:
+                with self.assertRaises(TypeError) as caught:
+                    t.set_translate(*args)
+                self.assertEqual(str(caught.exception), message)
+            self.assertEqual(r.names, [])
+
     def test_calls_that_do_not_fit_keep_the_interpreters_messages(self):
         t = self.transform()
         cases = [
