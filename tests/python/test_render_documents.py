@@ -599,6 +599,25 @@ class DocumentRenderingTest(unittest.TestCase):
                 self.assertEqual([rows[4][4], rows[4][24], rows[4][34]], expected)
                 self.assertEqual(doc.document_element.outer_html, before)
 
+    def test_a_pattern_whose_view_box_has_no_size_paints_nothing_and_the_rest_is_drawn(self):
+        # Drawn whole, where one such pattern made the drawing fail.
+        black = (0, 0, 0, 255)
+        tile = '<pattern id="p" width="9" height="9" patternUnits="userSpaceOnUse" %s><rect width="9" height="9"/></pattern>'
+        cases = [  # the pattern's attributes, what comes before it, how it is painted; whether it paints
+            ('viewBox="0 0 0 9"', "", 'fill="url(#p)"', False),
+            ('viewBox="0 0 9 0" preserveAspectRatio="none"', "", 'fill="url(#p)"', False),
+            ('viewBox="0 0 0 0"', "", 'fill="none" stroke="url(#p)" stroke-width="20"', False),
+            ('href="#t"', '<pattern id="t" viewBox="0 0 0 9"/>', 'fill="url(#p)"', False),
+            ('xmlns:xlink="http://www.w3.org/1999/xlink" xlink:href="#t"',
+             '<pattern id="t" href="#u"/><pattern id="u" viewBox="0 0 0 0"/>', 'fill="url(#p)"', False),
+            ('viewBox="0 0 9 9" href="#t"', '<pattern id="t" viewBox="0 0 0 9"/>', 'fill="url(#p)"', True),
+            ('viewBox="0 0 -1 9"', "", 'fill="url(#p)"', True),  # in error: drawn as if it had none
+        ]
+        for attributes, before, paint, paints in cases:
+            with self.subTest(attributes=attributes, before=before, paint=paint):
+                rows = drawn_rows("", before + tile % attributes + '<rect width="9" height="9" %s/>' % paint)
+                self.assertEqual(rows[4][4], black if paints else CLEAR)
+
     def test_masks_and_filters_on_pdf_pages(self):
         # The upper half of each square shows: masked, or shifted into place by a filter.
         cases = [
