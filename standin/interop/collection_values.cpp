@@ -106,6 +106,12 @@ bool as_number(const py::Value& v, long double* out) {
     return true;
 }
 
+// Numbers order as the runtime's comparison does: not-a-number before every number and equal to itself, so
+// that sorting has an order to follow.
+bool number_less(long double p, long double q) {
+    return p < q || (p != p && q == q);
+}
+
 // Ticks of the instant a date or span stands for; false for other values.
 bool as_ticks(const py::Value& v, std::int64_t* out) {
     if (auto* dt = std::get_if<ClrDateTime>(&v))
@@ -201,7 +207,7 @@ bool element_less(const ManagedValue& a, const ManagedValue& b) {
     if (x && y) {
         long double p = 0, q = 0;
         if (as_number(x->value, &p) && as_number(y->value, &q))
-            return p < q;
+            return number_less(p, q);
         std::int64_t s = 0, t = 0;
         if (x->value.index() == y->value.index() && as_ticks(x->value, &s) && as_ticks(y->value, &t))
             return s < t;

@@ -2,10 +2,11 @@
 functions) driven against a plain Python list as the oracle."""
 import collections.abc
 import decimal
+import math
 import unittest
 
 import _pexalo_testctl as testctl
-from collection_controls import Emptying, array_list, collection_base, ilist, make
+from collection_controls import Emptying, array_list, collection_base, ilist, make, object_array
 import pexalo.svg
 
 _interop = pexalo.svg._wrpgen._interop  # an attribute: the package enters no submodule in sys.modules
@@ -314,6 +315,23 @@ class IListTest(ListKinds, unittest.TestCase):
 
 class CollectionBaseTest(ListKinds, unittest.TestCase):
     make = staticmethod(collection_base)
+
+
+class NotANumberOrderTest(unittest.TestCase):
+    """Sorting orders numbers as the runtime does: not-a-number before every number, so that the order is one;
+    a comparison that was false both ways left the elements about as they were."""
+
+    def test_not_a_number_sorts_first(self):
+        given = [math.nan, 2.5, -1, math.nan, 0, 3, 1.0]
+        ascending = [math.nan, math.nan, -1, 0, 1.0, 2.5, 3]
+        for make_kind in (array_list, ilist, collection_base, object_array):
+            for reverse, expected in ((False, ascending), (True, ascending[::-1])):
+                with self.subTest(kind=make_kind.__name__, reverse=reverse):
+                    x = make_kind([0] * len(given))
+                    x[:] = given
+                    x.sort(reverse=reverse)
+                    self.assertEqual([("nan" if math.isnan(v) else v) for v in x],
+                                     [("nan" if math.isnan(v) else v) for v in expected])
 
 
 class FixedSizeThroughTheListInterfaceTest(unittest.TestCase):
