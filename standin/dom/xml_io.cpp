@@ -2,6 +2,7 @@
 
 #include "standin/dom/namespace_scope.h"
 #include "standin/dom/node_arena.h"
+#include "standin/dom/xml_chars.h"
 #include "standin/engines/xml/xml_engine.h"
 #include "standin/interop/streams.h"
 #include "standin/runtime/engines.h"
@@ -191,8 +192,14 @@ std::optional<std::string> declared_prefix(const QName& name) {
         return std::nullopt;
     if (name.qualified == "xmlns")
         return std::string();
-    if (name.qualified.rfind("xmlns:", 0) == 0)
-        return name.qualified.substr(6);
+    // Markup reads "xmlns:" + rest as a declaration only when a prefix starts the rest ("xmlns:" and
+    // "xmlns:1" are attributes like any other).
+    if (name.qualified.rfind("xmlns:", 0) == 0 && name.qualified.size() > 6) {
+        std::size_t at = 6;
+        const char32_t first = decode_utf8(name.qualified, at);
+        if (first != ':' && is_name_start(first))
+            return name.qualified.substr(6);
+    }
     return std::nullopt;
 }
 

@@ -732,6 +732,38 @@ class RoundTripTest(unittest.TestCase):
                          for g in doc.document_element.get_elements_by_tag_name("g")]
                 self.assertEqual(found, expected)
 
+    def test_a_name_that_a_start_tag_reads_whole_stays_whole_wherever_it_comes_from(self):
+        # A start tag reads a name whose colon no prefix and local name surround as one name of no namespace;
+        # given by the document type, in the document or in a replacement, or set through the object model,
+        # it is the same name, declares nothing, yields to the start tag's own as a default does, and saves
+        # to markup that reads back with it.
+        for name in ["p:", "a:", "p::k", "xmlns:", "xmlns::w", "xmlns:1"]:
+            given = "<g %s='v'/>" % name
+            sources = [
+                ("start tag", "", given),
+                ("default", "<!ATTLIST g %s CDATA 'v'>" % name, "<g/>"),
+                ("default in a replacement", "<!ATTLIST g %s CDATA 'v'><!ENTITY e '<g/>'>" % name, "&e;"),
+                ("start tag and default", "<!ATTLIST g %s CDATA 'd'>" % name, given),
+                ("both in a replacement", "<!ATTLIST g %s CDATA 'd'><!ENTITY e \"%s\">" % (name, given), "&e;"),
+                ("set", "", "<g/>"),
+            ]
+            for how, subset, body in sources:
+                with self.subTest(name=name, source=how):
+                    if name == "xmlns:1" and how != "set":
+                        continue  # not a name that the document type may declare
+                    text = ('<!DOCTYPE svg [%s]><svg xmlns="%s" xmlns:p="urn:p">%s<p:h/></svg>'
+                            % (subset, SVG_NS, body))
+                    doc = SVGDocument(text, "x")
+                    g = doc.get_elements_by_tag_name("g")[0]
+                    if how == "set":
+                        g.set_attribute(name, "v")
+                    for read in doc, SVGDocument(doc.document_element.outer_html, "x"):
+                        g = read.get_elements_by_tag_name("g")[0]
+                        self.assertEqual([(a.name, a.prefix, a.local_name, a.namespace_uri, a.value)
+                                          for a in g.attributes], [(name, None, name, None, "v")])
+                        self.assertEqual((g.namespace_uri, read.get_elements_by_tag_name("p:h")[0].namespace_uri),
+                                         (SVG_NS, "urn:p"))
+
     def test_save_formats(self):
         doc = SVGDocument('<svg xmlns="%s"><g/></svg>' % SVG_NS, "x")
         with tempfile.TemporaryDirectory() as folder:

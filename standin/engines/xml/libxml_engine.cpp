@@ -639,9 +639,9 @@ private:
             const std::unordered_set<std::string>* defaulted_prefixes =
                 p.declaration_defaults(local_name, prefix);
             for (int i = 0; i < namespace_count; ++i) {
-                p.m_attributes.push_back(declaration(namespaces[2 * i],
-                                                     p.namespace_name(ctxt->myDoc, namespaces[2 * i + 1]),
-                                                     ctxt->myDoc, line(ctxt)));
+                p.m_attributes.push_back(p.declaration(namespaces[2 * i],
+                                                       p.namespace_name(ctxt->myDoc, namespaces[2 * i + 1]),
+                                                       ctxt->myDoc, line(ctxt)));
                 // libxml2 hands a declaration that the document type defaults among those of the start tag.
                 if (defaulted_prefixes != nullptr &&
                     defaulted_prefixes->contains(std::string(sv(namespaces[2 * i]))))
@@ -662,6 +662,7 @@ private:
                     p.count_default(p.m_attributes.back());
             }
             p.unique_names(p.m_attributes);
+            p.drop_shadowed_defaults(p.m_attributes, static_cast<std::size_t>(namespace_count));
             const XmlAttribute element = p.name_of(ctxt->myDoc, local_name, prefix, uri, {});
             p.m_sink.start_element(element.namespace_uri, element.prefix, element.local_name, p.m_attributes);
         });
@@ -870,15 +871,25 @@ private:
 
     // A name as the parser reports it. One whose prefix no declaration binds (or binds to a namespace
     // name that its references leave empty) is named prefix:local, in no namespace, as libxml2's own tree
-    // names it.
+    // names it; so is one that a start tag would not have split (see splits_off()).
     XmlAttribute name_of(xmlDocPtr doc, const xmlChar* local_name, const xmlChar* prefix, const xmlChar* uri,
                          std::string_view value) {
         const std::string_view name = uri != nullptr ? namespace_name(doc, uri) : std::string_view();
         if (prefix == nullptr)
             return {name, {}, sv(local_name), value};
-        if (!name.empty())
+        const bool whole = !splits_off(local_name);
+        if (!name.empty() && !whole)
             return {name, sv(prefix), sv(local_name), value};
+        m_read_whole = m_read_whole || whole;
         return {{}, {}, made_name(sv(prefix), sv(local_name)), value};
+    }
+
+    // Whether a start tag reads a name with this text after its first colon as prefix and local name. It
+    // reads "p:" and "p::k" whole, in no namespace, while libxml2 splits the name of an attribute that the
+    // document type defaults at its first colon all the same, leaving an empty local name or prefix, or one
+    // that starts with a colon; such a name is given as the start tag would have it.
+    static bool splits_off(const xmlChar* after_colon) {
+        return after_colon != nullptr && after_colon[0] != 0 && after_colon[0] != ':';
     }
 
     // The name prefix:local, kept for the rest of the parse, as the sink may rely on (see XmlSink).
@@ -1141,6 +1152,7 @@ private:
                 declaration(ns->prefix, namespace_name(doc, ns->href), doc, m_reference_line));
             count_attribute(attributes.back());
         }
+        const std::size_t declarations = attributes.size();
         for (xmlAttrPtr attr = node->properties; attr != nullptr; attr = attr->next) {
             // A value made of one text node is read in place; one with entity references is expanded.
             std::string_view value;
@@ -1152,13 +1164,16 @@ private:
                 append_value(doc, attr->children, values.back());
                 value = values.back();
             }
-            if (attr->ns == nullptr)
+            if (attr->ns == nullptr) {
+                // start_element_ns() names a default of an unbound prefix prefix:local too
+                m_read_whole = m_read_whole || xmlStrchr(attr->name, ':') != nullptr;
                 attributes.push_back({{}, {}, sv(attr->name), value});
-            else
+            } else
                 attributes.push_back(name_of(doc, attr->name, attr->ns->prefix, attr->ns->href, value));
             count_attribute(attributes.back());
         }
         unique_names(attributes);
+        drop_shadowed_defaults(attributes, declarations);
         const XmlAttribute element = node->ns != nullptr
                                          ? name_of(doc, node->name, node->ns->prefix, node->ns->href, {})
                                          : XmlAttribute{{}, {}, sv(node->name), {}};
@@ -1169,8 +1184,12 @@ private:
     // A declaration of a reserved namespace or prefix, or of a prefix to no namespace, written as it stands
     // is refused where libxml2 reports it (quiet()); one that only its references make so, or that the
     // document type defaults, reaches here, and is refused as well, as Namespaces in XML forbids it.
-    static XmlAttribute declaration(const xmlChar* prefix, std::string_view namespace_name, xmlDocPtr doc,
-                                    long line) {
+    XmlAttribute declaration(const xmlChar* prefix, std::string_view namespace_name, xmlDocPtr doc,
+                             long line) {
+        if (prefix != nullptr && !splits_off(prefix)) { // see splits_off()
+            m_read_whole = true;
+            return {{}, {}, made_name("xmlns", sv(prefix)), namespace_name};
+        }
         if (prefix != nullptr && namespace_name.empty())
             throw XmlError(undeclared(prefix, doc, line));
         const bool xml = namespace_name == kXmlUri, xmlns = namespace_name == kXmlnsUri;
@@ -1214,6 +1233,27 @@ private:
         }
     }
 
+    // A name that a start tag reads whole comes from the document type when it is split (see splits_off()),
+    // and, read whole, may be that of an attribute that the start tag gives, which a default yields to. The
+    // declarations of a start tag come first, its own attributes next and the defaults of the rest last.
+    void drop_shadowed_defaults(std::vector<XmlAttribute>& attributes, std::size_t declarations) {
+        if (!m_read_whole) [[likely]]
+            return;
+        m_read_whole = false;
+        std::unordered_set<std::string_view> given;
+        std::vector<bool> dropped(attributes.size());
+        for (std::size_t i = declarations; i < attributes.size(); ++i)
+            if (attributes[i].namespace_uri.empty())
+                dropped[i] = !given.insert(attributes[i].local_name).second;
+        for (std::size_t i = 0; i < declarations; ++i)
+            dropped[i] = attributes[i].namespace_uri.empty() && given.contains(attributes[i].local_name);
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < attributes.size(); ++i)
+            if (!dropped[i])
+                attributes[kept++] = attributes[i];
+        attributes.resize(kept);
+    }
+
     struct NodeListOwner {
         xmlNodePtr first = nullptr;
         ~NodeListOwner() { xmlFreeNodeList(first); }
@@ -1236,7 +1276,8 @@ private:
     Pending m_pending = Pending::None;
     std::string m_text;
     std::size_t m_expanded = 0;
-    bool m_stopped = false; // see stopped()
+    bool m_stopped = false;    // see stopped()
+    bool m_read_whole = false; // see drop_shadowed_defaults()
     xmlParserCtxtPtr m_ctxt = nullptr;
     std::size_t m_depth = 0;
     std::map<std::string, std::string, std::less<>> m_namespace_names; // see namespace_name()
