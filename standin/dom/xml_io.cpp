@@ -667,11 +667,19 @@ std::shared_ptr<DocumentFragment> parse_fragment(std::string_view markup, const 
     std::string wrapper = "<w";
     std::unordered_set<std::string> seen; // prefixes declared already: the innermost binding counts
     auto bind = [&](const std::string& prefix, const std::string& uri) {
-        if (!seen.insert(prefix).second)
+        // A declaration of a prefix to no namespace takes the prefix out of scope.
+        if (!seen.insert(prefix).second || (!prefix.empty() && uri.empty()))
             return;
+        // Written as references, a tab or line end stays itself: a value reads every one as a space.
         std::string quoted = "\"";
         for (char c : uri)
-            quoted += c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '"' ? "&quot;" : std::string(1, c);
+            quoted += c == '&'    ? "&amp;"
+                      : c == '<'  ? "&lt;"
+                      : c == '"'  ? "&quot;"
+                      : c == '\t' ? "&#9;"
+                      : c == '\n' ? "&#10;"
+                      : c == '\r' ? "&#13;"
+                                  : std::string(1, c);
         quoted += '"';
         wrapper += (prefix.empty() ? std::string(" xmlns=") : " xmlns:" + prefix + "=") + quoted;
     };

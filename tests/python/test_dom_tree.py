@@ -9,6 +9,7 @@ from pexalo.svg.dom import (CharacterData, DOMException, Document, Element, Enti
 from pexalo.svg.filters import SVGFEGaussianBlurElement
 
 SVG_NS = "http://www.w3.org/2000/svg"
+XMLNS_NS = "http://www.w3.org/2000/xmlns/"
 
 
 def element(node):
@@ -1124,6 +1125,24 @@ class CharacterDataTest(unittest.TestCase):
 
 
 class OtherNodesTest(unittest.TestCase):
+    def test_markup_set_on_an_element_takes_the_namespaces_in_scope_as_they_are(self):
+        for uri in ["urn:a\tb", "urn:a\nb", "urn:a\r\nb", "urn:a\rb", "urn:a  b", "urn:a&b<c\"d'e>"]:
+            with self.subTest(uri=uri):
+                doc = SVGDocument()
+                g = doc.create_element_ns(uri, "p:g")
+                doc.document_element.append_child(g)
+                g.set_attribute_ns(XMLNS_NS, "xmlns:q", uri)
+                g.inner_html = "<p:x/><q:y/><z/>"
+                self.assertEqual([(c.node_name, c.namespace_uri) for c in g.child_nodes],
+                                 [("p:x", uri), ("q:y", uri), ("z", SVG_NS)])
+        # A declaration of a prefix to no namespace takes it out of scope.
+        doc = SVGDocument('<svg xmlns="%s" xmlns:p="urn:p"><g/></svg>' % SVG_NS, "x")
+        g = doc.document_element.first_element_child
+        g.set_attribute_ns(XMLNS_NS, "xmlns:p", "")
+        g.inner_html = "<p:x/>"
+        self.assertEqual((g.lookup_namespace_uri("p"), g.first_child.node_name, g.first_child.namespace_uri),
+                         (None, "p:x", None))
+
     def test_doctype_fragment_shadow_and_markup(self):
         doc = SVGDocument('<!DOCTYPE svg PUBLIC "-//p" "s.dtd"><svg xmlns="%s"/>' % SVG_NS, "x")
         dt = doc.doctype
