@@ -11,6 +11,7 @@
 #include "standin/rendering/sheet_rules.h"
 #include "standin/rendering/singular_transforms.h"
 #include "standin/rendering/values_in_error.h"
+#include "standin/rendering/view_boxes.h"
 #include "standin/runtime/errors.h"
 #include "standin/svg/text.h"
 
@@ -199,12 +200,13 @@ std::optional<std::string> text_for_drawing(std::string_view svg, const std::str
                values = unseen || may_have_values_in_error(svg),
                shadows = unseen || may_have_drop_shadows(svg),
                singular = unseen || may_have_singular_transforms(svg),
+               views = unseen || may_have_disabling_view_boxes(svg),
                unread = unseen || may_refer_to_unread_entities(svg);
     const bool inside = inside_the_limits(svg);
     const dom::LibraryEdits edits; // what stands inside an entity's replacement is written as any other
     std::shared_ptr<dom::Document> document;
     try {
-        if (!media && !images && !documents && !values && !shadows && !singular && !unread) {
+        if (!media && !images && !documents && !values && !shadows && !singular && !views && !unread) {
             if (!inside)
                 dom::read_through(svg, text);
             return std::nullopt;
@@ -231,6 +233,8 @@ std::optional<std::string> text_for_drawing(std::string_view svg, const std::str
         changed |= drop_shadows_for_drawing(*document);
     if (singular)
         changed |= singular_transforms_for_drawing(*document);
+    if (views)
+        changed |= view_boxes_for_drawing(*document);
     // The look saw a reference to an entity that may be undeclared: in content the tree holds it as a
     // reference to nothing, in an attribute value as written, and either is written out as the tree reads.
     if (unread && !reads_every_declaration(*document))

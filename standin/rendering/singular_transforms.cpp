@@ -9,7 +9,6 @@
 #include "standin/svg/values.h"
 
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace pexalo::standin::rendering {
@@ -34,6 +33,15 @@ svg::Matrix property_matrix(const std::vector<css::PropertyEntry>& declared) {
     return {};
 }
 
+// A use, a clipping path or a mask: the elements whose transform without an inverse stops the engine.
+bool guarded(const dom::Element& element) {
+    const std::string& name = element.local_name();
+    return element.namespace_uri() == dom::kSvgNamespace &&
+           (name == "use" || name == "clipPath" || name == "mask");
+}
+
+} // namespace
+
 // Written before the element's own declarations and again after them: a declaration of its own that is cut
 // short can't take in the first, nor one of the same importance that comes after it win over the second.
 void hide(dom::Element& element) {
@@ -54,57 +62,11 @@ void hide_children(dom::Node& parent) {
             hide_children(*child);
 }
 
-// A use, a clipping path or a mask: the elements whose transform without an inverse stops the engine.
-bool guarded(const dom::Element& element) {
-    const std::string& name = element.local_name();
-    return element.namespace_uri() == dom::kSvgNamespace &&
-           (name == "use" || name == "clipPath" || name == "mask");
-}
-
-using Ids = std::unordered_map<std::string, const dom::Element*>;
-
-// The pattern whose attributes and content a pattern takes where it has none of its own: the one its href
-// names in the document.
-const dom::Element* template_of(const dom::Element& pattern, const Ids& ids) {
-    const std::string* href = pattern.attribute_ns("", "href");
-    if (href == nullptr)
-        href = pattern.attribute_ns(dom::kXlinkNamespace, "href");
-    if (href == nullptr || !href->starts_with('#'))
-        return nullptr;
-    auto found = ids.find(href->substr(1));
-    if (found == ids.end() || found->second->namespace_uri() != dom::kSvgNamespace ||
-        found->second->local_name() != "pattern")
-        return nullptr;
-    return found->second;
-}
-
-// Whether the viewBox that a pattern draws its tile through, its own or a template's, has no width or no
-// height: by the standard such a pattern paints nothing, where librsvg refuses the whole document.
-bool degenerate_view_box(const dom::Element& pattern, const Ids& ids) {
-    constexpr int kMaxTemplates = 64; // a chain that goes round gives up
-    const dom::Element* at = &pattern;
-    for (int depth = 0; at != nullptr && depth < kMaxTemplates; ++depth, at = template_of(*at, ids)) {
-        const std::string* text = at->attribute_ns("", "viewBox");
-        if (text == nullptr)
-            continue;
-        try {
-            const svg::Rect box = svg::parse_view_box(*text);
-            return box.width == 0 || box.height == 0;
-        } catch (const ManagedError&) {
-            return false; // one in error is none, and the engine draws the tile without one
-        }
-    }
-    return false;
-}
-
-} // namespace
-
 bool may_have_singular_transforms(std::string_view svg) {
     // A linked or imported sheet may give the property where the text never names it.
-    return ((mentions(svg, "transform") || mentions(svg, "@import") || mentions(svg, "xml-stylesheet")) &&
-            (mentions(svg, "<use") || mentions(svg, ":use") || mentions(svg, "clippath") ||
-             mentions(svg, "mask"))) ||
-           (mentions(svg, "viewbox") && mentions(svg, "pattern"));
+    return (mentions(svg, "transform") || mentions(svg, "@import") || mentions(svg, "xml-stylesheet")) &&
+           (mentions(svg, "<use") || mentions(svg, ":use") || mentions(svg, "clippath") ||
+            mentions(svg, "mask"));
 }
 
 // The engine draws an element through its transform attribute when it has one, even an empty one or one in
@@ -115,17 +77,9 @@ bool may_have_singular_transforms(std::string_view svg) {
 bool singular_transforms_for_drawing(dom::Document& document) {
     std::vector<std::shared_ptr<dom::Element>> hidden;
     std::vector<std::pair<std::shared_ptr<dom::Element>, svg::Matrix>> pinned;
-    std::vector<std::shared_ptr<dom::Element>> patterns;
-    Ids ids;
     for (dom::Node* node = document.first_child(); node != nullptr; node = node->next_in_tree(&document)) {
         auto* element = dynamic_cast<dom::Element*>(node);
-        if (element == nullptr)
-            continue;
-        if (const std::string* id = element->attribute_ns("", "id"))
-            ids.try_emplace(*id, element);
-        if (element->namespace_uri() == dom::kSvgNamespace && element->local_name() == "pattern")
-            patterns.push_back(std::static_pointer_cast<dom::Element>(element->shared()));
-        if (!guarded(*element))
+        if (element == nullptr || !guarded(*element))
             continue;
         auto shared = std::static_pointer_cast<dom::Element>(element->shared());
         if (const std::string* attribute = element->attribute("transform")) {
@@ -142,10 +96,6 @@ bool singular_transforms_for_drawing(dom::Document& document) {
         else
             pinned.emplace_back(std::move(shared), matrix);
     }
-    // A pattern of no width paints nothing, as the standard has it, and the engine passes over its viewBox.
-    std::erase_if(patterns, [&](const auto& pattern) { return !degenerate_view_box(*pattern, ids); });
-    for (const std::shared_ptr<dom::Element>& pattern : patterns)
-        pattern->set_attribute("width", "0");
     for (const auto& [element, matrix] : pinned)
         element->set_attribute("transform", svg::format_transform(svg::Transform::of_matrix(matrix)));
     for (const std::shared_ptr<dom::Element>& element : hidden) {
@@ -159,7 +109,7 @@ bool singular_transforms_for_drawing(dom::Document& document) {
         element->set_attribute("transform", "matrix(1 0 0 1 0 0)");
         hide_children(*element);
     }
-    return !hidden.empty() || !pinned.empty() || !patterns.empty();
+    return !hidden.empty() || !pinned.empty();
 }
 
 } // namespace pexalo::standin::rendering

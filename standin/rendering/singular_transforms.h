@@ -9,9 +9,17 @@
 
 namespace pexalo::standin::dom {
 class Document;
-}
+class Element;
+class Node;
+} // namespace pexalo::standin::dom
 
 namespace pexalo::standin::rendering {
+
+// Keeps an element from drawing (display: none), whatever its own style declares.
+void hide(dom::Element& element);
+
+// Keeps the elements that `parent` holds from drawing, and those held by the entity references it holds.
+void hide_children(dom::Node& parent);
 
 // Whether the text may hold a use, a clipping path or a mask with a transform. Read without parsing the
 // document.

@@ -41,6 +41,17 @@ def drawn_rows(doctype, body):
     return read_png(buffer.getvalue())[2]
 
 
+def drawn_as_it_stays(test, text, base="."):
+    """The pixel rows of `text` drawn on an image device, checking that drawing leaves the document as it was."""
+    doc = SVGDocument(text, base)
+    before = doc.document_element.outer_html
+    buffer = io.BytesIO()
+    with ImageDevice(buffer) as device:
+        doc.render_to(device)
+    test.assertEqual(doc.document_element.outer_html, before)
+    return read_png(buffer.getvalue())[2]
+
+
 class DocumentRenderingTest(unittest.TestCase):
     def setUp(self):
         self.dir = tempfile.mkdtemp()
@@ -543,14 +554,77 @@ class DocumentRenderingTest(unittest.TestCase):
                     text = ('<svg xmlns="http://www.w3.org/2000/svg" width="40" height="10"><defs><rect id="r" '
                             'width="9" height="9"/></defs>%s<rect x="30" width="9" height="9" fill="red"/></svg>'
                             % (template % transform))
-                    doc = SVGDocument(text, ".")
-                    before = doc.document_element.outer_html
-                    buffer = io.BytesIO()
-                    with ImageDevice(buffer) as device:
-                        doc.render_to(device)
-                    rows = read_png(buffer.getvalue())[2]
+                    rows = drawn_as_it_stays(self, text)
                     self.assertEqual([rows[4][4], rows[4][34]], [black if drawn else CLEAR, red])
-                    self.assertEqual(doc.document_element.outer_html, before)
+
+    def test_a_pattern_whose_view_box_leaves_no_tile_paints_as_a_disabled_pattern(self):
+        # Its fallback colour, its templates and the bounds of the engine's arithmetic. The pattern's tile is
+        # 9 x 9 and holds a black square of its size; the square under it is at 0..9 and the red one at 10..19
+        # is drawn whatever the pattern does. Pixels 2 and 6 tell a tile drawn from its middle (a view box far
+        # narrower than the tile, centred) from a whole one.
+        black, green, red = (0, 0, 0, 255), (0, 128, 0, 255), (255, 0, 0, 255)
+        tile = 'width="9" height="9" patternUnits="userSpaceOnUse"'
+        cases = [  # the pattern's attributes, its templates, the square's paint; the pixels 2 and 6
+            ('viewBox="0 0 0 9" preserveAspectRatio="xMinYMax slice"', '', 'fill="url(#p)"', [CLEAR, CLEAR]),
+            ('viewBox="0 0 0 9"', '', 'fill="url(#p) green"', [green, green]),
+            ('viewBox="0 0 0 9"', '', 'fill="none" stroke="url(#p) green" stroke-width="20"', [green, green]),
+            ('xlink:href="#b"', '<pattern id="b" href="#c"/><pattern id="c" viewBox="0 0 0 9"/>',
+             'fill="url(#p) green"', [green, green]),
+            # the width a drawn pattern takes from a disabled template stays its own
+            ('viewBox="0 0 9 9" href="#b" height="9" patternUnits="userSpaceOnUse"',
+             '<pattern id="b" viewBox="0 0 0 9" width="9"/>', 'fill="url(#p)"', [black, black]),
+            # single precision: the engine reads 1e-46 as zero
+            ('viewBox="0 0 1e-46 9" preserveAspectRatio="none"', '', 'fill="url(#p) green"', [green, green]),
+            ('viewBox="0 0 1e-20 9" preserveAspectRatio="none"', '', 'fill="url(#p)"', [black, black]),
+            ('viewBox="0 0 1e-20 9" preserveAspectRatio="xMinYMin"', '', 'fill="url(#p)"', [black, black]),
+            ('viewBox="0 0 1e-12 9"', '', 'fill="url(#p)"', [CLEAR, black]),
+            ('viewBox="0 0 9 1e-15" preserveAspectRatio="xMaxYMax"', '', 'fill="url(#p) green"', [CLEAR, CLEAR]),
+            ('viewBox="0 0 1e30 9" preserveAspectRatio="none"', '', 'fill="url(#p)"', [CLEAR, CLEAR]),
+            # a side centred or put at the end, far narrower than the tile, has no scale in the engine's
+            # arithmetic: such a tile is left out
+            ('viewBox="0 0 1e-20 9"', '', 'fill="url(#p) green"', [green, green]),
+            ('viewBox="0 0 9 1e-16" preserveAspectRatio="xMaxYMax meet"', '', 'fill="url(#p) green"',
+             [green, green]),
+            ('viewBox="0 0 1e30 9"', '', 'fill="url(#p)"', [CLEAR, CLEAR]),
+            ('viewBox="0 0 1e-20 9" width="1" height="1" patternUnits="userSpaceOnUse"', '',
+             'fill="url(#p) green"', [green, green]),
+            ('viewBox="0 0 1e-20 9" width="1" height="1" patternUnits="objectBoundingBox"', '',
+             'fill="url(#p) green"', [green, green]),
+        ]
+        for pattern, templates, paint, expected in cases:
+            with self.subTest(pattern=pattern, templates=templates, paint=paint):
+                own = tile if "height=" not in pattern else ""
+                text = ('<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" '
+                        'width="20" height="10">%s<pattern id="p" %s %s><rect width="9" height="9"/></pattern>'
+                        '<rect width="9" height="9" %s/><rect x="10" width="9" height="9" fill="red"/></svg>'
+                        % (templates, own, pattern, paint))
+                rows = drawn_as_it_stays(self, text)
+                self.assertEqual([rows[4][2], rows[4][6], rows[4][14]], expected + [red])
+
+    def test_an_svg_or_symbol_whose_view_box_has_no_size_draws_nothing(self):
+        # What the view's element holds draws black at 0..9; the red square at 10..19 is the root's own.
+        black, red = (0, 0, 0, 255), (255, 0, 0, 255)
+        square = '<rect width="9" height="9"/>'
+        views = {
+            "nested svg": '<svg width="9" height="9" viewBox="%s">' + square + '</svg>',
+            "symbol": '<defs><symbol id="s" viewBox="%s">' + square + '</symbol></defs><use href="#s" width="9" '
+                      'height="9"/>',
+            "root": square,
+            # a use of what a disabled symbol holds draws it
+            "symbol's content": '<defs><symbol id="s" viewBox="%s"><rect id="q" width="9" height="9"/></symbol>'
+                                '</defs><use href="#q"/>',
+        }
+        for kind, body in views.items():
+            for box, drawn in [("0 0 0 9", False), ("0 0 9 0", False), ("0 0 0 0", False), ("0 0 &#48; 9", False),
+                               ("0 0 9 9", True)]:
+                drawn |= kind == "symbol's content"
+                with self.subTest(kind=kind, box=box):
+                    root = 'viewBox="%s"' % box.replace("9", "20", 1) if kind == "root" else ""
+                    text = ('<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10" %s>%s<rect x="10" '
+                            'width="9" height="9" fill="red"/></svg>' % (root, body.replace("%s", box)))
+                    rows = drawn_as_it_stays(self, text)
+                    others = red if drawn or kind != "root" else CLEAR
+                    self.assertEqual([rows[4][4], rows[4][14]], [black if drawn else CLEAR, others])
 
     def test_a_use_clipping_path_or_mask_is_drawn_through_its_transform_property_as_css_weighs_it(self):
         # The use draws black at 0..9, or at 20..29 where its transform moves it there; the red square at 30..39
@@ -589,15 +663,9 @@ class DocumentRenderingTest(unittest.TestCase):
                 text = ('%s<svg xmlns="http://www.w3.org/2000/svg" width="40" height="10"><style>%s</style><defs>'
                         '<rect id="r" width="9" height="9"/></defs>%s<rect x="30" width="9" height="9" fill="red"/>'
                         '</svg>' % (before_root, sheet, body))
-                doc = SVGDocument(text, self.out("doc.svg"))
-                before = doc.document_element.outer_html
-                buffer = io.BytesIO()
-                with ImageDevice(buffer) as device:
-                    doc.render_to(device)
-                rows = read_png(buffer.getvalue())[2]
+                rows = drawn_as_it_stays(self, text, self.out("doc.svg"))
                 expected = [black if at == 0 else CLEAR, black if at == 20 else CLEAR, red]
                 self.assertEqual([rows[4][4], rows[4][24], rows[4][34]], expected)
-                self.assertEqual(doc.document_element.outer_html, before)
 
     def test_a_pattern_whose_view_box_has_no_size_paints_nothing_and_the_rest_is_drawn(self):
         # Drawn whole, where one such pattern made the drawing fail.
