@@ -1,5 +1,6 @@
 #include "standin/mutations/mutations.h"
 #include "standin/interop/collection_objects.h"
+#include "standin/runtime/pyvalue.h"
 #include "standin_types/svg.dom.mutations.h"
 
 #include <algorithm>
@@ -32,7 +33,7 @@ std::vector<std::string> ObserverInit::attribute_filter_names() const {
     std::vector<std::string> names;
     if (attribute_filter)
         for (const NameList::Value& name : attribute_filter->items())
-            if (name)
+            if (name && !py::has_lone_surrogate(*name))
                 names.push_back(to_utf8(*name));
     return names;
 }

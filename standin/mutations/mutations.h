@@ -37,7 +37,8 @@ public:
     // list is the options' edit. Null while left out.
     using NameList = generic::TypedCollection<generic::form::StringForm>;
     std::shared_ptr<NameList> attribute_filter;
-    // The names the filter holds now; a null item names no attribute.
+    // The names the filter holds now; a null item, or one holding half of a surrogate pair, which no name
+    // can, names no attribute.
     std::vector<std::string> attribute_filter_names() const;
 
     // Dictionary entries in the order they were added. ArgumentException for a key already there.

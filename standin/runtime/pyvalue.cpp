@@ -50,18 +50,6 @@ std::u16string code_units(const PyStringArg& view) {
     return text;
 }
 
-bool has_lone_surrogate(const std::u16string& text) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t unit = text[i];
-        if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-            text[i + 1] < 0xE000)
-            ++i;
-        else if (unit >= 0xD800 && unit < 0xE000)
-            return true;
-    }
-    return false;
-}
-
 // Text of one byte a character (Latin-1) has no surrogates and goes to UTF-8 directly; most names and
 // values that Python hands over are such text, and most of that is ASCII, which is copied as it is.
 std::string utf8_of_latin1(const std::uint8_t* data, std::size_t length) {
@@ -186,6 +174,18 @@ Value read_python_value(std::int32_t kind, PyObj* obj) {
 }
 
 } // namespace
+
+bool has_lone_surrogate(const std::u16string& text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i];
+        if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] < 0xE000)
+            ++i;
+        else if (unit >= 0xD800 && unit < 0xE000)
+            return true;
+    }
+    return false;
+}
 
 std::string utf8_text(const std::u16string& text) {
     if (has_lone_surrogate(text))

@@ -68,6 +68,8 @@ private:
     std::string m_converted;
     std::string_view m_view;
 };
+// Whether a text holds half of a surrogate pair alone, which has no UTF-8 form.
+bool has_lone_surrogate(const std::u16string& text);
 // The UTF-8 form of a text that came from Python, refused as the UTF-8 forms above refuse it.
 std::string utf8_text(const std::u16string& text);
 Bytes read_bytes(const PyBytesArg& view, const char* parameter = "value");

@@ -435,10 +435,13 @@ class ObserverInitTest(unittest.TestCase):
                 self.assertEqual([r.attribute_name for r in obs.take_records()], ["width"])
                 self.assertIn("width", list(init.attribute_filter))
         self.assertEqual(list(held), ["x"])
+        # Emptied, or holding only what names no attribute (half a surrogate pair is no name, not U+FFFD).
         init.attribute_filter.clear()
+        init.attribute_filter.append("\ud800")
         obs = observer()
         obs.observe(rect, init)
         rect.set_attribute("width", "9")
+        rect.set_attribute("\ufffd", "9")
         self.assertEqual(len(obs.take_records()), 0)
 
     def test_dictionary_keeps_copies(self):
