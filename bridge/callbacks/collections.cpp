@@ -150,8 +150,13 @@ PyObject** fn_clbk_ucol_create_fast_longlist(int64_t count, PyObject** list) {
     PyObject* made = PyList_New(static_cast<Py_ssize_t>(count));
     if (made == nullptr)
         return nullptr;
+    // None in every slot until managed code sets it: making an item may run Python code, which can reach
+    // the list through the collector before every slot is set.
+    PyObject** items = reinterpret_cast<PyListObject*>(made)->ob_item;
+    for (int64_t i = 0; i < count; ++i)
+        items[i] = Py_NewRef(Py_None);
     *list = made;
-    return count == 0 ? nullptr : reinterpret_cast<PyListObject*>(made)->ob_item;
+    return count == 0 ? nullptr : items;
 }
 
 PyObject** fn_clbk_ucol_create_fast_list(int32_t count, PyObject** list) {
@@ -262,7 +267,7 @@ int32_t fn_clbk_olist_index_of(PyObject* list, PyObject* item) {
 }
 
 void fn_clbk_olist_set_fast_item(PyObject** items, int32_t index, PyObject* item) {
-    items[index] = item;
+    Py_XSETREF(items[index], item);
 }
 
 // New wrappers of managed collections; the type's creation runs its readiness check, and a failure frees

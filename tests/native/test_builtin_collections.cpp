@@ -90,7 +90,10 @@ TEST(ListCallbacks, FastListsAndWrapping) {
     Py_DECREF(list);
     PyObject** items = fn_clbk_ucol_create_fast_list(2, &list);
     ASSERT_NE(items, nullptr);
+    // Whatever reaches the list before managed code has set a slot finds None there.
+    EXPECT_TRUE(PyObject_RichCompareBool(list, eval("[None, None]").get(), Py_EQ));
     fn_clbk_olist_set_fast_item(items, 0, PyLong_FromLong(1));
+    EXPECT_TRUE(PyObject_RichCompareBool(list, eval("[1, None]").get(), Py_EQ));
     fn_clbk_olist_set_fast_item(items, 1, PyLong_FromLong(2));
     EXPECT_TRUE(PyObject_RichCompareBool(list, eval("[1, 2]").get(), Py_EQ));
     Py_DECREF(list);
