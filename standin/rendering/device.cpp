@@ -216,11 +216,42 @@ void Device::stroke_text(const std::string& text, double x, double y) {
                              brush_paint(m_context->stroke_brush.get(), m_context->stroke), m_context->line));
 }
 
+namespace {
+
+std::unique_ptr<render::SvgImage> image_for_drawing(const SvgSource& source, bool print, Tiles tiles) {
+    std::optional<std::string> text = text_for_drawing(source.data, source.base, source.text, print, tiles);
+    return render_engine().load_svg(text ? *text : source.data, engine_base(source.base),
+                                    source.font_folders);
+}
+
+// Whether the drawing engine refused a document, as its error says, for a surface larger than it makes (a
+// pattern's tile of more than 32767 pixels a side).
+bool refused_for_size(const ManagedError& error) {
+    return error.message().ends_with("rendering error: InvalidSize");
+}
+
+// Draws a document; where the engine refuses it for a pattern's tile larger than its surfaces, draws it with
+// its tiles cut to what they paint, and then with its patterns disabled, so that the rest is drawn.
+void draw_document(render::Canvas& canvas, std::unique_ptr<render::SvgImage>& image,
+                   const render::Rect& viewport, const SvgSource& source, bool print) {
+    for (Tiles tiles : {Tiles::Cut, Tiles::Disabled}) {
+        try {
+            canvas.draw_svg(*image, viewport);
+            return;
+        } catch (const ManagedError& error) {
+            if (!refused_for_size(error))
+                throw;
+        }
+        image = image_for_drawing(source, print, tiles);
+    }
+    canvas.draw_svg(*image, viewport);
+}
+
+} // namespace
+
 void Device::render_page(const SvgSource& source) {
     const bool print = m_options->css->media_type == kPrintMedia;
-    std::optional<std::string> text = text_for_drawing(source.data, source.base, source.text, print);
-    std::unique_ptr<render::SvgImage> image =
-        render_engine().load_svg(text ? *text : source.data, engine_base(source.base), source.font_folders);
+    std::unique_ptr<render::SvgImage> image = image_for_drawing(source, print, Tiles::AsTheyStand);
     PageBox box = m_options->page_setup->page_for(m_pages);
     if (m_options->page_setup->at_page_priority == kCssPagePriority)
         box = with_page_rules(box, source.data, source.base, source.text, m_pages, print);
@@ -236,7 +267,7 @@ void Device::render_page(const SvgSource& source) {
     if (!box.has_size() || sizing == Sizing::FitContent) {
         // The page takes the document's own size, margins around it.
         begin_page(dw + box.left + box.right, dh + box.top + box.bottom);
-        m_canvas->draw_svg(*image, {box.left, box.top, dw, dh});
+        draw_document(*m_canvas, image, {box.left, box.top, dw, dh}, source, print);
         end_page();
         return;
     }
@@ -252,15 +283,16 @@ void Device::render_page(const SvgSource& source) {
     case Sizing::ScaleContent:
         // Stretched to the content box on both axes.
         c.transform({cw / dw, 0, 0, ch / dh, box.left, box.top});
-        c.draw_svg(*image, {0, 0, dw, dh});
+        draw_document(c, image, {0, 0, dw, dh}, source, print);
         break;
     case Sizing::Contain: {
         double s = std::min(cw / dw, ch / dh);
-        c.draw_svg(*image, {box.left + (cw - dw * s) / 2, box.top + (ch - dh * s) / 2, dw * s, dh * s});
+        draw_document(c, image, {box.left + (cw - dw * s) / 2, box.top + (ch - dh * s) / 2, dw * s, dh * s},
+                      source, print);
         break;
     }
     default: // Crop: natural size from the content box's corner, cut at its edges
-        c.draw_svg(*image, {box.left, box.top, dw, dh});
+        draw_document(c, image, {box.left, box.top, dw, dh}, source, print);
         break;
     }
     c.restore();

@@ -5,9 +5,11 @@
 #include "standin/dom/element.h"
 #include "standin/dom/xml_io.h"
 #include "standin/engines/xml/xml_engine.h"
+#include "standin/rendering/clipped_clip_paths.h"
 #include "standin/rendering/document_images.h"
 #include "standin/rendering/drop_shadows.h"
 #include "standin/rendering/media_styles.h"
+#include "standin/rendering/pattern_tiles.h"
 #include "standin/rendering/sheet_rules.h"
 #include "standin/rendering/singular_transforms.h"
 #include "standin/rendering/values_in_error.h"
@@ -191,7 +193,7 @@ void refuse_past_the_limits(std::string_view svg) {
 }
 
 std::optional<std::string> text_for_drawing(std::string_view svg, const std::string& base, bool text,
-                                            bool print) {
+                                            bool print, Tiles tiles) {
     // Characters whose declaration names another encoding: the engine would decode their bytes as that.
     const bool redeclared = text && !is_utf8(declared(without_bom(svg), "encoding"));
     const bool unseen = redeclared || hides_markup_from_a_look(svg);
@@ -201,12 +203,14 @@ std::optional<std::string> text_for_drawing(std::string_view svg, const std::str
                shadows = unseen || may_have_drop_shadows(svg),
                singular = unseen || may_have_singular_transforms(svg),
                views = unseen || may_have_disabling_view_boxes(svg),
+               clips = unseen || may_have_clipped_clip_paths(svg),
                unread = unseen || may_refer_to_unread_entities(svg);
     const bool inside = inside_the_limits(svg);
     const dom::LibraryEdits edits; // what stands inside an entity's replacement is written as any other
     std::shared_ptr<dom::Document> document;
     try {
-        if (!media && !images && !documents && !values && !shadows && !singular && !views && !unread) {
+        if (!media && !images && !documents && !values && !shadows && !singular && !views && !clips &&
+            !unread && tiles == Tiles::AsTheyStand) {
             if (!inside)
                 dom::read_through(svg, text);
             return std::nullopt;
@@ -235,6 +239,12 @@ std::optional<std::string> text_for_drawing(std::string_view svg, const std::str
         changed |= singular_transforms_for_drawing(*document);
     if (views)
         changed |= view_boxes_for_drawing(*document);
+    if (clips)
+        changed |= clipped_clip_paths_for_drawing(*document);
+    if (tiles == Tiles::Cut)
+        changed |= cut_pattern_tiles(*document);
+    else if (tiles == Tiles::Disabled)
+        changed |= disable_patterns(*document);
     // The look saw a reference to an entity that may be undeclared: in content the tree holds it as a
     // reference to nothing, in an attribute value as written, and either is written out as the tree reads.
     if (unread && !reads_every_declaration(*document))

@@ -1,7 +1,8 @@
 // The SVG text handed to the drawing engine: the source's own text, or, where the engine would read part
 // of it otherwise than the object model and the cascade, that text with those parts written as they read
 // them (style sheets for the media, WebP and TIFF images, values in error, drop shadows, uses and clipping
-// paths whose transform has no inverse, references to entities whose declarations are not read). A document
+// paths whose transform has no inverse, clipping paths clipped themselves, references to entities whose
+// declarations are not read), and its patterns' tiles where the engine can't draw them. A document
 // is parsed for this at most once, and only when a look at its text says that a pass may change it.
 #pragma once
 
@@ -11,11 +12,15 @@
 
 namespace pexalo::standin::rendering {
 
+// How the patterns of a document are drawn: as they stand, with their tiles cut to what they paint, or
+// disabled (see pattern_tiles.h).
+enum class Tiles { AsTheyStand, Cut, Disabled };
+
 // The text to draw in place of `svg` (characters already when `text`, see SvgSource); nothing when it is
 // drawn as it is (no pass changed it, or it is no document the parser reads, which the drawing engine then
 // reports).
 std::optional<std::string> text_for_drawing(std::string_view svg, const std::string& base, bool text,
-                                            bool print);
+                                            bool print, Tiles tiles = Tiles::AsTheyStand);
 
 // Refuses an SVG text that the object model refuses for a limit of its parser, as text_for_drawing does,
 // with FormatError "The SVG document can't be read: " and the parser's reason: for SVG bytes that go to

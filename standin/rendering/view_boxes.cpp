@@ -3,6 +3,7 @@
 #include "standin/dom/document.h"
 #include "standin/dom/element.h"
 #include "standin/rendering/media_styles.h"
+#include "standin/rendering/references.h"
 #include "standin/rendering/singular_transforms.h"
 #include "standin/runtime/errors.h"
 #include "standin/svg/values.h"
@@ -11,62 +12,12 @@
 #include <cmath>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 namespace pexalo::standin::rendering {
 
 namespace {
-
-bool is_svg(const dom::Element& element, std::string_view name) {
-    return element.namespace_uri() == dom::kSvgNamespace && element.local_name() == name;
-}
-
-bool is_pattern(const dom::Element& element) {
-    return is_svg(element, "pattern");
-}
-
-// The element that each id names: the first of the tree that has it.
-using Ids = std::unordered_map<std::string, dom::Element*>;
-
-Ids ids_of(dom::Document& document) {
-    Ids ids;
-    for (dom::Node* node = document.first_child(); node != nullptr; node = node->next_in_tree(&document))
-        if (auto* element = dynamic_cast<dom::Element*>(node))
-            if (const std::string* id = element->attribute_ns("", "id"))
-                ids.try_emplace(*id, element);
-    return ids;
-}
-
-// The element of the tree that a reference names; href wins over xlink:href, as the engine takes them.
-dom::Element* referred(const dom::Element& element, const Ids& ids) {
-    const std::string* href = element.attribute_ns("", "href");
-    if (href == nullptr)
-        href = element.attribute_ns(dom::kXlinkNamespace, "href");
-    if (href == nullptr || !href->starts_with('#'))
-        return nullptr;
-    auto found = ids.find(href->substr(1));
-    return found == ids.end() ? nullptr : found->second;
-}
-
-// A pattern and the patterns it takes what it leaves unsaid from, nearest first, as far as a cycle.
-std::vector<dom::Element*> templates(dom::Element& pattern, const Ids& ids) {
-    std::vector<dom::Element*> chain{&pattern};
-    std::unordered_set<const dom::Element*> seen{&pattern};
-    for (dom::Element* at = referred(pattern, ids);
-         at != nullptr && is_pattern(*at) && seen.insert(at).second; at = referred(*at, ids))
-        chain.push_back(at);
-    return chain;
-}
-
-// What the nearest pattern of the chain that gives `name` gives, or none.
-const std::string* given(const std::vector<dom::Element*>& chain, std::string_view name) {
-    for (const dom::Element* at : chain)
-        if (const std::string* value = at->attribute_ns("", name))
-            return value;
-    return nullptr;
-}
 
 template <class T, class Parse> std::optional<T> parsed(const std::string* text, Parse parse) {
     if (text == nullptr)
@@ -176,7 +127,8 @@ bool disable_empty_tiles(dom::Document& document, const Ids& ids) {
     std::vector<std::vector<dom::Element*>> chains; // each pattern's, the pattern first
     std::unordered_set<const dom::Element*> disabled;
     for (dom::Node* node = document.first_child(); node != nullptr; node = node->next_in_tree(&document))
-        if (auto* element = dynamic_cast<dom::Element*>(node); element != nullptr && is_pattern(*element)) {
+        if (auto* element = dynamic_cast<dom::Element*>(node);
+            element != nullptr && is_svg(*element, "pattern")) {
             chains.push_back(templates(*element, ids));
             if (leaves_no_tile(chains.back()))
                 disabled.insert(element);

@@ -418,6 +418,10 @@ Matrix view_box_transform(const dom::Element& svg) {
         } catch (const ManagedError&) {
         }
     }
+    return view_box_matrix(box, ratio, w, h);
+}
+
+Matrix view_box_matrix(const Rect& box, const AspectRatio& ratio, double w, double h) {
     double sx = w / box.width, sy = h / box.height;
     if (ratio.align == kAlignNone)
         return Matrix::scale(sx, sy).multiply(Matrix::translate(-box.x, -box.y));

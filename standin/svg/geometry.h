@@ -24,6 +24,8 @@ bool is_shape(const dom::Element& element);
 Matrix own_transform(const dom::Element& element);
 // The view box transform of an svg element onto its viewport (identity without a view box).
 Matrix view_box_transform(const dom::Element& svg);
+// The map of a view box of positive size onto a viewport of `w` x `h` that `ratio` aligns it in.
+Matrix view_box_matrix(const Rect& box, const AspectRatio& ratio, double w, double h);
 
 // getBBox: the bounds of the element's geometry and its descendants' in its user space; nullopt when
 // there is none.

@@ -601,6 +601,87 @@ class DocumentRenderingTest(unittest.TestCase):
                 rows = drawn_as_it_stays(self, text)
                 self.assertEqual([rows[4][2], rows[4][6], rows[4][14]], expected + [red])
 
+    def test_a_pattern_whose_tile_is_larger_than_the_engines_surfaces_paints_what_the_page_shows(self):
+        # The engine refused the whole document for a tile of more than 32767 pixels a side. The tile holds a
+        # red square of 5 x 5 at its corner and paints the square at 0..20 x 0..20; the blue one at 20..40 is
+        # drawn whatever the pattern does. Pixels (2, 2), (2, 7), (7, 2), (2, 12) and (12, 2) tell the tile's
+        # corner, its period along each axis, and the fallback colour.
+        red, blue, green = (255, 0, 0, 255), (0, 0, 255, 255), (0, 128, 0, 255)
+        square = '<rect width="5" height="5" fill="red"/>'
+        wide = [red, CLEAR, CLEAR, red, CLEAR]  # a tile of 100000 x 10: its square repeats down only
+        cases = [  # the pattern's attributes and content, its templates, the painted square's paint; the pixels
+            ('width="100000" height="10"', square, '', 'fill="url(#p)"', wide),
+            ('width="10" height="100000"', square, '', 'fill="url(#p)"', [red, CLEAR, CLEAR, CLEAR, red]),
+            ('width="10" height="10" patternTransform="scale(5000)"', square, '', 'fill="url(#p)"', [red] * 5),
+            ('width="100000" height="10" viewBox="0 0 100000 10"', square, '', 'fill="url(#p)"', wide),
+            ('x="-200000" width="100000" height="10"', square, '', 'fill="url(#p)"', wide),
+            # a stroke reaches past the square, here as far as 16 for a miter limit of 4
+            ('x="-20" width="100000" height="10"', '<rect x="20" width="5" height="5" fill="red"/>', '',
+             'fill="none" stroke="url(#p)" stroke-width="8"', wide),
+            # what a use draws takes its paint from the use
+            ('width="100000" height="10"', square, '', 'use', wide),
+            # a pattern that takes its tile from such a pattern, and the template drawn as well
+            ('href="#t"', '', '<pattern id="t" width="100000" height="10" patternUnits="userSpaceOnUse">%s'
+             '</pattern><rect x="40" width="9" height="9" fill="url(#t)"/>' % square, 'fill="url(#p)"', wide),
+            # what crosses the border of two tiles can't be painted from one cut: the pattern is disabled
+            ('x="-99990" width="100000" height="10"', square, '', 'fill="url(#p) green"', [green] * 5),
+            ('width="100000" height="10"', square, '', 'fill="none" stroke="url(#p) green" stroke-width="8"',
+             [green] * 5),
+            ('width="10000" height="10000" patternUnits="objectBoundingBox"', square, '', 'fill="url(#p) green"',
+             [green] * 5),
+        ]
+        for pattern, content, templates, paint, expected in cases:
+            with self.subTest(pattern=pattern, templates=templates, paint=paint):
+                units = '' if "patternUnits" in pattern or "href" in pattern else 'patternUnits="userSpaceOnUse"'
+                painted = ('<defs><rect id="s" width="20" height="20"/></defs><use href="#s" fill="url(#p)"/>'
+                           if paint == "use" else '<rect width="20" height="20" %s/>' % paint)
+                text = ('<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20">%s<pattern id="p" %s %s>%s'
+                        '</pattern>%s<rect x="20" width="20" height="20" fill="blue"/></svg>'
+                        % (templates, units, pattern, content, painted))
+                rows = drawn_as_it_stays(self, text)
+                self.assertEqual([rows[2][2], rows[7][2], rows[2][7], rows[12][2], rows[2][12], rows[10][30]],
+                                 expected + [blue])
+
+    def test_a_clip_path_of_a_clip_path_clips_with_it(self):
+        # The red square of 40 x 40 shows where every clipping path lets it through; pixels (5, 5), (30, 5),
+        # (5, 30) and (30, 30) tell its quarters. Clipping path a lets its left half through, b its top half,
+        # c its top left quarter and its bottom right one.
+        left, top = '<rect width="20" height="40"/>', '<rect width="40" height="20"/>'
+        r = (255, 0, 0, 255)
+        cases = [  # the clipping paths; the square's attributes; its four quarters
+            ('<clipPath id="a">%s</clipPath><clipPath id="b" clip-path="url(#a)">%s</clipPath>' % (left, top),
+             'clip-path="url(#b)"', [r, CLEAR, CLEAR, CLEAR]),
+            ('<clipPath id="a">%s</clipPath><clipPath id="b" style="clip-path: url(\'#a\')">%s</clipPath>'
+             % (left, top), 'clip-path="url(#b)"', [r, CLEAR, CLEAR, CLEAR]),
+            ('<style>#b { clip-path: url(#a) }</style><clipPath id="a">%s</clipPath><clipPath id="b">%s</clipPath>'
+             % (left, top), 'style="clip-path: url(#b)"', [r, CLEAR, CLEAR, CLEAR]),
+            # a chain: each clips with the next
+            ('<clipPath id="c"><rect width="20" height="20"/><rect x="20" y="20" width="20" height="20"/>'
+             '</clipPath><clipPath id="a" clip-path="url(#c)"><rect width="40" height="40"/></clipPath>'
+             '<clipPath id="b" clip-path="url(#a)">%s</clipPath>' % top, 'clip-path="url(#b)"',
+             [r, CLEAR, CLEAR, CLEAR]),
+            # read in the user space of the element clipped and over its bounding box
+            ('<clipPath id="a">%s</clipPath><clipPath id="b" clip-path="url(#a)">%s</clipPath>' % (left, top),
+             'clip-path="url(#b)" transform="translate(20 0)" x="-20"', [CLEAR, r, CLEAR, CLEAR]),
+            ('<clipPath id="a" clipPathUnits="objectBoundingBox"><rect x="0.5" width="0.5" height="1"/></clipPath>'
+             '<clipPath id="b" clip-path="url(#a)">%s</clipPath>' % top, 'clip-path="url(#b)"',
+             [CLEAR, r, CLEAR, CLEAR]),
+            # a clipping path whose clip-path leads back to it refers to nothing
+            ('<clipPath id="a" clip-path="url(#b)">%s</clipPath><clipPath id="b" clip-path="url(#a)">%s</clipPath>'
+             % (left, top), 'clip-path="url(#b)"', [r, r, CLEAR, CLEAR]),
+            ('<clipPath id="b" clip-path="url(#b)">%s</clipPath>' % top, 'clip-path="url(#b)"',
+             [r, r, CLEAR, CLEAR]),
+            ('<clipPath id="c" clip-path="url(#a)">%s</clipPath><clipPath id="a" clip-path="url(#b)">%s'
+             '</clipPath><clipPath id="b" clip-path="url(#a)">%s</clipPath>' % (top, left, top),
+             'clip-path="url(#c)"', [r, CLEAR, CLEAR, CLEAR]),
+        ]
+        for clips, square, expected in cases:
+            with self.subTest(clips=clips, square=square):
+                text = ('<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40">%s<rect width="40" '
+                        'height="40" fill="red" %s/></svg>' % (clips, square))
+                rows = drawn_as_it_stays(self, text)
+                self.assertEqual([rows[5][5], rows[5][30], rows[30][5], rows[30][30]], expected)
+
     def test_an_svg_or_symbol_whose_view_box_has_no_size_draws_nothing(self):
         # What the view's element holds draws black at 0..9; the red square at 10..19 is the root's own.
         black, red = (0, 0, 0, 255), (255, 0, 0, 255)
