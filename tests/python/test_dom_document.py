@@ -388,6 +388,31 @@ class MakeDocumentTest(unittest.TestCase):
             self.assertEqual(names(reference.first_child), names(outside))
             self.assertEqual(element(reference.first_child).outer_html, element(outside).outer_html)
 
+    def test_each_reference_reads_its_replacement_in_its_own_scope(self):
+        # The parser reads a replacement once, at its first reference; the names in it still take the
+        # namespaces around each reference, not those around the first.
+        subset = ('<!DOCTYPE svg [<!ENTITY e "<x><y/></x>"><!ENTITY f "<z>&e;</z>"><!ENTITY g "<p:x p:k=\'1\'/>">'
+                  '<!ENTITY h "<x xmlns=\'urn:in\'><p:y/></x>">]>')
+        cases = [
+            ("default namespaces", '<a xmlns="urn:1">&e;</a><a xmlns="urn:2">&e;</a><a xmlns="">&e;</a>',
+             [[("x", "urn:1", []), ("y", "urn:1", [])], [("x", "urn:2", []), ("y", "urn:2", [])],
+              [("x", None, []), ("y", None, [])]]),
+            ("through another replacement", '<a xmlns="urn:1">&f;</a><a xmlns="urn:2">&f;&e;</a>',
+             [[("z", "urn:1", []), ("x", "urn:1", []), ("y", "urn:1", [])],
+              [("z", "urn:2", []), ("x", "urn:2", []), ("y", "urn:2", []), ("x", "urn:2", []), ("y", "urn:2", [])]]),
+            ("a prefix bound at some", '<a>&g;</a><a xmlns:p="urn:p">&g;</a><a xmlns:p="urn:q">&g;</a><a>&g;</a>',
+             [[("p:x", None, [("p:k", None)])], [("p:x", "urn:p", [("p:k", "urn:p")])],
+              [("p:x", "urn:q", [("p:k", "urn:q")])], [("p:x", None, [("p:k", None)])]]),
+            ("declared inside", '<a xmlns:p="urn:p">&h;</a><a xmlns="urn:2">&h;</a>',
+             [[("x", "urn:in", []), ("p:y", "urn:p", [])], [("x", "urn:in", []), ("p:y", None, [])]]),
+        ]
+        for name, body, expected in cases:
+            with self.subTest(name):
+                root = SVGDocument('%s<svg xmlns="%s">%s</svg>' % (subset, SVG_NS, body), "x").document_element
+                self.assertEqual([[(e.node_name, e.namespace_uri,
+                                    [(a.name, a.namespace_uri) for a in e.attributes if not a.name.startswith("xmlns")])
+                                   for e in element(a).get_elements_by_tag_name("*")] for a in root.children], expected)
+
     def test_declarations_bind_their_values_with_references_replaced(self):
         # Drawings often declare their namespaces through entities. Every name that such a declaration binds,
         # in the document and in each replacement, takes the value with its references replaced; so does the

@@ -863,8 +863,10 @@ private:
             p.m_sink.start_entity(sv(name));
             p.m_reference_line = line(ctxt);
             xmlEntityPtr entity = xmlGetDocEntity(ctxt->myDoc, name);
-            if (entity != nullptr)
+            if (entity != nullptr) {
+                p.scope_of_reference(ctxt);
                 p.replay(ctxt->myDoc, entity->children);
+            }
             p.m_sink.end_entity();
         });
     }
@@ -1136,10 +1138,68 @@ private:
     }
 
     void leave(xmlNodePtr node) {
-        if (node->type == XML_ELEMENT_NODE)
+        if (node->type == XML_ELEMENT_NODE) {
+            m_scope.resize(m_scope_marks.back());
+            m_scope_marks.pop_back();
             leave_element();
-        else if (node->type == XML_ENTITY_REF_NODE)
+        } else if (node->type == XML_ENTITY_REF_NODE) {
             m_sink.end_entity();
+        }
+    }
+
+    // libxml2 reads a replacement once, in the scope of its first reference, and its tree keeps the
+    // namespaces that its names had there. A name means what it would at the place of the reference it is
+    // handed over for, so each is looked up again in the scope of that reference: the namespaces in scope
+    // there in the document, then the declarations of the replacement's own elements on the way down.
+    void scope_of_reference(xmlParserCtxtPtr ctxt) {
+        m_scope.clear();
+        m_scope_marks.clear();
+        for (int i = 0; i + 1 < ctxt->nsNr; i += 2)
+            m_scope.push_back({ctxt->nsTab[i], ctxt->nsTab[i + 1]});
+    }
+
+    // The namespace (as written) that `prefix` (null for the default) has in the scope of the replacement
+    // being handed over; null when nothing binds it.
+    const xmlChar* in_scope(const xmlChar* prefix) const {
+        if (prefix != nullptr && xmlStrEqual(prefix, BAD_CAST "xml"))
+            return BAD_CAST kXmlUri.data();
+        for (auto it = m_scope.rbegin(); it != m_scope.rend(); ++it)
+            if (xmlStrEqual(it->first, prefix))
+                return it->second;
+        return nullptr;
+    }
+
+    // The name of an element (or an attribute, which no default namespace names) of a replacement, read in
+    // the scope where it is handed over (see scope_of_reference()). A name whose prefix nothing binds there
+    // is held whole, prefix:local in no namespace, as in the document.
+    XmlAttribute name_in_scope(xmlDocPtr doc, const xmlChar* name, xmlNsPtr ns, bool attribute,
+                               std::string_view value) {
+        const xmlChar* prefix = ns != nullptr ? ns->prefix : nullptr;
+        const xmlChar* local_name = name;
+        if (ns == nullptr) {
+            const xmlChar* colon = xmlStrchr(name, ':');
+            if (colon != nullptr && colon != name && splits_off(colon + 1)) {
+                prefix = kept_text(std::string_view(reinterpret_cast<const char*>(name),
+                                                    static_cast<std::size_t>(colon - name)));
+                local_name = colon + 1;
+            } else if (colon != nullptr) { // held whole wherever it stands (see splits_off())
+                m_read_whole = m_read_whole || attribute;
+                return {{}, {}, sv(name), value};
+            }
+        }
+        if (attribute && prefix == nullptr)
+            return {{}, {}, sv(local_name), value};
+        const xmlChar* uri = in_scope(prefix);
+        if (prefix != nullptr && uri == nullptr) {
+            m_read_whole = m_read_whole || attribute; // as start_element_ns() names such a default
+            return {{}, {}, made_name(sv(prefix), sv(local_name)), value};
+        }
+        return name_of(doc, local_name, prefix, uri, value);
+    }
+
+    // `text`, kept for the rest of the parse (as names are, see XmlSink), with a NUL after it.
+    const xmlChar* kept_text(std::string_view text) {
+        return BAD_CAST m_made_names.emplace(text).first->c_str();
     }
 
     void replay_start_element(xmlDocPtr doc, xmlNodePtr node) {
@@ -1147,7 +1207,9 @@ private:
         std::vector<XmlAttribute> attributes;
         std::deque<std::string> values;
         // Each declaration and attribute is handed over at every reference, held once by the input.
+        m_scope_marks.push_back(m_scope.size());
         for (xmlNsPtr ns = node->nsDef; ns != nullptr; ns = ns->next) {
+            m_scope.push_back({ns->prefix, ns->href});
             attributes.push_back(
                 declaration(ns->prefix, namespace_name(doc, ns->href), doc, m_reference_line));
             count_attribute(attributes.back());
@@ -1164,19 +1226,12 @@ private:
                 append_value(doc, attr->children, values.back());
                 value = values.back();
             }
-            if (attr->ns == nullptr) {
-                // start_element_ns() names a default of an unbound prefix prefix:local too
-                m_read_whole = m_read_whole || xmlStrchr(attr->name, ':') != nullptr;
-                attributes.push_back({{}, {}, sv(attr->name), value});
-            } else
-                attributes.push_back(name_of(doc, attr->name, attr->ns->prefix, attr->ns->href, value));
+            attributes.push_back(name_in_scope(doc, attr->name, attr->ns, true, value));
             count_attribute(attributes.back());
         }
         unique_names(attributes);
         drop_shadowed_defaults(attributes, declarations);
-        const XmlAttribute element = node->ns != nullptr
-                                         ? name_of(doc, node->name, node->ns->prefix, node->ns->href, {})
-                                         : XmlAttribute{{}, {}, sv(node->name), {}};
+        const XmlAttribute element = name_in_scope(doc, node->name, node->ns, false, {});
         m_sink.start_element(element.namespace_uri, element.prefix, element.local_name, attributes);
     }
 
@@ -1289,7 +1344,11 @@ private:
     std::unordered_set<xmlEntityPtr> m_reading;     // entities whose replacement is being read
     std::unordered_set<xmlEntityPtr> m_sound;       // see sound_in_value()
     long m_reference_line = 0;                      // of the entity reference being replayed
-    std::vector<SubsetItem> m_subset_items;         // see internal_subset()
+    // The namespaces in scope in the replacement being replayed (see scope_of_reference()): prefix (null
+    // for the default) and namespace as written, and where each element's declarations start.
+    std::vector<std::pair<const xmlChar*, const xmlChar*>> m_scope;
+    std::vector<std::size_t> m_scope_marks;
+    std::vector<SubsetItem> m_subset_items; // see internal_subset()
     UnreadDefaults m_unread_defaults;
     // By element name, the prefixes of the namespace declarations that the document type defaults.
     std::unordered_map<std::string, std::unordered_set<std::string>> m_declaration_defaults;
