@@ -376,8 +376,7 @@ void save_with_resources(const dom::Document& document, ResourceHandler& handler
     std::shared_ptr<Resource> root = root_resource(document);
     if (auto* files = dynamic_cast<FileSystemResourceHandler*>(&handler)) {
         check_path(files->folder());
-        std::error_code ec;
-        std::filesystem::create_directories(files->folder(), ec);
+        make_folders(files->folder());
         root->output_url =
             url::make_url(url::file_url(path_in_folder(files->folder(), files->output_name(*root, nullptr))));
     }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,6 +45,15 @@ std::string path_in_folder(const std::string& folder, std::string_view relative)
         }
         start = slash + 1;
     }
+}
+
+void make_folders(const std::string& folder) {
+    if (folder.empty()) // the working folder
+        return;
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error)
+        throw IOError("Could not create the folder '" + folder + "': " + error.message());
 }
 
 // ---- the output stream ------------------------------------------------------------------------------------

@@ -18,6 +18,10 @@ namespace pexalo::standin::saving {
 // (IOException), so that no name can lead out of `folder`.
 std::string path_in_folder(const std::string& folder, std::string_view relative);
 
+// Makes `folder` and the folders above it that are missing. IOException naming the folder when one can't
+// be made (a read-only disk, no right to write, a file in the way).
+void make_folders(const std::string& folder);
+
 // A stream that writes a file through a temporary file beside it. Closing it (dispose, or commit()) makes
 // the temporary file the target; a stream that is dropped unclosed, or whose writing failed, leaves the
 // target as it was. Every failed write, flush or close is an IOException (a full disk among them).

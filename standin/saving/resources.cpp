@@ -154,8 +154,7 @@ void FileSystemResourceHandler::handle_resource(Resource& resource, ResourceHand
     if (resource.status == ResourceStatus::Ignored || resource.status == ResourceStatus::NotFound)
         return;
     check_path(m_folder);
-    std::error_code ec;
-    std::filesystem::create_directories(m_folder, ec);
+    make_folders(m_folder);
     std::string path = path_in_folder(m_folder, output_name(resource, context));
     write_file(path, resource.content());
     resource.output_url = url::make_url(url::file_url(path));

@@ -281,6 +281,18 @@ class SiteTest(unittest.TestCase):
         with self.assertRaisesRegex(RuntimeError, r"ArgumentNullException"):
             self.doc.save(resource_handler=None)
 
+    def test_a_handler_folder_that_cannot_be_made_is_named_with_the_reason(self):
+        blocker = os.path.join(self.out, "file")
+        with open(blocker, "w") as f:
+            f.write("kept")
+        for folder in (blocker, os.path.join(blocker, "below")):
+            with self.subTest(folder=folder):
+                refused = r"^Proxy error\(IOException\): Could not create the folder '%s': Not a directory$"
+                with self.assertRaisesRegex(RuntimeError, refused % re.escape(folder)):
+                    self.doc.save(handlers.FileSystemResourceHandler(folder))
+        with open(blocker) as f:
+            self.assertEqual(f.read(), "kept")
+
     def test_no_link_in_the_output_leads_out_of_it(self):
         # A link where a copied file or a provider's stream goes would have the write follow it outside.
         outside = os.path.join(self.tmp.name, "outside.png")
