@@ -465,17 +465,62 @@ private:
         return true;
     }
 
+    // Whether an attribute is written with its own name and declares nothing, as most are: then its start
+    // tag needs no more than its element's own binding.
+    static bool plain(const QName& name) {
+        return name.namespace_uri.empty() && name.seeming_colon == std::string::npos &&
+               !name.qualified.starts_with("xmlns");
+    }
+
     void start_element(const Element& element) {
-        const std::size_t mark = m_scope.size();
-        m_marks.push_back(mark);
+        m_marks.push_back(m_scope.size());
         m_added.clear();
-        m_declares.clear();
         if (!m_seeming_prefixes.empty()) {
             forget(m_seeming_prefixes);
             forget(m_seeming_names);
         }
         note_seeming_prefix(*element.name_ptr(), false);
-        std::optional<std::size_t> declares_own_prefix; // the attribute declaring the element's prefix
+        const std::span<const AttributeSlot> attributes = element.attributes();
+        const bool all_plain = std::all_of(attributes.begin(), attributes.end(),
+                                           [](const AttributeSlot& a) { return plain(a.name()); });
+        // The attribute declaring the element's prefix, if one does.
+        const std::optional<std::size_t> declares_own_prefix =
+            all_plain ? std::nullopt : note_declarations(element);
+        if (element.namespace_uri() == kXmlnsNamespace)
+            throw_dom("InvalidStateError", "An element in the xmlns namespace has no well-formed markup.");
+        // The XML namespace is written with its own prefix, which no declaration may bind elsewhere.
+        const bool xml_name = element.namespace_uri() == kXmlNamespace;
+        if (!xml_name && !m_scope.bound_to(element.prefix(), element.namespace_uri())) {
+            declare(element.prefix(), element.namespace_uri());
+            if (declares_own_prefix)
+                m_declares[*declares_own_prefix] = Declares::Again;
+        }
+        if (!all_plain)
+            name_attributes(attributes);
+        if (xml_name)
+            m_xml_names.push_back("xml:" + element.local_name()); // the writer keeps it to the end tag
+        m_writer.start_element(xml_name ? m_xml_names.back() : element.tag_name());
+        for (const Binding& b : m_added)
+            m_writer.attribute(b.prefix.empty() ? std::string("xmlns") : "xmlns:" + b.prefix,
+                               b.namespace_uri);
+        if (all_plain) {
+            for (const AttributeSlot& attr : attributes)
+                m_writer.attribute(attr.name().qualified, attr.value());
+            return;
+        }
+        std::size_t renamed = 0;
+        for (std::size_t i = 0; i < attributes.size(); ++i)
+            if (m_declares[i] != Declares::Again)
+                m_writer.attribute(m_names[i] != nullptr ? *m_names[i] : m_renamed[renamed++],
+                                   attributes[i].value());
+    }
+
+    // What each attribute of a start tag declares (m_declares), the bindings it adds put in scope; returns
+    // the attribute that declares the element's own prefix, if one does.
+    std::optional<std::size_t> note_declarations(const Element& element) {
+        const std::size_t mark = m_marks.back();
+        m_declares.clear();
+        std::optional<std::size_t> declares_own_prefix;
         for (const AttributeSlot& attr : element.attributes()) {
             std::optional<std::string> prefix = declared_prefix(attr.name());
             if (!prefix) {
@@ -490,19 +535,15 @@ private:
                 m_scope.push(std::move(*prefix), attr.value());
             }
         }
-        if (element.namespace_uri() == kXmlnsNamespace)
-            throw_dom("InvalidStateError", "An element in the xmlns namespace has no well-formed markup.");
-        // The XML namespace is written with its own prefix, which no declaration may bind elsewhere.
-        const bool xml_name = element.namespace_uri() == kXmlNamespace;
-        if (!xml_name && !m_scope.bound_to(element.prefix(), element.namespace_uri())) {
-            declare(element.prefix(), element.namespace_uri());
-            if (declares_own_prefix)
-                m_declares[*declares_own_prefix] = Declares::Again;
-        }
-        // Prefixes of namespaced attributes, worked out before anything is written.
+        return declares_own_prefix;
+    }
+
+    // The names the attributes are written with (m_names, and m_renamed for those given a prefix), worked
+    // out before anything is written.
+    void name_attributes(std::span<const AttributeSlot> attributes) {
         m_names.clear();
         m_renamed.clear();
-        for (const AttributeSlot& attr : element.attributes()) {
+        for (const AttributeSlot& attr : attributes) {
             const QName& name = attr.name();
             if (written_as_is(name)) {
                 m_names.push_back(&name.qualified);
@@ -511,17 +552,6 @@ private:
                 m_names.push_back(nullptr);
             }
         }
-        if (xml_name)
-            m_xml_names.push_back("xml:" + element.local_name()); // the writer keeps it to the end tag
-        m_writer.start_element(xml_name ? m_xml_names.back() : element.tag_name());
-        for (const Binding& b : m_added)
-            m_writer.attribute(b.prefix.empty() ? std::string("xmlns") : "xmlns:" + b.prefix,
-                               b.namespace_uri);
-        std::size_t renamed = 0;
-        for (std::size_t i = 0; i < element.attributes().size(); ++i)
-            if (m_declares[i] != Declares::Again)
-                m_writer.attribute(m_names[i] != nullptr ? *m_names[i] : m_renamed[renamed++],
-                                   element.attributes()[i].value());
     }
 
     void leave(const Node& node) {

@@ -984,6 +984,29 @@ class RoundTripTest(unittest.TestCase):
                          (text, text))
         self.assertEqual((back.doctype.public_id, back.doctype.system_id), (" -'()+,./:=?;!*#@$_%Az09", "a'b"))
 
+    def test_a_character_is_written_the_same_wherever_it_stands(self):
+        # Text is looked at sixteen bytes at a time: a character that needs a reference, or that markup
+        # can't hold, is found at every place in a block, at its edges and in the bytes after the last.
+        text = {"&": "&amp;", "<": "&lt;", ">": "&gt;", "\r": "&#13;"}
+        value = dict(text, **{'"': "&quot;", "\n": "&#10;", "\t": "&#9;"})
+        doc = SVGDocument()
+        g = doc.create_element_ns(SVG_NS, "g")
+        doc.document_element.append_child(g)
+        for at in range(40):
+            for c in "&<>\r\"\n\t'\u00e9\U0001F600\uefbf":
+                data = "x" * at + c + "yz"
+                g.set_attribute("a", data)
+                g.text_content = data
+                expected = '<g xmlns="%s" a="%s">%s</g>' % (SVG_NS, "".join(value.get(d, d) for d in data),
+                                                           "".join(text.get(d, d) for d in data))
+                self.assertEqual(g.outer_html, expected, (at, c))
+            for c in "\x01\x1f\ufffe\uffff":
+                for where in ("a", "text"):
+                    g.set_attribute("a", "x" * at + c + "yz" if where == "a" else "")
+                    g.text_content = "x" * at + c + "yz" if where == "text" else ""
+                    with self.assertRaisesRegex(RuntimeError, r"^Proxy error\(DOMException\): InvalidStateError"):
+                        g.outer_html
+
     def test_a_prefix_declared_to_no_namespace_looks_up_none_and_is_not_written(self):
         # The object model takes the declaration, which markup can't hold: it is left out, and the names
         # beneath declare the namespaces they need, so the markup reads back.

@@ -2,11 +2,11 @@
 #include "standin/engines/xml/xml_engine.h"
 
 #include "standin/engines/libxml_quiet.h"
+#include "standin/engines/xml/markup_writer.h"
 #include "standin/runtime/engines.h"
 #include "standin/runtime/errors.h"
 
 #include <libxml/SAX2.h>
-#include <libxml/chvalid.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 #include <libxml/tree.h>
@@ -1365,236 +1365,6 @@ struct ContextOwner {
     ~ContextOwner() { xmlFreeParserCtxt(ctxt); }
 };
 
-// Writes markup straight into a string. The escaping is that of libxml2's own serialiser (the five
-// markup characters, and in attribute values the white space that normalisation would lose), done here in
-// one pass: the general text writer allocated per element and cost more than twice the parse.
-class MarkupWriter : public XmlWriter {
-public:
-    MarkupWriter(bool declaration, std::string_view version, int standalone, XmlOutput* output)
-        : m_declaration(declaration), m_output(output) {
-        m_out.reserve(output != nullptr ? kPiece + (1 << 16) : 1 << 16);
-        if (declaration) {
-            m_out += "<?xml version=\""sv;
-            m_out += version.empty() ? std::string_view("1.0") : version;
-            m_out += "\" encoding=\"UTF-8\""sv;
-            if (standalone >= 0)
-                m_out += standalone ? " standalone=\"yes\"" : " standalone=\"no\"";
-            m_out += "?>\n"sv;
-        }
-    }
-
-    void doctype(std::string_view name, std::string_view public_id, std::string_view system_id,
-                 std::string_view subset) override {
-        close_start_tag();
-        check_identifiers(public_id, system_id);
-        m_out += "<!DOCTYPE "sv;
-        m_out += name;
-        if (!public_id.empty()) {
-            m_out += " PUBLIC "sv;
-            quoted_literal(public_id);
-            m_out += ' ';
-            quoted_literal(system_id);
-        } else if (!system_id.empty()) {
-            m_out += " SYSTEM "sv;
-            quoted_literal(system_id);
-        }
-        if (!subset.empty()) {
-            m_out += " [\n"sv;
-            m_out += subset;
-            m_out += "\n]"sv;
-        }
-        m_out += ">\n"sv;
-    }
-    void start_element(const std::string& qualified_name) override {
-        close_start_tag();
-        m_out += '<';
-        m_out += qualified_name;
-        m_open.push_back(&qualified_name);
-        m_start_tag_open = true;
-    }
-    void attribute(const std::string& qualified_name, const std::string& value) override {
-        m_out += ' ';
-        m_out += qualified_name;
-        m_out += "=\""sv;
-        escape(value, true);
-        m_out += '"';
-    }
-    void end_element() override {
-        if (m_start_tag_open) {
-            m_out += "/>"sv;
-            m_start_tag_open = false;
-        } else {
-            m_out += "</"sv;
-            m_out += *m_open.back();
-            m_out += '>';
-        }
-        m_open.pop_back();
-        if (m_output != nullptr && m_out.size() >= kPiece) {
-            m_output->write(m_out);
-            m_out.clear();
-        }
-    }
-    void text(const std::string& data) override {
-        close_start_tag();
-        escape(data, false);
-    }
-    void cdata(std::string_view data) override {
-        close_start_tag();
-        // "]]>" cannot stand inside a section: split it over two sections.
-        std::size_t start = 0;
-        while (true) {
-            std::size_t end = data.find("]]>", start);
-            check_chars(data.substr(start, end == std::string_view::npos ? end : end - start));
-            m_out += "<![CDATA["sv;
-            m_out += data.substr(start, end == std::string_view::npos ? end : end + 2 - start);
-            m_out += "]]>"sv;
-            if (end == std::string_view::npos)
-                break;
-            start = end + 2;
-        }
-    }
-    void comment(const std::string& data) override {
-        close_start_tag();
-        check_chars(data);
-        m_out += "<!--"sv;
-        m_out += data;
-        m_out += "-->"sv;
-    }
-    void processing_instruction(const std::string& target, const std::string& data) override {
-        close_start_tag();
-        check_chars(data);
-        m_out += "<?"sv;
-        m_out += target;
-        if (!data.empty()) {
-            m_out += ' ';
-            m_out += data;
-        }
-        m_out += "?>"sv;
-    }
-    void entity_reference(std::string_view name) override {
-        close_start_tag();
-        m_out += '&';
-        m_out += name;
-        m_out += ';';
-    }
-    std::string finish() override {
-        if (!m_open.empty())
-            throw InvalidOperation("the markup ends inside an element");
-        if (m_declaration)
-            m_out += '\n';
-        if (m_output == nullptr)
-            return std::move(m_out);
-        m_output->write(m_out);
-        m_out.clear();
-        return {};
-    }
-
-private:
-    void close_start_tag() {
-        if (m_start_tag_open) {
-            m_out += '>';
-            m_start_tag_open = false;
-        }
-    }
-
-    // Characters that XML 1.0 does not allow anywhere, not even as references: the C0 controls but tab and
-    // the line ends, and the non-characters U+FFFE and U+FFFF (EF BF BE and EF BF BF in UTF-8, whose lead
-    // byte 0xEF starts other characters too). Surrogates never reach here: strings are read as UTF-8.
-    static bool forbidden(unsigned char c) { return c < 0x20 && c != '\t' && c != '\n' && c != '\r'; }
-    static bool noncharacter_at(std::string_view data, std::size_t i) {
-        return i + 2 < data.size() && static_cast<unsigned char>(data[i + 1]) == 0xBF &&
-               (static_cast<unsigned char>(data[i + 2]) | 1) == 0xBF;
-    }
-    [[noreturn]] static void refuse_noncharacter() {
-        throw DomError("InvalidStateError", 11, "The data holds a non-character that XML does not allow.");
-    }
-
-    static void check_chars(std::string_view data) {
-        for (std::size_t i = 0; i < data.size(); ++i) {
-            const unsigned char c = static_cast<unsigned char>(data[i]);
-            if (forbidden(c))
-                throw DomError("InvalidStateError", 11,
-                               "The data holds a control character that XML does not allow.");
-            if (c == 0xEF && noncharacter_at(data, i))
-                refuse_noncharacter();
-        }
-    }
-
-    // A public identifier holds only the characters that XML's PubidChar allows, and a system identifier,
-    // which has no way to escape a quote, can't hold both kinds.
-    static void check_identifiers(std::string_view public_id, std::string_view system_id) {
-        for (char c : public_id)
-            if (!xmlIsPubidChar_ch(static_cast<unsigned char>(c)))
-                throw DomError("InvalidStateError", 11,
-                               "The public identifier holds a character that XML does not allow there.");
-        if (system_id.find('"') != std::string_view::npos && system_id.find('\'') != std::string_view::npos)
-            throw DomError("InvalidStateError", 11, "The system identifier holds both kinds of quote.");
-        check_chars(system_id);
-    }
-
-    // What each byte becomes: 0 as it is, 1 an error, 9 the lead byte of what may be a non-character, else
-    // the index of its reference in kReferences.
-    struct EscapeTable {
-        unsigned char text[256] = {};
-        unsigned char attribute[256] = {};
-        EscapeTable() {
-            for (int c = 0; c < 0x20; ++c)
-                text[c] = attribute[c] = 1;
-            text[0xEF] = attribute[0xEF] = 9;
-            auto both = [&](unsigned char c, unsigned char reference) { text[c] = attribute[c] = reference; };
-            both('&', 2);
-            both('<', 3);
-            both('>', 4);
-            both('\r', 5);
-            text['\n'] = text['\t'] = 0;
-            attribute['"'] = 6;
-            attribute['\n'] = 7;
-            attribute['\t'] = 8;
-        }
-    };
-    static constexpr std::string_view kReferences[] = {"",      "",       "&amp;", "&lt;", "&gt;",
-                                                       "&#13;", "&quot;", "&#10;", "&#9;"};
-
-    void escape(const std::string& data, bool attribute) {
-        static const EscapeTable tables;
-        const unsigned char* table = attribute ? tables.attribute : tables.text;
-        const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
-        const std::size_t size = data.size();
-        std::size_t plain = 0;
-        for (std::size_t i = 0; i < size; ++i) {
-            const unsigned char kind = table[bytes[i]];
-            if (kind == 0)
-                continue;
-            if (kind == 1)
-                throw DomError("InvalidStateError", 11,
-                               "The text holds a control character that XML does not allow.");
-            if (kind == 9) {
-                if (noncharacter_at(data, i))
-                    refuse_noncharacter();
-                continue;
-            }
-            m_out.append(data, plain, i - plain);
-            m_out += kReferences[kind];
-            plain = i + 1;
-        }
-        m_out.append(data, plain, size - plain);
-    }
-
-    void quoted_literal(std::string_view value) {
-        const char quote = value.find('"') == std::string_view::npos ? '"' : '\'';
-        m_out += quote;
-        m_out += value;
-        m_out += quote;
-    }
-
-    static constexpr std::size_t kPiece = 1 << 20;
-    bool m_declaration;
-    XmlOutput* m_output;
-    bool m_start_tag_open = false;
-    std::string m_out;
-    std::vector<const std::string*> m_open;
-};
-
 // The first bytes of a stream, read ahead so that they can be looked at, then handed out before the rest.
 class Lookahead {
 public:
@@ -1844,7 +1614,7 @@ public:
 
     std::unique_ptr<XmlWriter> writer(bool declaration, std::string_view version, int standalone,
                                       XmlOutput* output) override {
-        return std::make_unique<MarkupWriter>(declaration, version, standalone, output);
+        return make_markup_writer(declaration, version, standalone, output);
     }
 
     std::string gzip(std::string_view data) override {
