@@ -112,8 +112,8 @@ FileReplacement::FileReplacement(std::string target, NewTarget new_target) : m_t
             io_failure(m_target, errno);
         m_temporary = std::move(temporary);
     }
-    const mode_t mode =
-        ::stat(m_destination.c_str(), &existing) == 0 ? existing.st_mode & 07777 : new_file_mode();
+    m_replacing = ::stat(m_destination.c_str(), &existing) == 0;
+    const mode_t mode = m_replacing ? existing.st_mode & 07777 : new_file_mode();
     if (::fchmod(m_fd, mode) != 0)
         fail(errno);
 }
@@ -159,15 +159,14 @@ void FileReplacement::write(std::string_view bytes) {
     }
     // The disk starts on what was written while more is made, so that the flush at the end has less to
     // wait for. Only a hint: the flush is what makes the data safe.
-    if (!m_in_place)
+    if (flushes())
         ::sync_file_range(m_fd, start, m_written - start, SYNC_FILE_RANGE_WRITE);
 }
 
 void FileReplacement::finish() {
     if (m_fd < 0)
         return;
-    // A file written in place replaces nothing, so there is nothing for a flush to keep safe.
-    if (!m_in_place && ::fsync(m_fd) != 0)
+    if (flushes() && ::fsync(m_fd) != 0)
         fail(errno);
     const int fd = m_fd;
     m_fd = -1;
@@ -179,8 +178,26 @@ void FileReplacement::finish() {
         fail(errno);
 }
 
+bool FileReplacement::flushes() const {
+    // A file that replaces nothing has nothing for a flush to keep safe: one written in place, and an
+    // unnamed one that takes the name of no file, which is linked there only once it is complete.
+    return !m_in_place && (m_replacing || !m_unnamed);
+}
+
 void FileReplacement::name_unnamed() {
     const std::string link = "/proc/self/fd/" + std::to_string(m_unnamed_fd);
+    if (!m_replacing) {
+        // Linking fails where a file was made meanwhile, which the new one then replaces as any other.
+        if (::linkat(AT_FDCWD, link.c_str(), AT_FDCWD, m_destination.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            close_unnamed(m_destination);
+            return;
+        }
+        if (errno != EEXIST)
+            fail(errno);
+        m_replacing = true;
+        if (::fsync(m_unnamed_fd) != 0)
+            fail(errno);
+    }
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
         char suffix[16];
@@ -188,17 +205,25 @@ void FileReplacement::name_unnamed() {
         std::string temporary = hidden_name(m_destination) + suffix;
         if (::linkat(AT_FDCWD, link.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0) {
             m_temporary = std::move(temporary);
-            m_unnamed = false;
-            const int fd = m_unnamed_fd;
-            m_unnamed_fd = -1;
-            if (::close(fd) != 0)
-                fail(errno);
+            close_unnamed(m_temporary);
             return;
         }
         if (errno != EEXIST)
             fail(errno);
     }
     fail(EEXIST);
+}
+
+void FileReplacement::close_unnamed(const std::string& name) {
+    m_unnamed = false;
+    const int fd = m_unnamed_fd;
+    m_unnamed_fd = -1;
+    if (::close(fd) == 0)
+        return;
+    const int error = errno;
+    ::unlink(name.c_str());
+    m_temporary.clear();
+    fail(error);
 }
 
 void FileReplacement::commit() {
@@ -211,6 +236,8 @@ void FileReplacement::commit() {
     }
     if (m_unnamed)
         name_unnamed();
+    if (m_temporary.empty()) // linked in place of no file
+        return;
     if (std::rename(m_temporary.c_str(), m_destination.c_str()) != 0)
         fail(errno);
     m_temporary.clear();

@@ -1,7 +1,9 @@
 // Files written whole and put in place at once: the bytes go to a new file beside the target, which is
 // renamed over it only once every write, the flush to disk and the close succeeded. Until then, and after
 // any failure, the target is as it was and nothing is left beside it; the new file has no name until then,
-// so not even a process that ends meanwhile leaves one. An existing target keeps its
+// so not even a process that ends meanwhile leaves one. A target that does not exist has nothing to lose:
+// the new file is linked there once complete, without waiting for the disk (where the file system can't
+// make an unnamed file, it is flushed and renamed all the same). An existing target keeps its
 // permissions; a new one gets those that open() would give it. A target that is a symbolic link stays one:
 // the file it names is replaced. A target that exists and is no regular file (a folder, a device, a FIFO,
 // a socket) is refused before anything is written. Failures are IOExceptions naming the target.
@@ -29,7 +31,8 @@ public:
     // The new file, open for reading and writing until it is finished; -1 after.
     int descriptor() const { return m_fd; }
     void write(std::string_view bytes);
-    // Flushes the new file to disk and closes it; after that only commit() or abandon() remain.
+    // Flushes the new file to disk, unless it has nothing to replace, and closes it; after that only
+    // commit() or abandon() remain.
     void finish();
     // Finishes if need be, then renames the new file over the target.
     void commit();
@@ -37,16 +40,22 @@ public:
 
 private:
     [[noreturn]] void fail(int error);
-    // Links the finished unnamed file to a new hidden name beside the target.
+    // Whether the new file is flushed to disk before it is put in place.
+    bool flushes() const;
+    // Links the finished unnamed file to the target when nothing bears its name, else to a new hidden
+    // name beside it.
     void name_unnamed();
+    // Closes the unnamed file, just linked to `name`; after a failure nothing bears the name.
+    void close_unnamed(const std::string& name);
 
     std::string m_target;
     std::string m_destination; // the file the target names, its links followed
     std::string m_temporary;
     int m_fd = -1;
-    bool m_in_place = false; // writing the target itself, which did not exist
-    bool m_unnamed = false;  // the new file has no name until it is committed
-    int m_unnamed_fd = -1;   // the finished unnamed file, kept open until it is named
+    bool m_in_place = false;  // writing the target itself, which did not exist
+    bool m_unnamed = false;   // the new file has no name until it is committed
+    bool m_replacing = false; // the target exists: the new file is flushed before it takes its place
+    int m_unnamed_fd = -1;    // the finished unnamed file, kept open until it is named
     long long m_written = 0;
 };
 
