@@ -85,6 +85,10 @@ FileReplacement::FileReplacement(std::string target, NewTarget new_target) : m_t
         io_failure(m_target, EISDIR);
     if (exists && !S_ISREG(existing.st_mode))
         throw IOError("The path '" + m_target + "' is not a regular file.");
+    // Replacing a file asks only for the right to write its folder: a file that the caller may not write
+    // (read-only, or another user's) is refused as opening it for writing would refuse it.
+    if (exists && ::faccessat(AT_FDCWD, m_destination.c_str(), W_OK, AT_EACCESS) != 0)
+        io_failure(m_target, errno);
     if (new_target == NewTarget::InPlace) {
         // O_EXCL leaves a file made meanwhile by anyone else to the replacement below.
         m_fd = ::open(m_destination.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

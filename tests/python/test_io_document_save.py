@@ -473,6 +473,41 @@ class WriteTargetTest(unittest.TestCase):
         made = ["fifo", "link", "socket"] + (["null"] if "device" in targets else [])
         self.assertEqual(sorted(os.listdir(folder)), sorted(made))
 
+    def test_a_file_the_caller_may_not_write_is_not_replaced(self):
+        # A writer puts a new file in place of the old one, which only asks for the right to write the
+        # folder; a read-only file is refused all the same, as opening it for writing would be. Root may write
+        # any file, so as root the writes run as another user.
+        folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, folder)
+        os.chmod(folder, 0o777)
+        target = os.path.join(folder, "kept")
+        doc = SVGDocument('<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"/>', ".")
+        writers = [
+            ("save", lambda: doc.save(target)),
+            ("save as svgz", lambda: doc.save(target, saving.SVGSaveFormat.SVGZ)),
+            ("save with options", lambda: doc.save(target, saving.SVGSaveOptions())),
+            ("image", lambda: Converter.convert_svg(doc, saving.ImageSaveOptions(), target)),
+            ("pdf", lambda: Converter.convert_svg(doc, saving.PdfSaveOptions(), target)),
+        ]
+        for name, write in writers:
+            with self.subTest(writer=name):
+                with open(target, "w") as f:
+                    f.write("old")
+                os.chmod(target, 0o444)
+                refused = r"^Proxy error\(IOException\): Access to the path '.*kept' is denied\.$"
+                if os.getuid() == 0:
+                    os.seteuid(65534)
+                try:
+                    with self.assertRaisesRegex(RuntimeError, refused):
+                        write()
+                finally:
+                    if os.getuid() == 0:
+                        os.seteuid(0)
+                with open(target) as f:
+                    self.assertEqual(f.read(), "old")
+                self.assertEqual(sorted(os.listdir(folder)), ["kept"])
+                os.unlink(target)
+
 # A static file server of its own process (the library holds the interpreter lock while it waits for an
 # answer, so a server thread of this process could never answer): prints its port, serves the folder given
 # until its input closes.
