@@ -117,6 +117,14 @@ FileReplacement::FileReplacement(std::string target, NewTarget new_target) : m_t
         m_temporary = std::move(temporary);
     }
     m_replacing = ::stat(m_destination.c_str(), &existing) == 0;
+    // The new file keeps the owner and group of the one it replaces, as writing over that file would, where
+    // the caller may give them: both for a privileged caller, the group for one of it; else it stays the
+    // caller's, as a file it makes. Its permissions come after, which a change of owner clears of set-user
+    // and set-group bits.
+    if (m_replacing && ::fchown(m_fd, existing.st_uid, existing.st_gid) != 0 &&
+        ::fchown(m_fd, static_cast<uid_t>(-1), existing.st_gid) != 0) {
+        // neither may be given
+    }
     const mode_t mode = m_replacing ? existing.st_mode & 07777 : new_file_mode();
     if (::fchmod(m_fd, mode) != 0)
         fail(errno);

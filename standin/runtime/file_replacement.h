@@ -1,13 +1,13 @@
 // Files written whole and put in place at once: the bytes go to a new file beside the target, which is
-// renamed over it only once every write, the flush to disk and the close succeeded. Until then, and after
-// any failure, the target is as it was and nothing is left beside it; the new file has no name until then,
-// so not even a process that ends meanwhile leaves one. A target that does not exist has nothing to lose:
-// the new file is linked there once complete, without waiting for the disk (where the file system can't
-// make an unnamed file, it is flushed and renamed all the same). An existing target must be one that the
-// caller may write, and keeps its permissions; a new one gets those that open() would give it. A target that
-// is a symbolic link stays one: the file it names is replaced. A target that exists and is no regular file
-// (a folder, a device, a FIFO, a socket) is refused before anything is written. Failures are IOExceptions
-// naming the target.
+// renamed over it only once every write, the flush to disk and the close succeeded. Until then, and after any
+// failure, the target is as it was and nothing is left beside it; the new file has no name until then, so not
+// even a process that ends meanwhile leaves one. A target that does not exist has nothing to lose: the new
+// file is linked there once complete, without waiting for the disk (where the file system can't make an
+// unnamed file, it is flushed and renamed all the same). An existing target must be one that the caller may
+// write, and keeps its permissions, and its owner and group where the caller may give them; a new one gets
+// those that open() would give it. A target that is a symbolic link stays one: the file it names is replaced.
+// A target that exists and is no regular file (a folder, a device, a FIFO, a socket) is refused before
+// anything is written. Failures are IOExceptions naming the target.
 #pragma once
 
 #include <string>

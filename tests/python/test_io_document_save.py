@@ -473,6 +473,30 @@ class WriteTargetTest(unittest.TestCase):
         made = ["fifo", "link", "socket"] + (["null"] if "device" in targets else [])
         self.assertEqual(sorted(os.listdir(folder)), sorted(made))
 
+    @unittest.skipUnless(os.geteuid() == 0, "only a privileged user can give a file to another")
+    def test_a_replaced_file_keeps_its_owner_group_and_mode(self):
+        folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, folder)
+        target = os.path.join(folder, "kept")
+        doc = SVGDocument('<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"/>', ".")
+        writers = [
+            ("save", lambda: doc.save(target)),
+            ("save as svgz", lambda: doc.save(target, saving.SVGSaveFormat.SVGZ)),
+            ("save with options", lambda: doc.save(target, saving.SVGSaveOptions())),
+            ("image", lambda: Converter.convert_svg(doc, saving.ImageSaveOptions(), target)),
+            ("pdf", lambda: Converter.convert_svg(doc, saving.PdfSaveOptions(), target)),
+        ]
+        for name, write in writers:
+            with self.subTest(writer=name):
+                with open(target, "w") as f:
+                    f.write("old")
+                os.chown(target, 65534, 65533)
+                os.chmod(target, 0o2640)
+                write()
+                st = os.stat(target)
+                self.assertEqual((st.st_uid, st.st_gid, stat.S_IMODE(st.st_mode)), (65534, 65533, 0o2640))
+                self.assertGreater(st.st_size, 3)
+
     def test_a_file_the_caller_may_not_write_is_not_replaced(self):
         # A writer puts a new file in place of the old one, which only asks for the right to write the
         # folder; a read-only file is refused all the same, as opening it for writing would be. Root may write
