@@ -413,6 +413,54 @@ class MakeDocumentTest(unittest.TestCase):
                                     [(a.name, a.namespace_uri) for a in e.attributes if not a.name.startswith("xmlns")])
                                    for e in element(a).get_elements_by_tag_name("*")] for a in root.children], expected)
 
+    def test_names_inside_an_entity_take_the_scope_of_each_reference(self):
+        # A replacement is read once, but each reference binds its names where it stands: every element and
+        # attribute reads as the replacement written in place of that reference would, markup included, and
+        # so it does once saved.
+        prefixed = [("e", "<p:x p:a='1'/>")]
+        nested = [("f", "<p:y p:b='2'/>"), ("e", "<q xmlns:p='urn:in'>&f;</q>")]
+        cases = [
+            ("bound apart at each reference", prefixed,
+             '&e;<g xmlns:p="urn:one">&e;</g><g xmlns:p="urn:two">&e;</g>&e;'),
+            ("nested, read first outside", nested, '<g xmlns:p="urn:one">&f;</g>&e;&f;'),
+            ("nested, read first inside", nested, '&e;<g xmlns:p="urn:one">&f;</g>'),
+            ("in elements that declare the prefix beside attributes", prefixed,
+             '<p:g xmlns:p="urn:one" p:b="2">&e;<p:h xmlns:p="urn:two" p:c="3">&e;</p:h></p:g>'),
+            ("declared by a default", prefixed, '<h xmlns:p="urn:one">&e;</h><g>&e;</g>',
+             "<!ATTLIST g xmlns:p CDATA 'urn:d'>"),
+            ("declared through references", [("u", "urn:u")] + prefixed,
+             '<g xmlns:p="&u;">&e;</g><g xmlns:p="urn:two">&e;</g>'),
+            ("attributes of one name at one reference only", [("e", "<x p:k='1' q:k='2'/>")],
+             '<g xmlns:p="urn:one" xmlns:q="urn:one">&e;</g><g xmlns:p="urn:one" xmlns:q="urn:two">&e;</g>'
+             '<g xmlns:p="urn:one" xmlns:q="urn:one">&e;</g>'),
+            # Names that a start tag reads whole, with no prefix (p:-x), read first where no default namespace
+            # is in scope, where the replacement's tree holds them as it holds a name whose prefix is unbound.
+            ("names read whole", [("e", "<p:-x p:-k='1'/><p:1x/>")],
+             '<g xmlns="">&e;</g><g xmlns:p="urn:one">&e;</g>'),
+        ]
+
+        def names(doc):
+            return [(e.node_name, e.namespace_uri, [(a.name, a.namespace_uri, a.value) for a in e.attributes])
+                    for e in doc.get_elements_by_tag_name("*")]
+
+        for name, entities, body, *declarations in cases:
+            with self.subTest(name):
+                doctype = "<!DOCTYPE svg [%s%s]>" % ("".join(declarations),
+                                                      "".join('<!ENTITY %s "%s">' % e for e in entities))
+                written = body
+                while "&" in written:
+                    for key, text in entities:
+                        written = written.replace("&%s;" % key, text)
+                doc = SVGDocument(doctype + '<svg xmlns="%s">%s</svg>' % (SVG_NS, body), "x")
+                outside = SVGDocument(doctype + '<svg xmlns="%s">%s</svg>' % (SVG_NS, written), "x")
+                self.assertEqual(names(doc), names(outside))
+                self.assertEqual(markup(doc), markup(outside))
+                with tempfile.TemporaryDirectory() as folder:
+                    saved, saved_outside = os.path.join(folder, "a.svg"), os.path.join(folder, "b.svg")
+                    doc.save(saved)
+                    outside.save(saved_outside)
+                    self.assertEqual(names(SVGDocument(saved)), names(SVGDocument(saved_outside)))
+
     def test_declarations_bind_their_values_with_references_replaced(self):
         # Drawings often declare their namespaces through entities. Every name that such a declaration binds,
         # in the document and in each replacement, takes the value with its references replaced; so does the

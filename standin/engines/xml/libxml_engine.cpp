@@ -158,7 +158,8 @@ std::string internal_subset(xmlDocPtr doc, xmlDtdPtr dtd, const std::vector<Subs
 // builds a replacement below a root of its own, where those declarations are out of view: it gives such an
 // element a namespace of no URI, declared on the element itself, and a prefixed attribute none at all. The
 // parser reports the URI of every name all the same; these namespaces carry it, declared nowhere, and are
-// freed after the document that libxml2 keeps (its nodes only point at them).
+// freed after the document that libxml2 keeps (its nodes only point at them). One of no URI marks a prefix
+// that nothing bound where the replacement was read (see start_element_ns()).
 class OuterNamespaces {
 public:
     OuterNamespaces() = default;
@@ -185,11 +186,14 @@ private:
 };
 
 // Gives an element of a replacement the namespace the parser reported, where libxml2 found none in view and
-// declared a namespace of no URI on the element instead (which it then leaves unused).
-void bind_outer_namespace(xmlNodePtr element, const xmlChar* uri, const xmlChar* prefix,
+// declared a namespace of no URI on the element instead (which it then leaves unused). Returns false when
+// libxml2 can't make one.
+bool bind_outer_namespace(xmlNodePtr element, const xmlChar* uri, const xmlChar* prefix,
                           OuterNamespaces& outer) {
-    if (uri == nullptr || (element->ns != nullptr && element->ns->href != nullptr))
-        return;
+    if (uri == nullptr)
+        return prefix == nullptr || (element->ns = outer.get(nullptr, prefix)) != nullptr;
+    if (element->ns != nullptr && element->ns->href != nullptr)
+        return true;
     for (xmlNsPtr* link = &element->nsDef; *link != nullptr; link = &(*link)->next) {
         xmlNsPtr placeholder = *link;
         if (placeholder->href == nullptr && xmlStrEqual(placeholder->prefix, prefix)) {
@@ -200,6 +204,7 @@ void bind_outer_namespace(xmlNodePtr element, const xmlChar* uri, const xmlChar*
         }
     }
     element->ns = outer.get(uri, prefix);
+    return element->ns != nullptr;
 }
 
 // The defaults of attributes whose declaration follows a reference to a parameter entity that is not read:
@@ -241,9 +246,10 @@ private:
 // from its head, which makes an element with many attributes quadratic to load. This one lets libxml2 make
 // the element and its namespaces, then links the attributes itself, each after the last. A value that the
 // parser left holding references (only such a value holds '&') is split into texts and references as
-// libxml2 does; any other is one text. Names are those of the document's own events: the namespace the
-// parser reported, and a prefix that nothing binds kept in the name. IDs are not registered: nothing here
-// reads them from libxml2.
+// libxml2 does; any other is one text. Each name keeps its prefix as written, with the namespace the parser
+// reported; one whose prefix nothing binds is named prefix:local, as libxml2 names it, and marked by a
+// namespace of no URI, since a reference elsewhere may bind the prefix (see EventParser::replayed_name()).
+// IDs are not registered: nothing here reads them from libxml2.
 void start_element_ns(void* context, const xmlChar* local_name, const xmlChar* prefix, const xmlChar* uri,
                       int namespace_count, const xmlChar** namespaces, int attribute_count, int defaulted,
                       const xmlChar** attributes, OuterNamespaces& outer, const UnreadDefaults& unread) {
@@ -253,7 +259,10 @@ void start_element_ns(void* context, const xmlChar* local_name, const xmlChar* p
     xmlNodePtr element = ctxt->node;
     if (element == nullptr || element == parent || element->type != XML_ELEMENT_NODE)
         return; // libxml2 ran out of memory and has stopped the parse
-    bind_outer_namespace(element, uri, prefix, outer);
+    if (!bind_outer_namespace(element, uri, prefix, outer)) {
+        xmlStopParser(ctxt);
+        return;
+    }
     xmlAttrPtr last = nullptr;
     for (int i = 0; i < attribute_count; ++i) {
         const xmlChar* const* a = attributes + 5 * i; // local name, prefix, URI, value, end of value
@@ -272,6 +281,13 @@ void start_element_ns(void* context, const xmlChar* local_name, const xmlChar* p
             attr->ns = xmlSearchNs(ctxt->myDoc, element, a[1]);
             if (attr->ns == nullptr || !xmlStrEqual(attr->ns->href, a[2]))
                 attr->ns = outer.get(a[2], a[1]);
+        } else if (a[1] != nullptr) {
+            attr->ns = outer.get(nullptr, a[1]);
+        }
+        if (attr->ns == nullptr && a[1] != nullptr) {
+            xmlFreeProp(attr);
+            xmlStopParser(ctxt);
+            return;
         }
         const int length = static_cast<int>(a[4] - a[3]);
         if (std::memchr(a[3], '&', static_cast<std::size_t>(length)) != nullptr)
@@ -401,8 +417,9 @@ bool parse_replacement(xmlParserCtxtPtr outer, xmlEntityPtr entity, std::size_t 
 // What libxml2 keeps for itself still goes to its own handlers: the document type and its declarations,
 // and the replacement of each entity, which it parses into a tree of its own once, on the entity's first
 // reference (it then pushes a parent node, which is how the handlers tell such a parse from the document's).
-// Each reference to an entity hands that tree to the sink again. Adjacent text is joined into one piece,
-// and adjacent CDATA sections into one section, as libxml2's own tree has them.
+// Each reference to an entity hands that tree to the sink again, its names bound where the reference stands.
+// Adjacent text is joined into one piece, and adjacent CDATA sections into one section, as libxml2's own tree
+// has them.
 class EventParser {
 public:
     EventParser(XmlSink& sink, const ParseLimits& limits) : m_sink(sink), m_limits(limits) {}
@@ -863,10 +880,8 @@ private:
             p.m_sink.start_entity(sv(name));
             p.m_reference_line = line(ctxt);
             xmlEntityPtr entity = xmlGetDocEntity(ctxt->myDoc, name);
-            if (entity != nullptr) {
-                p.scope_of_reference(ctxt);
-                p.replay(ctxt->myDoc, entity->children);
-            }
+            if (entity != nullptr)
+                p.replay(ctxt, entity->children);
             p.m_sink.end_entity();
         });
     }
@@ -1085,12 +1100,14 @@ private:
     }
 
     // Hands over the replacement of an entity, from the tree libxml2 keeps for it (read, never changed),
-    // in document order without recursion; references inside it are followed the same way.
-    void replay(xmlDocPtr doc, xmlNodePtr first) {
+    // in document order without recursion; references inside it are followed the same way. Its names are
+    // bound in the scope of the reference that `ctxt` is reading.
+    void replay(xmlParserCtxtPtr ctxt, xmlNodePtr first) {
+        m_replay_scope.clear();
         std::vector<xmlNodePtr> parents;
         xmlNodePtr cur = first;
         while (cur != nullptr) {
-            xmlNodePtr child = enter(doc, cur);
+            xmlNodePtr child = enter(ctxt, cur);
             if (child != nullptr) {
                 parents.push_back(cur);
                 cur = child;
@@ -1109,11 +1126,11 @@ private:
     }
 
     // Hands `node` to the sink; returns its first child when it has children to hand over.
-    xmlNodePtr enter(xmlDocPtr doc, xmlNodePtr node) {
+    xmlNodePtr enter(xmlParserCtxtPtr ctxt, xmlNodePtr node) {
         count(node);
         switch (node->type) {
         case XML_ELEMENT_NODE:
-            replay_start_element(doc, node);
+            replay_start_element(ctxt, node);
             return node->children;
         case XML_TEXT_NODE:
             m_sink.text(sv(node->content));
@@ -1129,7 +1146,7 @@ private:
             return nullptr;
         case XML_ENTITY_REF_NODE: {
             m_sink.start_entity(sv(node->name));
-            xmlEntityPtr entity = xmlGetDocEntity(doc, node->name);
+            xmlEntityPtr entity = xmlGetDocEntity(ctxt->myDoc, node->name);
             return entity != nullptr ? entity->children : nullptr;
         }
         default:
@@ -1139,82 +1156,26 @@ private:
 
     void leave(xmlNodePtr node) {
         if (node->type == XML_ELEMENT_NODE) {
-            m_scope.resize(m_scope_marks.back());
-            m_scope_marks.pop_back();
+            for (xmlNsPtr ns = node->nsDef; ns != nullptr; ns = ns->next)
+                m_replay_scope.pop_back();
             leave_element();
-        } else if (node->type == XML_ENTITY_REF_NODE) {
+        } else if (node->type == XML_ENTITY_REF_NODE)
             m_sink.end_entity();
-        }
     }
 
-    // libxml2 reads a replacement once, in the scope of its first reference, and its tree keeps the
-    // namespaces that its names had there. A name means what it would at the place of the reference it is
-    // handed over for, so each is looked up again in the scope of that reference: the namespaces in scope
-    // there in the document, then the declarations of the replacement's own elements on the way down.
-    void scope_of_reference(xmlParserCtxtPtr ctxt) {
-        m_scope.clear();
-        m_scope_marks.clear();
-        for (int i = 0; i + 1 < ctxt->nsNr; i += 2)
-            m_scope.push_back({ctxt->nsTab[i], ctxt->nsTab[i + 1]});
-    }
-
-    // The namespace (as written) that `prefix` (null for the default) has in the scope of the replacement
-    // being handed over; null when nothing binds it.
-    const xmlChar* in_scope(const xmlChar* prefix) const {
-        if (prefix != nullptr && xmlStrEqual(prefix, BAD_CAST "xml"))
-            return BAD_CAST kXmlUri.data();
-        for (auto it = m_scope.rbegin(); it != m_scope.rend(); ++it)
-            if (xmlStrEqual(it->first, prefix))
-                return it->second;
-        return nullptr;
-    }
-
-    // The name of an element (or an attribute, which no default namespace names) of a replacement, read in
-    // the scope where it is handed over (see scope_of_reference()). A name whose prefix nothing binds there
-    // is held whole, prefix:local in no namespace, as in the document.
-    XmlAttribute name_in_scope(xmlDocPtr doc, const xmlChar* name, xmlNsPtr ns, bool attribute,
-                               std::string_view value) {
-        const xmlChar* prefix = ns != nullptr ? ns->prefix : nullptr;
-        const xmlChar* local_name = name;
-        if (ns == nullptr) {
-            const xmlChar* colon = xmlStrchr(name, ':');
-            if (colon != nullptr && colon != name && splits_off(colon + 1)) {
-                prefix = kept_text(std::string_view(reinterpret_cast<const char*>(name),
-                                                    static_cast<std::size_t>(colon - name)));
-                local_name = colon + 1;
-            } else if (colon != nullptr) { // held whole wherever it stands (see splits_off())
-                m_read_whole = m_read_whole || attribute;
-                return {{}, {}, sv(name), value};
-            }
-        }
-        if (attribute && prefix == nullptr)
-            return {{}, {}, sv(local_name), value};
-        const xmlChar* uri = in_scope(prefix);
-        if (prefix != nullptr && uri == nullptr) {
-            m_read_whole = m_read_whole || attribute; // as start_element_ns() names such a default
-            return {{}, {}, made_name(sv(prefix), sv(local_name)), value};
-        }
-        return name_of(doc, local_name, prefix, uri, value);
-    }
-
-    // `text`, kept for the rest of the parse (as names are, see XmlSink), with a NUL after it.
-    const xmlChar* kept_text(std::string_view text) {
-        return BAD_CAST m_made_names.emplace(text).first->c_str();
-    }
-
-    void replay_start_element(xmlDocPtr doc, xmlNodePtr node) {
+    void replay_start_element(xmlParserCtxtPtr ctxt, xmlNodePtr node) {
+        xmlDocPtr doc = ctxt->myDoc;
         enter_element(m_reference_line); // the nodes of a replacement have no line of the document's
-        std::vector<XmlAttribute> attributes;
-        std::deque<std::string> values;
+        m_attributes.clear();            // free: a replacement is handed over between two start tags
+        m_values.clear();
         // Each declaration and attribute is handed over at every reference, held once by the input.
-        m_scope_marks.push_back(m_scope.size());
         for (xmlNsPtr ns = node->nsDef; ns != nullptr; ns = ns->next) {
-            m_scope.push_back({ns->prefix, ns->href});
-            attributes.push_back(
+            m_replay_scope.push_back(ns);
+            m_attributes.push_back(
                 declaration(ns->prefix, namespace_name(doc, ns->href), doc, m_reference_line));
-            count_attribute(attributes.back());
+            count_attribute(m_attributes.back());
         }
-        const std::size_t declarations = attributes.size();
+        const std::size_t declarations = m_attributes.size();
         for (xmlAttrPtr attr = node->properties; attr != nullptr; attr = attr->next) {
             // A value made of one text node is read in place; one with entity references is expanded.
             std::string_view value;
@@ -1222,17 +1183,61 @@ private:
                 attr->children->next == nullptr) {
                 value = sv(attr->children->content);
             } else if (attr->children != nullptr) {
-                values.emplace_back();
-                append_value(doc, attr->children, values.back());
-                value = values.back();
+                m_values.emplace_back();
+                append_value(doc, attr->children, m_values.back());
+                value = m_values.back();
             }
-            attributes.push_back(name_in_scope(doc, attr->name, attr->ns, true, value));
-            count_attribute(attributes.back());
+            if (attr->ns == nullptr) { // no prefix: no namespace, wherever the replacement stands
+                m_read_whole = m_read_whole || xmlStrchr(attr->name, ':') != nullptr;
+                m_attributes.push_back({{}, {}, sv(attr->name), value});
+            } else
+                m_attributes.push_back(replayed_name(ctxt, attr->ns, attr->name, value));
+            count_attribute(m_attributes.back());
         }
-        unique_names(attributes);
-        drop_shadowed_defaults(attributes, declarations);
-        const XmlAttribute element = name_in_scope(doc, node->name, node->ns, false, {});
-        m_sink.start_element(element.namespace_uri, element.prefix, element.local_name, attributes);
+        unique_names(m_attributes);
+        drop_shadowed_defaults(m_attributes, declarations);
+        const XmlAttribute element = replayed_name(ctxt, node->ns, node->name, {});
+        m_sink.start_element(element.namespace_uri, element.prefix, element.local_name, m_attributes);
+    }
+
+    // The name of an element or attribute of a replacement where it is handed over. A replacement is read
+    // once, in the scope of its first reference, and its names are bound again at each: its prefix as
+    // written (that of `ns`, none for null) takes the namespace that it has there, as a start tag there
+    // would, and an element without one the default namespace there.
+    XmlAttribute replayed_name(xmlParserCtxtPtr ctxt, xmlNsPtr ns, const xmlChar* name,
+                               std::string_view value) {
+        const xmlChar* prefix = ns != nullptr ? ns->prefix : nullptr;
+        const xmlChar* local_name = ns != nullptr && ns->href == nullptr ? local_part(name, prefix) : name;
+        return name_of(ctxt->myDoc, local_name, prefix, bound_namespace(ctxt, prefix), value);
+    }
+
+    // The local name of a node of a replacement whose prefix nothing bound where it was read, which libxml2
+    // names prefix:local (see start_element_ns()).
+    static const xmlChar* local_part(const xmlChar* name, const xmlChar* prefix) {
+        const int length = xmlStrlen(prefix);
+        return xmlStrncmp(name, prefix, length) == 0 && name[length] == ':' ? name + length + 1 : name;
+    }
+
+    // The namespace name, as written, that a prefix (null for the default namespace) has inside a
+    // replacement being handed over: that of the innermost declaration of it on the replacement's elements
+    // around the name, else the one in scope at the reference, from the bindings that libxml2 keeps as it
+    // reads (prefix and URI, innermost last). Null when nothing binds it; the xml prefix is always bound.
+    const xmlChar* bound_namespace(xmlParserCtxtPtr ctxt, const xmlChar* prefix) const {
+        if (same_prefix(prefix, BAD_CAST "xml"))
+            return XML_XML_NAMESPACE;
+        for (auto ns = m_replay_scope.rbegin(); ns != m_replay_scope.rend(); ++ns)
+            if (same_prefix((*ns)->prefix, prefix))
+                return (*ns)->href;
+        for (int i = ctxt->nsNr - 2; i >= 0; i -= 2)
+            if (same_prefix(ctxt->nsTab[i], prefix))
+                return ctxt->nsTab[i + 1];
+        return nullptr;
+    }
+    // xmlStrEqual, without its call where the addresses answer (always, for the default namespace).
+    static bool same_prefix(const xmlChar* a, const xmlChar* b) {
+        return a == b ||
+               (a != nullptr && b != nullptr &&
+                std::strcmp(reinterpret_cast<const char*>(a), reinterpret_cast<const char*>(b)) == 0);
     }
 
     // A namespace declaration as the sink receives it: an attribute of the xmlns namespace.
@@ -1344,11 +1349,8 @@ private:
     std::unordered_set<xmlEntityPtr> m_reading;     // entities whose replacement is being read
     std::unordered_set<xmlEntityPtr> m_sound;       // see sound_in_value()
     long m_reference_line = 0;                      // of the entity reference being replayed
-    // The namespaces in scope in the replacement being replayed (see scope_of_reference()): prefix (null
-    // for the default) and namespace as written, and where each element's declarations start.
-    std::vector<std::pair<const xmlChar*, const xmlChar*>> m_scope;
-    std::vector<std::size_t> m_scope_marks;
-    std::vector<SubsetItem> m_subset_items; // see internal_subset()
+    std::vector<xmlNsPtr> m_replay_scope;           // declarations of the replayed elements, innermost last
+    std::vector<SubsetItem> m_subset_items;         // see internal_subset()
     UnreadDefaults m_unread_defaults;
     // By element name, the prefixes of the namespace declarations that the document type defaults.
     std::unordered_map<std::string, std::unordered_set<std::string>> m_declaration_defaults;
