@@ -9,9 +9,6 @@
 #include "standin/rendering/engine_files.h"
 #include "standin/rendering/sheet_rules.h"
 
-#include <algorithm>
-#include <cctype>
-
 namespace pexalo::standin::rendering {
 
 namespace {
@@ -150,8 +147,34 @@ bool resolve_linked_sheet(dom::Document& document, dom::Node& instruction, dom::
 } // namespace
 
 bool mentions(std::string_view text, std::string_view word) {
-    auto same = [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; };
-    return std::search(text.begin(), text.end(), word.begin(), word.end(), same) != text.end();
+    // A look at every document drawn, some twenty words long: each word's first letter is found by the
+    // library's fast search, in both of its cases, and only there is the rest compared.
+    if (word.empty())
+        return true;
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; };
+    auto rest_matches = [&](std::size_t at) {
+        if (text.size() - at < word.size())
+            return false;
+        for (std::size_t i = 1; i < word.size(); ++i)
+            if (lower(text[at + i]) != word[i])
+                return false;
+        return true;
+    };
+    const char small = word.front(), capital = upper(small);
+    std::size_t at_small = text.find(small), at_capital = capital == small ? text.npos : text.find(capital);
+    while (at_small != text.npos || at_capital != text.npos) {
+        if (at_small < at_capital) {
+            if (rest_matches(at_small))
+                return true;
+            at_small = text.find(small, at_small + 1);
+        } else {
+            if (rest_matches(at_capital))
+                return true;
+            at_capital = text.find(capital, at_capital + 1);
+        }
+    }
+    return false;
 }
 
 bool may_have_media(std::string_view svg) {
