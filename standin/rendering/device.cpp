@@ -218,10 +218,15 @@ void Device::stroke_text(const std::string& text, double x, double y) {
 
 namespace {
 
-std::unique_ptr<render::SvgImage> image_for_drawing(const SvgSource& source, bool print, Tiles tiles) {
+// The document ready to draw. `whole`, for a raster page of the document's own size, says whether it is
+// antialiased: the drawing engine then draws it as it reads it.
+std::unique_ptr<render::SvgImage> image_for_drawing(const SvgSource& source, bool print, Tiles tiles,
+                                                    std::optional<bool> whole) {
     std::optional<std::string> text = text_for_drawing(source.data, source.base, source.text, print, tiles);
-    return render_engine().load_svg(text ? *text : source.data, engine_base(source.base),
-                                    source.font_folders);
+    const std::string_view data = text ? *text : source.data;
+    if (whole)
+        return render_engine().load_svg_for_page(data, engine_base(source.base), source.font_folders, *whole);
+    return render_engine().load_svg(data, engine_base(source.base), source.font_folders);
 }
 
 // Whether the drawing engine refused a document, as its error says, for a surface larger than it makes (a
@@ -233,7 +238,8 @@ bool refused_for_size(const ManagedError& error) {
 // Draws a document; where the engine refuses it for a pattern's tile larger than its surfaces, draws it with
 // its tiles cut to what they paint, and then with its patterns disabled, so that the rest is drawn.
 void draw_document(render::Canvas& canvas, std::unique_ptr<render::SvgImage>& image,
-                   const render::Rect& viewport, const SvgSource& source, bool print) {
+                   const render::Rect& viewport, const SvgSource& source, bool print,
+                   std::optional<bool> whole) {
     for (Tiles tiles : {Tiles::Cut, Tiles::Disabled}) {
         try {
             canvas.draw_svg(*image, viewport);
@@ -242,16 +248,29 @@ void draw_document(render::Canvas& canvas, std::unique_ptr<render::SvgImage>& im
             if (!refused_for_size(error))
                 throw;
         }
-        image = image_for_drawing(source, print, tiles);
+        image = image_for_drawing(source, print, tiles, whole);
     }
     canvas.draw_svg(*image, viewport);
 }
 
 } // namespace
 
+bool Device::draws_at_own_size() const {
+    if (m_kind != Kind::Image || m_options->page_setup->at_page_priority == kCssPagePriority)
+        return false;
+    const PageBox box = m_options->page_setup->page_for(m_pages);
+    const bool own_size = (box.width == 0 && box.height == 0) ||
+                          (box.has_size() && m_options->page_setup->sizing == Sizing::FitContent);
+    const RenderingOptions& o = *m_options;
+    return own_size && box.left == 0 && box.top == 0 && box.right == 0 && box.bottom == 0 &&
+           o.dpi_x.value_or(96) == 96 && o.dpi_y.value_or(96) == 96 && !(o.text && o.text->use_hinting);
+}
+
 void Device::render_page(const SvgSource& source) {
     const bool print = m_options->css->media_type == kPrintMedia;
-    std::unique_ptr<render::SvgImage> image = image_for_drawing(source, print, Tiles::AsTheyStand);
+    const std::optional<bool> whole =
+        draws_at_own_size() ? std::optional<bool>(m_options->use_antialiasing) : std::nullopt;
+    std::unique_ptr<render::SvgImage> image = image_for_drawing(source, print, Tiles::AsTheyStand, whole);
     PageBox box = m_options->page_setup->page_for(m_pages);
     if (m_options->page_setup->at_page_priority == kCssPagePriority)
         box = with_page_rules(box, source.data, source.base, source.text, m_pages, print);
@@ -267,7 +286,7 @@ void Device::render_page(const SvgSource& source) {
     if (!box.has_size() || sizing == Sizing::FitContent) {
         // The page takes the document's own size, margins around it.
         begin_page(dw + box.left + box.right, dh + box.top + box.bottom);
-        draw_document(*m_canvas, image, {box.left, box.top, dw, dh}, source, print);
+        draw_document(*m_canvas, image, {box.left, box.top, dw, dh}, source, print, whole);
         end_page();
         return;
     }
@@ -283,16 +302,16 @@ void Device::render_page(const SvgSource& source) {
     case Sizing::ScaleContent:
         // Stretched to the content box on both axes.
         c.transform({cw / dw, 0, 0, ch / dh, box.left, box.top});
-        draw_document(c, image, {0, 0, dw, dh}, source, print);
+        draw_document(c, image, {0, 0, dw, dh}, source, print, whole);
         break;
     case Sizing::Contain: {
         double s = std::min(cw / dw, ch / dh);
         draw_document(c, image, {box.left + (cw - dw * s) / 2, box.top + (ch - dh * s) / 2, dw * s, dh * s},
-                      source, print);
+                      source, print, whole);
         break;
     }
     default: // Crop: natural size from the content box's corner, cut at its edges
-        draw_document(c, image, {box.left, box.top, dw, dh}, source, print);
+        draw_document(c, image, {box.left, box.top, dw, dh}, source, print, whole);
         break;
     }
     c.restore();

@@ -91,6 +91,8 @@ public:
 private:
     render::OutputFormat format() const;
     void open_canvas();
+    // Whether the next page is a raster page of its document's own size at 96 pixels to the inch.
+    bool draws_at_own_size() const;
 
     const TypeInfo& m_type;
     Kind m_kind;

@@ -15,6 +15,7 @@ import zipfile
 import pexalo.svg  # noqa: F401  (builds the submodules)
 from pexalo.graphix import PointF, SizeF
 from pexalo.svg.converters import Converter
+from pexalo.svg.drawing import Unit
 from pexalo.svg.io import FileCreateStreamProvider
 from pexalo.svg.rendering.pdf import PdfDevice, PdfRenderingOptions
 from pexalo.svg.rendering.pdf.encryption import PdfEncryptionAlgorithm, PdfEncryptionInfo, PdfPermissions
@@ -126,8 +127,6 @@ class ConvertTest(unittest.TestCase):
                 self.assertLessEqual(set(colours), palette)
 
     def test_raster_formats_state_the_density_they_were_drawn_at(self):
-        from pexalo.svg.drawing import Unit
-
         for fmt in (ImageFormat.PNG, ImageFormat.BMP, ImageFormat.JPEG, ImageFormat.TIFF):
             for dpi in ((96.0, 96.0), (300.0, 150.0)):
                 with self.subTest(fmt=fmt.name, dpi=dpi):
@@ -390,6 +389,37 @@ class BadInputTest(unittest.TestCase):
                 content = '<svg xmlns="http://www.w3.org/2000/svg" %s><rect width="5" height="5"/></svg>' % size
                 self.assert_refused(pattern, lambda: Converter.convert_svg(content, "", ImageSaveOptions(),
                                                                            self.target))
+
+    def test_a_page_refused_after_its_document_was_read_leaves_the_next_drawings_their_own(self):
+        # A document for a raster page of its own size is drawn as it is read. A page then refused (too wide
+        # for a raster image, 40000 x 10) leaves that drawing unused, which no later drawing may take for its
+        # own: neither the next conversion nor a page drawn at another size; and the drawing host that made
+        # it goes on drawing.
+        def hosts():
+            with open("/proc/self/task/%d/children" % os.getpid()) as f:
+                return f.read().split()
+
+        Converter.convert_svg(SHAPES, ImageSaveOptions(), self.target)
+        host = hosts()
+        wide = '<svg xmlns="http://www.w3.org/2000/svg" width="40000" height="10"><rect width="5" height="5"/></svg>'
+        blue = ('<svg xmlns="http://www.w3.org/2000/svg" width="4" height="3"><rect width="4" height="3" '
+                'fill="#00f"/></svg>')
+        for then in ("own size", "twice the size"):
+            with self.subTest(then=then):
+                with open(self.target, "wb") as f:
+                    f.write(b"previous")
+                self.assert_refused("ArgumentOutOfRangeException.*too large",
+                                    lambda: Converter.convert_svg(wide, "", ImageSaveOptions(), self.target))
+                options = ImageSaveOptions()
+                if then == "twice the size":
+                    options.horizontal_resolution = Unit.from_dots_per_inch(192.0)
+                    options.vertical_resolution = Unit.from_dots_per_inch(192.0)
+                Converter.convert_svg(blue, "", options, self.target)
+                with open(self.target, "rb") as f:
+                    width, height, rows = read_png(f.read())
+                self.assertEqual((width, height), (4, 3) if then == "own size" else (8, 6))
+                self.assertEqual({pixel for row in rows for pixel in row}, {(0, 0, 255, 255)})
+                self.assertEqual(hosts(), host)
 
     def test_unwritable_targets(self):
         for name, target, pattern in [

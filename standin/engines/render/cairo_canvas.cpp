@@ -682,6 +682,12 @@ public:
                                        const std::vector<std::string>& font_folders) override {
         return host_load(data, base, font_folders);
     }
+    std::unique_ptr<SvgImage> load_svg_for_page(std::string_view data, const std::string& base,
+                                                const std::vector<std::string>& font_folders,
+                                                bool antialias) override {
+        return host_load(data, base, font_folders,
+                         antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+    }
     std::unique_ptr<Canvas> open(const OutputSettings& settings) override {
         return std::make_unique<CairoCanvas>(settings);
     }

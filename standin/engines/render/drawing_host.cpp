@@ -16,6 +16,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,9 +48,29 @@ bool transfer(int fd, std::uint8_t* data, std::size_t length, bool sending) {
 } // namespace
 
 bool send_message(int fd, const std::vector<std::uint8_t>& message) {
+    // The length and the message go in one call: sent apart, the other end would wake for the length,
+    // find no message yet and sleep again, twice the switches between the processes for every exchange.
     std::uint64_t size = message.size();
-    return transfer(fd, reinterpret_cast<std::uint8_t*>(&size), sizeof size, true) &&
-           transfer(fd, const_cast<std::uint8_t*>(message.data()), message.size(), true);
+    iovec parts[2] = {{&size, sizeof size}, {const_cast<std::uint8_t*>(message.data()), message.size()}};
+    msghdr header{};
+    header.msg_iov = parts;
+    header.msg_iovlen = 2;
+    while (header.msg_iovlen > 0) {
+        ssize_t n = sendmsg(fd, &header, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        std::size_t sent = std::size_t(n); // past the parts sent whole, into the one sent in part
+        for (; header.msg_iovlen > 0 && sent >= header.msg_iov->iov_len;
+             ++header.msg_iov, --header.msg_iovlen)
+            sent -= header.msg_iov->iov_len;
+        if (header.msg_iovlen > 0) {
+            header.msg_iov->iov_base = static_cast<std::uint8_t*>(header.msg_iov->iov_base) + sent;
+            header.msg_iov->iov_len -= sent;
+        }
+    }
+    return true;
 }
 
 bool send_taken(int fd) {
@@ -148,9 +169,13 @@ public:
             close(m_fd);
     }
 
-    // The answer to `request`; `what` begins the message of the error when the host dies on it.
-    Bytes call(const Bytes& request, const std::string& what, bool format_error) {
+    // The answer to `request`; `what` begins the message of the error when the host dies on it. With
+    // `follows`, an answer Ok is followed by a second one (see host_protocol.h), which `follows` then
+    // names for follow_up().
+    Bytes call(const Bytes& request, const std::string& what, bool format_error,
+               std::uint64_t* follows = nullptr) {
         std::lock_guard<std::mutex> lock(m_mutex);
+        drop_follow_up();
         if (m_fd < 0 || m_owner != getpid())
             start();
         try {
@@ -165,23 +190,67 @@ public:
             std::optional<Bytes> answer = wire::receive_message(m_fd, host::max_message);
             if (!answer)
                 fail(what, format_error);
+            if (follows != nullptr && !answer->empty() && (*answer)[0] == host::Ok)
+                *follows = m_follow_up = ++m_answers;
             return std::move(*answer);
         } catch (const ManagedError&) {
             throw;
         } catch (...) {
-            // Failed here (no room for the answer, say) with the exchange half done: what is left of it
-            // in the socket would be read as the next answer, so the host goes.
-            kill(m_pid, SIGKILL);
-            stop();
+            abandon();
+            throw;
+        }
+    }
+
+    // The answer that followed the one call() named `answer`; nothing when another exchange took its
+    // place (in another thread, or in this process's parent).
+    std::optional<Bytes> follow_up(std::uint64_t answer, const std::string& what) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (answer == 0 || answer != m_follow_up || m_fd < 0 || m_owner != getpid())
+            return std::nullopt;
+        m_follow_up = 0;
+        try {
+            std::optional<Bytes> followed = wire::receive_message(m_fd, host::max_message);
+            if (!followed)
+                fail(what, false);
+            return followed;
+        } catch (const ManagedError&) {
+            throw;
+        } catch (...) {
+            abandon();
             throw;
         }
     }
 
 private:
+    // Failed with an exchange half done (no room for an answer, say): what is left of it in the socket
+    // would be read as the next answer, so the host goes.
+    void abandon() {
+        kill(m_pid, SIGKILL);
+        stop();
+    }
+
+    // Reads past an answer that follows another and that nobody took: the next answer is then the next
+    // request's. A host that died making it, or one whose answer can't be held, is replaced.
+    void drop_follow_up() {
+        if (m_follow_up == 0)
+            return;
+        m_follow_up = 0;
+        if (m_fd < 0 || m_owner != getpid())
+            return;
+        try {
+            if (wire::receive_message(m_fd, host::max_message))
+                return;
+            stop();
+        } catch (...) {
+            abandon();
+        }
+    }
+
     void start() {
         if (m_fd >= 0 && m_owner != getpid())
             close(m_fd); // the host of the process this one was forked from
         m_fd = -1;
+        m_follow_up = 0;
         int fds[2];
         if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0)
             throw InvalidOperation("The drawing host can't be started: " + std::string(strerror(errno)));
@@ -241,6 +310,8 @@ private:
     std::mutex m_mutex;
     int m_fd = -1;
     pid_t m_pid = -1, m_owner = -1;
+    std::uint64_t m_answers = 0;   // the answers that others follow, counted
+    std::uint64_t m_follow_up = 0; // the one whose follower is still to be read, if any
 };
 
 DrawingHost& drawing_host() {
@@ -277,26 +348,8 @@ wire::Reader open_answer(const Bytes& answer) {
     throw ManagedError(type, message);
 }
 
-} // namespace
-
-std::unique_ptr<HostedSvg> host_load(std::string_view data, const std::string& base,
-                                     const std::vector<std::string>& font_folders) {
-    auto image = std::make_unique<HostedSvg>(data, base, font_folders);
-    Bytes answer =
-        drawing_host().call(request(host::Measure, *image).bytes(), "The SVG document can't be read", true);
-    wire::Reader in = open_answer(answer);
-    double width = in.get<double>(), height = in.get<double>();
-    if (in.failed())
-        throw InvalidOperation("The drawing host gave a broken answer.");
-    image->set_size(width, height);
-    return image;
-}
-
-HostDrawing host_draw(const HostedSvg& image, const Rect& viewport, const HostTarget& target) {
-    wire::Writer out = request(host::Draw, image);
-    out.put(viewport.x).put(viewport.y).put(viewport.width).put(viewport.height);
-    host::write_target(out, target);
-    Bytes answer = drawing_host().call(out.bytes(), "The SVG document can't be drawn", false);
+// The drawing in a drawing's answer.
+HostDrawing drawing_of(const Bytes& answer) {
     wire::Reader in = open_answer(answer);
     HostDrawing drawing;
     const auto kind = in.get<std::uint8_t>();
@@ -308,6 +361,42 @@ HostDrawing host_draw(const HostedSvg& image, const Rect& viewport, const HostTa
         drawing.scale > host::max_scale)
         throw InvalidOperation("The drawing host gave a broken answer.");
     return drawing;
+}
+
+} // namespace
+
+std::unique_ptr<HostedSvg> host_load(std::string_view data, const std::string& base,
+                                     const std::vector<std::string>& font_folders,
+                                     std::optional<cairo_antialias_t> whole) {
+    auto image = std::make_unique<HostedSvg>(data, base, font_folders);
+    wire::Writer out = request(host::Measure, *image);
+    out.put<std::uint8_t>(whole.has_value()).put(std::int32_t(whole.value_or(CAIRO_ANTIALIAS_DEFAULT)));
+    std::uint64_t follows = 0;
+    Bytes answer =
+        drawing_host().call(out.bytes(), "The SVG document can't be read", true, whole ? &follows : nullptr);
+    wire::Reader in = open_answer(answer);
+    double width = in.get<double>(), height = in.get<double>();
+    if (in.failed())
+        throw InvalidOperation("The drawing host gave a broken answer.");
+    image->set_size(width, height);
+    if (whole)
+        image->set_whole_drawing(follows, *whole);
+    return image;
+}
+
+HostDrawing host_draw(const HostedSvg& image, const Rect& viewport, const HostTarget& target) {
+    const std::string what = "The SVG document can't be drawn";
+    // The drawing that followed the measure, when it is the one asked for.
+    if (image.whole_drawing() != 0 && viewport.x == 0 && viewport.y == 0 && viewport.width == image.width() &&
+        viewport.height == image.height() &&
+        host::same_target(target, host::whole_drawing_target(image.width(), image.height(),
+                                                             image.whole_drawing_antialias())))
+        if (std::optional<Bytes> answer = drawing_host().follow_up(image.whole_drawing(), what))
+            return drawing_of(*answer);
+    wire::Writer out = request(host::Draw, image);
+    out.put(viewport.x).put(viewport.y).put(viewport.width).put(viewport.height);
+    host::write_target(out, target);
+    return drawing_of(drawing_host().call(out.bytes(), what, false));
 }
 
 } // namespace pexalo::standin::render

@@ -35,7 +35,7 @@ Surface raster_surface(double width, double height) {
     if (!(std::isfinite(width) && std::isfinite(height) && width > 0 && height > 0))
         throw ArgumentOutOfRange("The page size must be a positive, finite number of pixels.");
     // A page of less than a pixel still has one.
-    double w = std::max(1.0, std::ceil(width - 1e-6)), h = std::max(1.0, std::ceil(height - 1e-6));
+    const double w = raster_side(width), h = raster_side(height);
     if (w > max_raster_side || h > max_raster_side || w * h > max_raster_area)
         throw ArgumentOutOfRange("The page of " + pixels(w) + " x " + pixels(h) +
                                  " pixels is too large for a raster image.");

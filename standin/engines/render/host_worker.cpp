@@ -25,6 +25,7 @@
 #include <cmath>
 #include <functional>
 #include <new>
+#include <optional>
 
 namespace pexalo::standin::render {
 namespace {
@@ -266,7 +267,32 @@ HostDrawing draw(const LastDocument& document, const RsvgRectangle& viewport, co
     return {HostDrawing::Kind::Pixels, scale, pixels_of(image.get()), std::move(links)};
 }
 
-void answer(LastDocument& last, wire::Reader& in, wire::Writer& out) {
+// The answer to a drawing of the document in `last`, parsed again where it is not the document named.
+void draw_answer(LastDocument& last, std::string data, std::string base, std::vector<std::string> folders,
+                 const RsvgRectangle& viewport, const HostTarget& target, wire::Writer& out) {
+    // librsvg keeps what it read of a document's images, an image stopped for want of memory too: the
+    // document is read again for the next drawing, which may have the room.
+    if (images_ran_out(true))
+        last.image.reset();
+    last.get(std::move(data), std::move(base), std::move(folders), target.vector ? Use::Pdf : Use::Raster,
+             target.antialias != CAIRO_ANTIALIAS_NONE);
+    HostDrawing drawing = draw(last, viewport, target);
+    if (images_ran_out(false))
+        throw std::bad_alloc(); // a drawing without one of its images
+    out.put(host::Ok).put(drawing.kind).put<std::int32_t>(drawing.scale);
+    out.text({reinterpret_cast<const char*>(drawing.data.data()), drawing.data.size()});
+    out.text({reinterpret_cast<const char*>(drawing.links.data()), drawing.links.size()});
+}
+
+// A drawing to make once a measure has been answered: the document whole at its own size (see
+// host_protocol.h).
+struct Drawing {
+    RsvgRectangle viewport;
+    HostTarget target;
+};
+
+// Answers one request into `out`; gives the drawing that a measure asks for after its answer.
+std::optional<Drawing> answer(LastDocument& last, wire::Reader& in, wire::Writer& out) {
     const auto op = in.get<std::uint8_t>();
     const std::string folder = in.text();
     if (!folder.empty() && folder != last.folder) {
@@ -278,11 +304,16 @@ void answer(LastDocument& last, wire::Reader& in, wire::Writer& out) {
     std::string data = in.text(), base = in.text();
     std::vector<std::string> folders = in.texts();
     if (op == host::Measure) {
+        const bool whole = in.get<std::uint8_t>() != 0;
+        const auto antialias = cairo_antialias_t(in.get<std::int32_t>());
         if (in.failed())
             throw InvalidOperation("The drawing host received a broken request.");
         const RsvgImage& image = last.get(std::move(data), std::move(base), folders, Use::Measure);
         out.put(host::Ok).put(image.width()).put(image.height());
-        return;
+        if (!whole)
+            return std::nullopt;
+        return Drawing{{0, 0, image.width(), image.height()},
+                       host::whole_drawing_target(image.width(), image.height(), antialias)};
     }
     RsvgRectangle viewport;
     viewport.x = in.get<double>(), viewport.y = in.get<double>();
@@ -290,18 +321,29 @@ void answer(LastDocument& last, wire::Reader& in, wire::Writer& out) {
     HostTarget target = host::read_target(in);
     if (op != host::Draw || in.failed())
         throw InvalidOperation("The drawing host received a broken request.");
-    // librsvg keeps what it read of a document's images, an image stopped for want of memory too: the
-    // document is read again for the next drawing, which may have the room.
-    if (images_ran_out(true))
-        last.image.reset();
-    last.get(std::move(data), std::move(base), folders, target.vector ? Use::Pdf : Use::Raster,
-             target.antialias != CAIRO_ANTIALIAS_NONE);
-    HostDrawing drawing = draw(last, viewport, target);
-    if (images_ran_out(false))
-        throw std::bad_alloc(); // a drawing without one of its images
-    out.put(host::Ok).put(drawing.kind).put<std::int32_t>(drawing.scale);
-    out.text({reinterpret_cast<const char*>(drawing.data.data()), drawing.data.size()});
-    out.text({reinterpret_cast<const char*>(drawing.links.data()), drawing.links.size()});
+    draw_answer(last, std::move(data), std::move(base), std::move(folders), viewport, target, out);
+    return std::nullopt;
+}
+
+// `make`'s answer, or the failure it threw as an answer.
+template <class Make> wire::Writer answered(Make&& make) {
+    wire::Writer out;
+    try {
+        make(out);
+    } catch (const ManagedError& e) {
+        out = {};
+        out.put(host::Failed).text(e.type_name()).text(e.message());
+    } catch (const std::bad_alloc&) {
+        out = {};
+        out.put(host::Failed)
+            .text("OutOfMemoryException")
+            .text("There is not enough memory to draw the "
+                  "SVG document.");
+    } catch (const std::exception&) {
+        out = {};
+        out.put(host::Failed).text("InvalidOperationException").text("The SVG document can't be drawn.");
+    }
+    return out;
 }
 
 } // namespace
@@ -315,23 +357,14 @@ void serve_host(int fd) {
         if (!request || !wire::send_taken(fd))
             _exit(0);
         wire::Reader in(*request);
-        wire::Writer out;
-        try {
-            answer(last, in, out);
-        } catch (const ManagedError& e) {
-            out = {};
-            out.put(host::Failed).text(e.type_name()).text(e.message());
-        } catch (const std::bad_alloc&) {
-            out = {};
-            out.put(host::Failed)
-                .text("OutOfMemoryException")
-                .text("There is not enough memory to draw the "
-                      "SVG document.");
-        } catch (const std::exception&) {
-            out = {};
-            out.put(host::Failed).text("InvalidOperationException").text("The SVG document can't be drawn.");
-        }
-        if (!wire::send_message(fd, out.bytes()))
+        std::optional<Drawing> then;
+        if (!wire::send_message(fd,
+                                answered([&](wire::Writer& out) { then = answer(last, in, out); }).bytes()))
+            _exit(0);
+        if (then && !wire::send_message(fd, answered([&](wire::Writer& out) {
+                                                draw_answer(last, last.data, last.base, last.font_folders,
+                                                            then->viewport, then->target, out);
+                                            }).bytes()))
             _exit(0);
     }
 }

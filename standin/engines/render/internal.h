@@ -7,7 +7,11 @@
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <librsvg/rsvg.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -91,11 +95,20 @@ public:
     const std::string& base() const { return m_base; }
     const std::vector<std::string>& font_folders() const { return m_font_folders; }
     void set_size(double width, double height) { m_width = width, m_height = height; }
+    // The host's drawing of the document whole that followed its measure, while the host holds it for
+    // this document: which of its answers it is, and the antialiasing it was drawn with.
+    std::uint64_t whole_drawing() const { return m_whole_drawing; }
+    cairo_antialias_t whole_drawing_antialias() const { return m_whole_antialias; }
+    void set_whole_drawing(std::uint64_t answer, cairo_antialias_t antialias) {
+        m_whole_drawing = answer, m_whole_antialias = antialias;
+    }
 
 private:
     std::string m_data, m_base;
     std::vector<std::string> m_font_folders;
     double m_width = 0, m_height = 0;
+    std::uint64_t m_whole_drawing = 0;
+    cairo_antialias_t m_whole_antialias = CAIRO_ANTIALIAS_DEFAULT;
 };
 
 // Where the host draws a document: a surface of `width` x `height` device units, whose origin lies at
@@ -123,9 +136,12 @@ struct HostDrawing {
     Bytes links;
 };
 
-// Parses a document in the host and gives its size; FormatError when it can't be read.
+// Parses a document in the host and gives its size; FormatError when it can't be read. With `whole`, the
+// host then draws it whole at that size onto raster pixels, antialiased so, which host_draw takes for the
+// drawing of the same target without asking again.
 std::unique_ptr<HostedSvg> host_load(std::string_view data, const std::string& base,
-                                     const std::vector<std::string>& font_folders);
+                                     const std::vector<std::string>& font_folders,
+                                     std::optional<cairo_antialias_t> whole = std::nullopt);
 // Draws a document in the host into `viewport`; InvalidOperation when it can't be drawn.
 HostDrawing host_draw(const HostedSvg& image, const Rect& viewport, const HostTarget& target);
 // The drawing host's side: answers requests on `fd` until the other end closes it, then ends the process.
@@ -142,6 +158,10 @@ TextRun layout_text(cairo_t* cr, std::string_view utf8, double x, double y, cons
 
 // An image surface of `width` x `height` pixels, refused when too large for memory.
 Surface raster_surface(double width, double height);
+// The pixels of a raster page's side of `length`: a whole count, at least one.
+inline double raster_side(double length) {
+    return std::max(1.0, std::ceil(length - 1e-6));
+}
 // The largest side and area of a raster page in pixels.
 constexpr int max_raster_side = 32767;
 constexpr double max_raster_area = 1 << 28;

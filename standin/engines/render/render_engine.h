@@ -182,6 +182,12 @@ public:
     // is drawn. Malformed input throws FormatError.
     virtual std::unique_ptr<SvgImage> load_svg(std::string_view data, const std::string& base,
                                                const std::vector<std::string>& font_folders = {}) = 0;
+    // As load_svg, for a document that is then drawn whole on a raster page of its own size at 96 pixels
+    // to the inch, antialiased or not: it is drawn as it is parsed, and the page's draw_svg takes that
+    // drawing. Drawn otherwise, it is drawn again as asked.
+    virtual std::unique_ptr<SvgImage> load_svg_for_page(std::string_view data, const std::string& base,
+                                                        const std::vector<std::string>& font_folders,
+                                                        bool antialias) = 0;
     virtual std::unique_ptr<Canvas> open(const OutputSettings& settings) = 0;
     // An encoded raster image (any format the engine reads) as PNG; FormatError when it can't be read.
     virtual Bytes png_of(const Bytes& image) = 0;
