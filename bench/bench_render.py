@@ -2,8 +2,9 @@
 library: one heavy file (many shapes, gradients, a blur, dashed strokes), converted in this process once
 the engine has started; and the 150 smallest icons of Papirus (Debian's papirus-icon-theme, 48x48/apps)
 converted by one fresh process of ours, timed whole (the interpreter's start, the import and the engine's
-first use with it) as rsvg-convert is timed when it starts once per file. Runs alternate between the
-sides, each run writing new files into an empty folder of its own; medians and ranges are printed.
+first use with it) as rsvg-convert is timed when it starts once per file; its line says how that time
+divides. Runs alternate between the sides, each run writing new files into an empty folder of its own;
+medians and ranges are printed.
 
 Targets: the heavy file in at most rsvg-convert's time; the icons in at most 0.09 of its time, each PNG file
 at most 1.15 times as large as rsvg-convert's; and for both, every pixel the same (no tolerance), so that
@@ -32,16 +33,18 @@ SMALL_FILES = 150
 REPEAT = 5
 
 # A batch conversion as a user runs it: one process that converts every file named into the folder named.
-# It prints the seconds that its conversions took, the first among them starting the engine.
+# It prints the seconds that its import took and those that its conversions took, the first among them
+# starting the engine.
 BATCH = textwrap.dedent("""
     import os, sys, time
+    start = time.perf_counter()
     from pexalo.svg.converters import Converter
     from pexalo.svg.saving import ImageSaveOptions
+    imported = time.perf_counter()
     folder, options = sys.argv[1], ImageSaveOptions()
-    start = time.perf_counter()
     for path in sys.argv[2:]:
         Converter.convert_svg(path, options, os.path.join(folder, os.path.basename(path)[:-4] + ".png"))
-    print(time.perf_counter() - start)
+    print(imported - start, time.perf_counter() - imported)
 """)
 
 
@@ -86,6 +89,12 @@ def in_turns(ours, theirs, work):
             run(folders[side])
             times.append(time.perf_counter() - start)
     return statistics.median(mine), statistics.median(other), sorted(a / b for a, b in zip(mine, other)), folders
+
+
+def timed_run(command):
+    start = time.perf_counter()
+    subprocess.run(command, check=True)
+    return time.perf_counter() - start
 
 
 def report(what, ours, theirs, ratios, target, how=""):
@@ -133,21 +142,30 @@ def main():
 
         icons = smallest_icons()
         names = [os.path.basename(path)[:-4] + ".png" for path in icons]
-        converting = []
+        importing, converting = [], []
 
         def ours_icons(folder):
             out = subprocess.run([sys.executable, "-c", BATCH, folder] + icons, capture_output=True, text=True)
             if out.returncode != 0:
                 sys.exit("the batch conversion failed:\n" + out.stderr)
-            converting.append(float(out.stdout))
+            imported, converted = out.stdout.split()
+            importing.append(float(imported))
+            converting.append(float(converted))
 
         def theirs_icons(folder):
             for path, name in zip(icons, names):
                 subprocess.run([rsvg, path, "-o", os.path.join(folder, name)], check=True)
 
         *times, folders = in_turns(ours_icons, theirs_icons, work)
+        # How the fresh process's time divides: the interpreter's own start (its site hooks included), timed
+        # alone as a process that does nothing; the import and the conversions, timed inside the batch; and
+        # the rest, the batch's own start beside the interpreter's and the exit.
+        bare = statistics.median(timed_run([sys.executable, "-c", "pass"]) for _ in range(REPEAT))
+        importing, converting = statistics.median(importing), statistics.median(converting)
         met &= report("%d icons" % len(icons), *times, 0.09,
-                      " (a fresh process, %.1f ms of it converting)" % (statistics.median(converting) * 1e3))
+                      " (a fresh process: %.1f ms the interpreter's start alone, %.1f ms the import, %.1f ms "
+                      "converting, %.1f ms the rest)" % (bare * 1e3, importing * 1e3, converting * 1e3,
+                                                         (times[0] - bare - importing - converting) * 1e3))
         sizes = [[os.path.getsize(os.path.join(folder, name)) for folder in folders] + [name] for name in names]
         ours, theirs, worst = sum(s[0] for s in sizes), sum(s[1] for s in sizes), max(sizes, key=lambda s: s[0] / s[1])
         print("icon files: %d bytes here, %d rsvg-convert, ratio %.3f; the largest ratio of one file %.3f (%s), "
