@@ -15,6 +15,8 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <set>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -36,6 +38,7 @@ struct Painted {
 struct Paints {
     std::unordered_map<const dom::Element*, std::vector<Painted>> painted;
     std::unordered_set<const dom::Element*> uncut;
+    std::set<std::tuple<const dom::Element*, const dom::Element*, double>> walked; // through uses
 };
 
 bool is_text(const dom::Element& element) {
@@ -80,11 +83,12 @@ void paint(Paints& paints, const dom::Element* pattern, const dom::Element& elem
         paints.uncut.insert(pattern);
 }
 
-// What a use draws takes its paint from the use, where it sets none of its own.
-void paint_use(Paints& paints, const dom::Element* pattern, const dom::Element& use, double reach, const Ids& ids,
-               int depth) {
+// What a use draws takes its paint from the use, where it sets none of its own. What each use names is
+// walked once for each pattern and reach: its bounding boxes are the same in every use.
+void paint_use(Paints& paints, const dom::Element* pattern, const dom::Element& use, double reach,
+               const Ids& ids, int depth) {
     dom::Element* target = referred(use, ids);
-    if (target == nullptr)
+    if (target == nullptr || !paints.walked.emplace(pattern, target, reach).second)
         return;
     if (depth == kUseDepth) {
         paints.uncut.insert(pattern);
@@ -215,9 +219,9 @@ std::optional<std::pair<Span, Span>> painted_bounds(const std::vector<Painted>& 
             continue;
         const double left = box->x - p.reach, top = box->y - p.reach, right = box->x + box->width + p.reach,
                      bottom = box->y + box->height + p.reach;
-        for (const svg::Point corner : {svg::Point{float(left), float(top)}, svg::Point{float(right), float(top)},
-                                        svg::Point{float(left), float(bottom)},
-                                        svg::Point{float(right), float(bottom)}}) {
+        for (const svg::Point corner :
+             {svg::Point{float(left), float(top)}, svg::Point{float(right), float(top)},
+              svg::Point{float(left), float(bottom)}, svg::Point{float(right), float(bottom)}}) {
             const svg::Point at = into_tile.apply(corner);
             x0 = std::min<double>(x0, at.x), x1 = std::max<double>(x1, at.x);
             y0 = std::min<double>(y0, at.y), y1 = std::max<double>(y1, at.y);
@@ -280,7 +284,7 @@ bool cut_pattern_tiles(dom::Document& document) {
     const Paints paints = paints_of(document, ids);
     std::vector<std::pair<dom::Element*, std::shared_ptr<dom::Element>>> cuts; // each pattern and its cut
     for (const auto& [pattern, painted] : paints.painted) {
-        if (paints.uncut.contains(pattern))
+        if (paints.uncut.contains(pattern) || pattern->parent() != pattern->parent_element())
             continue;
         auto& element = const_cast<dom::Element&>(*pattern);
         const std::vector<dom::Element*> chain = templates(element, ids);
@@ -290,11 +294,14 @@ bool cut_pattern_tiles(dom::Document& document) {
         const std::optional<std::pair<Span, Span>> bounds = painted_bounds(painted, tile->transform);
         if (!bounds)
             continue;
-        const std::optional<Span> x = cut(tile->x, bounds->first.begin, bounds->first.begin + bounds->first.size),
-                                  y = cut(tile->y, bounds->second.begin, bounds->second.begin + bounds->second.size);
+        const std::optional<Span> x = cut(tile->x, bounds->first.begin,
+                                          bounds->first.begin + bounds->first.size),
+                                  y = cut(tile->y, bounds->second.begin,
+                                          bounds->second.begin + bounds->second.size);
         if (!x && !y)
             continue;
-        cuts.emplace_back(&element, cut_pattern(element, chain, *tile, x.value_or(tile->x), y.value_or(tile->y)));
+        cuts.emplace_back(&element,
+                          cut_pattern(element, chain, *tile, x.value_or(tile->x), y.value_or(tile->y)));
     }
     // The cut takes the pattern's id, so that what it painted paints with the cut; the patterns that take
     // what they leave unsaid from it keep taking it from the pattern, under an id of its own.
@@ -310,7 +317,8 @@ bool cut_pattern_tiles(dom::Document& document) {
     if (renamed.empty())
         return false;
     for (dom::Node* node = document.first_child(); node != nullptr; node = node->next_in_tree(&document))
-        if (auto* element = dynamic_cast<dom::Element*>(node); element != nullptr && is_svg(*element, "pattern"))
+        if (auto* element = dynamic_cast<dom::Element*>(node);
+            element != nullptr && is_svg(*element, "pattern"))
             for (const std::string& ns : {std::string(), std::string(dom::kXlinkNamespace)})
                 if (const std::string* href = element->attribute_ns(ns, "href"))
                     if (auto found = renamed.find(*href); found != renamed.end())
@@ -321,7 +329,8 @@ bool cut_pattern_tiles(dom::Document& document) {
 bool disable_patterns(dom::Document& document) {
     bool any = false;
     for (dom::Node* node = document.first_child(); node != nullptr; node = node->next_in_tree(&document))
-        if (auto* element = dynamic_cast<dom::Element*>(node); element != nullptr && is_svg(*element, "pattern")) {
+        if (auto* element = dynamic_cast<dom::Element*>(node);
+            element != nullptr && is_svg(*element, "pattern")) {
             element->set_attribute("width", "0");
             any = true;
         }

@@ -674,6 +674,25 @@ class DocumentRenderingTest(unittest.TestCase):
             ('<clipPath id="c" clip-path="url(#a)">%s</clipPath><clipPath id="a" clip-path="url(#b)">%s'
              '</clipPath><clipPath id="b" clip-path="url(#a)">%s</clipPath>' % (top, left, top),
              'clip-path="url(#c)"', [r, CLEAR, CLEAR, CLEAR]),
+            # an element of a clipping path is clipped by its own clip-path, in its own user space
+            ('<clipPath id="a">%s</clipPath><clipPath id="b"><rect width="40" height="20" clip-path="url(#a)"/>'
+             '<rect y="30" width="40" height="10"/></clipPath>' % left, 'clip-path="url(#b)"',
+             [r, CLEAR, r, r]),
+            ('<clipPath id="a">%s</clipPath><clipPath id="b"><rect width="20" height="40" clip-path="url(#a)" '
+             'transform="translate(20 0)"/></clipPath>' % left, 'clip-path="url(#b)"', [CLEAR, r, CLEAR, r]),
+            ('<clipPath id="a" clipPathUnits="objectBoundingBox"><rect width="1" height="0.5"/></clipPath>'
+             '<clipPath id="b" clipPathUnits="objectBoundingBox"><rect width="0.5" height="1" '
+             'clip-path="url(#a)"/></clipPath>', 'clip-path="url(#b)"', [r, CLEAR, CLEAR, CLEAR]),
+            # and both: the elements, then the clipping path's own
+            ('<clipPath id="a">%s</clipPath><clipPath id="c"><rect width="40" height="30"/></clipPath>'
+             '<clipPath id="b" clip-path="url(#c)"><rect width="40" height="20" clip-path="url(#a)"/>'
+             '<rect y="25" width="40" height="15"/></clipPath>' % left, 'clip-path="url(#b)"',
+             [r, CLEAR, CLEAR, CLEAR]),
+            ('<clipPath id="a"><rect width="20" height="40" clip-path="url(#a)"/></clipPath>', 'clip-path="url(#a)"',
+             [r, CLEAR, r, CLEAR]),
+            ('<clipPath id="a"><rect width="20" height="40" clip-path="url(#b)"/></clipPath><clipPath id="b">'
+             '<rect width="40" height="20" clip-path="url(#a)"/></clipPath>', 'clip-path="url(#a)"',
+             [r, CLEAR, r, CLEAR]),
         ]
         for clips, square, expected in cases:
             with self.subTest(clips=clips, square=square):
@@ -681,6 +700,21 @@ class DocumentRenderingTest(unittest.TestCase):
                         'height="40" fill="red" %s/></svg>' % (clips, square))
                 rows = drawn_as_it_stays(self, text)
                 self.assertEqual([rows[5][5], rows[5][30], rows[30][5], rows[30][30]], expected)
+
+    def test_clipping_paths_that_refer_on_too_deeply_are_drawn_as_the_engine_draws_them(self):
+        # Each clipping path is clipped by the next and holds an element clipped by it, so that its mask would
+        # draw the rest again for each: 40 of them would draw 2 ** 40 elements. The last lets the left half of
+        # the red square through, which shows at (30, 30) where it is drawn as the standard has it.
+        r = (255, 0, 0, 255)
+        for depth, expected in [(3, [r, CLEAR]), (40, [r, r])]:
+            with self.subTest(depth=depth):
+                clips = ''.join('<clipPath id="c%d" clip-path="url(#c%d)"><rect width="40" height="40" '
+                                'clip-path="url(#c%d)"/></clipPath>' % (i, i + 1, i + 1) for i in range(depth))
+                text = ('<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40">%s<clipPath id="c%d">'
+                        '<rect width="20" height="40"/></clipPath><rect width="40" height="40" fill="red" '
+                        'clip-path="url(#c0)"/></svg>' % (clips, depth))
+                rows = drawn_as_it_stays(self, text)
+                self.assertEqual([rows[5][5], rows[30][30]], expected)
 
     def test_an_svg_or_symbol_whose_view_box_has_no_size_draws_nothing(self):
         # What the view's element holds draws black at 0..9; the red square at 10..19 is the root's own.
