@@ -47,8 +47,8 @@ TEST(FileReplacement, OnlyAFileThatIsReplacedWaitsForTheDisk) {
     const bool unnamed = makes_unnamed_files(dir);
     const struct {
         const char* name;
-        bool exists_before;    // the target is there when the new file is made
-        bool made_meanwhile;   // someone makes it while the new file is written
+        bool exists_before;  // the target is there when the new file is made
+        bool made_meanwhile; // someone makes it while the new file is written
         int flushes;
     } cases[] = {
         {"a new name", false, false, 0},

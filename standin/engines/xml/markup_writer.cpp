@@ -57,7 +57,8 @@ public:
 private:
     [[gnu::noinline]] void grow(std::size_t count) {
         const std::string_view kept = text();
-        const std::size_t size = std::max(static_cast<std::size_t>(m_end - m_text.get()) * 2, kept.size() + count);
+        const std::size_t size =
+            std::max(static_cast<std::size_t>(m_end - m_text.get()) * 2, kept.size() + count);
         auto grown = std::make_unique_for_overwrite<char[]>(size);
         if (!kept.empty())
             std::memcpy(grown.get(), kept.data(), kept.size());
@@ -137,7 +138,8 @@ void check_chars(std::string_view data) {
     for (std::size_t i = 0; i < data.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(data[i]);
         if (forbidden(c))
-            throw DomError("InvalidStateError", 11, "The data holds a control character that XML does not allow.");
+            throw DomError("InvalidStateError", 11,
+                           "The data holds a control character that XML does not allow.");
         if (c == 0xEF && noncharacter_at(data, i))
             refuse_noncharacter();
     }
@@ -161,7 +163,8 @@ void check_identifiers(std::string_view public_id, std::string_view system_id) {
 class MarkupWriter : public XmlWriter {
 public:
     MarkupWriter(bool declaration, std::string_view version, int standalone, XmlOutput* output)
-        : m_declaration(declaration), m_output(output), m_out(output != nullptr ? kPiece + kSlack : kFirstRoom) {
+        : m_declaration(declaration), m_output(output),
+          m_out(output != nullptr ? kPiece + kSlack : kFirstRoom) {
         if (declaration) {
             m_out.append("<?xml version=\""sv);
             m_out.append(version.empty() ? std::string_view("1.0") : version);
@@ -312,8 +315,8 @@ private:
 
     // Writes the bytes of `data` from `from` to `to` through `table` into `out`, which has the room that
     // escaped_room() gives for them; returns the end of what it wrote.
-    static char* escape_bytes(std::string_view data, std::size_t from, std::size_t to, const unsigned char* table,
-                              char* out) {
+    static char* escape_bytes(std::string_view data, std::size_t from, std::size_t to,
+                              const unsigned char* table, char* out) {
         for (std::size_t i = from; i < to; ++i) {
             const unsigned char kind = table[static_cast<unsigned char>(data[i])];
             if (kind == 0 || kind == 9) [[likely]] {
@@ -321,7 +324,8 @@ private:
                     refuse_noncharacter();
                 *out++ = data[i];
             } else if (kind == 1) {
-                throw DomError("InvalidStateError", 11, "The text holds a control character that XML does not allow.");
+                throw DomError("InvalidStateError", 11,
+                               "The text holds a control character that XML does not allow.");
             } else {
                 const Reference& reference = kReferences[kind];
                 std::memcpy(out, reference.text, sizeof reference.text); // one move: room is reserved
