@@ -78,7 +78,9 @@ for markup in %r:
     except RuntimeError as e:
         print(e)
 """ % (markups, os.path.join(folder, "drawn.png"))
-        run = subprocess.run([sys.executable, "-c", program], capture_output=True, text=True, timeout=120)
+        # What the drawing host reports on its stderr as it fails need not be text.
+        run = subprocess.run([sys.executable, "-c", program], capture_output=True, text=True, errors="replace",
+                             timeout=120)
     assert run.returncode == 0, run.stderr[-2000:]
     return run.stdout.splitlines()
 
