@@ -609,7 +609,47 @@ struct Remembered {
     PyTypeObject* types[MaxArgs] = {};
     int count = -1; // none
     int chosen = 0;
+    Store stores[MaxArgs] = {};
+    bool plain = false; // every argument stored without its converter
 };
+
+// What `convert_plain` does with an argument of type `type` for parameter `i` of `sig`, as far as the type
+// settles it.
+Store store_of(PyTypeObject* type, const Sig& sig, int i) {
+    if (type == &PyFloat_Type && sig.converters[i] == conv(fn_conv_py_float_to_clr_float))
+        return Store::Float;
+    if (type == &PyFloat_Type && sig.converters[i] == conv(fn_conv_py_float_to_clr_double))
+        return Store::Double;
+    if (sig.accepts == nullptr)
+        return Store::Converter;
+    const Accepts& test = sig.accepts[i];
+    const bool none = type == Py_TYPE(Py_None);
+    if (test.kind == Takes::Class &&
+        (none || PyType_IsSubtype(type, static_cast<PyTypeObject*>(const_cast<void*>(test.type)))))
+        return Store::Handle;
+    if (test.kind == Takes::String && (none || type == &PyUnicode_Type))
+        return Store::String;
+    return Store::Converter;
+}
+
+// `store_arg` for a record given by its address.
+template <class Record> [[nodiscard]] bool store_at(PyObject* obj, Store store, void* record) {
+    return store_arg(obj, store, *static_cast<Record*>(record));
+}
+
+// `convert_plain` for the arguments of a remembered call, whose types chose each one's store: true with the
+// records filled, false where an argument needs its converter after all (nothing pending). Each record
+// takes only the store of its own type.
+[[nodiscard]] bool store_plain(const Remembered& r, PyObject* const* argv, void* const* records) {
+    for (int i = 0; i < r.count; ++i) {
+        const Store store = r.stores[i];
+        if (!store_at<float>(argv[i], store, records[i]) && !store_at<double>(argv[i], store, records[i]) &&
+            !store_at<ClrHandle>(argv[i], store, records[i]) &&
+            !store_at<PyStringArg>(argv[i], store, records[i]))
+            return false;
+    }
+    return true;
+}
 
 // What the argument tests of a group say of positional arguments by their plain classes, as sets of
 // overloads, made once for the group: a trial passes over the overloads that plain arguments rule out, and
@@ -622,7 +662,8 @@ struct GroupIndex {
     std::uint64_t tested[MaxParams] = {};              // whose test of parameter i counts
     std::uint64_t untested = 0;                        // with a parameter that has no test
     Remembered remembered[4];
-    unsigned next_kept = 0; // the entry that the next call to remember replaces
+    unsigned next_kept = 0;   // the entry that the next call to remember replaces
+    unsigned kept_counts = 0; // bit n for each argument count n that some entry holds
     // What the tests of parameter `param` say of an argument of no plain class and of static type `type`,
     // for every overload at once: the overloads they refuse. Kept only where no answer may change.
     struct TypeTests {
@@ -633,21 +674,22 @@ struct GroupIndex {
     TypeTests type_tests[4];
     unsigned next_type_tests = 0;
 
-    // The overload remembered for a call, or -1.
-    int chosen(const CallArgs& a) const {
-        const Py_ssize_t nargs = a.positional();
-        if (nargs > Remembered::MaxArgs || a.keywords() != 0)
-            return -1;
+    // The remembered call of the types of a call's positional arguments, or null (for a call with keywords
+    // too).
+    [[nodiscard]] const Remembered* chosen(PyObject* const* args, Py_ssize_t nargs,
+                                           Py_ssize_t keywords) const {
+        if (nargs > Remembered::MaxArgs || keywords != 0 || ((kept_counts >> nargs) & 1u) == 0)
+            return nullptr;
         for (const Remembered& r : remembered) {
             if (r.count != nargs)
                 continue;
             Py_ssize_t i = 0;
-            while (i < nargs && Py_TYPE(a.positional(i)) == r.types[i])
+            while (i < nargs && Py_TYPE(args[i]) == r.types[i])
                 ++i;
             if (i == nargs)
-                return r.chosen;
+                return &r;
         }
-        return -1;
+        return nullptr;
     }
     // Whether the call is one whose overload may be remembered.
     static bool may_remember(const CallArgs& a) {
@@ -658,13 +700,21 @@ struct GroupIndex {
                 return false;
         return true;
     }
-    void remember(const CallArgs& a, int k) {
+    // The call took overload `k`, of signature `sig`.
+    void remember(const CallArgs& a, int k, const Sig& sig) {
         Remembered& r = remembered[next_kept++ % std::size(remembered)];
         r = Remembered{};
         r.count = static_cast<int>(a.positional());
-        for (int i = 0; i < r.count; ++i)
-            r.types[i] = Py_TYPE(a.positional(i));
         r.chosen = k;
+        r.plain = true;
+        for (int i = 0; i < r.count; ++i) {
+            r.types[i] = Py_TYPE(a.positional(i));
+            r.stores[i] = store_of(r.types[i], sig, i);
+            r.plain = r.plain && r.stores[i] != Store::Converter;
+        }
+        kept_counts = 0;
+        for (const Remembered& kept : remembered)
+            kept_counts |= kept.count >= 0 ? 1u << kept.count : 0;
     }
 };
 
@@ -698,15 +748,17 @@ GroupIndex make_index(const Sig* const* sigs, int count) {
         index = std::make_unique<GroupIndex>(make_index(sigs, count));
     return *index;
 }
-template <class T> GroupIndex& index_of(const T* trials, int count) {
+template <class T> [[gnu::noinline]] GroupIndex* find_index(const T* trials, int count) {
+    const Sig* sigs[MaxOverloads];
+    for (int k = 0; k < count; ++k)
+        sigs[k] = trials[k].sig;
+    return &find_index(sigs, count);
+}
+template <class T> [[gnu::always_inline]] inline GroupIndex& index_of(const T* trials, int count) {
     static GroupIndex* recent[128]; // under the interpreter lock
     GroupIndex*& slot = recent[(reinterpret_cast<std::uintptr_t>(trials[0].sig) >> 4) % std::size(recent)];
-    if (slot == nullptr || slot->group != trials[0].sig) [[unlikely]] {
-        const Sig* sigs[MaxOverloads];
-        for (int k = 0; k < count; ++k)
-            sigs[k] = trials[k].sig;
-        slot = &find_index(sigs, count);
-    }
+    if (slot == nullptr || slot->group != trials[0].sig) [[unlikely]]
+        slot = find_index(trials, count);
     return *slot;
 }
 
@@ -867,7 +919,7 @@ template <class T, class Records>
         bool fatal = false;
         if (try_overload(k, sig, argv, records(k), verdict == Verdict::Passed, f, &fatal)) {
             if (by_tests && verdict == Verdict::Passed)
-                index.remember(a, k);
+                index.remember(a, k, sig);
             return k;
         }
         if (fatal)
@@ -883,22 +935,21 @@ template <class T, class Records>
 // The first overload whose arguments parse, its records filled; -1 with the error pending otherwise (the
 // TypeError whose single argument is the list of every overload's message, in trial order). The argument
 // tests of an overload run before its converters: one that refuses settles the overload for this call
-// without running any converter. A call of the types an earlier call settled by its tests goes straight to
-// the overload that call took, every test of it passed. Made for methods and constructors alike. Counted in
-// `conversions` from before it may first run Python: a call of that overload whose arguments are converted
-// by `convert_plain` counts nothing.
+// without running any converter. A call of the types an earlier call settled by its tests (`seen`, found in
+// `index`) goes straight to the overload that call took, every test of it passed. Made for methods and
+// constructors alike. Counted in `conversions` from before it may first run Python: a call of that overload
+// whose arguments need no converter counts nothing.
 template <class T, class Records>
 [[nodiscard]] int choose(const CallArgs& a, const T* trials, int count, Records& records,
-                         Conversions& conversions) {
-    GroupIndex& index = index_of(trials, count);
-    int k = index.chosen(a);
-    if (k < 0 || k >= count) {
+                         Conversions& conversions, GroupIndex& index, const Remembered* seen) {
+    if (seen == nullptr || seen->chosen >= count) {
         conversions.begin();
         return choose_by_trial(a, trials, count, records, index, -1, -1, QuietRefusal{});
     }
+    const int k = seen->chosen;
     const Sig& sig = *trials[k].sig;
     void* const* chosen_records = records(k);
-    if (convert_plain(sig, a.vector(), chosen_records))
+    if (seen->plain && store_plain(*seen, a.vector(), chosen_records))
         return k;
     conversions.begin();
     int refused = -1;
@@ -907,6 +958,13 @@ template <class T, class Records>
     if (convert_tested(sig, a.vector(), chosen_records, &refused, &quiet))
         return still_held(sig, handles) ? k : -1;
     return choose_by_trial(a, trials, count, records, index, k, refused, quiet);
+}
+template <class T, class Records>
+[[nodiscard]] int choose(const CallArgs& a, const T* trials, int count, Records& records,
+                         Conversions& conversions) {
+    GroupIndex& index = index_of(trials, count);
+    return choose(a, trials, count, records, conversions, index,
+                  index.chosen(a.vector(), a.positional(), a.keywords()));
 }
 
 // The records of trials whose frames the caller made, one per overload.
@@ -971,6 +1029,17 @@ private:
     return 0;
 }
 
+// `call_overloads` past its straight way. Out of line, so that the straight way keeps nothing of it.
+[[gnu::noinline]] PyObject* call_tried(PyObject* self, PyObject* const* args, Py_ssize_t nargs,
+                                       PyObject* kwnames, const Overload* overloads, int count, void* storage,
+                                       GroupIndex& index, const Remembered* seen) {
+    OverloadFrames frames(overloads, storage);
+    Conversions conversions;
+    int k = choose(CallArgs(args, nargs, kwnames), overloads, count, frames, conversions, index, seen);
+    conversions.converted();
+    return conversions.returned(k < 0 ? nullptr : overloads[k].invoke(self, frames.frame(k)));
+}
+
 } // namespace
 
 PyObject* call_one(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames,
@@ -1003,11 +1072,20 @@ PyObject* call_group(PyObject* self, PyObject* const* args, Py_ssize_t nargs, Py
 
 PyObject* call_overloads(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames,
                          const Overload* overloads, int count, void* storage) {
-    OverloadFrames frames(overloads, storage);
-    Conversions conversions;
-    int k = choose(CallArgs(args, nargs, kwnames), overloads, count, frames, conversions);
-    conversions.converted();
-    return conversions.returned(k < 0 ? nullptr : overloads[k].invoke(self, frames.frame(k)));
+    // A call of the types of a remembered call whose arguments need no converter is made here: its frame
+    // holds nothing to release, and nothing runs Python before the call, so nothing is counted or checked
+    // again (see `choose`).
+    GroupIndex& index = index_of(overloads, count);
+    const Remembered* seen = index.chosen(args, nargs, kwnames != nullptr ? PyTuple_GET_SIZE(kwnames) : 0);
+    if (seen != nullptr && seen->plain && seen->chosen < count) {
+        const Overload& overload = overloads[seen->chosen];
+        if (overload.frame.make == nullptr)
+            return overload.invoke(self, nullptr);
+        if (overload.frame.make_stored != nullptr)
+            if (void* frame = overload.frame.make_stored(storage, args, seen->stores))
+                return overload.invoke(self, frame);
+    }
+    return call_tried(self, args, nargs, kwnames, overloads, count, storage, index, seen);
 }
 
 int init_group(PyObject* self, PyObject* args, PyObject* kwargs, const CtorTrial* trials, int count) {

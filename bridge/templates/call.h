@@ -57,49 +57,6 @@ struct Trial {
     Invoke invoke;
 };
 
-// The frame of an overload as a type: made in storage when that overload is tried, its records the fields
-// `Fields` of it. `make` is null for an overload without parameters, `drop` for a frame with nothing to
-// release.
-struct FrameType {
-    void* (*make)(void* at, void** records); // the frame made at `at`
-    void (*drop)(void* frame);
-};
-template <class F, auto... Fields> struct FrameOf {
-    static void* make(void* at, void** records) {
-        F* frame = new (at) F();
-        int i = 0;
-        ((records[i++] = &(frame->*Fields)), ...);
-        return frame;
-    }
-    static void drop(void* frame) { static_cast<F*>(frame)->~F(); }
-};
-template <class F, auto... Fields> constexpr FrameType frame_type() {
-    if constexpr (std::is_trivially_destructible_v<F>)
-        return {&FrameOf<F, Fields...>::make, nullptr};
-    else
-        return {&FrameOf<F, Fields...>::make, &FrameOf<F, Fields...>::drop};
-}
-// Storage for the frame of any one overload of a group.
-template <class... F> struct FrameStorage { alignas(F...) unsigned char bytes[std::max({sizeof(F)...})]; };
-template <> struct FrameStorage<> { unsigned char bytes[1]; };
-
-// A method overload whose frame is made only when it is tried.
-struct Overload {
-    const Sig* sig;
-    FrameType frame;
-    Invoke invoke;
-};
-
-struct CtorTrial {
-    const Sig* sig;
-    void* const* records;
-    void* frame;
-    CtorInvoke invoke;
-};
-
-// The largest overload group.
-constexpr int MaxOverloads = 64;
-
 // Arguments that need no converter, stored as their converters store them: an exact float for a float or
 // double parameter, None or a str for a string, None or a wrapper of the parameter's class (or of a subclass)
 // for a class, whose test names the class. Each reads the argument only: it can't fail, run Python or let the
@@ -136,6 +93,95 @@ constexpr int MaxOverloads = 64;
         return false;
     return true;
 }
+
+// How an argument is stored without its converter, as its type settles it for a parameter (`plain_arg`):
+// an exact float for a float or double parameter, None or a wrapper of the parameter's class (or of a
+// subclass) for a class, None or an exact str for a string. An exact str may still need its converter (a
+// string that is not ready), and an instance of a str subclass always does (its text is kept apart from it).
+enum class Store : unsigned char { Converter, Float, Double, Handle, String };
+
+// A record filled as `store` says, for an argument of the type that chose it: true; false where that is not
+// the record's store or the argument needs its converter after all.
+[[nodiscard]] inline bool store_arg(PyObject* obj, Store store, float& out) {
+    if (store != Store::Float)
+        return false;
+    out = static_cast<float>(PyFloat_AS_DOUBLE(obj));
+    return true;
+}
+[[nodiscard]] inline bool store_arg(PyObject* obj, Store store, double& out) {
+    if (store != Store::Double)
+        return false;
+    out = PyFloat_AS_DOUBLE(obj);
+    return true;
+}
+[[nodiscard]] inline bool store_arg(PyObject* obj, Store store, ClrHandle& out) {
+    if (store != Store::Handle)
+        return false;
+    out = obj == Py_None ? nullptr : reinterpret_cast<PyClrObject*>(obj)->handle;
+    return true;
+}
+[[nodiscard]] inline bool store_arg(PyObject* obj, Store store, PyStringArg& out) {
+    return store == Store::String && plain_arg(obj, Accepts{Takes::String, nullptr}, out);
+}
+template <class Record> [[nodiscard]] bool store_arg(PyObject*, Store, Record&) {
+    return false; // a record that only its converter fills
+}
+
+// The frame of an overload as a type: made in storage when that overload is tried, its records the fields
+// `Fields` of it. `make` is null for an overload without parameters, `drop` for a frame with nothing to
+// release. `make_stored` makes a frame with nothing to release with its records filled at once, each
+// argument as its store says (see `Store`), or null for any other frame.
+struct FrameType {
+    void* (*make)(void* at, void** records); // the frame made at `at`
+    void (*drop)(void* frame);
+    // The frame made at `at` from the arguments, or null where one needs its converter after all.
+    void* (*make_stored)(void* at, PyObject* const* argv, const Store* stores);
+};
+template <class F, auto... Fields> struct FrameOf {
+    static void* make(void* at, void** records) {
+        F* frame = new (at) F();
+        int i = 0;
+        ((records[i++] = &(frame->*Fields)), ...);
+        return frame;
+    }
+    static void drop(void* frame) { static_cast<F*>(frame)->~F(); }
+    static void* make_stored(void* at, PyObject* const* argv, const Store* stores) {
+        return stored(new (at) F(), argv, stores, std::index_sequence_for<decltype(Fields)...>{});
+    }
+
+private:
+    template <std::size_t... I>
+    [[gnu::always_inline]] static void* stored(F* frame, PyObject* const* argv, const Store* stores,
+                                               std::index_sequence<I...>) {
+        return (store_arg(argv[I], stores[I], frame->*Fields) && ...) ? frame : nullptr;
+    }
+};
+template <class F, auto... Fields> constexpr FrameType frame_type() {
+    if constexpr (std::is_trivially_destructible_v<F>)
+        return {&FrameOf<F, Fields...>::make, nullptr, &FrameOf<F, Fields...>::make_stored};
+    else
+        return {&FrameOf<F, Fields...>::make, &FrameOf<F, Fields...>::drop, nullptr};
+}
+// Storage for the frame of any one overload of a group.
+template <class... F> struct FrameStorage { alignas(F...) unsigned char bytes[std::max({sizeof(F)...})]; };
+template <> struct FrameStorage<> { unsigned char bytes[1]; };
+
+// A method overload whose frame is made only when it is tried.
+struct Overload {
+    const Sig* sig;
+    FrameType frame;
+    Invoke invoke;
+};
+
+struct CtorTrial {
+    const Sig* sig;
+    void* const* records;
+    void* frame;
+    CtorInvoke invoke;
+};
+
+// The largest overload group.
+constexpr int MaxOverloads = 64;
 
 template <std::size_t... I, class... Records>
 [[nodiscard, gnu::always_inline]] inline bool plain_args(PyObject* const* args, const Accepts* tests,

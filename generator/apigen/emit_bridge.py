@@ -323,7 +323,7 @@ class TypeEmitter:
                 fields = "".join(", &%s::a%d" % (fname, i) for i in range(len(m.params)))
                 frame = "pexalo::tpl::frame_type<%s%s>()" % (fname, fields)
             else:
-                frame = "pexalo::tpl::FrameType{nullptr, nullptr}"
+                frame = "pexalo::tpl::FrameType{}"
             rows.append("{&%s, %s, %s}" % (sname, frame, iname))
         self.w("const pexalo::tpl::Overload %s[] = {\n    %s};" % (table, ",\n    ".join(rows)))
 

@@ -105,6 +105,26 @@ class OverloadTest(unittest.TestCase):
         self.assertEqual(r.names, ["Color.call_000_FromRgba(1, 2, 3, 4)"])
         self.assertEqual(messages(), first)
 
+    def test_calls_of_the_types_of_a_remembered_call_pass_their_own_values(self):
+        # Such calls store their arguments without the converters, as the first call's types settled: each
+        # reaches the entry point with its own values (strings of every width, None for a class).
+        doc = testctl.make("plain", "Pexalo.Svg.SVGDocument", svg.SVGDocument)
+        zipped = testctl.make("plain", "Pexalo.Svg.Saving.SVGZSaveOptions", svg.saving.SVGZSaveOptions)
+        save = "SVGDocument.call_%03d_Save(<Pexalo.Svg.SVGDocument>, %s, <Pexalo.Svg.Saving.SVGZSaveOptions>)"
+        cases = [
+            (doc.save, [(path, zipped) for path in ("a.svgz", "é.svgz", "ψ.svgz", "𝄞.svgz", "")],
+             lambda path, _: save % (11, repr(path))),
+            (doc.save, [(None, zipped)], lambda *_: save % (9, "null")),
+            (svg.drawing.Color.from_rgb, [(1.5, 2.0, 3.0), (0.25, -1.0, 1e30)],
+             lambda *rgb: "Color.call_002_FromRgb(%s)" % ", ".join("%g" % c for c in rgb)),
+        ]
+        for member, calls, expected in cases:
+            for _ in range(2):
+                for args in calls:
+                    with self.subTest(args=args), Calls() as r:
+                        self.assertTrue(refused(lambda: member(*args)))
+                    self.assertEqual(r.names, [expected(*args)])
+
     def test_calls_of_many_types_in_turn_each_take_their_own_overload(self):
         # More shapes of one group than it keeps the overloads of, in turns: each call takes the overload a
         # first call of its types takes, whatever the calls before it took, and a call that fits none lists
