@@ -281,8 +281,9 @@ std::shared_ptr<dom::Element> clipping_group(dom::Document& document, const std:
 }
 
 // Puts `element` inside a group per declaration of `layers` (a clip-path or a mask), innermost first, the
-// outermost drawn through the element's transform.
-void wrap(dom::Element& element, const std::vector<std::string>& layers, const std::string& transform) {
+// outermost drawn through the element's transform; gives the outermost.
+std::shared_ptr<dom::Element> wrap(dom::Element& element, const std::vector<std::string>& layers,
+                                   const std::string& transform) {
     dom::Document& document = *element.owner_document_shared();
     dom::Node& parent = *element.parent();
     std::shared_ptr<dom::Node> inner = element.shared();
@@ -296,6 +297,34 @@ void wrap(dom::Element& element, const std::vector<std::string>& layers, const s
     if (!transform.empty())
         group->set_attribute("transform", transform);
     element.set_attribute("transform", "matrix(1 0 0 1 0 0)");
+    return group;
+}
+
+// An id that no element of the document has, nor one given before.
+std::string unused_id(const std::string& id, const Ids& ids, std::unordered_set<std::string>& taken) {
+    std::string fresh = id;
+    for (int n = 2; ids.contains(fresh) || taken.contains(fresh); ++n)
+        fresh = id + std::to_string(n);
+    taken.insert(fresh);
+    return fresh;
+}
+
+// Has each use of a wrapped element draw its groups with it: the use names the outermost, under an id of
+// its own, while the element keeps its id for what else names it.
+void retarget_uses(dom::Document& document, const Ids& ids,
+                   const std::unordered_map<const dom::Element*, std::string>& groups) {
+    for (dom::Node* node = document.first_child(); node != nullptr; node = node->next_in_tree(&document)) {
+        auto* use = dynamic_cast<dom::Element*>(node);
+        if (use == nullptr || !is_svg(*use, "use"))
+            continue;
+        auto found = groups.find(referred(*use, ids));
+        if (found == groups.end())
+            continue;
+        if (use->attribute_ns("", "href") != nullptr)
+            use->set_attribute("href", "#" + found->second);
+        else
+            use->set_attribute_ns(dom::kXlinkNamespace, "xlink:href", "#" + found->second);
+    }
 }
 
 } // namespace
@@ -335,11 +364,7 @@ bool clipped_clip_paths_for_drawing(dom::Document& document) {
     std::unordered_set<std::string> taken;
     for (dom::Node* node = document.first_child(); node != nullptr; node = node->next_in_tree(&document))
         if (auto* element = dynamic_cast<dom::Element*>(node); element != nullptr && clips.masked(element)) {
-            std::string id = *element->attribute_ns("", "id") + "-clip";
-            for (int n = 2; ids.contains(id) || taken.contains(id); ++n)
-                id = *element->attribute_ns("", "id") + "-clip" + std::to_string(n);
-            taken.insert(id);
-            masks.emplace(element, id);
+            masks.emplace(element, unused_id(*element->attribute_ns("", "id") + "-clip", ids, taken));
         }
     for (const auto& [clip_path, id] : masks) {
         auto& element = const_cast<dom::Element&>(*clip_path);
@@ -372,15 +397,21 @@ bool clipped_clip_paths_for_drawing(dom::Document& document) {
         for (const dom::Element* at = clips.next(clip); at != nullptr && seen.insert(at).second;
              at = clips.next(at))
             layer(at);
-        if (std::optional<std::string> transform = transform_of(*element))
+        if (std::optional<std::string> transform = transform_of(*element); transform && !layers.empty())
             clipped.push_back({std::static_pointer_cast<dom::Element>(element->shared()), std::move(layers),
                                std::move(*transform), clips.masked(clip)});
     }
+    std::unordered_map<const dom::Element*, std::string> groups;
     for (const Clipped& c : clipped) {
         if (c.unclipped)
             impose(*c.element, "clip-path:none!important");
-        wrap(*c.element, c.layers, c.transform);
+        std::shared_ptr<dom::Element> group = wrap(*c.element, c.layers, c.transform);
+        if (const std::string* id = c.element->attribute_ns("", "id")) {
+            groups.emplace(c.element.get(), unused_id(*id + "-clipped", ids, taken));
+            group->set_attribute("id", groups.at(c.element.get()));
+        }
     }
+    retarget_uses(document, ids, groups);
     return true;
 }
 

@@ -666,6 +666,10 @@ class DocumentRenderingTest(unittest.TestCase):
             ('<clipPath id="a" clipPathUnits="objectBoundingBox"><rect x="0.5" width="0.5" height="1"/></clipPath>'
              '<clipPath id="b" clip-path="url(#a)">%s</clipPath>' % top, 'clip-path="url(#b)"',
              [CLEAR, r, CLEAR, CLEAR]),
+            # a use of the element clipped draws it clipped so too
+            ('<clipPath id="a">%s</clipPath><clipPath id="b" clip-path="url(#a)">%s</clipPath><defs><rect id="q" '
+             'width="40" height="40" fill="red" clip-path="url(#b)"/></defs><use xlink:href="#q"/>' % (left, top),
+             'display="none"', [r, CLEAR, CLEAR, CLEAR]),
             # a clipping path whose clip-path leads back to it refers to nothing
             ('<clipPath id="a" clip-path="url(#b)">%s</clipPath><clipPath id="b" clip-path="url(#a)">%s</clipPath>'
              % (left, top), 'clip-path="url(#b)"', [r, r, CLEAR, CLEAR]),
@@ -696,8 +700,9 @@ class DocumentRenderingTest(unittest.TestCase):
         ]
         for clips, square, expected in cases:
             with self.subTest(clips=clips, square=square):
-                text = ('<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40">%s<rect width="40" '
-                        'height="40" fill="red" %s/></svg>' % (clips, square))
+                text = ('<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" '
+                        'width="40" height="40">%s<rect width="40" height="40" fill="red" %s/></svg>'
+                        % (clips, square))
                 rows = drawn_as_it_stays(self, text)
                 self.assertEqual([rows[5][5], rows[5][30], rows[30][5], rows[30][30]], expected)
 
