@@ -656,11 +656,12 @@ template <class Record> [[nodiscard]] bool store_at(PyObject* obj, Store store, 
 // those of another argument count, without looking at them one by one. Beside them, the overloads that
 // earlier calls took.
 struct GroupIndex {
-    const Sig* group = nullptr;                        // the group's first signature
-    std::uint64_t by_count[MaxParams + 1] = {};        // the overloads of each parameter count
-    std::uint64_t refuses[MaxParams][PlainKinds] = {}; // whose test of parameter i refuses plain class c
-    std::uint64_t tested[MaxParams] = {};              // whose test of parameter i counts
-    std::uint64_t untested = 0;                        // with a parameter that has no test
+    const Sig* group = nullptr;                         // the group's first signature
+    std::uint64_t by_count[MaxParams + 1] = {};         // the overloads of each parameter count
+    std::uint64_t refuses[MaxParams * PlainKinds] = {}; // whose test of parameter i refuses plain class c:
+                                                        // at PlainKinds * i + c, as in ArgClasses::bits
+    std::uint64_t tested[MaxParams] = {};               // whose test of parameter i counts
+    std::uint64_t untested = 0;                         // with a parameter that has no test
     Remembered remembered[4];
     unsigned next_kept = 0;   // the entry that the next call to remember replaces
     unsigned kept_counts = 0; // bit n for each argument count n that some entry holds
@@ -733,7 +734,7 @@ GroupIndex make_index(const Sig* const* sigs, int count) {
             index.tested[i] |= bit;
             for (int c = 0; c < PlainKinds; ++c)
                 if ((sig.shape.refuses >> (PlainKinds * i + c)) & 1u)
-                    index.refuses[i][c] |= bit;
+                    index.refuses[PlainKinds * i + c] |= bit;
         }
     }
     return index;
@@ -824,7 +825,7 @@ private:
             std::uint64_t out = 0;
             for (std::uint64_t left = m_classes.bits; left != 0; left &= left - 1) {
                 int b = __builtin_ctzll(left);
-                out |= index.refuses[b / PlainKinds][b % PlainKinds];
+                out |= index.refuses[b];
             }
             for (std::uint32_t left = m_classes.other; left != 0; left &= left - 1)
                 out |= type_refusals(index, trials, __builtin_ctz(left));
@@ -1029,10 +1030,10 @@ private:
     return 0;
 }
 
-// `call_overloads` past its straight way. Out of line, so that the straight way keeps nothing of it.
-[[gnu::noinline]] PyObject* call_tried(PyObject* self, PyObject* const* args, Py_ssize_t nargs,
-                                       PyObject* kwnames, const Overload* overloads, int count, void* storage,
-                                       GroupIndex& index, const Remembered* seen) {
+// `call_overloads` past its straight way.
+[[gnu::always_inline]] inline PyObject* call_tried(PyObject* self, PyObject* const* args, Py_ssize_t nargs,
+                                                   PyObject* kwnames, const Overload* overloads, int count,
+                                                   void* storage, GroupIndex& index, const Remembered* seen) {
     OverloadFrames frames(overloads, storage);
     Conversions conversions;
     int k = choose(CallArgs(args, nargs, kwnames), overloads, count, frames, conversions, index, seen);
