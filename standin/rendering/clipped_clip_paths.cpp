@@ -261,6 +261,9 @@ std::shared_ptr<dom::Element> clip_mask(const dom::Element& clip_path, const Cli
     const std::string mask_units =
         units != nullptr && *units == "objectBoundingBox" ? *units : "userSpaceOnUse";
     mask->set_attribute("id", id);
+    // What the elements cover lets through, whatever its colour: a use draws its element in the fill that
+    // element gives itself, which no declaration on the copy reaches.
+    mask->set_attribute("style", "mask-type:alpha!important");
     mask->set_attribute("maskUnits", mask_units);
     mask->set_attribute("maskContentUnits", mask_units);
     mask->set_attribute("x", number(x0 - margin));

@@ -684,6 +684,10 @@ class DocumentRenderingTest(unittest.TestCase):
              [r, CLEAR, r, r]),
             ('<clipPath id="a">%s</clipPath><clipPath id="b"><rect width="20" height="40" clip-path="url(#a)" '
              'transform="translate(20 0)"/></clipPath>' % left, 'clip-path="url(#b)"', [CLEAR, r, CLEAR, r]),
+            # a use lets through what it covers, whatever the fill its element gives itself
+            ('<defs><rect id="s" y="30" width="40" height="10" fill="#800"/></defs><clipPath id="a">%s</clipPath>'
+             '<clipPath id="b"><rect width="40" height="20" clip-path="url(#a)"/><use xlink:href="#s"/></clipPath>'
+             % left, 'clip-path="url(#b)"', [r, CLEAR, r, r]),
             ('<clipPath id="a" clipPathUnits="objectBoundingBox"><rect width="1" height="0.5"/></clipPath>'
              '<clipPath id="b" clipPathUnits="objectBoundingBox"><rect width="0.5" height="1" '
              'clip-path="url(#a)"/></clipPath>', 'clip-path="url(#b)"', [r, CLEAR, CLEAR, CLEAR]),
