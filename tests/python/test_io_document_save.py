@@ -433,6 +433,18 @@ class LocalReadTest(unittest.TestCase):
                 self.assertEqual(os.listdir(folder), ["in.svg"])
 
 
+def replacing_writers(target):
+    """Each way of writing a file over `target`, by name."""
+    doc = SVGDocument('<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"/>', ".")
+    return [
+        ("save", lambda: doc.save(target)),
+        ("save as svgz", lambda: doc.save(target, saving.SVGSaveFormat.SVGZ)),
+        ("save with options", lambda: doc.save(target, saving.SVGSaveOptions())),
+        ("image", lambda: Converter.convert_svg(doc, saving.ImageSaveOptions(), target)),
+        ("pdf", lambda: Converter.convert_svg(doc, saving.PdfSaveOptions(), target)),
+    ]
+
+
 class WriteTargetTest(unittest.TestCase):
     """Every writer of a whole file replaces a regular file only: a device, a FIFO or a socket that the path
     names is refused before anything is written, and stays what it was."""
@@ -478,15 +490,7 @@ class WriteTargetTest(unittest.TestCase):
         folder = tempfile.mkdtemp()
         self.addCleanup(shutil.rmtree, folder)
         target = os.path.join(folder, "kept")
-        doc = SVGDocument('<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"/>', ".")
-        writers = [
-            ("save", lambda: doc.save(target)),
-            ("save as svgz", lambda: doc.save(target, saving.SVGSaveFormat.SVGZ)),
-            ("save with options", lambda: doc.save(target, saving.SVGSaveOptions())),
-            ("image", lambda: Converter.convert_svg(doc, saving.ImageSaveOptions(), target)),
-            ("pdf", lambda: Converter.convert_svg(doc, saving.PdfSaveOptions(), target)),
-        ]
-        for name, write in writers:
+        for name, write in replacing_writers(target):
             with self.subTest(writer=name):
                 with open(target, "w") as f:
                     f.write("old")
@@ -505,15 +509,7 @@ class WriteTargetTest(unittest.TestCase):
         self.addCleanup(shutil.rmtree, folder)
         os.chmod(folder, 0o777)
         target = os.path.join(folder, "kept")
-        doc = SVGDocument('<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"/>', ".")
-        writers = [
-            ("save", lambda: doc.save(target)),
-            ("save as svgz", lambda: doc.save(target, saving.SVGSaveFormat.SVGZ)),
-            ("save with options", lambda: doc.save(target, saving.SVGSaveOptions())),
-            ("image", lambda: Converter.convert_svg(doc, saving.ImageSaveOptions(), target)),
-            ("pdf", lambda: Converter.convert_svg(doc, saving.PdfSaveOptions(), target)),
-        ]
-        for name, write in writers:
+        for name, write in replacing_writers(target):
             with self.subTest(writer=name):
                 with open(target, "w") as f:
                     f.write("old")
