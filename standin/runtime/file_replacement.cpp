@@ -81,6 +81,15 @@ FileReplacement::FileReplacement(std::string target, NewTarget new_target) : m_t
     // (a save to /dev/null by a privileged user would replace the device itself).
     struct stat existing {};
     const bool exists = ::stat(m_destination.c_str(), &existing) == 0;
+    // A link of /proc names what it stands for with text that is no path where that has none (a pipe, a
+    // socket, a deleted file): the target itself is looked at then, and refused, since only a file that
+    // has a name can be replaced.
+    struct stat named {};
+    if (!exists && ::stat(m_target.c_str(), &named) == 0) {
+        if (!S_ISREG(named.st_mode))
+            throw IOError("The path '" + m_target + "' is not a regular file.");
+        throw IOError("The file '" + m_target + "' has no name in a folder that it could be replaced at.");
+    }
     if (exists && S_ISDIR(existing.st_mode))
         io_failure(m_target, EISDIR);
     if (exists && !S_ISREG(existing.st_mode))

@@ -7,7 +7,8 @@
 // write, and keeps its permissions, and its owner and group where the caller may give them; a new one gets
 // those that open() would give it. A target that is a symbolic link stays one: the file it names is replaced.
 // A target that exists and is no regular file (a folder, a device, a FIFO, a socket) is refused before
-// anything is written. Failures are IOExceptions naming the target.
+// anything is written, and so is a link under /proc to what has no name in a folder (a pipe, a deleted
+// file). Failures are IOExceptions naming the target.
 #pragma once
 
 #include <string>

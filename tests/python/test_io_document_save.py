@@ -460,12 +460,22 @@ class WriteTargetTest(unittest.TestCase):
         sock = socket.socket(socket.AF_UNIX)
         self.addCleanup(sock.close)
         sock.bind(os.path.join(folder, "socket"))
-        targets = {"fifo": (fifo, stat.S_ISFIFO), "link to a fifo": (link, stat.S_ISFIFO),
-                   "socket": (os.path.join(folder, "socket"), stat.S_ISSOCK)}
+        # What a descriptor's link names has no path: a pipe's, a deleted file's.
+        read_end, write_end = os.pipe()
+        self.addCleanup(os.close, read_end)
+        self.addCleanup(os.close, write_end)
+        deleted = os.open(os.path.join(folder, "deleted"), os.O_RDWR | os.O_CREAT, 0o644)
+        self.addCleanup(os.close, deleted)
+        os.unlink(os.path.join(folder, "deleted"))
+        not_regular = "is not a regular file"
+        targets = {"fifo": (fifo, stat.S_ISFIFO, not_regular), "link to a fifo": (link, stat.S_ISFIFO, not_regular),
+                   "socket": (os.path.join(folder, "socket"), stat.S_ISSOCK, not_regular),
+                   "a pipe's link": ("/proc/self/fd/%d" % write_end, stat.S_ISFIFO, not_regular),
+                   "a deleted file's link": ("/proc/self/fd/%d" % deleted, stat.S_ISREG, "has no name in a folder")}
         device = os.path.join(folder, "null")
         try:
             os.mknod(device, 0o666 | stat.S_IFCHR, os.makedev(1, 3))  # another name of the null device
-            targets["device"] = (device, stat.S_ISCHR)
+            targets["device"] = (device, stat.S_ISCHR, not_regular)
         except PermissionError:
             pass  # only a privileged user can make one
         writers = [
@@ -476,10 +486,9 @@ class WriteTargetTest(unittest.TestCase):
             ("pdf", lambda path: Converter.convert_svg(doc, saving.PdfSaveOptions(), path)),
         ]
         for name, write in writers:
-            for kind, (path, still) in targets.items():
+            for kind, (path, still, refusal) in targets.items():
                 with self.subTest(writer=name, target=kind):
-                    refused = r"^Proxy error\(IOException\): .*is not a regular file"
-                    with self.assertRaisesRegex(RuntimeError, refused):
+                    with self.assertRaisesRegex(RuntimeError, r"^Proxy error\(IOException\): .*" + refusal):
                         write(path)
                     self.assertTrue(still(os.stat(path).st_mode))
         made = ["fifo", "link", "socket"] + (["null"] if "device" in targets else [])
