@@ -710,6 +710,34 @@ class DocumentRenderingTest(unittest.TestCase):
                 rows = drawn_as_it_stays(self, text)
                 self.assertEqual([rows[5][5], rows[5][30], rows[30][5], rows[30][30]], expected)
 
+    def test_sheets_match_what_they_matched_before_clipped_clipping_paths_are_drawn(self):
+        # Clipping path b lets the top half through and is clipped by a (the left half) itself, or holds an
+        # element clipped by a. Drawing either puts groups and masks into the document; no rule of its sheets
+        # may match them, nor match the elements they move otherwise.
+        own = '<clipPath id="a"><rect width="20" height="40"/></clipPath><clipPath id="b" clip-path="url(#a)">' \
+              '<rect width="40" height="20"/></clipPath>'
+        held = '<clipPath id="a"><rect width="20" height="40"/></clipPath><clipPath id="b"><rect width="40" ' \
+               'height="20" clip-path="url(#a)"/></clipPath>'
+        lime, black = (0, 255, 0, 255), (0, 0, 0, 255)
+        cases = [  # the sheet; the clipping paths; the square's attributes; pixels and their colours
+            ('.s { fill: lime }', own, 'class="s"', {(5, 5): lime, (30, 5): CLEAR}),
+            ('svg > rect { fill: lime }', own, '', {(5, 5): lime, (5, 30): CLEAR}),
+            ('rect:nth-child(4) { fill: lime }', own, '', {(5, 5): lime, (5, 30): CLEAR}),
+            ('clipPath + rect { fill: lime }', held, '', {(5, 5): lime, (5, 30): CLEAR}),
+            ('g { fill: blue }', own, '', {(5, 5): black}),
+            ('g { visibility: hidden }', own, 'fill="lime"', {(5, 5): lime}),
+            ('mask g { display: none }', held, 'fill="lime"', {(5, 5): lime}),
+            ('[transform] { display: none }', own, 'fill="lime"', {(5, 5): lime}),
+            # ids that the groups would take
+            ('#r-clipped { fill: blue }', own, 'id="r"', {(5, 5): black, (30, 5): CLEAR}),
+        ]
+        for sheet, clips, square, expected in cases:
+            with self.subTest(sheet=sheet):
+                text = ('<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40"><style>%s</style>%s'
+                        '<rect width="40" height="40" clip-path="url(#b)" %s/></svg>' % (sheet, clips, square))
+                rows = drawn_as_it_stays(self, text)
+                self.assertEqual({(x, y): rows[y][x] for x, y in expected}, expected)
+
     def test_clipping_paths_that_refer_on_too_deeply_are_drawn_as_the_engine_draws_them(self):
         # Each clipping path is clipped by the next and holds an element clipped by it, so that its mask would
         # draw the rest again for each: 40 of them would draw 2 ** 40 elements. The last lets the left half of
