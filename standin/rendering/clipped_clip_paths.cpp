@@ -1,8 +1,6 @@
 #include "standin/rendering/clipped_clip_paths.h"
 
 #include "standin/css/cascade.h"
-#include "standin/css/selectors.h"
-#include "standin/css/sheets.h"
 #include "standin/css/tokenizer.h"
 #include "standin/dom/document.h"
 #include "standin/dom/element.h"
@@ -314,56 +312,6 @@ std::string unused_id(const std::string& id, const Ids& ids, std::unordered_set<
     return fresh;
 }
 
-// Whether a selector matches the same elements of the document once groups and masks are put into it: one
-// compound that names no g or mask, nor attributes, pseudo-classes or every element, so that neither the
-// elements put in nor where they put the others (a parent, a sibling, a place among siblings) changes what
-// it matches. Its ids are kept from the ids given the elements put in.
-bool keeps_to_its_elements(const css::ComplexSelector& selector, std::unordered_set<std::string>& taken) {
-    if (selector.compounds.size() != 1)
-        return false;
-    for (const css::SimpleSelector& part : selector.compounds.front().parts) {
-        using Kind = css::SimpleSelector::Kind;
-        if (part.kind == Kind::Id)
-            taken.insert(part.name);
-        else if (part.kind != Kind::Class &&
-                 (part.kind != Kind::Type || part.name == "g" || part.name == "mask"))
-            return false;
-    }
-    return true;
-}
-
-bool rules_keep_to_their_elements(const std::vector<css::RulePtr>& rules,
-                                  std::unordered_set<std::string>& taken, int depth) {
-    if (depth > 16)
-        return false;
-    for (const css::RulePtr& rule : rules) {
-        if (rule->kind() == css::rule_type::Style) {
-            for (const css::ComplexSelector& selector :
-                 static_cast<const css::StyleRule&>(*rule).selectors().selectors)
-                if (!keeps_to_its_elements(selector, taken))
-                    return false;
-        } else if (rule->kind() == css::rule_type::Import) {
-            const std::shared_ptr<css::StyleSheet>& sheet =
-                static_cast<const css::ImportRule&>(*rule).style_sheet();
-            if (sheet && !rules_keep_to_their_elements(sheet->rules(), taken, depth + 1))
-                return false;
-        } else if (auto* group = dynamic_cast<const css::RuleContainer*>(rule.get());
-                   group != nullptr && !rules_keep_to_their_elements(group->rules(), taken, depth + 1)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Whether every rule of the document's sheets, for any media, matches the same elements once groups and
-// masks are put into it; the ids they name are kept from those given.
-bool sheets_keep_to_their_elements(const dom::Document& document, std::unordered_set<std::string>& taken) {
-    for (const std::shared_ptr<css::StyleSheet>& sheet : css::document_sheets(document))
-        if (!rules_keep_to_their_elements(sheet->rules(), taken, 0))
-            return false;
-    return true;
-}
-
 // Has each use of a wrapped element draw its groups with it: the use names the outermost, under an id of
 // its own, while the element keeps its id for what else names it.
 void retarget_uses(dom::Document& document, const Ids& ids,
@@ -413,7 +361,7 @@ bool clipped_clip_paths_for_drawing(dom::Document& document) {
     const ClipPaths clips(document, ids);
     std::unordered_set<std::string> taken;
     // Where a sheet would match the document otherwise, it is drawn as the engine draws it.
-    if (!clips.any() || !sheets_keep_to_their_elements(document, taken))
+    if (!clips.any() || !sheets_match_the_same_once_wrapped(document, taken))
         return false;
     // One mask for each clipping path that holds clipped elements, beside it; the elements it holds may be
     // clipped by clipping paths drawn so in turn, which the wrapping below reaches.

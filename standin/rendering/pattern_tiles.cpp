@@ -240,9 +240,9 @@ bool holds_elements(const dom::Element& pattern) {
     return false;
 }
 
-std::string fresh_id(const std::string& id, const Ids& ids) {
+std::string fresh_id(const std::string& id, const Ids& ids, const std::unordered_set<std::string>& taken) {
     std::string fresh = id + "-tile";
-    for (int n = 2; ids.contains(fresh); ++n)
+    for (int n = 2; ids.contains(fresh) || taken.contains(fresh); ++n)
         fresh = id + "-tile" + std::to_string(n);
     return fresh;
 }
@@ -280,6 +280,10 @@ std::shared_ptr<dom::Element> cut_pattern(dom::Element& pattern, const std::vect
 } // namespace
 
 bool cut_pattern_tiles(dom::Document& document) {
+    // Where a sheet would match the cuts otherwise than the patterns, the patterns are not cut.
+    std::unordered_set<std::string> taken;
+    if (!sheets_match_the_same_once_wrapped(document, taken))
+        return false;
     const Ids ids = ids_of(document);
     const Paints paints = paints_of(document, ids);
     std::vector<std::pair<dom::Element*, std::shared_ptr<dom::Element>>> cuts; // each pattern and its cut
@@ -308,7 +312,7 @@ bool cut_pattern_tiles(dom::Document& document) {
     std::unordered_map<std::string, std::string> renamed;
     for (auto& [pattern, replacement] : cuts) {
         const std::string id = *pattern->attribute_ns("", "id");
-        const std::string fresh = fresh_id(id, ids);
+        const std::string fresh = fresh_id(id, ids, taken);
         pattern->set_attribute("id", fresh);
         replacement->set_attribute("id", id);
         pattern->parent()->insert_before(replacement, pattern->next_sibling());

@@ -1,5 +1,7 @@
 #include "standin/rendering/references.h"
 
+#include "standin/css/selectors.h"
+#include "standin/css/sheets.h"
 #include "standin/dom/document.h"
 #include "standin/dom/element.h"
 #include "standin/svg/text.h"
@@ -7,6 +9,51 @@
 #include <unordered_set>
 
 namespace pexalo::standin::rendering {
+
+namespace {
+
+// Whether a selector matches the same elements of the document once groups and masks are put into it: one
+// compound that names no g or mask, nor attributes, pseudo-classes or every element, so that neither the
+// elements put in nor where they put the others (a parent, a sibling, a place among siblings) changes what
+// it matches. Its ids are kept from the ids given the elements put in.
+bool keeps_to_its_elements(const css::ComplexSelector& selector, std::unordered_set<std::string>& taken) {
+    if (selector.compounds.size() != 1)
+        return false;
+    for (const css::SimpleSelector& part : selector.compounds.front().parts) {
+        using Kind = css::SimpleSelector::Kind;
+        if (part.kind == Kind::Id)
+            taken.insert(part.name);
+        else if (part.kind != Kind::Class &&
+                 (part.kind != Kind::Type || part.name == "g" || part.name == "mask"))
+            return false;
+    }
+    return true;
+}
+
+bool rules_keep_to_their_elements(const std::vector<css::RulePtr>& rules,
+                                  std::unordered_set<std::string>& taken, int depth) {
+    if (depth > 16)
+        return false;
+    for (const css::RulePtr& rule : rules) {
+        if (rule->kind() == css::rule_type::Style) {
+            for (const css::ComplexSelector& selector :
+                 static_cast<const css::StyleRule&>(*rule).selectors().selectors)
+                if (!keeps_to_its_elements(selector, taken))
+                    return false;
+        } else if (rule->kind() == css::rule_type::Import) {
+            const std::shared_ptr<css::StyleSheet>& sheet =
+                static_cast<const css::ImportRule&>(*rule).style_sheet();
+            if (sheet && !rules_keep_to_their_elements(sheet->rules(), taken, depth + 1))
+                return false;
+        } else if (auto* group = dynamic_cast<const css::RuleContainer*>(rule.get());
+                   group != nullptr && !rules_keep_to_their_elements(group->rules(), taken, depth + 1)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
 
 bool is_svg(const dom::Element& element, std::string_view name) {
     return element.namespace_uri() == dom::kSvgNamespace && element.local_name() == name;
@@ -69,6 +116,14 @@ const std::string* given(const std::vector<dom::Element*>& chain, std::string_vi
         if (const std::string* value = at->attribute_ns("", name))
             return value;
     return nullptr;
+}
+
+bool sheets_match_the_same_once_wrapped(const dom::Document& document,
+                                        std::unordered_set<std::string>& taken) {
+    for (const std::shared_ptr<css::StyleSheet>& sheet : css::document_sheets(document))
+        if (!rules_keep_to_their_elements(sheet->rules(), taken, 0))
+            return false;
+    return true;
 }
 
 } // namespace pexalo::standin::rendering

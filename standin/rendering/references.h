@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace pexalo::standin::dom {
@@ -32,5 +33,12 @@ std::vector<dom::Element*> templates(dom::Element& pattern, const Ids& ids);
 
 // What the nearest pattern of the chain that gives `name` gives, or none.
 const std::string* given(const std::vector<dom::Element*>& chain, std::string_view name);
+
+// Whether every rule of the document's sheets, for any media, matches the same elements once groups and
+// other elements are put into it, and elements moved into them: each selector is one compound of types
+// (but g and mask), ids and classes. The ids the rules name are added to `taken`, for the elements
+// put in to keep from them.
+bool sheets_match_the_same_once_wrapped(const dom::Document& document,
+                                        std::unordered_set<std::string>& taken);
 
 } // namespace pexalo::standin::rendering

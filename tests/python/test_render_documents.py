@@ -642,6 +642,20 @@ class DocumentRenderingTest(unittest.TestCase):
                 self.assertEqual([rows[2][2], rows[7][2], rows[2][7], rows[12][2], rows[2][12], rows[10][30]],
                                  expected + [blue])
 
+    def test_a_pattern_whose_tile_is_cut_paints_as_the_sheets_say(self):
+        # The tile of 100000 x 10 holds a square of 5 x 5 at its corner, painted on 0..20 x 0..20. Its cut
+        # moves the square into a group of another pattern; where a rule would match them otherwise, the
+        # pattern is disabled and paints its fallback, green.
+        lime, green = (0, 255, 0, 255), (0, 128, 0, 255)
+        for sheet, expected in [('.s { fill: lime }', [lime, CLEAR]), ('pattern > rect { fill: lime }', [green] * 2),
+                                ('g { fill: blue }', [green] * 2)]:
+            with self.subTest(sheet=sheet):
+                text = ('<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20"><style>%s</style><pattern '
+                        'id="p" patternUnits="userSpaceOnUse" width="100000" height="10"><rect class="s" width="5" '
+                        'height="5"/></pattern><rect width="20" height="20" fill="url(#p) green"/></svg>' % sheet)
+                rows = drawn_as_it_stays(self, text)
+                self.assertEqual([rows[2][2], rows[2][7]], expected)
+
     def test_a_clip_path_of_a_clip_path_clips_with_it(self):
         # The red square of 40 x 40 shows where every clipping path lets it through; pixels (5, 5), (30, 5),
         # (5, 30) and (30, 30) tell its quarters. Clipping path a lets its left half through, b its top half,
